@@ -1,0 +1,33 @@
+# Helpers shared by every folder's CMakeLists.
+
+# Sources of a folder, recursively, leaving out tests/ and the program's main.cpp.
+function(talvo_sources out dir)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+  list(FILTER _all EXCLUDE REGEX "/tests/")
+  list(FILTER _all EXCLUDE REGEX "/main\\.cpp$")
+  set(${out} ${_all} PARENT_SCOPE)
+endfunction()
+
+# One PCH compile for all tests; libraries get their own.
+function(talvo_pch target)
+  target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+endfunction()
+
+# Every tests/*.cpp under the folder becomes a test program of its own, linked to the given libraries.
+function(talvo_tests dir)
+  file(GLOB _tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  get_filename_component(_folder ${dir} NAME)
+  foreach(_t ${_tests})
+    get_filename_component(_name ${_t} NAME_WE)
+    set(_exe test_${_folder}_${_name})
+    add_executable(${_exe} ${_t})
+    set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${_exe} PRIVATE testsupport ${ARGN})
+    target_precompile_headers(${_exe} REUSE_FROM testsupport)
+    add_test(NAME ${_folder}.${_name} COMMAND ${_exe})
+    set_tests_properties(${_folder}.${_name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALVO_BIN=${TALVO_BIN}"
+      TIMEOUT 300)
+    add_dependencies(${_exe} dist_copy)
+  endforeach()
+endfunction()

@@ -1,0 +1,27 @@
+// Test main: an offscreen QApplication, a temporary program folder in TALVO_HOME, and a scripted modal seam
+// so that no test can block on a dialog.
+#include "platform/modal/Modal.h"
+#include "tests/support/TestHome.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("TALVO_BIN"))
+        qputenv("TALVO_BIN", TALVO_BIN_DIR);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Talvo"));
+    QApplication::setOrganizationName(QStringLiteral("TalvoTests"));
+    qputenv("TALVO_HOME", testsupport::programFolder().toUtf8());
+    // Registry stand-in writes stay inside the temporary area.
+    qputenv("XDG_CONFIG_HOME", testsupport::freshFolder(QStringLiteral("config")).toUtf8());
+    modal::ScriptedModal fallback;
+    modal::setHandler(&fallback);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    modal::setHandler(nullptr);
+    return rc;
+}

@@ -1,0 +1,6 @@
+// Start of the Vazi program: the thin main hands over here.
+#pragma once
+
+class QApplication;
+
+int runVazi(QApplication &app);
