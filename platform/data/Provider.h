@@ -1,0 +1,90 @@
+// What a data provider gives the ADO stand-in: a session on one server that runs command texts and answers
+// with whole result sets (client-side cursor). The embedded sample server and the ODBC providers implement it.
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace ado {
+
+// ADO DataTypeEnum codes used by the system.
+enum DataTypeEnum : int {
+    adEmpty = 0,
+    adSmallInt = 2,
+    adInteger = 3,
+    adSingle = 4,
+    adDouble = 5,
+    adCurrency = 6,
+    adDate = 7,
+    adBSTR = 8,
+    adBoolean = 11,
+    adVariant = 12,
+    adDecimal = 14,
+    adTinyInt = 16,
+    adUnsignedTinyInt = 17,
+    adBigInt = 20,
+    adGUID = 72,
+    adBinary = 128,
+    adChar = 129,
+    adWChar = 130,
+    adNumeric = 131,
+    adDBDate = 133,
+    adDBTime = 134,
+    adDBTimeStamp = 135,
+    adVarChar = 200,
+    adLongVarChar = 201,
+    adVarWChar = 202,
+    adLongVarWChar = 203,
+    adVarBinary = 204,
+    adLongVarBinary = 205,
+};
+
+struct ColumnInfo {
+    QString name;
+    int type = adVarChar;   // DataTypeEnum
+    int definedSize = 0;    // characters for text, bytes for others, as ADO reports DefinedSize
+    int precision = 0;
+    int numericScale = 0;
+};
+
+// One result set. A NULL value is a QVariant that isNull() (typed or invalid); "" is an empty string.
+struct ResultSet {
+    QList<ColumnInfo> columns;
+    QList<QVariantList> rows;
+};
+
+// Everything one Execute of a command text produced, batch by batch and statement by statement.
+struct ExecResult {
+    QList<ResultSet> sets;      // in the order the statements produced them
+    qint64 rowsAffected = -1;   // of the last statement that changed rows, -1 when none did
+    QStringList messages;       // PRINT output and informational messages
+    QString error;              // "" on success; else the server's message (the first error ends the batch)
+};
+
+// The parts of a connection string a provider needs, already parsed.
+struct ConnectionParams {
+    QString provider;      // "SQLOLEDB.1", "MSDAORA", …
+    QString dataSource;    // server
+    QString initialCatalog;// database
+    QString userId;
+    QString password;
+    bool integratedSecurity = false;
+    QString raw;           // the whole string as given
+};
+
+class Provider {
+public:
+    virtual ~Provider() = default;
+    // "" on success, else a readable error text.
+    virtual QString open(const ConnectionParams &params) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual ExecResult execute(const QString &commandText, int timeoutSeconds) = 0;
+    virtual QString currentDatabase() const = 0;
+    // "" on success; USE database.
+    virtual QString setDatabase(const QString &name) = 0;
+};
+
+} // namespace ado
