@@ -1,0 +1,161 @@
+// The picture-box surface the painters draw on. Everything drawn goes into a persistent image (AutoRedraw):
+// the widget only shows that image, nothing is drawn in answer to paint events.
+// All coordinates and sizes are twips (15 a pixel, fractions rounded half to even); colours are forms::Color.
+//
+// Position rules, as the painters rely on them:
+//  - Print draws at (CurrentX, CurrentY) without filling behind the text, then CurrentX = 0 and CurrentY moves
+//    one text row down (TextHeight of one line); PrintInline leaves the position just right of the text.
+//  - Line leaves the position at (x2, y2); Circle at its centre; PSet at its point; Cls at (0, 0).
+// Boxes include both corners: Line(0, 0, 150, 150, c, true, true) fills 11 x 11 pixels.
+#pragma once
+#include "platform/forms/Colors.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QPixmap;
+
+namespace forms {
+
+enum FillStyleConstants : int { vbFSSolid = 0, vbFSTransparent = 1 };
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+    ~PictureBox() override;
+
+    // Inner size in twips.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    // Fills with BackColor (system colours resolved now) and puts the print position at (0, 0).
+    void Cls();
+
+    double CurrentX() const { return m_currentX; }
+    double CurrentY() const { return m_currentY; }
+    void setCurrentX(double x) { m_currentX = x; }
+    void setCurrentY(double y) { m_currentY = y; }
+
+    // Text with CR LF, LF or CR in it prints as several rows; later rows start at x = 0.
+    void Print(const QString &text = QString());
+    // Like "Print text;": the position stays on the row, right after the text.
+    void PrintInline(const QString &text);
+    // Width of the widest line and height of all lines, in the current font.
+    double TextWidth(const QString &text) const;
+    double TextHeight(const QString &text) const;
+
+    Color ForeColor() const { return m_foreColor; }
+    void setForeColor(Color c) { m_foreColor = c; }
+    Color BackColor() const { return m_backColor; }
+    // As the run time does, a new back colour erases the surface (Cls).
+    void setBackColor(Color c);
+
+    QString FontName() const { return m_fontName; }
+    void setFontName(const QString &name) { m_fontName = name; }
+    // Points. Kept as set; drawing uses the nearest whole pixel height (size * 96 / 72).
+    double FontSize() const { return m_fontSize; }
+    void setFontSize(double points);
+    bool FontBold() const { return m_fontBold; }
+    void setFontBold(bool on) { m_fontBold = on; }
+    bool FontItalic() const { return m_fontItalic; }
+    void setFontItalic(bool on) { m_fontItalic = on; }
+    bool FontUnderline() const { return m_fontUnderline; }
+    void setFontUnderline(bool on) { m_fontUnderline = on; }
+    // The font that Print and TextWidth use.
+    QFont SurfaceFont() const;
+
+    // vbFSSolid fills boxes drawn with Line ... B and circles in FillColor; vbFSTransparent leaves them hollow.
+    int FillStyle() const { return m_fillStyle; }
+    void setFillStyle(int style) { m_fillStyle = style == vbFSSolid ? vbFSSolid : vbFSTransparent; }
+    Color FillColor() const { return m_fillColor; }
+    void setFillColor(Color c) { m_fillColor = c; }
+    // Pen width in pixels (at least 1).
+    int DrawWidth() const { return m_drawWidth; }
+    void setDrawWidth(int pixels) { m_drawWidth = pixels < 1 ? 1 : pixels; }
+
+    // Off: drawing goes to the screen only and the next Cls or Refresh shows the persistent image again.
+    bool AutoRedraw() const { return m_autoRedraw; }
+    void setAutoRedraw(bool on);
+
+    // A line from (x1, y1) to (x2, y2) in colour (ForeColor when not given). box: the rectangle with those
+    // corners, its inside filled with FillColor when FillStyle is solid; box and filled: the whole rectangle
+    // filled with colour.
+    void Line(double x1, double y1, double x2, double y2, std::optional<Color> colour = {}, bool box = false,
+              bool filled = false);
+    // Outline in colour (ForeColor when not given), inside in FillColor when FillStyle is solid.
+    void Circle(double x, double y, double radius, std::optional<Color> colour = {});
+    void PSet(double x, double y, std::optional<Color> colour = {});
+    // Draws the picture stretched into the rectangle; a missing width or height takes the picture's own size.
+    // A negative width or height mirrors the picture. A null picture draws nothing.
+    void PaintPicture(const QImage &picture, double x, double y, std::optional<double> width = {},
+                      std::optional<double> height = {});
+    void PaintPicture(const QPixmap &picture, double x, double y, std::optional<double> width = {},
+                      std::optional<double> height = {});
+    // Colour at a point as a plain value; PointOutside for a point off the surface.
+    static constexpr Color PointOutside = 0xFFFFFFFF;
+    Color Point(double x, double y) const;
+
+    // The persistent image (what Print, Line, ... drew with AutoRedraw on).
+    const QImage &Image() const { return m_image; }
+    // What the screen shows now (differs from Image only while AutoRedraw is off).
+    const QImage &ScreenImage() const { return m_screen.isNull() ? m_image : m_screen; }
+    // Shows the persistent image again.
+    void Refresh();
+
+signals:
+    // Mouse: Button 1 left, 2 right, 4 middle; Shift 1 Shift, 2 Ctrl, 4 Alt; X and Y in twips.
+    void MouseDown(int Button, int Shift, double X, double Y);
+    void MouseMove(int Button, int Shift, double X, double Y);
+    void MouseUp(int Button, int Shift, double X, double Y);
+    void Click();
+    void DblClick();
+    // Keys: virtual-key codes (forms/Keys.h); handlers may change the code through the reference.
+    void KeyDown(int &KeyCode, int Shift);
+    void KeyUp(int &KeyCode, int Shift);
+    // Character codes: Ctrl+letter 1..26, Backspace 8, Enter 13, Esc 27, otherwise the character's code.
+    void KeyPress(int &KeyAscii);
+    void GotFocus();
+    void LostFocus();
+    void Resize();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QImage &target();
+    void drawText(const QString &text, bool newRow);
+    void changed();
+
+    QImage m_image;  // persistent
+    QImage m_screen; // drawn with AutoRedraw off; null when the screen shows m_image
+    double m_currentX = 0;
+    double m_currentY = 0;
+    Color m_foreColor = vbButtonText;
+    Color m_backColor = vbButtonFace;
+    Color m_fillColor = vbBlack;
+    int m_fillStyle = vbFSTransparent;
+    int m_drawWidth = 1;
+    bool m_autoRedraw = true;
+    QString m_fontName;
+    double m_fontSize = 8.25;
+    bool m_fontBold = false;
+    bool m_fontItalic = false;
+    bool m_fontUnderline = false;
+    bool m_pressedInside = false; // a press that may end in Click
+    bool m_afterDouble = false;   // the release after a double click gives no Click
+};
+
+} // namespace forms
