@@ -1,0 +1,75 @@
+#include "platform/system/Clipboard.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace sys {
+
+namespace {
+QClipboard *board()
+{
+    return QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr;
+}
+} // namespace
+
+void ClearClipboard()
+{
+    if (QClipboard *c = board())
+        c->clear();
+}
+
+QString ClipboardText()
+{
+    QClipboard *c = board();
+    return c ? c->text() : QString();
+}
+
+void SetClipboardText(const QString &text)
+{
+    if (QClipboard *c = board())
+        c->setText(text);
+}
+
+bool ClipboardHasText()
+{
+    QClipboard *c = board();
+    const QMimeData *m = c ? c->mimeData() : nullptr;
+    return m && m->hasText();
+}
+
+bool ClipboardHasFiles()
+{
+    return !ClipboardFiles().isEmpty();
+}
+
+QStringList ClipboardFiles()
+{
+    QStringList files;
+    QClipboard *c = board();
+    const QMimeData *m = c ? c->mimeData() : nullptr;
+    if (!m || !m->hasUrls())
+        return files;
+    for (const QUrl &u : m->urls())
+        if (u.isLocalFile())
+            files << u.toLocalFile();
+    return files;
+}
+
+void SetClipboardFiles(const QStringList &paths)
+{
+    QClipboard *c = board();
+    if (!c)
+        return;
+    QList<QUrl> urls;
+    for (const QString &p : paths)
+        if (!p.isEmpty())
+            urls << QUrl::fromLocalFile(QFileInfo(p).absoluteFilePath());
+    auto *m = new QMimeData;
+    m->setUrls(urls);
+    c->setMimeData(m);
+}
+
+} // namespace sys

@@ -1,0 +1,21 @@
+// The system clipboard: plain text, and file lists (carried as a URI list, the way file managers exchange them).
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace sys {
+
+void ClearClipboard();
+QString ClipboardText();
+// Replaces the clipboard's content with plain text.
+void SetClipboardText(const QString &text);
+bool ClipboardHasText();
+
+// Whether the clipboard holds a list of files (local file URLs).
+bool ClipboardHasFiles();
+// The local paths of the files on the clipboard, in order; non-file URLs are left out.
+QStringList ClipboardFiles();
+// Replaces the clipboard's content with a file list. Relative paths are made absolute.
+void SetClipboardFiles(const QStringList &paths);
+
+} // namespace sys

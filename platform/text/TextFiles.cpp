@@ -1,0 +1,292 @@
+#include "platform/text/TextFiles.h"
+
+#include "platform/ProgramFolder.h"
+#include "platform/modal/Modal.h"
+#include "platform/text/TextHelpers.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+Q_LOGGING_CATEGORY(lcTextFiles, "talvo.textfiles")
+
+namespace textfiles {
+
+namespace {
+
+// Windows-1251, 0x80 to 0xBF; 0xC0 to 0xFF are U+0410 to U+044F. 0x98 is unassigned and kept as U+0098.
+constexpr char16_t kCp1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C,
+    0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122, 0x0459, 0x203A,
+    0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9,
+    0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+QString fromCp1251(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            d[i] = QChar(char16_t(b));
+        else if (b < 0xC0)
+            d[i] = QChar(kCp1251High[b - 0x80]);
+        else
+            d[i] = QChar(char16_t(0x0410 + (b - 0xC0)));
+    }
+    return out;
+}
+
+QString fromUtf16(QByteArrayView bytes, bool bigEndian)
+{
+    QString out(bytes.size() / 2, Qt::Uninitialized);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        d[i / 2] = QChar(char16_t(bigEndian ? (a << 8) | b : (b << 8) | a));
+    }
+    return out;
+}
+
+// A lone LF (not after a CR) becomes CR LF; everything else stays.
+QString lfToCrLf(const QString &s)
+{
+    if (!s.contains(QLatin1Char('\n')))
+        return s;
+    QString out;
+    out.reserve(s.size() + s.size() / 16);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\n') && (i == 0 || s.at(i - 1) != QLatin1Char('\r')))
+            out += QLatin1Char('\r');
+        out += c;
+    }
+    return out;
+}
+
+LogContext &logContext()
+{
+    static LogContext c;
+    return c;
+}
+
+void reportLogError(const QString &description)
+{
+    qCWarning(lcTextFiles) << "log:" << description;
+    if (logContext().showError)
+        logContext().showError(description);
+    else
+        modal::MsgBox(description, modal::vbOKOnly);
+}
+
+QString nowText()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return QLocale::system().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + now.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+bool isReadOnly(const QFileInfo &fi)
+{
+    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !fi.isWritable() || !(fi.permissions() & writeBits);
+}
+
+} // namespace
+
+QString DecodeText(const QByteArray &bytes)
+{
+    const QByteArrayView v(bytes);
+    if (v.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder dec(QStringDecoder::Utf8);
+        return lfToCrLf(dec.decode(v.sliced(3)));
+    }
+    if (v.startsWith("\xFF\xFE"))
+        return lfToCrLf(fromUtf16(v.sliced(2), false));
+    if (v.startsWith("\xFE\xFF"))
+        return lfToCrLf(fromUtf16(v.sliced(2), true));
+    // A 16-bit CR LF after a character of U+0000..U+00FF: odd offset in little-endian, even in big-endian text.
+    const qsizetype p = v.first(std::min<qsizetype>(v.size(), 300)).indexOf(QByteArrayView("\0\r\0\n", 4));
+    if (p >= 0) {
+        const bool bigEndian = (p % 2) == 0;
+        QString s = fromUtf16(v, bigEndian);
+        if (s.startsWith(QChar(0xFEFF)))
+            s.remove(0, 1);
+        return lfToCrLf(s);
+    }
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = dec.decode(v);
+    if (dec.hasError())
+        s = fromCp1251(v);
+    return lfToCrLf(s);
+}
+
+bool GetFileText(const QString &path, QString &text, QString *error)
+{
+    text.clear();
+    if (path.isEmpty())
+        return true;
+    const QString native = ProgramFolder::nativePath(path);
+    const QFileInfo fi(native);
+    if (!fi.exists() || fi.isDir())
+        return true;
+    QFile f(native);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        qCWarning(lcTextFiles) << "cannot read" << native << f.errorString();
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    text = DecodeText(bytes);
+    return true;
+}
+
+QString GetFileText(const QString &path)
+{
+    QString t;
+    GetFileText(path, t);
+    return t;
+}
+
+bool PutFileText(const QString &path, const QString &text, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        qCWarning(lcTextFiles) << "cannot write" << path << why;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    const QString native = ProgramFolder::nativePath(path);
+    const QFileInfo fi(native);
+    if (fi.isDir())
+        return fail(QStringLiteral("the name is a folder"));
+    if (fi.exists() && isReadOnly(fi))
+        return fail(QStringLiteral("the file is read-only"));
+    QSaveFile f(native);
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(f.errorString());
+    const QByteArray bytes = lfToCrLf(text).toUtf8();
+    if (f.write(bytes) != bytes.size()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        return fail(why);
+    }
+    if (!f.commit())
+        return fail(f.errorString());
+    return true;
+}
+
+bool DelFile(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    const QString native = ProgramFolder::nativePath(path);
+    const QFileInfo fi(native);
+    if (!fi.exists() && !fi.isSymLink())
+        return true;
+    QString why;
+    if (fi.isDir() && !fi.isSymLink()) {
+        why = QStringLiteral("The name is a folder, not a file.");
+    } else {
+        QFile f(native);
+        // Clear read-only first, as the system's deletion of a read-only file expects.
+        if (!fi.isSymLink())
+            f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        if (f.remove())
+            return true;
+        why = f.errorString();
+    }
+    qCWarning(lcTextFiles) << "cannot delete" << native << why;
+    modal::MsgBox(path + vb::vbCrLf + why, modal::vbOKOnly);
+    return false;
+}
+
+QString NormalizeCRLF(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1String("\r\n");
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += QLatin1String("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void SetLogContext(LogContext context)
+{
+    logContext() = std::move(context);
+}
+
+QString LogFilePath()
+{
+    return ProgramFolder::file(QStringLiteral("\\Settings\\Talvo.log"));
+}
+
+bool WriteLog(const QString &entry, const QString &detail, const QString &extra)
+{
+    const QString path = LogFilePath();
+    QString old;
+    QString err;
+    if (!GetFileText(path, old, &err)) {
+        reportLogError(QStringLiteral("Cannot read %1: %2").arg(path, err));
+        return false;
+    }
+    if (old.size() > 12000) {
+        old.truncate(10000);
+        const qsizetype p = old.lastIndexOf(vb::vbCrLf);
+        if (p >= 0) {
+            old.truncate(p + 2);
+        } else {
+            if (old.at(old.size() - 1).isHighSurrogate())
+                old.chop(1);
+            old += vb::vbCrLf;
+        }
+    }
+    const QString server = logContext().currentServer ? logContext().currentServer() : QString();
+    const QString head = entry + vb::vbTab + server + vb::vbTab + extra + vb::vbTab;
+    const QString tail = vb::vbTab + detail + vb::vbCrLf;
+    // The newest line with its date taken out is compared with the new line; equal means a repeat.
+    const qsizetype eol = old.indexOf(vb::vbCrLf);
+    if (eol >= 0) {
+        const QString first = old.left(eol + 2);
+        const qsizetype open = first.indexOf(QLatin1Char('{'));
+        const qsizetype close = open >= 0 ? first.indexOf(QLatin1Char('}'), open + 1) : -1;
+        if (close >= 0) {
+            const QString undated = first.left(open + 1) + first.mid(close);
+            if (undated.compare(head + QStringLiteral("{}") + tail, Qt::CaseInsensitive) == 0)
+                old.remove(0, eol + 2);
+        }
+    }
+    const QString line = head + QLatin1Char('{') + nowText() + QLatin1Char('}') + tail;
+    if (!PutFileText(path, line + old, &err)) {
+        reportLogError(QStringLiteral("Cannot write %1: %2").arg(path, err));
+        return false;
+    }
+    return true;
+}
+
+} // namespace textfiles

@@ -1,0 +1,298 @@
+#include "platform/text/TextUtils.h"
+
+#include "platform/ProgramFolder.h"
+#include "platform/modal/Modal.h"
+#include "platform/system/Clipboard.h"
+#include "platform/system/CursorFile.h"
+#include "platform/text/TextFiles.h"
+#include "platform/text/TextHelpers.h"
+
+#include <QCursor>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+using namespace vb;
+
+namespace textutils {
+
+QString StripSqlComments(QString &text, bool keepLines, bool keepRuleComments)
+{
+    int pos = 1;
+    while (pos <= Len(text)) {
+        const int block = InStr(pos, text, QStringLiteral("/*"));
+        const int line = InStr(pos, text, QStringLiteral("--"));
+        const int quote = InStr(pos, text, QStringLiteral("'"));
+        const auto before = [](int a, int b) { return a > 0 && (b == 0 || a < b); };
+        if (before(quote, block) && before(quote, line)) {
+            const int close = InStr(quote + 1, text, QStringLiteral("'"));
+            if (close == 0)
+                break; // an open literal: the rest stays as it is
+            pos = close + 1;
+        } else if (before(block, line)) {
+            const int end = InStr(block + 2, text, QStringLiteral("*/"));
+            if (end == 0) {
+                text = Left(text, block - 1);
+                break;
+            }
+            if (keepRuleComments && InStr(UCase(Mid(text, block, 10)), QStringLiteral(" RULE ")) > 0) {
+                pos = block + 2;
+                continue;
+            }
+            text = Left(text, block - 1) + Mid(text, end + 2);
+            pos = block;
+        } else if (line > 0) {
+            const int eol = InStr(line + 2, text, vbCrLf);
+            if (eol == 0) {
+                text = Left(text, line - 1);
+                break;
+            }
+            text = Left(text, line - 1) + Mid(text, eol);
+            pos = line;
+        } else {
+            break;
+        }
+    }
+    if (!keepLines) {
+        QString flat = text;
+        flat.replace(vbCrLf, QStringLiteral(" ")).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        QString squeezed;
+        squeezed.reserve(flat.size());
+        for (QChar c : flat)
+            if (c != QLatin1Char(' ') || !squeezed.endsWith(QLatin1Char(' ')))
+                squeezed += c;
+        text = squeezed;
+    }
+    return Trim(text);
+}
+
+namespace {
+const QString &kbdTable()
+{
+    static const QString table = [] {
+        const QString latin = QStringLiteral("qwertyuiop[]asdfghjkl;'zxcvbnm,.@");
+        const QString cyrillic = QStringLiteral("йцукенгшщзхъфывапролджэячсмитьбю\"");
+        QString lower;
+        for (int i = 0; i < latin.size(); ++i)
+            lower += QString(latin.at(i)) + cyrillic.at(i) + latin.at(i);
+        return lower + lower.toUpper();
+    }();
+    return table;
+}
+} // namespace
+
+QString SwitchKbdLayout(const QString &text)
+{
+    const QString &table = kbdTable();
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const qsizetype p = table.indexOf(out.at(i));
+        if (p >= 0 && p + 1 < table.size())
+            out[i] = table.at(p + 1);
+    }
+    return out;
+}
+
+QString WrapList(const QString &text, int width)
+{
+    // A width below 1 would find the same comma again and again.
+    if (width < 1)
+        return text;
+    const bool dropComma = width == 65;
+    if (!dropComma && text.contains(QLatin1Char('\'')))
+        return text;
+    const QString breakText = (dropComma ? QString() : QStringLiteral(",")) + vbCrLf + QStringLiteral("    ");
+    QString s = text;
+    int last = 1;
+    int p = InStr(width + 1, s, QStringLiteral(","));
+    while (p > 0) {
+        if (Len(Mid(s, last)) <= width + 5)
+            break;
+        s = Left(s, p - 1) + breakText + Mid(s, p + 1);
+        last = p;
+        p = InStr(p + width, s, QStringLiteral(","));
+    }
+    return s;
+}
+
+QString ToggleCase(const QString &text)
+{
+    const QString upper = UCase(text);
+    return upper != text ? upper : LCase(text);
+}
+
+QString AbbrevName(const QString &name)
+{
+    if (Len(name) <= 3)
+        return Left(name, 1);
+    const auto isCapital = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
+    QString out = Left(name, 3);
+    int i = 4;
+    while (i <= Len(name)) {
+        if (!isCapital(name.at(i - 1))) {
+            ++i;
+            continue;
+        }
+        QString piece = Mid(name, i, 3);
+        if (Len(piece) == 3 && isCapital(piece.at(2)))
+            piece = Left(piece, 2);
+        out += piece;
+        i += Len(piece);
+    }
+    return out;
+}
+
+bool IsHtmlText(const QString &text)
+{
+    if (Len(text) >= 800000)
+        return false;
+    if (!Trim(Left(text, 100)).startsWith(QLatin1Char('<')))
+        return false;
+    const int last = InStrRev(text, QStringLiteral("</"));
+    if (last <= 5)
+        return false;
+    if (last - 3 >= 1 && InStrRev(text, QStringLiteral("</"), last - 3) >= 6)
+        return true;
+    return InStr(1, text, QStringLiteral("</body>"), vbTextCompare) >= 6;
+}
+
+QString LoadTemplateFunctions(const QString &templateFile)
+{
+    if (templateFile.isEmpty())
+        return QString();
+    const QString path = ProgramFolder::file(QStringLiteral("\\Wizards\\") + templateFile);
+    if (!QFileInfo(path).isFile())
+        return QString();
+    const QString head = Left(textfiles::GetFileText(path), 7000);
+    const QString marker = QStringLiteral(",?=TSQL Functions");
+    const int start = InStr(head, marker);
+    if (start == 0)
+        return QString();
+    const int end = InStr(start + Len(marker), head, QStringLiteral("mList Name="));
+    if (end == 0)
+        return QString();
+    const QString between = Mid(head, start + Len(marker), end - start - Len(marker));
+    const int det = InStr(between, QStringLiteral("cnDet"));
+    if (det == 0)
+        return QString();
+    QString list = Mid(between, det);
+    list.replace(QLatin1Char('|'), vbCrLf);
+    list.replace(QStringLiteral("Const "), QStringLiteral(" "));
+    list.replace(QLatin1Char('='), vbCrLf);
+    return list;
+}
+
+void CopyToClipboard(const QString &text, const QString &note)
+{
+    sys::ClearClipboard();
+    sys::SetClipboardText(text);
+    if (!note.isEmpty())
+        modal::MsgBox(note, modal::vbOKOnly | modal::vbInformation);
+}
+
+namespace {
+
+// The one loaded cursor of the process and the window wearing it.
+struct AniState {
+    sys::CursorFrames loaded;
+    QPointer<QWidget> window;
+    QTimer *timer = nullptr;
+    int frame = 0;
+    bool active = false;
+};
+
+AniState &ani()
+{
+    static AniState s;
+    return s;
+}
+
+const char *const kSavedCursor = "talvoSavedCursor";
+const char *const kHadCursor = "talvoHadCursor";
+
+void stopAnimation()
+{
+    if (ani().timer)
+        ani().timer->stop();
+}
+
+void showFrame()
+{
+    AniState &s = ani();
+    if (!s.window || s.loaded.frames.isEmpty()) {
+        stopAnimation();
+        return;
+    }
+    s.frame %= int(s.loaded.frames.size());
+    s.window->setCursor(s.loaded.frames.at(s.frame));
+    if (s.loaded.frames.size() > 1) {
+        if (!s.timer) {
+            s.timer = new QTimer;
+            s.timer->setSingleShot(true);
+            QObject::connect(s.timer, &QTimer::timeout, [] {
+                ++ani().frame;
+                showFrame();
+            });
+        }
+        s.timer->start(s.loaded.delaysMs.value(s.frame, 100));
+    }
+}
+
+} // namespace
+
+bool SetAniCursor(const QString &cursorFile, QWidget *window)
+{
+    if (!window || cursorFile.isEmpty())
+        return false;
+    if (!window->property(kHadCursor).isValid()) {
+        const bool had = window->testAttribute(Qt::WA_SetCursor);
+        window->setProperty(kHadCursor, had);
+        window->setProperty(kSavedCursor, QVariant::fromValue(window->cursor()));
+    }
+    const bool hasFolder = cursorFile.contains(QLatin1Char('\\')) || cursorFile.contains(QLatin1Char('/'));
+    const QString path = hasFolder ? ProgramFolder::nativePath(cursorFile)
+                                   : ProgramFolder::file(QStringLiteral("\\AVI\\") + cursorFile);
+    sys::CursorFrames frames = sys::LoadCursorFile(path);
+    if (frames.frames.isEmpty())
+        return false;
+    stopAnimation();
+    AniState &s = ani();
+    s.loaded = std::move(frames);
+    s.window = window;
+    s.frame = 0;
+    s.active = true;
+    showFrame();
+    return true;
+}
+
+void ResetAniCursor(QWidget *window)
+{
+    AniState &s = ani();
+    if (!s.active || !window)
+        return;
+    stopAnimation();
+    const auto restore = [](QWidget *w) {
+        if (!w || !w->property(kHadCursor).isValid())
+            return;
+        if (w->property(kHadCursor).toBool())
+            w->setCursor(w->property(kSavedCursor).value<QCursor>());
+        else
+            w->unsetCursor();
+    };
+    restore(window);
+    // The loaded cursor is dropped, so a window still wearing it gets its own back too.
+    if (s.window && s.window != window)
+        restore(s.window);
+    s.loaded = {};
+    s.window = nullptr;
+    s.active = false;
+}
+
+bool AniCursorActive()
+{
+    return ani().active;
+}
+
+} // namespace textutils
