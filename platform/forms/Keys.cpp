@@ -212,15 +212,12 @@ int KeyAscii(const QKeyEvent &e)
     default: break;
     }
     if (ctrl && !alt) {
+        // Ctrl types control characters for letters only; Ctrl with punctuation stays a command key, so that
+        // Ctrl+[ cannot act as Esc in a KeyPress handler.
         const int code = KeyCode(e);
         if (code >= vbKeyA && code <= vbKeyZ)
             return code - vbKeyA + 1;
-        switch (code) {
-        case vbKeyLeftBracket: return 27;
-        case vbKeyBackslash: return 28;
-        case vbKeyRightBracket: return 29;
-        default: return 0;
-        }
+        return code == vbKeySpace ? 32 : 0;
     }
     const QString t = e.text();
     if (t.isEmpty())

@@ -87,8 +87,8 @@ int KeyCode(const QKeyEvent &event);
 // whatever the window system reports.
 int KeyShift(const QKeyEvent &event);
 // Character code the key types (KeyPress), 0 when it types none (Alt+key, arrows, F-keys...).
-// Ctrl+A..Ctrl+Z give 1..26, Ctrl+[ \ ] give 27..29, Backspace 8, Tab 9, Enter 13 (Ctrl+Enter 10), Esc 27;
-// otherwise the UTF-16 code of the typed character.
+// Ctrl+A..Ctrl+Z give 1..26 (other Ctrl keys none, but Ctrl+Space 32), Backspace 8 (Ctrl 127), Tab 9,
+// Enter 13 (Ctrl+Enter 10), Esc 27; otherwise the UTF-16 code of the typed character.
 int KeyAscii(const QKeyEvent &event);
 // Mouse buttons as a bit set: 1 left, 2 right, 4 middle.
 int MouseButtons(Qt::MouseButtons buttons);

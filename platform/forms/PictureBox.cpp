@@ -57,8 +57,36 @@ double PictureBox::ScaleHeight() const
     return PixelsToTwips(height());
 }
 
+void PictureBox::fitImage() const
+{
+    const QSize s = size().expandedTo(QSize(1, 1));
+    if (s == m_image.size())
+        return;
+    // What was drawn stays; new area gets the back colour.
+    QImage fitted = blankImage(s, m_backColor);
+    {
+        QPainter p(&fitted);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = fitted;
+    m_screen = QImage();
+}
+
+const QImage &PictureBox::Image() const
+{
+    fitImage();
+    return m_image;
+}
+
+const QImage &PictureBox::ScreenImage() const
+{
+    fitImage();
+    return m_screen.isNull() ? m_image : m_screen;
+}
+
 QImage &PictureBox::target()
 {
+    fitImage();
     if (m_autoRedraw) {
         m_screen = QImage();
         return m_image;
@@ -75,6 +103,7 @@ void PictureBox::changed()
 
 void PictureBox::Cls()
 {
+    fitImage();
     if (m_autoRedraw)
         m_image.fill(ToQColor(m_backColor));
     m_screen = QImage();
@@ -86,6 +115,7 @@ void PictureBox::Cls()
 void PictureBox::setBackColor(Color c)
 {
     m_backColor = c;
+    fitImage();
     m_image.fill(ToQColor(c));
     m_screen = QImage();
     changed();
@@ -256,7 +286,8 @@ void PictureBox::PaintPicture(const QImage &picture, double x, double y, std::op
         top -= h;
     }
     QPainter p(&target());
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Enlarged pictures keep crisp pixels as the run time's stretch does; reduced ones are smoothed.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, w < picture.width() || h < picture.height());
     p.drawImage(QRect(left, top, w, h), (flipX || flipY) ? picture.mirrored(flipX, flipY) : picture);
     changed();
 }
@@ -284,23 +315,16 @@ void PictureBox::paintEvent(QPaintEvent *)
 
 void PictureBox::resizeEvent(QResizeEvent *event)
 {
-    const QSize s = size().expandedTo(QSize(1, 1));
-    if (s != m_image.size()) {
-        // What was drawn stays; new area gets the back colour.
-        QImage grown = blankImage(s, m_backColor);
-        {
-            QPainter p(&grown);
-            p.drawImage(0, 0, m_image);
-        }
-        m_image = grown;
-        m_screen = QImage();
-    }
+    fitImage();
     QWidget::resizeEvent(event);
     emit Resize();
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
 {
+    // The press that completes a double click is announced by DblClick alone, as the run time orders it.
+    if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick))
+        return;
     m_pressedInside = true;
     m_afterDouble = false;
     const QPointF t = twipsPoint(event);

@@ -100,9 +100,9 @@ public:
     Color Point(double x, double y) const;
 
     // The persistent image (what Print, Line, ... drew with AutoRedraw on).
-    const QImage &Image() const { return m_image; }
+    const QImage &Image() const;
     // What the screen shows now (differs from Image only while AutoRedraw is off).
-    const QImage &ScreenImage() const { return m_screen.isNull() ? m_image : m_screen; }
+    const QImage &ScreenImage() const;
     // Shows the persistent image again.
     void Refresh();
 
@@ -136,11 +136,13 @@ protected:
 
 private:
     QImage &target();
+    // The images follow the widget's size even before it is shown (a hidden widget gets no resize event).
+    void fitImage() const;
     void drawText(const QString &text, bool newRow);
     void changed();
 
-    QImage m_image;  // persistent
-    QImage m_screen; // drawn with AutoRedraw off; null when the screen shows m_image
+    mutable QImage m_image;  // persistent
+    mutable QImage m_screen; // drawn with AutoRedraw off; null when the screen shows m_image
     double m_currentX = 0;
     double m_currentY = 0;
     Color m_foreColor = vbButtonText;
