@@ -1,0 +1,614 @@
+#include "controls/editor/Colouriser.h"
+
+#include "controls/editor/ColourMarks.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace editor {
+
+RuleSet RuleSetFor(ControlBuild build)
+{
+    switch (build) {
+    case ControlBuild::HelpViewer:
+        return RuleSet::Script;
+    case ControlBuild::CommandLibrary:
+    case ControlBuild::SchemeEditor:
+        return RuleSet::Reduced;
+    default:
+        return RuleSet::Sql;
+    }
+}
+
+namespace {
+
+enum class Check { None, A, B, Next };
+enum class Special { None, End, LeftRight, AtLetter, AtAtAny };
+
+struct Word {
+    QStringView lit;
+    int cls = 1;
+    int len = 0; // 0: the literal without a final blank, "(" or "="
+    Check check = Check::None;
+    QStringView next; // Check::Next: the characters that may follow the token
+    bool ora = false;        // only with bOra
+    bool sqlOnly = false;    // absent from the reduced rule set
+    bool reducedFree = false; // the reduced rule set drops the Next check
+    Special special = Special::None;
+};
+
+constexpr int K = 1, F = 2, N = 5;
+
+Word w(QStringView lit, int cls, Check check = Check::None)
+{
+    Word e;
+    e.lit = lit;
+    e.cls = cls;
+    e.check = check;
+    return e;
+}
+Word ora(Word e)
+{
+    e.ora = true;
+    return e;
+}
+Word sqlOnly(Word e)
+{
+    e.sqlOnly = true;
+    return e;
+}
+Word next(QStringView lit, int cls, QStringView chars)
+{
+    Word e = w(lit, cls, Check::Next);
+    e.next = chars;
+    return e;
+}
+Word special(QStringView lit, Special s)
+{
+    Word e = w(lit, F);
+    e.special = s;
+    return e;
+}
+Word withLen(Word e, int len)
+{
+    e.len = len;
+    return e;
+}
+
+const QStringView kBeforeWord = u" (-/";
+
+struct Table {
+    std::array<std::vector<Word>, 128> byFirst;
+    int insertIndex = 0; // index of "INSERT " in the I entries: where a failed follow-set A check goes on
+};
+
+const Table &table()
+{
+    static const Table t = [] {
+        using C = Check;
+        Table t;
+        auto &S = t.byFirst['S'];
+        S = {w(u"SYSOBJECTS ", F), w(u"SYSCOLUMNS ", F), w(u"SYSCOMMENTS ", F), w(u"SYSINDEXES ", F),
+             w(u"SYSCURSORS ", F), w(u"SYSMESSAGES ", F), w(u"SUM(", F), sqlOnly(w(u"SIGN(", F)),
+             sqlOnly(w(u"SUSER_SNAME(", F)), w(u"SUSER_NAME(", F), w(u"SPACE(", F), w(u"STR(", F), w(u"STUFF(", F),
+             w(u"SUBSTRING(", F), ora(w(u"SUBSTR(", F)), ora(w(u"S.YSDATE", N, C::B)),
+             sqlOnly(w(u"SMALLDATETIME", K, C::A)), w(u"SMALLMONEY", K, C::A), w(u"SMALLINT", K, C::A),
+             w(u"SELECT ", K), w(u"SET ", K)};
+        auto &E = t.byFirst['E'];
+        E = {next(u"EXISTS", N, kBeforeWord), special(u"END", Special::End), w(u"ELSE ", K), w(u"EXECUTE ", K),
+             w(u"EXECUTE(", K), w(u"EXEC ", K), w(u"EXEC(", K), ora(w(u"EXCEPTION ", K)), ora(w(u"ELSIF", K, C::A))};
+        auto &Cc = t.byFirst['C'];
+        Cc = {w(u"CONSTRAINT", K), w(u"COUNT(", F), w(u"COALESCE(", F), w(u"CHARINDEX(", F), w(u"CAST(", F),
+              w(u"CHR(", F), w(u"CONVERT(", F), w(u"CHAR", K, C::A), w(u"CURSOR ", K), w(u"CROSS", N, C::B),
+              w(u"COMPUTE ", K), sqlOnly(w(u"CONTINUE ", K)), w(u"CREATE ", K), w(u"CHECK ", K),
+              next(u"COMMIT", K, u" ;"), w(u"CLOSE ", K), w(u"CASE ", K), w(u"CASCADE ", K)};
+        t.byFirst['H'] = {w(u"HAVING ", K)};
+        t.byFirst['P'] = {w(u"PROCEDURE ", K), w(u"PROC ", K), w(u"PACKAGE ", K), w(u"PRAGMA ", K),
+                          sqlOnly(w(u"PRINT ", K))};
+        t.byFirst['M'] = {w(u"MAX(", F), w(u"MIN(", F), w(u"MONTH(", F), w(u"MONEY", K, C::A)};
+        t.byFirst['D'] = {w(u"DATALENGTH(", F), w(u"DATEADD(", F), w(u"DATEDIFF(", F), w(u"DATENAME(", F),
+                          w(u"DATEPART(", F), w(u"DAY(", F), w(u"DECIMAL", K, C::A), w(u"DATETIME", K, C::A),
+                          ora(w(u"DATE", K, C::A)), ora(w(u"DUAL", K, C::A)), w(u"DECLARE ", K),
+                          w(u"DEALLOCATE", K), w(u"DELETE ", K), w(u"DEFAULT ", K), w(u"DISTINCT ", K),
+                          sqlOnly(w(u"DROP ", K)), w(u"DISTRIBUTED ", K)};
+        t.byFirst['A'] = {w(u"ALTER ", K), w(u"ABS(", F), w(u"AVG(", F), w(u"AS ", K), w(u"ALL", N, C::B),
+                          w(u"AND", N, C::B), w(u"ANY", N, C::B)};
+        t.byFirst['J'] = {w(u"JOIN", N, C::B)};
+        t.byFirst['L'] = {w(u"LEN(", F), w(u"LOWER(", F), w(u"LTRIM(", F), special(u"LEFT", Special::LeftRight),
+                          ora(w(u"LEAST(", F)), ora(w(u"LENGTH(", F)), ora(w(u"LPAD(", F)),
+                          ora(w(u"LOOP", K, C::A)), w(u"LIKE", N, C::B)};
+        t.byFirst['N'] = {w(u"NUMERIC", K, C::A), sqlOnly(w(u"NOCHECK ", K)), ora(w(u"NUMBER", K, C::A)),
+                          ora(w(u"NVL(", F)), w(u"NULL", N, C::B), sqlOnly(w(u"NOLOCK", N, C::B)),
+                          w(u"NOT", N, C::B)};
+        t.byFirst['@'] = {special(u"@", Special::AtLetter), w(u"@@TRANCOUNT", F), w(u"@@CONNECTIONS", F),
+                          w(u"@@CURSOR_ROWS", F), w(u"@@VERSION", F), w(u"@@OPTIONS", F), w(u"@@FETCH_STATUS", F),
+                          w(u"@@ERROR", F), w(u"@@ROWCOUNT", F), w(u"@@IDENTITY", F),
+                          sqlOnly(special(u"@@", Special::AtAtAny))};
+        t.byFirst['F'] = {w(u"FLOAT", K, C::A), w(u"FALSE", K, C::A), w(u"FROM ", K), w(u"FETCH ", K),
+                          w(u"FUNCTION ", K), w(u"FOR ", K)};
+        t.byFirst['W'] = {w(u"WHERE ", K), w(u"WHILE ", K), w(u"WHEN ", K), sqlOnly(w(u"WITH ", K)),
+                          sqlOnly(w(u"WITH(", K))};
+        t.byFirst['O'] = {next(u"ON", N, kBeforeWord), next(u"OR", N, kBeforeWord), w(u"OPEN ", K),
+                          w(u"ORDER BY", K), sqlOnly(w(u"OUTER", N, C::B)), sqlOnly(w(u"OUTPUT", N, C::B)),
+                          w(u"OUT", N, C::B)};
+        t.byFirst['Y'] = {w(u"YEAR(", F)};
+        t.byFirst['U'] = {w(u"USER(", F), w(u"USER_NAME(", F), w(u"UPPER(", F), w(u"UPDATETEXT(", F),
+                          w(u"UPDATE ", K), w(u"UNION ", K), sqlOnly(w(u"UNIQUE ", K)), w(u"USE ", K)};
+        t.byFirst['B'] = {w(u"BETWEEN", N, C::B), w(u"BREAK ", K), w(u"BODY ", K), w(u"BOOLEAN", K, C::A),
+                          w(u"BINARY", K, C::A), withLen(w(u"BEGIN TRAN ", K), 10), w(u"BEGIN ", K)};
+        Word values = next(u"VALUES", K, u" (");
+        values.reducedFree = true;
+        t.byFirst['V'] = {ora(w(u"VARCHAR2", K, C::A)), w(u"VARCHAR", K, C::A), w(u"VARBINARY", K, C::A), values,
+                          w(u"VIEW ", K)};
+        t.byFirst['G'] = {w(u"GETDATE(", F), w(u"GREATEST(", F), w(u"GOTO ", K), w(u"GROUP BY", K)};
+        t.byFirst['R'] = {w(u"RAND(", F), w(u"ROUND(", F), w(u"RTRIM(", F), special(u"RIGHT", Special::LeftRight),
+                          w(u"RAISERROR", F), w(u"REPLACE(", F), w(u"REVERSE(", F),
+                          w(u"RAISE_APPLICATION_ERROR(", F), w(u"REAL", K, C::A), w(u"RETURN", K, C::A),
+                          w(u"ROLLBACK ", K)};
+        t.byFirst['T'] = {w(u"TYPE ", K), w(u"TIMESTAMP", K, C::A), ora(w(u"TO_NUMBER(", F)), ora(w(u"TO_CHAR(", F)),
+                          ora(w(u"TO_DATE(", F)), ora(w(u"TRUNC(", F)), w(u"TINYINT", K, C::A), w(u"THEN ", K),
+                          w(u"TRAN ", K), w(u"TABLE ", K), sqlOnly(w(u"TRUNCATE ", K)), w(u"TRIGGER ", K),
+                          w(u"TRUE", K, C::A), w(u"TRANSACTION ", K)};
+        t.byFirst['I'] = {w(u"ISNULL(", F), w(u"ISDATE(", F), w(u"ISNUMERIC(", F), sqlOnly(w(u"IDENTITY", K, C::A)),
+                          sqlOnly(w(u"IMAGE", K, C::A)), w(u"INNER", N, C::B), w(u"IS ", K), w(u"INTEGER", K, C::A),
+                          w(u"INT", K, C::A), w(u"INSERT ", K), w(u"INDEX ", K), sqlOnly(w(u"INDEX=", K)),
+                          next(u"IF", K, kBeforeWord), w(u"INTO ", K), w(u"IN", N, C::B)};
+        t.insertIndex = 9;
+        Q_ASSERT(t.byFirst['I'][t.insertIndex].lit == u"INSERT ");
+        return t;
+    }();
+    return t;
+}
+
+int tokenLength(const Word &e)
+{
+    if (e.len > 0)
+        return e.len;
+    const QChar last = e.lit.back();
+    if (last == u' ' || last == u'(' || last == u'=')
+        return int(e.lit.size()) - 1;
+    return int(e.lit.size());
+}
+
+// Per-character upper case, so that positions in the upper-cased copy match the text (no length changes).
+QString upperCopy(const QString &t)
+{
+    QString u(t.size() + 2, QLatin1Char(' '));
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        u[i] = c == u'\t' ? QChar(u' ') : c.toUpper();
+    }
+    return u; // followed by two blanks, so looking past the end finds blanks
+}
+
+class SqlColouriser {
+public:
+    SqlColouriser(const QString &t, const ColourOptions &opt)
+        : T(t), U(upperCopy(t)), n(int(t.size())), html(opt.html && opt.rules == RuleSet::Sql),
+          reduced(opt.rules == RuleSet::Reduced), ora(opt.ora), noColor(opt.noColor)
+    {
+        extras = QStringLiteral("\t");
+        if (ora)
+            extras += QStringLiteral(";)");
+        separators = (reduced ? QStringLiteral(" (\\=+,|<>") : QStringLiteral(" (\\=+,|<>-*/")) + extras;
+        followA = (reduced ? QStringLiteral(" ,)-/(=") : QStringLiteral(" ,)-/(=]")) + extras;
+        followB = QStringLiteral(" (-/,+-<>)=") + extras;
+    }
+
+    QString run(int startState)
+    {
+        int i = 0;
+        if (startState == 36 || (startState == 35 && html)) {
+            const QChar q = startState == 36 ? QChar(u'\'') : QChar(u'"');
+            qsizetype p = T.indexOf(q);
+            if (html) {
+                for (QChar alt : {QChar(u'<'), QChar(u'>')}) {
+                    const qsizetype a = T.indexOf(alt);
+                    if (a >= 0 && (p < 0 || a < p))
+                        p = a;
+                }
+            }
+            if (p < 0)
+                return T; // the whole line lies inside the string
+            O = T.left(p);
+            (startState == 36 ? inSQ : inDQ) = true;
+            i = int(p);
+        } else if (startState == 39) {
+            const qsizetype p = T.indexOf(QStringLiteral("*/"));
+            if (p < 0)
+                return T; // the whole line lies inside the comment
+            O = T.left(p + 2) + EndMark();
+            i = int(p) + 2;
+        }
+        while (i < n) {
+            if (!step(i))
+                break;
+        }
+        return O;
+    }
+
+private:
+    QChar u(int i) const { return i < U.size() ? U.at(i) : QChar(u' '); }
+    bool at(int i, QStringView lit) const { return QStringView(U).mid(i).startsWith(lit); }
+
+    void plain(int &i)
+    {
+        O += T.at(i);
+        prev = U.at(i);
+        ++i;
+    }
+    void emitRun(int &i, int cls, int len)
+    {
+        O += ClassMark(cls);
+        O += QStringView(T).mid(i, len);
+        O += EndMark();
+        prev = QChar(u'A');
+        i += len;
+    }
+    void restAsRun(int i, int cls)
+    {
+        O += ClassMark(cls);
+        O += QStringView(T).mid(i);
+        O += EndMark();
+    }
+
+    // One step of the scan; false when the line is complete.
+    bool step(int &i)
+    {
+        const QChar c = U.at(i);
+        if (html && (inDQ || inSQ) && (c == u'<' || c == u'>')) {
+            if (T.indexOf(inDQ ? QChar(u'"') : QChar(u'\''), i) < 0) {
+                O += c;
+                O += EndMark();
+                inDQ = inSQ = false;
+                ++i;
+                return true;
+            }
+        }
+        if (c == u'"' && !inSQ) {
+            if (!inDQ) {
+                inDQ = true;
+                if (html)
+                    O += ClassMark(2);
+                plain(i);
+            } else {
+                inDQ = false;
+                if (html) {
+                    O += QChar(u'"');
+                    O += EndMark();
+                    ++i;
+                } else {
+                    plain(i);
+                }
+            }
+            return true;
+        }
+        if (inDQ) {
+            plain(i);
+            return true;
+        }
+        if (noColor) {
+            if (c == u'\'') {
+                restAsRun(i, 4);
+                return false;
+            }
+            wordRules(i);
+            return true;
+        }
+        if (c == u'\'') {
+            if (!inSQ) {
+                inSQ = true;
+                O += ClassMark(3);
+                plain(i);
+            } else {
+                inSQ = false;
+                O += QChar(u'\'');
+                O += EndMark();
+                ++i;
+            }
+            return true;
+        }
+        if (inSQ) {
+            plain(i);
+            return true;
+        }
+        if (c == u'/' && u(i + 1) == u'*') {
+            const qsizetype q = T.indexOf(QStringLiteral("*/"), i + 2);
+            O += ClassMark(6);
+            if (q < 0) {
+                O += QStringView(T).mid(i);
+                return false; // the comment goes on on the next line
+            }
+            O += QStringView(T).mid(i, q + 2 - i);
+            O += EndMark();
+            i = int(q) + 2;
+            return true;
+        }
+        if (html) {
+            htmlRules(i);
+            return true;
+        }
+        if (c == u'-' && u(i + 1) == u'-') {
+            restAsRun(i, 4);
+            return false;
+        }
+        if (ora) {
+            if (c == u';') {
+                emitRun(i, 2, 1);
+                return true;
+            }
+            if (c == u':' && u(i + 1) == u'=') {
+                emitRun(i, 2, 2);
+                return true;
+            }
+        }
+        if (!reduced && QStringView(u"><=,!@%").contains(c)) {
+            if (c == u'@' && prev == u' ') {
+                wordRules(i);
+                return true;
+            }
+            emitRun(i, 2, 1);
+            prev = QChar(u' '); // a word may follow an operator directly
+            return true;
+        }
+        wordRules(i);
+        return true;
+    }
+
+    void wordRules(int &i)
+    {
+        const QChar c = U.at(i);
+        if (!separators.contains(prev)) {
+            plain(i);
+            return;
+        }
+        if (c == u'[') {
+            if (!reduced && QStringView(u"[INT][CHAR[DECI[DATE[FLOAT[VARC[VARB[REAL[TINY[IMAG[INTE[BINA[SMAL[MONE[NUME[TIME")
+                                .contains(QStringView(U).mid(i, 5))) {
+                O += T.at(i);
+                prev = QChar(u' '); // lets the data-type name inside the brackets be coloured
+                ++i;
+                return;
+            }
+            plain(i);
+            return;
+        }
+        if (c.unicode() >= 128) {
+            plain(i);
+            return;
+        }
+        const Table &tab = table();
+        const std::vector<Word> *entries = &tab.byFirst[c.unicode()];
+        size_t k = 0;
+        while (k < entries->size()) {
+            const Word &e = (*entries)[k];
+            if ((e.ora && !ora) || (e.sqlOnly && reduced) || !at(i, e.lit)) {
+                ++k;
+                continue;
+            }
+            switch (e.special) {
+            case Special::AtLetter:
+                if (u(i + 1) >= u'A' && u(i + 1) <= u'Z') {
+                    emitRun(i, 2, 1);
+                    return;
+                }
+                ++k;
+                continue;
+            case Special::AtAtAny:
+                emitRun(i, 2, 2);
+                return;
+            case Special::End:
+                if (at(i + 3, u" IF;")) {
+                    emitRun(i, 1, 6);
+                    return;
+                }
+                if (at(i + 3, u" LOOP")) {
+                    emitRun(i, 1, 8);
+                    return;
+                }
+                if (QStringView(u" ,)-/;+").contains(u(i + 3))) {
+                    emitRun(i, 1, 3);
+                    return;
+                }
+                ++k;
+                continue;
+            case Special::LeftRight: {
+                const int len = int(e.lit.size());
+                if (u(i + len) == u'(') {
+                    emitRun(i, 2, len);
+                    return;
+                }
+                if (!followB.contains(u(i + len))) {
+                    plain(i);
+                    return;
+                }
+                emitRun(i, 5, len);
+                return;
+            }
+            case Special::None:
+                break;
+            }
+            const int len = tokenLength(e);
+            const QChar after = u(i + len);
+            switch (e.check) {
+            case Check::A:
+                if (!followA.contains(after)) {
+                    // Only words beginning with I can match from here on.
+                    entries = &tab.byFirst['I'];
+                    k = size_t(tab.insertIndex);
+                    continue;
+                }
+                break;
+            case Check::B:
+                if (!followB.contains(after)) {
+                    plain(i);
+                    return;
+                }
+                break;
+            case Check::Next:
+                if (!(reduced && e.reducedFree) && !e.next.contains(after)) {
+                    ++k;
+                    continue;
+                }
+                break;
+            case Check::None:
+                break;
+            }
+            emitRun(i, e.cls, len);
+            return;
+        }
+        plain(i);
+    }
+
+    void htmlRules(int &i)
+    {
+        const QChar c = U.at(i);
+        if (c == u'/' && u(i + 1) == u'>') {
+            emitRun(i, 1, 2);
+        } else if (at(i, u"-->")) {
+            emitRun(i, 5, 3);
+        } else if (QStringView(u"()[]{}").contains(c)) {
+            emitRun(i, 5, 1);
+        } else if (c == u'>') {
+            emitRun(i, 1, 1);
+        } else if (QStringView(u"=;:").contains(c)) {
+            emitRun(i, 2, 1);
+        } else if (c == u'<') {
+            static const QStringView stops = u" ,:+-=/\\'\"*&#()[];<>%^?|.";
+            for (int j = i + 1; j < U.size(); ++j) {
+                const QChar d = U.at(j);
+                if (d == u'!') {
+                    const qsizetype q = T.indexOf(QChar(u'>'), j);
+                    emitRun(i, 5, q < 0 ? n - i : int(q) - i + 1);
+                    return;
+                }
+                if (!stops.contains(d))
+                    continue;
+                if (d == u' ' || d == u'>') {
+                    emitRun(i, 1, j - i); // the "<" with the tag name
+                    return;
+                }
+                if (d == u'/' || d == u'.' || d == u':')
+                    continue;
+                emitRun(i, 1, 1);
+                return;
+            }
+            emitRun(i, 1, 1);
+        } else {
+            plain(i);
+        }
+    }
+
+    const QString &T;
+    const QString U;
+    const int n;
+    const bool html, reduced, ora, noColor;
+    QString extras, separators, followA, followB;
+    QString O;
+    QChar prev = QChar(u' ');
+    bool inDQ = false, inSQ = false;
+};
+
+struct ScriptList {
+    int window;
+    QStringView list;
+    int cls;
+    int token;
+};
+
+QString colourScript(const QString &T)
+{
+    static const ScriptList dollar[] = {
+        {5, u"|$SET |$REF |$LBL:|$KAR{", 1, 4},
+        {6, u"|$FONT |$PATH:|$ZOOM |$EXEC |$PLAY |$CURT |$FADE |$GOTO |$MENU |$LBL: ", 1, 5},
+        {7, u"|$FRAME |$TIMER |$DELAY |$NOTES |$POINT |$POINT(", 1, 6},
+        {8, u"|$SCROLL |$DEFDIR ", 1, 7},
+        {10, u"$MENUITEM ", 1, 9},
+        {12, u"$BACKGROUND ", 1, 11},
+        {7, u"$ANGLE |$ANGLE=|$XRATE |$XRATE=|$FRAME |$FRAME=|$COLOR |$COLOR=|$PLACE |$PLACE=", 5, 6},
+        {6, u"$BACK |$BACK=|$MOVE |$MOVE=|$NAME |$NAME=|$BOLD |$BOLD=|$SIZE |$SIZE=", 5, 5},
+        {5, u"$PIC |$PIC=", 5, 4},
+        {8, u"$ITALIC |$ITALIC=", 5, 7},
+    };
+    static const ScriptList def[] = {
+        {4, u"DEF |DEF}|DEF)", 1, 3},
+        {8, u"DEFAULT |DEFAULT}|DEFAULT)", 1, 7},
+    };
+    const QString U = upperCopy(T);
+    const int n = int(T.size());
+    QString O;
+    QChar prev(u' ');
+    bool inDQ = false;
+    int i = 0;
+    while (i < n) {
+        const QChar c = U.at(i);
+        if (c == u'"')
+            inDQ = !inDQ;
+        if (c == u'"' || inDQ) {
+            O += T.at(i);
+            prev = c;
+            ++i;
+            continue;
+        }
+        if (T.at(i) == QChar(5)) {
+            O += QStringView(T).mid(i); // marks already in the text: leave the rest alone
+            break;
+        }
+        if (QStringView(U).mid(i).startsWith(u"$REM ")) {
+            O += ClassMark(4);
+            O += QStringView(T).mid(i);
+            O += EndMark();
+            break;
+        }
+        if (QStringView(u">=<,(){}:'#").contains(c)) {
+            O += ClassMark(2) + c + EndMark();
+            prev = QChar(u' ');
+            ++i;
+            continue;
+        }
+        bool done = false;
+        if (QStringView(u" (\\=+,|<>-*/").contains(prev) && (c == u'$' || c == u'D')) {
+            const auto lists = c == u'$' ? std::span<const ScriptList>(dollar) : std::span<const ScriptList>(def);
+            for (const ScriptList &l : lists) {
+                const QStringView win = QStringView(U).mid(i, l.window);
+                if (win.size() == l.window && l.list.contains(win)) {
+                    O += ClassMark(l.cls);
+                    O += QStringView(U).mid(i, l.token);
+                    O += EndMark();
+                    prev = QChar(u'A');
+                    i += l.token;
+                    done = true;
+                    break;
+                }
+            }
+        }
+        if (!done) {
+            O += T.at(i);
+            prev = c;
+            ++i;
+        }
+    }
+    return O;
+}
+
+} // namespace
+
+ColouredLine ColourLine(const QString &line, int startState, const ColourOptions &opt)
+{
+    ColouredLine r;
+    if (line.isEmpty()) {
+        r.endState = startState;
+        return r;
+    }
+    if (opt.rules == RuleSet::Script) {
+        r.text = colourScript(line);
+    } else {
+        SqlColouriser s(line, opt);
+        r.text = s.run(startState);
+    }
+    r.endState = EndStateOf(r.text, startState);
+    return r;
+}
+
+} // namespace editor
