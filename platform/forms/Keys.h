@@ -2,7 +2,7 @@
 // Keys map by their place on a US keyboard, whatever the layout: Shift+";" is still 186, and a Cyrillic
 // letter is the Latin key it shares (Й → vbKeyQ).
 #pragma once
-#include <Qt>
+#include <QtCore/qnamespace.h>
 
 class QKeyEvent;
 class QMouseEvent;
