@@ -45,7 +45,9 @@ public:
     {
         log->commands.append(commandText);
         log->timeouts.append(timeoutSeconds);
-        const auto it = answers.constFind(commandText);
+        auto it = answers.constFind(commandText);
+        if (it == answers.constEnd())
+            it = answers.constFind(commandText.trimmed()); // a batch of a script keeps its line breaks
         if (it != answers.constEnd())
             return *it;
         ado::ExecResult r;

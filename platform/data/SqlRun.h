@@ -1,0 +1,36 @@
+// The query-analyzer stand-in behind the sqlrun tool: runs the batches of a script file on a connection and
+// writes results, messages and errors as text.
+#pragma once
+#include "platform/data/Provider.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ado {
+
+struct SqlRunOptions {
+    QString server;   // -S
+    QString database; // -d
+    QString input;    // -i
+    QString output;   // -o ("" writes to standard output)
+    QString user;     // -U ("" logs in with the account's own credentials)
+    QString password; // -P
+    bool havePassword = false;
+};
+
+// sqlrun -S server -d database -i file [-o file] [-U user [-P password]]; a value may follow its switch
+// directly ("-SSAMPLE"). False and *error on a bad command line.
+bool ParseSqlRunArgs(const QStringList &args, SqlRunOptions *options, QString *error);
+
+// The connection string for the options (values quoted, so that a name cannot add keywords).
+QString SqlRunConnectionString(const SqlRunOptions &options);
+
+// One batch's results as text: each result set as a header row, a rule, its rows and "(N rows affected)";
+// a count for a statement without rows; PRINT messages; an error with the batch's first line in the script.
+QString FormatBatchResult(const ExecResult &result, int batchStartLine);
+
+// Runs the script; the text of everything it printed goes to *output. Returns the exit code: 0 when every
+// batch ran, 1 when a batch failed, 2 when the script could not be read or the connection not opened.
+int RunSqlScript(const SqlRunOptions &options, QString *output);
+
+} // namespace ado
