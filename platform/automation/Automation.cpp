@@ -42,9 +42,10 @@ QStringList candidateFiles(const QString &libName)
     QStringList dirs{ProgramFolder::binPath(), ProgramFolder::path()};
     dirs.removeDuplicates();
     QStringList files;
+    // ProgIDs are case-insensitive: "virmont.clsaction" finds libVirmont.so.
     for (const QString &d : dirs) {
-        files << d + QStringLiteral("/lib") + libName + QStringLiteral(".so")
-              << d + QLatin1Char('/') + libName + QStringLiteral(".so");
+        files << ProgramFolder::nativePath(d + QStringLiteral("/lib") + libName + QStringLiteral(".so"))
+              << ProgramFolder::nativePath(d + QLatin1Char('/') + libName + QStringLiteral(".so"));
     }
     return files;
 }
@@ -163,8 +164,10 @@ bool convertTo(QVariant &v, QMetaType t)
 
 } // namespace
 
-QString CallByName(QObject *object, const QString &member, QVariantList &args, QVariant *result)
+QString CallByName(QObject *object, const QString &member, QVariantList &args, QVariant *result, QList<bool> *byRef)
 {
+    if (byRef)
+        byRef->fill(false, args.size());
     if (!object)
         return QStringLiteral("Error: Object variable not set");
     const QMetaObject *mo = object->metaObject();
@@ -222,8 +225,11 @@ QString CallByName(QObject *object, const QString &member, QVariantList &args, Q
         if (!invoked)
             return QStringLiteral("Error: call of %1 failed").arg(member);
         for (int a = 0; a < args.size(); ++a)
-            if (names[a].endsWith('&') && !names[a].startsWith("const "))
+            if (names[a].endsWith('&') && !names[a].startsWith("const ")) {
                 args[a] = holders[a];
+                if (byRef)
+                    (*byRef)[a] = true;
+            }
         if (result)
             *result = ret;
         return QString();

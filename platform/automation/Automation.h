@@ -20,9 +20,11 @@ void registerClass(const QString &progId, Factory factory);
 // Returns nullptr and sets *error to a readable text when the class cannot be had. The caller owns the object.
 QObject *CreateObject(const QString &progId, QString *error = nullptr);
 
-// Calls a member by name. args are updated in place for by-reference parameters. A property is read with no
-// argument and written with one. Returns "" on success, else an error text (unknown member, wrong arguments).
-QString CallByName(QObject *object, const QString &member, QVariantList &args, QVariant *result = nullptr);
+// Calls a member by name. args are updated in place for by-reference parameters; *byRef, when given, tells for
+// each argument whether the member took it by reference. A property is read with no argument and written with
+// one. Returns "" on success, else an error text (unknown member, wrong arguments).
+QString CallByName(QObject *object, const QString &member, QVariantList &args, QVariant *result = nullptr,
+                   QList<bool> *byRef = nullptr);
 
 // Convenience: call with arguments by value; returns the result, or an "Error: …" text when the call failed.
 QVariant Invoke(QObject *object, const QString &member, const QVariantList &args = {});

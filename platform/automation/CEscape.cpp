@@ -6,8 +6,18 @@ QString cEscape(const QString &s)
 {
     QString out;
     out.reserve(s.size());
-    for (QChar c : s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
         const ushort u = c.unicode();
+        // A surrogate without its partner has no UTF-8 form: it travels as \uNNNN.
+        if (c.isSurrogate()) {
+            const bool paired = c.isHighSurrogate() ? i + 1 < s.size() && s.at(i + 1).isLowSurrogate()
+                                                    : i > 0 && s.at(i - 1).isHighSurrogate();
+            if (!paired) {
+                out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+                continue;
+            }
+        }
         switch (u) {
         case '\r': out += QLatin1String("\\r"); break;
         case '\n': out += QLatin1String("\\n"); break;

@@ -252,6 +252,7 @@ RunResult StartAndWait(const QString &program, const QStringList &arguments, int
         return r;
     }
     r.started = true;
+    r.pid = p->processId();
     p->closeWriteChannel();
     if (!p->waitForFinished(timeoutMs < 0 ? -1 : timeoutMs) && p->state() != QProcess::NotRunning) {
         // Left running, as the caller asked for a bounded wait; the object goes when the program ends.

@@ -41,6 +41,7 @@ struct RunResult {
     bool finished = false; // false when the wait timed out (the program is left running) or it did not start
     bool crashed = false;
     int exitCode = -1;
+    qint64 pid = 0;        // the program's process id once started
     QString error;
 };
 // Starts the program and waits for it to end, at most timeoutMs (-1: no limit). Blocks the calling thread.

@@ -93,6 +93,12 @@ QString nowText()
         + now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+QString saveError(const QSaveFile &f)
+{
+    const QString e = f.errorString();
+    return e.isEmpty() || e == QLatin1String("Unknown error") ? QStringLiteral("the file cannot be replaced") : e;
+}
+
 bool isReadOnly(const QFileInfo &fi)
 {
     const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
@@ -179,7 +185,7 @@ bool PutFileText(const QString &path, const QString &text, QString *error)
         return fail(QStringLiteral("the file is read-only"));
     QSaveFile f(native);
     if (!f.open(QIODevice::WriteOnly))
-        return fail(f.errorString());
+        return fail(saveError(f));
     const QByteArray bytes = lfToCrLf(text).toUtf8();
     if (f.write(bytes) != bytes.size()) {
         const QString why = f.errorString();
@@ -187,7 +193,7 @@ bool PutFileText(const QString &path, const QString &text, QString *error)
         return fail(why);
     }
     if (!f.commit())
-        return fail(f.errorString());
+        return fail(saveError(f));
     return true;
 }
 

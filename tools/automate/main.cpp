@@ -1,5 +1,6 @@
 // automate PROGID — creates the object and runs calls read from standard input, one a line:
-// member TAB arg TAB arg … (C escapes). Prints one line a call: the result, then the by-reference arguments.
+// member TAB arg TAB arg … (C escapes). Prints one line a call: the result, then the by-reference arguments
+// (parameters declared QString & or QVariant &), TAB-separated and escaped the same way.
 #include "platform/automation/Automation.h"
 #include "platform/automation/CEscape.h"
 
@@ -29,7 +30,7 @@ int main(int argc, char **argv)
     }
     std::string line;
     while (std::getline(std::cin, line)) {
-        QString l = QString::fromUtf8(line.c_str());
+        QString l = QString::fromStdString(line);
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
         if (l.isEmpty())
@@ -39,14 +40,17 @@ int main(int argc, char **argv)
         for (int i = 1; i < parts.size(); ++i)
             args << automation::cUnescape(parts.at(i));
         QVariant result;
-        const QString err = automation::CallByName(obj.get(), parts.at(0), args, &result);
+        QList<bool> byRef;
+        const QString err = automation::CallByName(obj.get(), parts.at(0), args, &result, &byRef);
         QStringList fields;
         if (!err.isEmpty())
             fields << automation::cEscape(err);
         else {
             fields << automation::cEscape(result.toString());
-            for (const QVariant &a : args)
-                fields << automation::cEscape(a.toString());
+            // Only what the member could have changed: its by-reference arguments.
+            for (int i = 0; i < args.size(); ++i)
+                if (byRef.value(i))
+                    fields << automation::cEscape(args.at(i).toString());
         }
         out << fields.join(QLatin1Char('\t')) << '\n';
         out.flush();
