@@ -144,6 +144,11 @@ int CompareValues(const QVariant &a, const QVariant &b)
     const bool an = a.isNull(), bn = b.isNull();
     if (an || bn)
         return an == bn ? 0 : (an ? -1 : 1);
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        const int c = static_cast<const QString *>(a.constData())
+                          ->compare(*static_cast<const QString *>(b.constData()), Qt::CaseInsensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
     double x = 0, y = 0;
     if ((isNumericType(a) || isNumericType(b)) && toNumber(a, &x) && toNumber(b, &y))
         return x < y ? -1 : (x > y ? 1 : 0);
