@@ -10,6 +10,7 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSettings>
 
 Q_LOGGING_CATEGORY(lcAutomation, "talvo.automation")
@@ -97,7 +98,12 @@ QObject *CreateObject(const QString &progId, QString *error)
             return o ? o : fail(QStringLiteral("the class gave no object"));
         }
     }
-    QStringList files = candidateFiles(progId.trimmed().left(dot));
+    // The library part names a file: a plain name only, so no ProgID can reach a library outside the folders.
+    const QString libName = progId.trimmed().left(dot);
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!plainName.match(libName).hasMatch())
+        return fail(QStringLiteral("not a class name"));
+    QStringList files = candidateFiles(libName);
     const QString recorded = RegisteredLibrary(key);
     if (!recorded.isEmpty())
         files.prepend(recorded);
@@ -111,7 +117,8 @@ QObject *CreateObject(const QString &progId, QString *error)
             lib = reg().libraries.value(file);
             if (!lib) {
                 lib = new QLibrary(file);
-                lib->setLoadHints(QLibrary::ExportExternalSymbolsHint);
+                // Loaded locally: every library exports the same entry-point names, and global symbols would let
+                // one library's DllRegisterServer stand in for another's.
                 if (!lib->load()) {
                     lastError = lib->errorString();
                     delete lib;

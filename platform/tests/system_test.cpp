@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -127,6 +128,25 @@ TEST(Process, StartListAndEnd)
         EXPECT_FALSE(EndProcess(bad, 0, &err)) << bad;
         EXPECT_FALSE(err.isEmpty());
     }
+}
+
+TEST(Process, WindowStyleReachesTheProgramOnce)
+{
+    qputenv("TALVO_WINDOW_STYLE", "3");
+    EXPECT_EQ(StartupWindowStyle(), 3);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("TALVO_WINDOW_STYLE")); // not inherited further
+    EXPECT_EQ(StartupWindowStyle(), 3);
+
+    QWidget w;
+    ApplyWindowStyle(&w, vbMinimizedFocus);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isMinimized());
+    ApplyWindowStyle(&w, vbMaximizedFocus);
+    EXPECT_TRUE(w.isMaximized());
+    ApplyWindowStyle(&w, vbNormalFocus);
+    EXPECT_FALSE(w.isMaximized() || w.isMinimized());
+    ApplyWindowStyle(&w, vbHide);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(Registry, RoundTripCaseInsensitiveAndDelete)
