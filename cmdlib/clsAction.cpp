@@ -459,7 +459,8 @@ bool clsAction::OpenConnection(const QString &connectString, QString &error)
         return true;
     }
     error = conn.Errors();
-    qCInfo(lcVirmont) << "connection failed:" << MaskConnectionPassword(connectString) << error;
+    // Only the server goes to the log: the connection text may hold a password.
+    qCInfo(lcVirmont) << "connection to" << ServerName << "failed:" << error;
     return false;
 }
 
@@ -509,6 +510,7 @@ void clsAction::DoConnect(const QString &argument)
     QString fallback;
     QString error;
     bool opened = false;
+    bool typed = false; // the override is what the user typed (login "|" password), never a connection text
     if (!IsOracle) {
         frmPassword form;
         override = form.Login(ServerName, DatabaseName, true).trimmed();
@@ -526,7 +528,11 @@ void clsAction::DoConnect(const QString &argument)
             return;
         } else {
             frmPassword form;
-            override = form.Login(ServerName, DatabaseName, false).trimmed();
+            const QString ready = frmPassword::ProfileConnectText(ServerName, DatabaseName);
+            override = form.Login(ServerName, DatabaseName, false);
+            typed = ready.isEmpty();
+            if (!typed)
+                override = override.trimmed();
             fallback.clear();
         }
     }
@@ -535,7 +541,7 @@ void clsAction::DoConnect(const QString &argument)
             ResultText = QStringLiteral("Error: ") + error;
             return;
         }
-        if (override.contains(QLatin1Char('='))) {
+        if (!typed && override.contains(QLatin1Char('='))) {
             cs = override;
         } else if (override.contains(QLatin1Char('|'))) {
             const int bar = InStr(override, QStringLiteral("|"));
@@ -806,14 +812,15 @@ void clsAction::DoTable(const QString &argument)
         return;
     }
     const ado::Fields flds = rs.Fields();
+    const int count = flds.Count();
     QString list;
-    for (int i = 0; i < flds.Count(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const ado::Field f = flds.Item(i);
         list += f.Name() + QStringLiteral(",") + GetFieldTypeName(f.Type()) + QStringLiteral(",")
                 + QString::number(f.DefinedSize()) + QStringLiteral("|");
     }
     rs.Close();
-    ResultText = QString::number(flds.Count()) + QStringLiteral("|") + list;
+    ResultText = QString::number(count) + QStringLiteral("|") + list;
 }
 
 void clsAction::DoExecute(const QString &argument)
