@@ -1,6 +1,7 @@
 #include "cmdlib/LibRoutines.h"
 
 #include "cmdlib/ModuleState.h"
+#include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 
 using namespace vb;
@@ -195,27 +196,7 @@ QString AddOwnerFilter(const QString &sql, const QString &kind, bool isOracle)
 
 QString NormalizeCRLF(const QString &text)
 {
-    const int n = int(text.size());
-    QString out;
-    out.reserve(n + n / 16 + 2);
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            out += c;
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
-                out += QLatin1Char('\n');
-                ++i;
-            } else {
-                out += QLatin1Char('\n');
-            }
-        } else if (c == QLatin1Char('\n')) {
-            out += QLatin1Char('\r');
-            out += c;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return textfiles::NormalizeCRLF(text);
 }
 
 QString GetFieldTypeName(int typeNumber)

@@ -1,5 +1,6 @@
 // The connection, record-set and catalogue words of clsAction on a small SQLite-backed provider, where each test
 // can see the SQL that reached the server and choose which logins are accepted.
+#include "cmdlib/LibRoutines.h"
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/SavedLogins.h"
 #include "cmdlib/clsAction.h"
@@ -464,4 +465,30 @@ TEST_F(DbCommandTest, OracleProcedureListsMarkPackagesAndTypes)
     send(QStringLiteral("PROCEDURE:pb() scott.Pkg"));
     EXPECT_EQ(server().executed.last(), QStringLiteral("\r\nselect text from all_source where name='Pkg' and "
                                                        "OWNER='scott' AND TYPE='PACKAGE BODY' order by line"));
+}
+
+TEST_F(DbCommandTest, QueryToListOnTheSharedConnection)
+{
+    Module().SharedConn.reset();
+    EXPECT_EQ(QueryToList(QStringLiteral("select name from people")), QString()) << "no shared connection";
+    ASSERT_FALSE(connect().startsWith(QLatin1String("Error")));
+    Module().SharedConn = action.GetConnection().value<ado::Connection>();
+    struct Case {
+        const char *sql;
+        const char *list;
+    } cases[] = {
+        {"select id, name from people order by id", "1,Ann\r\n2,Bob\r\n3,Cid\r\n"},
+        {"select * from people order by id FIELDS:NAME", "Ann\r\nBob\r\nCid\r\n"},
+        {"select * from people order by id FIELDS:name, city", "Ann\r\nBob\r\nCid\r\n"},
+        {"select * from people order by id FIELDS:city,name2", "A2,Oslo\r\n,Rome\r\nC2,Oslo\r\n"},
+        {"select * from people order by id FILTER: city='Rome' FIELDS:name", "Bob\r\n"},
+        {"select * from people order by id fields:id filter:city='Oslo'", "1\r\n3\r\n"},
+        {"select id from people where 1=0", ""},
+        {"select * from nosuch", ""},
+        {"select * from people FILTER:nosuch=1", ""},
+        {"FIELDS:name", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QueryToList(QString::fromUtf8(c.sql)), QString::fromUtf8(c.list)) << c.sql;
+    Module().SharedConn.reset();
 }

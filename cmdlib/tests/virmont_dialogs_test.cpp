@@ -1,0 +1,235 @@
+// The library's parameter prompt and login window, driven through the modal seam, and the saved-login store.
+#include "cmdlib/SavedLogins.h"
+#include "cmdlib/frmPassword.h"
+#include "cmdlib/frmSQLPr.h"
+#include "platform/ProgramFolder.h"
+#include "platform/modal/Modal.h"
+#include "tests/support/TestHome.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace virmont;
+
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+int visibleBoxes(frmSQLPr &f)
+{
+    int n = 0;
+    for (QLineEdit *b : f.txt)
+        n += b->isHidden() ? 0 : 1;
+    return n;
+}
+
+} // namespace
+
+TEST(ParameterPrompt, ShortTextsShowNothing)
+{
+    modal::ScopedScript script;
+    for (const QString &t : {QString(), QStringLiteral("|"), QStringLiteral("||")}) {
+        frmSQLPr f;
+        EXPECT_EQ(f.Display(t), QString());
+    }
+    EXPECT_EQ(script->count(QStringLiteral("Form")), 0);
+}
+
+TEST(ParameterPrompt, ItemsBoxesAndLayout)
+{
+    modal::ScopedScript script;
+    struct Seen {
+        int boxes = 0;
+        QStringList labels;
+        QStringList values;
+        bool okEnabled = false;
+        int height = 0;
+        int width = 0;
+        int boxWidth = 0;
+    } seen;
+    script->onForm = [&](QWidget *w) {
+        auto &f = *static_cast<frmSQLPr *>(w);
+        seen = Seen();
+        seen.boxes = visibleBoxes(f);
+        for (int i = 0; i < seen.boxes; ++i) {
+            seen.labels << f.lbltxt[i]->text();
+            seen.values << f.txt[i]->text();
+        }
+        seen.okEnabled = f.cmdOk->isEnabled();
+        seen.height = f.height();
+        seen.width = f.width();
+        seen.boxWidth = f.txt[0]->width();
+        QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+        return 0;
+    };
+    {
+        frmSQLPr f;
+        EXPECT_EQ(f.Display(QStringLiteral("a=1|b=2")), QStringLiteral("|a=1|"));
+        EXPECT_EQ(seen.boxes, 1) << "the last item has no closing bar";
+        EXPECT_EQ(seen.height, 121) << "1815 twips: box 1's top and 1500";
+        EXPECT_FALSE(f.cmdOk->isDefault());
+    }
+    {
+        frmSQLPr f;
+        EXPECT_EQ(f.Display(QStringLiteral("|k=a=b||x|")), QString()) << "OK cannot be pressed with an empty box";
+        EXPECT_EQ(seen.labels, (QStringList{QStringLiteral("k"), QStringLiteral("x")}));
+        EXPECT_EQ(seen.values, (QStringList{QStringLiteral("a=b"), QString()}));
+        EXPECT_FALSE(seen.okEnabled) << "the second box is empty";
+    }
+    {
+        QString ten;
+        for (int i = 1; i <= 10; ++i)
+            ten += QStringLiteral("p%1=%1|").arg(i);
+        frmSQLPr f;
+        f.Display(ten);
+        EXPECT_EQ(seen.boxes, 9);
+        EXPECT_TRUE(seen.okEnabled);
+        EXPECT_EQ(seen.width, 312);
+    }
+    {
+        frmSQLPr f;
+        f.Display(QString(39, QLatin1Char('L')) + QStringLiteral("=v|"));
+        EXPECT_EQ(seen.width, 512) << "4680 + 3000 twips";
+        EXPECT_EQ(seen.boxWidth, 493) << "7400 twips";
+    }
+}
+
+TEST(ParameterPrompt, OkWaitsForEveryBox)
+{
+    modal::ScopedScript script;
+    bool before = true;
+    bool after = false;
+    script->onForm = [&](QWidget *w) {
+        auto &f = *static_cast<frmSQLPr *>(w);
+        f.show();
+        before = f.cmdOk->isEnabled();
+        QTest::keyClicks(f.txt[1], QStringLiteral("42"));
+        after = f.cmdOk->isEnabled();
+        QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+        return 0;
+    };
+    frmSQLPr f;
+    EXPECT_EQ(f.Display(QStringLiteral("|Name:=x|Size:=|")), QStringLiteral("|Name:=x||Size:=42|"));
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+}
+
+TEST(LoginWindow, OkRuleAndQuietLogin)
+{
+    modal::ScopedScript script;
+    {
+        frmPassword f;
+        EXPECT_EQ(f.Login(QStringLiteral("NOSUCH"), QStringLiteral("db"), true), QString());
+        EXPECT_EQ(script->count(QStringLiteral("Form")), 0);
+    }
+    bool okAtStart = true;
+    bool okWithAll = false;
+    script->onForm = [&](QWidget *w) {
+        auto &f = *static_cast<frmPassword *>(w);
+        f.show();
+        okAtStart = f.cmdOk->isEnabled();
+        EXPECT_TRUE(f.txtLogin->isReadOnly()) << "save mode keeps the login locked";
+        QTest::keyClicks(f.txtPsw, QStringLiteral("pw"));
+        okWithAll = f.cmdOk->isEnabled();
+        QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+        return 0;
+    };
+    frmPassword f;
+    QString login = QStringLiteral("scott");
+    EXPECT_EQ(f.Display(QString(), QStringLiteral("orcl"), login), 1);
+    EXPECT_EQ(login, QStringLiteral("pw"));
+    EXPECT_FALSE(okAtStart);
+    EXPECT_TRUE(okWithAll);
+
+    frmPassword empty;
+    QString none;
+    okWithAll = true;
+    EXPECT_EQ(empty.Display(QString(), QStringLiteral("orcl"), none), 0) << "no login: only Cancel is possible";
+    EXPECT_FALSE(okWithAll);
+}
+
+TEST(LoginWindow, ProfileFileGivesAReadyConnectionText)
+{
+    const QString dir = ProgramFolder::path() + QStringLiteral("/Profiles/");
+    QDir().mkpath(dir);
+    struct Case {
+        const char *text;
+        const char *answer;
+    } cases[] = {
+        {"x\r\nConnect{\r\nProvider=P;Data Source=S;\r\n}\r\n", "\r\nProvider=P;Data Source=S;"},
+        {"Connect{\r\nProvider=P;\r\n}\r\n", ""},          // the item on the very first line is not used
+        {"x\r\nConnect{\r\nProvider=P;", ""},              // no end mark
+    };
+    for (const Case &c : cases) {
+        testsupport::writeFile(dir + QStringLiteral("SRV_DB.txt"), c.text);
+        EXPECT_EQ(frmPassword::ProfileConnectText(QStringLiteral("SRV"), QStringLiteral("DB")),
+                  QString::fromUtf8(c.answer))
+            << c.text;
+    }
+    QString far = QStringLiteral("x\r\nConnect{\r\n") + QString(420, QLatin1Char('a')) + QStringLiteral("\r\n}\r\n");
+    testsupport::writeFile(dir + QStringLiteral("SRV_DB.txt"), far.toUtf8());
+    EXPECT_EQ(frmPassword::ProfileConnectText(QStringLiteral("SRV"), QStringLiteral("DB")), QString())
+        << "the end mark lies beyond 400 characters";
+    // Server and database names cannot lead out of the Profiles folder.
+    testsupport::writeFile(ProgramFolder::path() + QStringLiteral("/x_y.txt"), "x\r\nConnect{\r\nA=1;\r\n}\r\n");
+    EXPECT_EQ(frmPassword::ProfileConnectText(QStringLiteral(".."), QStringLiteral("x_y")), QString());
+    EXPECT_EQ(frmPassword::ProfileConnectText(QStringLiteral("../x"), QStringLiteral("y")), QString());
+    QFile::remove(dir + QStringLiteral("SRV_DB.txt"));
+}
+
+TEST(SavedLoginStore, EntriesAreReplacedInPlaceAndBoundToTheMachine)
+{
+    const QString store = testsupport::freshFolder(QStringLiteral("sav")) + QStringLiteral("/Talvo.sav");
+    EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("a"), QStringLiteral("s")), QString()) << "no store";
+    ASSERT_TRUE(savedlogins::SavePassword(store, QStringLiteral("alpha"), QStringLiteral("srv1"), QStringLiteral("one")));
+    QFile f(store);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray first = f.readAll();
+    f.close();
+    EXPECT_TRUE(first.startsWith(savedlogins::MachineHeader() + '\0'));
+    EXPECT_EQ(first.count(QByteArrayLiteral("alpha|srv1||")), 1);
+    EXPECT_FALSE(first.contains("one")) << "the password is not stored as written";
+
+    ASSERT_TRUE(savedlogins::SavePassword(store, QStringLiteral("beta"), QStringLiteral("srv1"), QStringLiteral("two")));
+    ASSERT_TRUE(savedlogins::SavePassword(store, QStringLiteral("gamma"), QStringLiteral("srv2"), QStringLiteral("3")));
+    // Saved again in another letter case: one entry, in its old place, with the new case and password.
+    ASSERT_TRUE(
+        savedlogins::SavePassword(store, QStringLiteral("BETA"), QStringLiteral("SRV1"), QStringLiteral("longer two")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray data = f.readAll();
+    f.close();
+    EXPECT_EQ(data.toUpper().count(QByteArrayLiteral("BETA|SRV1||")), 1);
+    EXPECT_LT(data.indexOf("alpha|"), data.indexOf("BETA|"));
+    EXPECT_LT(data.indexOf("BETA|"), data.indexOf("gamma|"));
+    EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("alpha"), QStringLiteral("SRV1")), QStringLiteral("one"));
+    EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("beta"), QStringLiteral("srv1")),
+              QStringLiteral("longer two"));
+    EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("gamma"), QStringLiteral("srv2")), QStringLiteral("3"));
+    EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("gamma"), QStringLiteral("srv1")), QString());
+    EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("lph"), QStringLiteral("srv1")), QString());
+
+    // A store made on another machine gives nothing.
+    QByteArray foreign = data;
+    foreign[0] = char(foreign.at(0) + 1);
+    const QString other = testsupport::freshFolder(QStringLiteral("sav2")) + QStringLiteral("/Talvo.sav");
+    testsupport::writeFile(other, foreign);
+    EXPECT_EQ(savedlogins::ReadPassword(other, QStringLiteral("alpha"), QStringLiteral("srv1")), QString());
+
+    // Cyrillic logins and passwords are kept; what cannot be stored is refused with a reason.
+    ASSERT_TRUE(savedlogins::SavePassword(store, QStringLiteral("\u0418\u0432\u0430\u043D"), QStringLiteral("srv"),
+                                          QStringLiteral("\u043F\u0430\u0440\u043E\u043B\u044C")));
+    EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("\u0438\u0432\u0430\u043D"), QStringLiteral("SRV")),
+              QStringLiteral("\u043F\u0430\u0440\u043E\u043B\u044C"));
+    QString why;
+    EXPECT_FALSE(savedlogins::SavePassword(store, QStringLiteral("a"), QStringLiteral("s"), QString(), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(savedlogins::SavePassword(store, QStringLiteral("a"), QStringLiteral("s"), QString(256, 'x'), &why));
+    EXPECT_FALSE(savedlogins::SavePassword(store, QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("\u4E2D"), &why));
+    EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("gamma"), QStringLiteral("srv2")), QStringLiteral("3"));
+}
