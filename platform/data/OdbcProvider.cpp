@@ -9,6 +9,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcOdbc, "talvo.data.odbc")
 
@@ -44,6 +45,9 @@ ColumnInfo OdbcColumnInfo(const QString &name, int sqlType, int columnSize, int 
 {
     ColumnInfo c;
     c.name = name;
+    // Drivers that do not know a size or scale report -1.
+    columnSize = std::max(columnSize, 0);
+    decimalDigits = std::max(decimalDigits, 0);
     c.precision = 255;
     c.numericScale = 255;
     switch (sqlType) {
