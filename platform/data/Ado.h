@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QMetaType>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -215,3 +216,7 @@ using ProviderFactory = std::function<std::unique_ptr<Provider>(const Connection
 void setProviderFactory(ProviderFactory factory);
 
 } // namespace ado
+
+// Connections and record sets travel through late-bound calls (a library lent the caller's connection).
+Q_DECLARE_METATYPE(ado::Connection)
+Q_DECLARE_METATYPE(ado::Recordset)

@@ -348,4 +348,11 @@ TEST(AdoConnection, CopiesAreTheSameConnection)
     b.Close();
     EXPECT_EQ(a.State(), adStateClosed);
     EXPECT_TRUE(Connection() != a);
+    // Lent through a late-bound call, it is still the same connection.
+    const QVariant lent = QVariant::fromValue(a);
+    ASSERT_TRUE(lent.canConvert<Connection>());
+    Connection c = lent.value<Connection>();
+    EXPECT_TRUE(c == a);
+    ASSERT_TRUE(c.Open());
+    EXPECT_EQ(a.State(), adStateOpen);
 }
