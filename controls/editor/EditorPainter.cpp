@@ -194,9 +194,14 @@ void EditorPainter::DrawLine(double x, double y, int line, Color back)
     // The text: runs between the colour marks, each in its class colour.
     if (word >= 0x400 && word < 0x40000)
         return; // hidden: no text, LexState kept
-    QString text = stored;
     int cls = store.kind(line);
     const int startClass = cls;
+    if (st.Loading) {
+        // Nothing is drawn while loading: only the state at the end of the line is wanted.
+        st.LexState = EndStateOf(stored, startClass);
+        return;
+    }
+    QString text = stored;
     bool link = false;
     if (helpViewer)
         text = drawHelpViewerLine(line, x, y, text);
