@@ -686,7 +686,7 @@ void ucEditor::ColorSchema(qint32 nSchema, bool &bRefresh)
 
 void ucEditor::SetPicture(QString &strIn)
 {
-    if (isReducedBuild(st.build))
+    if (st.build == ControlBuild::CommandLibrary)
         return;
     if (st.build == ControlBuild::HelpViewer) {
         static const QString kinds = QStringLiteral(".JPG.BMP.ICO.GIF.CUR.PIC");

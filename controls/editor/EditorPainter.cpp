@@ -83,6 +83,34 @@ void EditorPainter::PrintText(const QString &text)
     sf.pic->Print(text);
 }
 
+void EditorPainter::printPieces(const QString &text, const QString &before, double x, double y)
+{
+    // Tabs stop where the whole line's measure puts them, as the caret is placed by that measure too.
+    if (!text.contains(QLatin1Char('\t'))) {
+        PrintText(text);
+        return;
+    }
+    const QStringList pieces = text.split(QLatin1Char('\t'));
+    QString acc = before;
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        if (k > 0) {
+            acc += QLatin1Char('\t');
+            sf.pic->setCurrentX(sf.pic->TextWidth(acc));
+            sf.pic->setCurrentY(y);
+        } else {
+            sf.pic->setCurrentX(x);
+            sf.pic->setCurrentY(y);
+        }
+        if (k + 1 < pieces.size()) {
+            if (!st.Loading && !pieces.at(k).isEmpty())
+                sf.pic->PrintInline(pieces.at(k));
+        } else {
+            PrintText(pieces.at(k));
+        }
+        acc += pieces.at(k);
+    }
+}
+
 void EditorPainter::DrawRow(int row, int line, Color back)
 {
     if (line <= store.count() && row <= st.VisibleRows) {
@@ -243,7 +271,7 @@ void EditorPainter::DrawLine(double x, double y, int line, Color back)
             cls += delta;
             continue;
         }
-        PrintText(seg);
+        printPieces(seg, printed, x, y);
         printed += seg;
         cls += delta;
         x = sf.pic->TextWidth(printed);
@@ -251,7 +279,7 @@ void EditorPainter::DrawLine(double x, double y, int line, Color back)
     sf.pic->setCurrentX(x);
     sf.pic->setCurrentY(y);
     sf.pic->setForeColor(ClassColor(cls));
-    PrintText(s);
+    printPieces(s, printed, x, y);
     if (link) {
         sf.pic->setFontUnderline(false);
         // What a link line shows does not change the state the next line starts in.

@@ -57,6 +57,8 @@ public:
     bool PlainRows() const;    // the build distinguishes plain rows (left unfilled over a texture)
 
 private:
+    // Prints a run that follows `before` on the row, placing the text after each tab by the whole row's measure.
+    void printPieces(const QString &text, const QString &before, double x, double y);
     void fill(forms::PictureBox *pb, double x, double y, double w, double h, forms::Color c);
     void drawEndOfText(double y);
     void drawSelection(int line, double y, forms::Color b);

@@ -333,3 +333,23 @@ TEST(EditorPainter, HelpViewerLinkLineWhenLocked)
                                              e->State().BackColors[0], {e->State().TextColors[2]});
     EXPECT_GT(ink[0], 2);
 }
+
+TEST(EditorPainter, TextAfterATabStandsWhereTheCaretMeasuresIt)
+{
+    auto e = shownEditor(6);
+    const QString line = QStringLiteral("SELECT\tabc");
+    e->Text(QStringLiteral("x\r\n") + line + QStringLiteral("\r\n"));
+    auto *s = e->Surface();
+    const double lh = e->State().LineHeight;
+    const double gapFrom = s->TextWidth(QStringLiteral(" SELECT")) + 15;
+    const double textFrom = s->TextWidth(QStringLiteral(" SELECT\t"));
+    const double textTo = s->TextWidth(QStringLiteral(" SELECT\tabc"));
+    ASSERT_GT(textFrom - gapFrom, 150);
+    const auto &tc = e->State().TextColors;
+    const std::vector<int> gap = inkByColour(s, gapFrom, lh, textFrom - 15, 2 * lh, e->State().BackColors[0], {tc[0], tc[1]});
+    EXPECT_EQ(gap[0] + gap[1], 0);
+    EXPECT_EQ(inkClass(*e, 2, Span{textFrom, textTo}, e->State().BackColors[0]), 0);
+    // The caret before "a" stands at the start of the drawn "abc".
+    e->SelStart(3 + 7);
+    EXPECT_EQ(e->State().CaretX, forms::TwipsToPixels(textFrom));
+}
