@@ -353,3 +353,32 @@ TEST(EditorPainter, TextAfterATabStandsWhereTheCaretMeasuresIt)
     e->SelStart(3 + 7);
     EXPECT_EQ(e->State().CaretX, forms::TwipsToPixels(textFrom));
 }
+
+TEST(EditorPainter, HelpViewerBackgroundAndPictureLines)
+{
+    auto save = [](const QString &rel, const QColor &c, QSize size) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(c);
+        const QString path = ProgramFolder::file(rel);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(img.save(path));
+    };
+    save(QStringLiteral("\\BackGrnd\\paper.png"), QColor(0, 0, 200), QSize(40, 20));
+    save(QStringLiteral("\\BackGrnd\\pics\\shot.png"), QColor(200, 0, 0), QSize(60, 30));
+
+    auto e = shownEditor(12, ControlBuild::HelpViewer);
+    e->Text(QStringLiteral("$BCK paper.png\r\nfirst\r\n$IMG shot.png\r\nlast\r\n"));
+    EXPECT_EQ(e->ListCount(), 6);
+    const double lh = e->State().LineHeight;
+    const double w = e->Surface()->ScaleWidth();
+    const forms::Color paper = forms::RGB(0, 0, 200);
+    // The tiled picture covers the surface, under the rows and below the text.
+    EXPECT_EQ(pixel(e->Surface(), w - 100, lh / 2), paper);
+    EXPECT_EQ(pixel(e->Surface(), w - 100, 10 * lh), paper);
+    EXPECT_EQ(pixel(e->Surface(), 100, 11 * lh), paper);
+    // The picture line shows its picture four rows high, centred.
+    const double s = 4 * lh / (30 * 15.0);
+    const double left = forms::CLng((w - 60 * 15.0 * s) / 2);
+    EXPECT_EQ(pixel(e->Surface(), left + 60 * 15.0 * s / 2, lh + 2 * lh), forms::RGB(200, 0, 0));
+    EXPECT_EQ(pixel(e->Surface(), left - 100, lh + 2 * lh), paper);
+}
