@@ -10,6 +10,13 @@
 
 using namespace RURereza;
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
