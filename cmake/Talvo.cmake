@@ -28,6 +28,7 @@ function(talvo_tests dir)
     set_tests_properties(${_folder}.${_name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALVO_BIN=${TALVO_BIN}"
       TIMEOUT 300)
-    add_dependencies(${_exe} dist_copy)
+    # Tests may create the automation libraries by ProgID or run the tools.
+    add_dependencies(${_exe} dist_copy Orvane Virmont automate)
   endforeach()
 endfunction()
