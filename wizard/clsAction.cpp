@@ -45,11 +45,14 @@ TALVO_AUTOMATION_EXPORT QObject *DllGetClassObject(const char *progId)
     return nullptr;
 }
 
+// A file-local symbol: the exported entry points share their names with other libraries of the process.
+static void libraryAnchor() {}
+
 TALVO_AUTOMATION_EXPORT int DllRegisterServer()
 {
     // The file this entry point lives in is the library to record.
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void *>(&DllRegisterServer), &info) || !info.dli_fname)
+    if (!dladdr(reinterpret_cast<void *>(&libraryAnchor), &info) || !info.dli_fname)
         return 1;
     automation::RegisterProgId(QStringLiteral("Orvane.clsAction"), QString::fromLocal8Bit(info.dli_fname));
     return 0;

@@ -1,0 +1,81 @@
+// Runs parsed T-SQL: batches, control of flow, variables, procedures, functions and triggers.
+#pragma once
+#include "platform/data/Provider.h"
+#include "platform/data/embedded/Session.h"
+
+namespace embedded {
+
+class SqlStatement;
+
+struct SysArg {
+    QString name;       // "@x" when given by name
+    QVariant value;
+    bool isDefault = false;
+    bool given = true;
+    bool output = false;
+    QString outVar;
+};
+
+// Rows of a query with the SQL Server types of their columns, before they become an ADO result.
+struct QueryRows {
+    QStringList names;
+    QList<TType> types;
+    QList<QVariantList> rows;  // values as SQLite gave them
+};
+
+class Interpreter {
+public:
+    Interpreter(Session &s, ado::ExecResult &out);
+
+    void runScript(const QString &script);
+    // A batch built at run time (EXEC of a string, sp_executesql); frame holds its variables.
+    void runDynamic(const QString &sql, Frame &frame);
+    QVariant callScalarFunction(const QString &schema, const QString &name, const QList<QVariant> &args);
+
+    Session &session() { return m_s; }
+    ado::ExecResult &result() { return m_out; }
+    void message(const QString &text) { m_out.messages.append(text); }
+    void addResult(const QStringList &names, const QList<TType> &types, const QList<QVariantList> &rows);
+    void raise(const QString &message);  // an error that does not stop the batch, as RAISERROR
+
+    static ado::ResultSet toResultSet(const QueryRows &q);
+    static QVariant outputValue(const QVariant &raw, const TType &type);
+
+private:
+    enum class Flow { Normal, Break, Continue, Return };
+    struct BatchText {
+        QString script;
+        int begin = 0, end = 0;
+    };
+
+    void runBatch(const QString &script, const QList<Token> &toks, const Batch &b, Frame &frame);
+    Flow runList(Parser &p, const QList<StmtP> &list, Frame &f);
+    Flow runStmt(Parser &p, const Stmt &s, Frame &f);
+    QList<QVariant> binds(const Translated &t, Frame &f);
+    QVariant evalScalar(const Translated &t, Frame &f, TType *type = nullptr);
+    void assign(Frame &f, const QString &var, const QVariant &value, const TType &source = TType());
+    void runSelect(Parser &p, const Stmt &s, Frame &f);
+    void selectInto(const Translated &t, Frame &f);
+    QueryRows runQuery(SqlStatement &st, const Translated &t, qint64 limit);
+    void runDml(Parser &p, const Stmt &s, Frame &f);
+    void execProcedureStmt(Parser &p, const Stmt &s, Frame &f);
+    void runProcedure(qint64 id, const QString &name, const QList<SysArg> &args, Frame &caller,
+                      const QString &returnVar);
+    void setOption(const QStringList &words);
+    void transaction(const Stmt &s, const QStringList &words);
+    void raisError(Parser &p, const Stmt &s, Frame &f);
+    void declare(Parser &p, const Stmt &s, Frame &f);
+    void dropTableVariables(Frame &f);
+    void prepareOnly(const QString &sql);
+
+    Session &m_s;
+    ado::ExecResult &m_out;
+    BatchText m_batch;
+    int m_triggerDepth = 0;
+    int m_functionDepth = 0;
+};
+
+// The system procedures; false when name is not one of them.
+bool runSystemProcedure(Interpreter &in, const QString &lowerName, const QList<SysArg> &args, Frame &frame);
+
+} // namespace embedded
