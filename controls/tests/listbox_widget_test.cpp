@@ -4,8 +4,12 @@
 #include "controls/ucListBox.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Twips.h"
+#include "platform/ProgramFolder.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -406,4 +410,110 @@ TEST_F(ListWidgetTest, TreeRowsShowExpanderBoxes)
             edge = true;
     }
     EXPECT_TRUE(edge);
+}
+
+TEST_F(ListWidgetTest, MarkUpAsDrawn)
+{
+    showFocused();
+    list->sGrid(QStringLiteral("SQL"));
+    list->Text(QStringLiteral("first\r\n::Chapter\r\n<HREF=page.nlg>Open the page\r\nx = 1 -- note here\r\n"));
+    // Title: navy, from 20 blanks in.
+    EXPECT_GT(pixelsNear(2, RGB(0, 0, 128), 40), 10);
+    // Link caption: light blue, starting at 500 twips.
+    EXPECT_GT(pixelsNear(3, RGB(0, 0, 255), 40), 10);
+    bool blueLeftOf500 = false;
+    const QImage &img = list->surface()->Image();
+    for (int y = forms::TwipsToPixels(rowTop(3)); y < forms::TwipsToPixels(rowTop(4)); ++y) {
+        for (int x = forms::TwipsToPixels(list->state().TextLeft) + 1; x < forms::TwipsToPixels(500) - 1; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
+                blueLeftOf500 = true;
+        }
+    }
+    EXPECT_FALSE(blueLeftOf500);
+    // Comment: grey.
+    EXPECT_GT(pixelsNear(4, RGB(151, 151, 151), 30), 10);
+    EXPECT_EQ(pixelsNear(1, RGB(151, 151, 151), 30), 0);
+}
+
+TEST_F(ListWidgetTest, DrawRowAtKeepsToTheSurface)
+{
+    list->show();
+    list->sGrid(QStringLiteral("TEXT"));
+    list->Text(QStringLiteral("a\r\nb\r\nc\r\n"));
+    list->SetPocket(3, true);
+    list->DrawRowAt(0, 3, 0xFFFFFF); // row 0 counts as row 1
+    EXPECT_EQ(rowBack(1), RGB(192, 192, 192));
+    const Color before = rowBack(2);
+    list->DrawRowAt(2, 4, 0xFFFFFF); // past the list: nothing
+    list->DrawRowAt(list->state().nRows + 1, 1, 0xFFFFFF);
+    EXPECT_EQ(rowBack(2), before);
+}
+
+TEST_F(ListWidgetTest, EndPictureIsDrawnBelowTheLastRow)
+{
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QDir().mkpath(ProgramFolder::path() + QStringLiteral("/Pictures"));
+    ASSERT_TRUE(red.save(ProgramFolder::path() + QStringLiteral("/Pictures/endpic.png")));
+    list->show();
+    list->sGrid(QStringLiteral("TEXT"));
+    // Without a parenthesis, or with it first, nothing is loaded.
+    list->SetPicture(QStringLiteral("endpic.png"));
+    list->SetPicture(QStringLiteral("(4,4)"));
+    EXPECT_EQ(list->state().EndPicTag, 0);
+    EXPECT_TRUE(list->state().EndPicture.isNull());
+    list->SetPicture(QStringLiteral(" endpic.png (4, 8)"));
+    EXPECT_EQ(list->state().EndPicTag, 1);
+    list->Text(QStringLiteral("one\r\ntwo\r\n"));
+    const auto &st = list->state();
+    EXPECT_EQ(st.EndPicTag, 2);
+    const double sw = list->surface()->ScaleWidth();
+    EXPECT_DOUBLE_EQ(st.EndPicWidth, sw / 4);
+    EXPECT_DOUBLE_EQ(st.EndPicHeight, sw / 8);
+    EXPECT_DOUBLE_EQ(st.EndPicX, (sw - sw / 4) / 2);
+    EXPECT_DOUBLE_EQ(st.EndPicY, rowTop(2) + 3 * st.RowHeight);
+    EXPECT_EQ(at(st.EndPicX + st.EndPicWidth / 2, st.EndPicY + st.EndPicHeight / 2), RGB(255, 0, 0));
+
+    // Divisors below 1 keep the picture from being drawn; a missing file loads nothing.
+    list->SetPicture(QStringLiteral("endpic.png(0.5,2)"));
+    EXPECT_EQ(list->state().EndPicTag, 0);
+    list->SetPicture(QStringLiteral("missing.png(2,2)"));
+    EXPECT_TRUE(list->state().EndPicture.isNull());
+}
+
+TEST_F(ListWidgetTest, NarrowFileListHidesItsScrollBars)
+{
+    list->show();
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    list->resize(screenWidth / 3 - 10, 200);
+    list->sGrid(QStringLiteral("FILE"));
+    list->Text(QStringLiteral("a.txt\r\nb.txt\r\n"));
+    EXPECT_TRUE(list->horizontalBar()->isHidden());
+    EXPECT_TRUE(list->verticalBar()->isHidden()); // every line fits
+    // With more lines than rows the vertical bar stays.
+    list->Text(numbered(200, QStringLiteral("file")));
+    EXPECT_TRUE(list->horizontalBar()->isHidden());
+    EXPECT_FALSE(list->verticalBar()->isHidden());
+    // Outside FILE mode ofScroll does nothing.
+    ucListBox other;
+    other.show();
+    other.resize(screenWidth / 3 - 10, 200);
+    other.sGrid(QStringLiteral("TEXT"));
+    other.Text(QStringLiteral("a\r\n"));
+    EXPECT_FALSE(other.horizontalBar()->isHidden());
+    EXPECT_FALSE(other.verticalBar()->isHidden());
+}
+
+TEST_F(ListWidgetTest, HtmlModeLoadsTheConvertedText)
+{
+    ucListBox::setHtmlConverter([](const QString &html) {
+        return html.contains(QStringLiteral("<b>")) ? QStringLiteral("/+\\<b>\r\nbold/-\\\r\n") : html;
+    });
+    list->sGrid(QStringLiteral("HTML"));
+    list->Text(QStringLiteral("<b>bold</b>"));
+    ucListBox::setHtmlConverter(nullptr);
+    ASSERT_EQ(list->ListCount(), 2);
+    EXPECT_EQ(list->List(1), QStringLiteral("<b>"));
+    EXPECT_EQ(list->LineCode(2), 34);
 }
