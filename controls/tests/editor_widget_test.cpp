@@ -381,3 +381,49 @@ TEST(EditorWidget, BuildsDifferInRulesAndSchemes)
     viewer.ColorSchema(2, refresh);
     EXPECT_EQ(viewer.State().BackColors[0], 0xFFFFFFu);
 }
+
+TEST(EditorLineStore, PrimitivesSignalWhatChanged)
+{
+    LineStore s;
+    QStringList log;
+    QObject::connect(&s, &LineStore::linesInserted, [&](int f, int n) { log << QStringLiteral("ins %1 %2").arg(f).arg(n); });
+    QObject::connect(&s, &LineStore::linesRemoved, [&](int f, int n) { log << QStringLiteral("rem %1 %2").arg(f).arg(n); });
+    QObject::connect(&s, &LineStore::textChanged, [&](int l) { log << QStringLiteral("text %1").arg(l); });
+    QObject::connect(&s, &LineStore::stateChanged, [&](int l) { log << QStringLiteral("state %1").arg(l); });
+    QObject::connect(&s, &LineStore::cleared, [&] { log << QStringLiteral("clear"); });
+
+    s.append(QStringLiteral("a"), 33);
+    s.append(QStringLiteral("d"), 39);
+    s.insertLines(1, {QStringLiteral("b"), QStringLiteral("c")}, {36});
+    EXPECT_EQ(s.count(), 4);
+    EXPECT_EQ(s.text(3), QStringLiteral("c"));
+    EXPECT_EQ(s.state(2), 36);
+    EXPECT_EQ(s.state(3), 0);
+    EXPECT_EQ(s.state(4), 39);
+    s.setText(4, QStringLiteral("D"));
+    s.setState(1, 0x100000 | 33);
+    EXPECT_TRUE(s.isMarked(1));
+    EXPECT_EQ(s.kind(1), 33);
+    s.removeLines(2, 5); // cut at the end
+    EXPECT_EQ(s.count(), 1);
+    // Outside the lines nothing changes and nothing is signalled.
+    s.setText(7, QStringLiteral("x"));
+    s.setState(0, 1);
+    s.removeLines(3, 1);
+    s.insertLines(5, {QStringLiteral("x")});
+    EXPECT_EQ(s.text(0), QString());
+    s.clear();
+    EXPECT_EQ(s.count(), 0);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("ins 1 1"), QStringLiteral("ins 2 1"), QStringLiteral("ins 2 2"),
+                                QStringLiteral("text 4"), QStringLiteral("state 1"), QStringLiteral("rem 2 3"),
+                                QStringLiteral("clear")}));
+    // Hidden lines: 597 up to 0x40000.
+    s.append(QString(), 596);
+    s.append(QString(), 597);
+    s.append(QString(), 0x3FFFF);
+    s.append(QString(), 0x40000);
+    EXPECT_FALSE(s.isHidden(1));
+    EXPECT_TRUE(s.isHidden(2));
+    EXPECT_TRUE(s.isHidden(3));
+    EXPECT_FALSE(s.isHidden(4));
+}
