@@ -320,7 +320,7 @@ QString ScriptCore::commonSection() const
     const int start = InStr(LibraryText, QStringLiteral("{COMMON}"));
     if (start < 1)
         return QString();
-    const int end = InStr(start, LibraryText, QStringLiteral("}") + vbCrLf);
+    const int end = InStr(start + 8, LibraryText, QStringLiteral("}") + vbCrLf);
     if (end < 1)
         return QString();
     return Mid(LibraryText, start, end - start);

@@ -305,6 +305,17 @@ TEST(ScriptStore, LocalsShadowGlobalsAndGoWithTheirCall)
     EXPECT_EQ(core.eval("x"), "global");
     core.CallDepth = 2;
     EXPECT_EQ(core.eval("x"), "global");
+
+    // A variable that only the call declared is gone with it.
+    core.CallDepth = 1;
+    const qsizetype mark = core.VariableDirectory.size();
+    core.declare("onlyhere");
+    EXPECT_EQ(core.eval("onlyhere"), "0");
+    core.VariableDirectory.truncate(mark);
+    core.CallDepth = 0;
+    EXPECT_EQ(boxes->count("MsgBox"), 0);
+    EXPECT_EQ(core.eval("onlyhere"), "");
+    EXPECT_EQ(boxes->lastPrompt().section("\r\n", 0, 0), "Variable onlyhere is not found");
 }
 
 TEST(ScriptStore, DeclarationsConstantsAndTheirTextForms)
