@@ -361,6 +361,8 @@ void RowPainter::paintGridRow(double x, double y, const QString &display, int le
     m_pic.setForeColor(LevelColor(level));
     const GridPlan g = PlanGridRow(display, m_st.sMode);
     const bool focus = m_host.surfaceHasFocus();
+    // The help viewer's build has no line scroll bar, so its grid rows have no selected cell.
+    const bool cellScroller = m_st.build != ControlBuild::HelpViewer;
     const QString placeholder{QChar(EmptyCell)};
     const int last = int(g.cells.size()) - 1;
     for (int i = 0; i <= last; ++i) {
@@ -374,7 +376,7 @@ void RowPainter::paintGridRow(double x, double y, const QString &display, int le
                 back = White;
             }
         }
-        const bool current = back != LightGrey && back != White;
+        const bool current = cellScroller && back != LightGrey && back != White;
         if (i == last) {
             if (g.anyCut) {
                 m_st.LastCell = cellIdx;
@@ -444,7 +446,7 @@ void RowPainter::ClearSurface()
     m_pic.Cls();
     const double w = m_pic.ScaleWidth();
     const double h = m_pic.ScaleHeight();
-    if (m_vars.iColor != 0) {
+    if (m_vars.iColor != 0 && m_st.build != ControlBuild::HelpViewer) {
         RectPic(0, 0, w, h, 1);
         for (double y = 0; y <= h && m_st.RowHeight > 0; y += m_st.RowHeight)
             RectPic(0, y, w, m_st.RowHeight, 2);
@@ -463,7 +465,8 @@ void RowPainter::ClearSurface()
 
 void RowPainter::RectPic(double ix, double iy, double iw, double ih, int icd)
 {
-    if (m_vars.iColor == 0) {
+    // The help viewer's build has no background gradient.
+    if (m_vars.iColor == 0 || m_st.build == ControlBuild::HelpViewer) {
         fillBox(ix, iy, iw, ih, White);
         return;
     }

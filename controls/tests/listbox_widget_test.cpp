@@ -517,3 +517,26 @@ TEST_F(ListWidgetTest, HtmlModeLoadsTheConvertedText)
     EXPECT_EQ(list->List(1), QStringLiteral("<b>"));
     EXPECT_EQ(list->LineCode(2), 34);
 }
+
+TEST(ListHelpViewerBuild, PlainRowsPageMarksAndPictureStyle)
+{
+    ucListBox viewer(nullptr, ControlBuild::HelpViewer);
+    viewer.resize(400, 300);
+    viewer.show();
+    viewer.iColor = RGB(200, 220, 240);
+    viewer.sGrid(QStringLiteral("TEXT"));
+    viewer.Text(QStringLiteral("::Page\r\n/@2,back.jpg\r\nsome /!+\\bold/!-\\ text\r\nlast\r\n"));
+    // The "/@" line sets the picture style and the font, and is not added.
+    EXPECT_EQ(viewer.state().PictureStyle, 2);
+    EXPECT_EQ(viewer.FontSize(), 11);
+    ASSERT_EQ(viewer.ListCount(), 3);
+    EXPECT_EQ(viewer.state().lines.line(2), QStringLiteral("some \x02" "bold/-\\/+\\ text"));
+    EXPECT_EQ(viewer.List(2), QStringLiteral("some bold text"));
+    // No gradient: a plain row is white whatever iColor says.
+    const auto &st = viewer.state();
+    EXPECT_EQ(viewer.surface()->Point(st.RowWidth - 60, st.RowHeight * 2.5), RGB(255, 255, 255));
+
+    // A "/@" line anywhere but second is an ordinary line.
+    viewer.Text(QStringLiteral("a\r\nb\r\n/@3\r\n"));
+    EXPECT_EQ(viewer.ListCount(), 3);
+}
