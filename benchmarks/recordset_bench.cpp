@@ -139,6 +139,75 @@ void BM_RecordsetFilterSort(benchmark::State &state)
 }
 BENCHMARK(BM_RecordsetFilterSort)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A table of 100,000 rows in a fresh embedded server, made once.
+QString embeddedServer(QString *error)
+{
+    static QTemporaryDir home;
+    static QString made;
+    static QString failure;
+    if (!made.isEmpty() || !failure.isEmpty()) {
+        *error = failure;
+        return made;
+    }
+    ProgramFolder::setPath(home.path());
+    QDir().mkpath(home.path() + QStringLiteral("/Data/BENCH"));
+    ado::Connection c;
+    const char *const setup[] = {
+        "CREATE DATABASE Bench",
+        "USE Bench",
+        "CREATE TABLE digits (d int)",
+        "INSERT INTO digits VALUES (0)\nINSERT INTO digits VALUES (1)\nINSERT INTO digits VALUES (2)\n"
+        "INSERT INTO digits VALUES (3)\nINSERT INTO digits VALUES (4)\nINSERT INTO digits VALUES (5)\n"
+        "INSERT INTO digits VALUES (6)\nINSERT INTO digits VALUES (7)\nINSERT INTO digits VALUES (8)\n"
+        "INSERT INTO digits VALUES (9)",
+        "CREATE TABLE big (id int, name varchar(50), amount decimal(10,2), created datetime, note varchar(20))",
+        "INSERT INTO big (id, name, amount, created, note) SELECT a.d + 10*b.d + 100*c.d + 1000*e.d + 10000*f.d + 1, "
+        "'Customer ' + CONVERT(varchar(10), a.d + 10*b.d), (a.d + 10*b.d) * 1.25, '2024-01-31 10:00:00', "
+        "CASE WHEN a.d = 0 THEN NULL ELSE 'note' END "
+        "FROM digits a CROSS JOIN digits b CROSS JOIN digits c CROSS JOIN digits e CROSS JOIN digits f",
+    };
+    if (!c.Open(QStringLiteral("Provider=SQLOLEDB.1;Data Source=BENCH;Initial Catalog=master"))) {
+        failure = c.Errors();
+    } else {
+        for (const char *sql : setup) {
+            c.Execute(QString::fromLatin1(sql));
+            if (!c.Errors().isEmpty()) {
+                failure = c.Errors();
+                break;
+            }
+        }
+    }
+    if (failure.isEmpty())
+        made = QStringLiteral("Provider=SQLOLEDB.1;Data Source=BENCH;Initial Catalog=Bench");
+    *error = failure;
+    return made;
+}
+
+// The same query and walk with the rows fetched from the embedded server.
+void BM_RecordsetEmbeddedQueryAndWalk(benchmark::State &state)
+{
+    app();
+    QString error;
+    const QString connect = embeddedServer(&error);
+    ado::Connection conn;
+    if (connect.isEmpty() || !conn.Open(connect)) {
+        state.SkipWithError(qPrintable(error.isEmpty() ? conn.Errors() : error));
+        return;
+    }
+    const QString sql = QStringLiteral("SELECT * FROM big WHERE id <= %1").arg(state.range(0));
+    for (auto _ : state) {
+        ado::Recordset rs = conn.Execute(sql);
+        if (rs.RecordCount() != state.range(0)) {
+            state.SkipWithError(qPrintable(conn.Errors()));
+            return;
+        }
+        benchmark::DoNotOptimize(walk(rs));
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RecordsetEmbeddedQueryAndWalk)->RangeMultiplier(2)->Range(12500, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,0 +1,190 @@
+// The ADO stand-in on the embedded server: type codes and sizes as ADO reports them, NULL against "", batches
+// and several result sets, the current database, and the sqlrun tool on a real server folder.
+#include "platform/ProgramFolder.h"
+#include "platform/data/Ado.h"
+#include "tests/support/TestHome.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace ado;
+
+namespace {
+
+const char *const kNotBuilt = "The embedded server is not part of this build.";
+
+// A fresh server folder with one database and a table of the common column types.
+class AdoEmbedded : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QDir().mkpath(ProgramFolder::path() + QStringLiteral("/Data/AdoTest"));
+        Connection c;
+        if (!c.Open(QStringLiteral("Provider=SQLOLEDB.1;Data Source=adotest;Initial Catalog=master"))) {
+            setupError = c.Errors();
+            return;
+        }
+        const char *const setup[] = {
+            "CREATE DATABASE Shop",
+            "USE Shop",
+            "CREATE TABLE Item (i int, v varchar(50), nv nvarchar(30), dt datetime, dc decimal(10,2), b bit, tx text)",
+            "INSERT INTO Item VALUES (1, 'a', N'b', '2024-01-31 10:00:00', 12.5, 1, 'long')",
+            "INSERT INTO Item VALUES (2, '', NULL, NULL, NULL, 0, NULL)",
+            "INSERT INTO Item VALUES (3, 'c', N'', '2023-05-01 00:00:00', 0.25, 1, '')",
+        };
+        for (const char *sql : setup) {
+            c.Execute(QString::fromLatin1(sql));
+            if (!c.Errors().isEmpty()) {
+                setupError = QString::fromLatin1(sql) + QStringLiteral(": ") + c.Errors();
+                return;
+            }
+        }
+    }
+
+    void SetUp() override
+    {
+        if (setupError == QLatin1String(kNotBuilt))
+            GTEST_SKIP() << kNotBuilt;
+        ASSERT_TRUE(setupError.isEmpty()) << setupError.toStdString();
+        ASSERT_TRUE(conn.Open(QStringLiteral("Provider=SQLOLEDB.1;Data Source=ADOTEST;Initial Catalog=Shop")))
+            << conn.Errors().toStdString();
+    }
+
+    static QString setupError;
+    Connection conn;
+};
+QString AdoEmbedded::setupError;
+
+} // namespace
+
+TEST_F(AdoEmbedded, TypeCodesAndSizesAsAdoReportsThem)
+{
+    Recordset rs = conn.Execute("SELECT * FROM Item ORDER BY i");
+    ASSERT_EQ(rs.State(), adStateOpen) << conn.Errors().toStdString();
+    struct Want {
+        const char *name;
+        int type, size, precision, scale;
+    } want[] = {
+        {"i", adInteger, 4, 10, 255},          {"v", adVarChar, 50, 255, 255},      {"nv", adVarWChar, 30, 255, 255},
+        {"dt", adDBTimeStamp, 16, 23, 3},      {"dc", adNumeric, 19, 10, 2},        {"b", adBoolean, 2, 255, 255},
+        {"tx", adLongVarChar, 2147483647, 255, 255},
+    };
+    ASSERT_EQ(rs.Fields().Count(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const Field f = rs.Fields(i);
+        EXPECT_EQ(f.Name(), want[i].name);
+        EXPECT_EQ(f.Type(), want[i].type) << want[i].name;
+        EXPECT_EQ(f.DefinedSize(), want[i].size) << want[i].name;
+        EXPECT_EQ(f.Precision(), want[i].precision) << want[i].name;
+        EXPECT_EQ(f.NumericScale(), want[i].scale) << want[i].name;
+    }
+    EXPECT_EQ(rs.Fields("dt").Value().toDateTime(), QDateTime(QDate(2024, 1, 31), QTime(10, 0)));
+    EXPECT_EQ(rs.Fields("dc").Value().toDouble(), 12.5);
+    EXPECT_EQ(ValueText(rs.Fields("b").Value()), "True");
+    EXPECT_EQ(rs.Fields("nv").ActualSize(), 2);
+}
+
+TEST_F(AdoEmbedded, NullStaysNullAndEmptyStaysEmpty)
+{
+    Recordset rs = conn.Execute("SELECT v, nv, dt, dc, tx FROM Item WHERE i = 2");
+    ASSERT_EQ(rs.RecordCount(), 1) << conn.Errors().toStdString();
+    EXPECT_FALSE(rs.Fields("v").Value().isNull());
+    EXPECT_EQ(rs.Fields("v").Value().toString(), "");
+    for (const char *name : {"nv", "dt", "dc", "tx"})
+        EXPECT_TRUE(rs.Fields(name).Value().isNull()) << name;
+
+    Recordset all = conn.Execute("SELECT * FROM Item");
+    ASSERT_TRUE(all.setFilter("nv = NULL"));
+    EXPECT_EQ(all.RecordCount(), 1);
+    ASSERT_TRUE(all.setFilter("nv = '' AND tx = ''"));
+    ASSERT_EQ(all.RecordCount(), 1);
+    EXPECT_EQ(all.Fields("i").Value().toInt(), 3);
+    ASSERT_TRUE(all.setFilter("dt >= #2024-01-01# OR dc < 1"));
+    EXPECT_EQ(all.RecordCount(), 2);
+    ASSERT_TRUE(all.setSort("dc DESC"));
+    EXPECT_EQ(all.Fields("i").Value().toInt(), 1);
+}
+
+TEST_F(AdoEmbedded, BatchesResultSetsAndTheCurrentDatabase)
+{
+    qint64 n = 0;
+    Recordset rs = conn.Execute("SELECT COUNT(*) AS n FROM Item\r\nGO\r\nSELECT TOP 1 [v] FROM dbo.[Item] ORDER BY i DESC; "
+                                "SELECT 'x' AS y",
+                                &n);
+    ASSERT_EQ(rs.State(), adStateOpen) << conn.Errors().toStdString();
+    EXPECT_EQ(rs.Fields("n").Value().toInt(), 3);
+    Recordset second = rs.NextRecordset();
+    ASSERT_EQ(second.State(), adStateOpen);
+    EXPECT_EQ(second.Fields("v").Value().toString(), "c");
+    Recordset third = second.NextRecordset();
+    EXPECT_EQ(third.Fields("y").Value().toString(), "x");
+    EXPECT_EQ(third.NextRecordset().State(), adStateClosed);
+
+    conn.Execute("UPDATE Item SET v = v WHERE i > 1", &n);
+    EXPECT_EQ(n, 2);
+
+    EXPECT_EQ(conn.DefaultDatabase().compare("Shop", Qt::CaseInsensitive), 0);
+    EXPECT_TRUE(conn.setDefaultDatabase("master")) << conn.Errors().toStdString();
+    EXPECT_EQ(conn.DefaultDatabase(), "master");
+    EXPECT_FALSE(conn.setDefaultDatabase("NoSuchBase"));
+    EXPECT_FALSE(conn.Errors().isEmpty());
+    EXPECT_EQ(conn.DefaultDatabase(), "master");
+    EXPECT_EQ(conn.Properties().Item(15).Value().toString(), "ADOTEST");
+
+    Recordset bad = conn.Execute("SELECT * FROM NoSuchTable");
+    EXPECT_EQ(bad.State(), adStateClosed);
+    EXPECT_FALSE(conn.Errors().isEmpty());
+}
+
+TEST_F(AdoEmbedded, UnknownDatabaseLeavesTheConnectionClosed)
+{
+    Connection c;
+    EXPECT_FALSE(c.Open("Provider=SQLOLEDB.1;Data Source=AdoTest;Initial Catalog=NoSuchBase"));
+    EXPECT_EQ(c.State(), adStateClosed);
+    EXPECT_FALSE(c.Errors().isEmpty());
+}
+
+TEST_F(AdoEmbedded, SqlrunPrintsEveryBatch)
+{
+    const QString tool = testsupport::binFolder() + QStringLiteral("/sqlrun");
+    if (!QFileInfo(tool).isExecutable())
+        GTEST_SKIP() << "sqlrun is not built";
+    const QString dir = testsupport::freshFolder();
+    const QString script = testsupport::writeFile(
+        dir + "/two.sql", "SELECT i, v FROM Item WHERE i < 3 ORDER BY i\r\nGO\r\nSELECT COUNT(*) AS total FROM Item\r\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVO_HOME", ProgramFolder::path());
+    auto run = [&](const QStringList &args, QString *out) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(tool, args);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitCode();
+    };
+    QString out;
+    EXPECT_EQ(run({"-S", "AdoTest", "-d", "Shop", "-i", script}, &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("i v\r\n- -\r\n1 a\r\n2\r\n\r\n(2 rows affected)")) << out.toStdString();
+    EXPECT_TRUE(out.contains("total\r\n-----\r\n    3\r\n\r\n(1 rows affected)")) << out.toStdString();
+
+    // A failing batch: the others still run, the output file carries the error with its line, the exit code is 1.
+    testsupport::writeFile(script, "SELECT 1 AS one\r\nGO\r\nSELECT * FROM Nowhere\r\nGO\r\nSELECT 2 AS two\r\n");
+    const QString outFile = dir + "/out.txt";
+    EXPECT_EQ(run({"-SAdoTest", "-dShop", "-i" + script, "-o" + outFile}, &out), 1);
+    EXPECT_TRUE(out.isEmpty());
+    const QString written = QString::fromUtf8(testsupport::readFile(outFile));
+    EXPECT_TRUE(written.contains("one")) << written.toStdString();
+    EXPECT_TRUE(written.contains("Error in the batch at Line 3: ")) << written.toStdString();
+    EXPECT_TRUE(written.contains("two")) << written.toStdString();
+
+    // The shipped sample server answers the same way.
+    if (QFileInfo::exists(ProgramFolder::path() + "/Data/SAMPLE/Sales.db")) {
+        testsupport::writeFile(script, "SELECT db_name() AS d\r\nGO\r\nSELECT COUNT(*) AS n FROM sysobjects\r\n");
+        EXPECT_EQ(run({"-S", "SAMPLE", "-d", "Sales", "-i", script}, &out), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("Sales")) << out.toStdString();
+        EXPECT_EQ(out.count("rows affected)"), 2) << out.toStdString();
+    }
+}
