@@ -266,7 +266,7 @@ Interpreter::Flow Interpreter::runStmt(Parser &p, const Stmt &s, Frame &f)
             return Flow::Normal;
         }
         case Stmt::SetOption:
-            setOption(p.words(s));
+            setOption(p.words(s), f);
             m_s.lastRowCount = 0;
             return Flow::Normal;
         case Stmt::Declare:
@@ -455,7 +455,7 @@ Interpreter::Flow Interpreter::runStmt(Parser &p, const Stmt &s, Frame &f)
     return Flow::Normal;
 }
 
-void Interpreter::setOption(const QStringList &w)
+void Interpreter::setOption(const QStringList &w, Frame &f)
 {
     // w: SET, option words…, value
     const QString opt = w.value(1);
@@ -463,9 +463,14 @@ void Interpreter::setOption(const QStringList &w)
     if (opt == QLatin1String("ROWCOUNT")) {
         const QString v = w.size() > 3 ? w[2] + w[3] : w.value(2);
         qint64 n = 0;
-        if (v.startsWith(QLatin1Char('@')))
-            fail(QStringLiteral("SET ROWCOUNT with a variable is not supported by the embedded server."));
-        n = v.toLongLong();
+        if (v.startsWith(QLatin1Char('@'))) {
+            const auto it = f.vars.find(v.toLower());
+            if (it == f.vars.end())
+                fail(QStringLiteral("Must declare the variable '%1'.").arg(v));
+            n = isNullValue(it->value) ? 0 : it->value.toLongLong();
+        } else {
+            n = v.toLongLong();
+        }
         m_s.m_rowCount = n < 0 ? 0 : n;
         return;
     }
@@ -728,6 +733,18 @@ QueryRows Interpreter::runQuery(SqlStatement &st, const Translated &t, qint64 li
                 if (!c.star && c.name.compare(name, Qt::CaseInsensitive) == 0)
                     type = c.type;
         }
+        if (!type.known() && t.hasStar && !name.isEmpty()) {
+            // A column a * brought from a view keeps the type the view declared.
+            for (const auto &src : t.starTables) {
+                for (const auto &c : m_s.tableColumns(src.first, src.second))
+                    if (c.name.compare(name, Qt::CaseInsensitive) == 0 && c.type.base != TBase::SqlVariant) {
+                        type = c.type;
+                        break;
+                    }
+                if (type.known())
+                    break;
+            }
+        }
         if (!type.known()) {
             const QString table = st.originTable(i);
             if (!table.isEmpty()) {
@@ -910,15 +927,15 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
         const QString trig = QStringLiteral("__cap_%1").arg(n);
         QString body;
         if (plan.action == DmlPlan::Insert)
-            body = QStringLiteral("AFTER INSERT ON %1 BEGIN INSERT INTO temp.%2 VALUES (%3); END")
+            body = QStringLiteral("AFTER INSERT ON %1 BEGIN INSERT INTO %2 VALUES (%3); END")
                        .arg(table, sqlIdent(ins), newCols.join(QStringLiteral(", ")));
         else if (plan.action == DmlPlan::Update)
-            body = QStringLiteral("AFTER UPDATE ON %1 BEGIN INSERT INTO temp.%2 VALUES (%3); INSERT INTO temp.%4 VALUES "
+            body = QStringLiteral("AFTER UPDATE ON %1 BEGIN INSERT INTO %2 VALUES (%3); INSERT INTO %4 VALUES "
                                   "(%5); END")
                        .arg(table, sqlIdent(del), oldCols.join(QStringLiteral(", ")), sqlIdent(ins),
                             newCols.join(QStringLiteral(", ")));
         else
-            body = QStringLiteral("AFTER DELETE ON %1 BEGIN INSERT INTO temp.%2 VALUES (%3); END")
+            body = QStringLiteral("AFTER DELETE ON %1 BEGIN INSERT INTO %2 VALUES (%3); END")
                        .arg(table, sqlIdent(del), oldCols.join(QStringLiteral(", ")));
         m_s.exec(QStringLiteral("CREATE TEMP TRIGGER %1 %2").arg(sqlIdent(trig), body));
         const QString dropTrigger = QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(sqlIdent(trig));

@@ -61,7 +61,7 @@ private:
     void execProcedureStmt(Parser &p, const Stmt &s, Frame &f);
     void runProcedure(qint64 id, const QString &name, const QList<SysArg> &args, Frame &caller,
                       const QString &returnVar);
-    void setOption(const QStringList &words);
+    void setOption(const QStringList &words, Frame &f);
     void transaction(const Stmt &s, const QStringList &words);
     void raisError(Parser &p, const Stmt &s, Frame &f);
     void declare(Parser &p, const Stmt &s, Frame &f);

@@ -8,7 +8,7 @@
 #include <QLoggingCategory>
 #include <sqlite3.h>
 
-Q_LOGGING_CATEGORY(lcEmbedded, "talvo.data.embedded")
+Q_LOGGING_CATEGORY(lcEmbedded, "talvo.data.embedded", QtInfoMsg)
 
 namespace embedded {
 
@@ -71,6 +71,9 @@ void Session::configureConnection()
     sqlite3_busy_timeout(m_db, 10000);
     sqlite3_extended_result_codes(m_db, 0);
     registerFunctions(m_db, this);
+    // Write-ahead logging lets readers of other connections go on while one writes.
+    query(QStringLiteral("PRAGMA journal_mode = WAL"));
+    exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     exec(QStringLiteral("PRAGMA trusted_schema = ON"));
     exec(QStringLiteral("PRAGMA recursive_triggers = OFF"));

@@ -38,6 +38,7 @@ struct Translated {
     QStringList assignVars;   // SELECT @a = …, @b = …
     ObjName into;             // SELECT … INTO
     bool hasStar = false;
+    QList<QPair<QString, QString>> starTables;  // schema and table of the columns a * brings
 };
 
 struct ColumnDef {

@@ -316,6 +316,7 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
         QList<OutCol> cols;
         QStringList assigns;
         bool star = false;
+        QList<QPair<QString, QString>> starTables;
         do {
             const Token t = cur();
             if (t.isOp("*")) {
@@ -323,6 +324,10 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
                 items << QStringLiteral("*");
                 cols << OutCol{QString(), TType(), true};
                 star = true;
+                if (scope)
+                    for (const auto &tb : scope->tables)
+                        if (!tb.derived)
+                            starTables.append({tb.schema, tb.table});
                 continue;
             }
             // qualifier.*
@@ -336,8 +341,11 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
                     QString qual = q;
                     if (scope) {
                         for (const auto &tb : scope->tables)
-                            if (tb.alias.compare(q, Qt::CaseInsensitive) == 0)
+                            if (tb.alias.compare(q, Qt::CaseInsensitive) == 0) {
                                 qual = tb.alias;
+                                if (!tb.derived)
+                                    starTables.append({tb.schema, tb.table});
+                            }
                     }
                     items << sqlIdent(qual) + QStringLiteral(".*");
                     cols << OutCol{QString(), TType(), true};
@@ -399,6 +407,7 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
             info->cols = cols;
             info->assignVars = assigns;
             info->hasStar = star;
+            info->starTables = starTables;
         }
         return items.join(QStringLiteral(", "));
     };
@@ -1141,7 +1150,7 @@ Parser::Ex Parser::parseFunction(Scope *scope, const ObjName &fn)
         // UPDATE(column) inside a trigger.
         const Token c = take();
         expectType(Token::RParen, ")");
-        if (m_ctx.insertedTable.isEmpty() && m_ctx.deletedTable.isEmpty())
+        if (m_ctx.session && m_ctx.insertedTable.isEmpty() && m_ctx.deletedTable.isEmpty())
             fail(QStringLiteral("UPDATE() can only be used inside a trigger."));
         const bool set = !m_ctx.triggerUpdate || m_ctx.updatedColumns.contains(nameValue(c).toLower());
         e.sql = set ? QStringLiteral("1") : QStringLiteral("0");
