@@ -104,7 +104,7 @@ bool RunList(QString sql, ado::Connection &conn, const QString &separator, const
     for (const QString &f : UCase(Trim(fields)).split(QLatin1Char(',')))
         if (!Trim(f).isEmpty())
             chosen.insert(Trim(f));
-    const bool selecting = Len(Trim(fields)) + 1 >= 2;
+    const bool selecting = !Trim(fields).isEmpty();
 
     const bool helpIndex = UCase(sql).startsWith(QLatin1String("SP_HELPINDEX"));
     if (how.objectNameOnly)
