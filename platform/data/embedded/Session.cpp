@@ -70,6 +70,9 @@ void Session::configureConnection()
 {
     sqlite3_busy_timeout(m_db, 10000);
     sqlite3_extended_result_codes(m_db, 0);
+    // A double-quoted name that names no column must be an error, never a string.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerFunctions(m_db, this);
     // Write-ahead logging lets readers of other connections go on while one writes.
     query(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -408,28 +411,21 @@ ObjectRow Session::objectById(qint64 id, const QString &schema)
 
 ObjectRow Session::findObject(const QString &nameText, const QString &schema)
 {
-    QStringList parts;
+    QStringList parts{QString()};
     try {
         const QList<Token> toks = lexTsql(nameText);
         for (const auto &t : toks) {
             if (t.type == Token::End)
                 break;
-            if (t.type == Token::Dot) {
-                if (parts.isEmpty() || (!parts.isEmpty() && parts.last().isNull()))
-                    parts << QString(QLatin1String(""));
+            if (t.type == Token::Dot)
                 parts << QString();
-                continue;
-            }
-            const QString v = t.type == Token::Ident ? t.text : t.value;
-            if (!parts.isEmpty() && parts.last().isNull())
-                parts.last() = v;
             else
-                parts << v;
+                parts.last() = t.type == Token::Ident ? t.text : t.value;
         }
     } catch (const SqlError &) {
         return ObjectRow();
     }
-    if (parts.isEmpty())
+    if (parts.last().isEmpty())
         return ObjectRow();
     const QString name = parts.last();
     const QString db = parts.size() >= 3 ? parts[parts.size() - 3] : QString();
