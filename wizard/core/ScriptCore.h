@@ -134,7 +134,7 @@ private:
     int findEntry(const QString &key) const;
     QString entryValueText(int pos) const;
     QString callFunction(const QString &name, QString &argument);
-    QString builtInOne(int id, const QString &argument, bool &known);
+    QString builtInOne(int id, const QString &argument);
     QString builtInList(int id, const QString &argument);
     QString plainOperand(QString &operand);
     QString commonSection() const;

@@ -235,10 +235,9 @@ QString ScriptCore::callFunction(const QString &name, QString &argument)
 {
     const auto it = functionTable().constFind(name);
     if (it != functionTable().cend()) {
-        bool known = true;
         if (*it >= fMid)
             return builtInList(*it, argument);
-        return builtInOne(*it, argument, known);
+        return builtInOne(*it, argument);
     }
     // Not a built-in: an array element, an object function or a script FUNCTION.
     const QString bare = name.left(name.size() - 1);
@@ -257,9 +256,8 @@ QString ScriptCore::callFunction(const QString &name, QString &argument)
     return ResultText();
 }
 
-QString ScriptCore::builtInOne(int id, const QString &argument, bool &known)
+QString ScriptCore::builtInOne(int id, const QString &argument)
 {
-    known = true;
     QString operand = withoutCloser(argument);
     switch (id) {
     case fNow: return DateText(QDateTime::currentDateTime());
@@ -361,7 +359,7 @@ QString ScriptCore::builtInOne(int id, const QString &argument, bool &known)
         QString command = v;
         return RunDBTask(command);
     }
-    default: known = false; return v;
+    default: return v;
     }
 }
 
