@@ -4,6 +4,12 @@
 
 #include <QString>
 #include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace testsupport {
 

@@ -1,6 +1,7 @@
 #include "platform/data/embedded/Catalog.h"
 #include "platform/data/embedded/Session.h"
 #include "platform/data/embedded/SqliteUtil.h"
+#include "platform/data/embedded/TsqlParserPrivate.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,7 +136,17 @@ void atomically(Session &s, F fn)
         s.schemaChanged();
         throw;
     }
-    s.exec(QStringLiteral("RELEASE \"__ddl\""));
+    try {
+        s.exec(QStringLiteral("RELEASE \"__ddl\""));
+    } catch (...) {
+        try {
+            s.exec(QStringLiteral("ROLLBACK TO \"__ddl\""));
+            s.exec(QStringLiteral("RELEASE \"__ddl\""));
+        } catch (...) {
+        }
+        s.schemaChanged();
+        throw;
+    }
     s.schemaChanged();
 }
 
@@ -415,39 +426,54 @@ void setSequence(Session &s, const QString &table, const QVariant &value)
     s.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, value});
 }
 
-// Replaces the SQLite table by one generated from the catalogue, keeping the rows.
+// Replaces the SQLite table by one generated from the catalogue, keeping the rows. Tables that reference it
+// keep referring to it by name; their keys are checked once the rows are back.
 void rebuildTable(Session &s, qint64 id, const QString &name, const QStringList &keepColumns,
                   const QHash<QString, TType> &convert = {})
 {
     QVariant seq;
     if (!s.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isEmpty())
         seq = s.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {name});
-    const QString tmp = QStringLiteral("__rebuild_%1").arg(id);
-    const QString old = QStringLiteral("__old_%1").arg(id);
-    s.exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    const QString copy = QStringLiteral("__rebuild_%1").arg(id);
+    QStringList target, source;
+    for (const auto &c : keepColumns) {
+        target << sqlIdent(c);
+        source << (convert.contains(c.toLower())
+                       ? QStringLiteral("ts_norm(%1, %2)").arg(sqlIdent(c), sqlString(convert.value(c.toLower()).name()))
+                       : sqlIdent(c));
+    }
+    s.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(sqlIdent(copy)));
+    s.exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM main.%2").arg(sqlIdent(copy), sqlIdent(name)));
+    s.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
     try {
-        s.exec(tableDdl(s, id, tmp));
-        QStringList target, source;
-        for (const auto &c : keepColumns) {
-            target << sqlIdent(c);
-            source << (convert.contains(c.toLower())
-                           ? QStringLiteral("ts_norm(%1, %2)").arg(sqlIdent(c), sqlString(convert.value(c.toLower()).name()))
-                           : sqlIdent(c));
-        }
+        s.exec(QStringLiteral("DROP TABLE main.%1").arg(sqlIdent(name)));
+        s.exec(tableDdl(s, id, name));
         if (!keepColumns.isEmpty())
-            s.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                       .arg(sqlIdent(tmp), target.join(QStringLiteral(", ")), source.join(QStringLiteral(", ")),
-                            sqlIdent(name)));
-        s.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(sqlIdent(name), sqlIdent(old)));
-        s.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(sqlIdent(tmp), sqlIdent(name)));
-        s.exec(QStringLiteral("DROP TABLE %1").arg(sqlIdent(old)));
-        s.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+            s.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM temp.%4")
+                       .arg(sqlIdent(name), target.join(QStringLiteral(", ")), source.join(QStringLiteral(", ")),
+                            sqlIdent(copy)));
+        s.exec(QStringLiteral("DROP TABLE temp.%1").arg(sqlIdent(copy)));
+        createSqliteIndexes(s, id, name);
+        setSequence(s, name, seq);
+        // Every key that involves the table must hold again before the change counts.
+        QStringList tables{name};
+        for (const auto &r : s.query(QStringLiteral("SELECT DISTINCT o.name FROM sysforeignkeys k JOIN sysobjects o ON "
+                                                    "o.id = k.fkeyid WHERE k.rkeyid = ?"),
+                                     {id}))
+            tables << r[0].toString();
+        for (const auto &t : tables)
+            if (!s.query(QStringLiteral("PRAGMA main.foreign_key_check(%1)").arg(sqlIdent(t))).isEmpty())
+                fail(QStringLiteral("The ALTER TABLE statement conflicted with a FOREIGN KEY constraint: table '%1' "
+                                    "has rows that do not match their referenced rows.").arg(t));
+        s.exec(QStringLiteral("PRAGMA defer_foreign_keys = OFF"));
     } catch (...) {
-        s.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        s.exec(QStringLiteral("PRAGMA defer_foreign_keys = OFF"));
+        try {
+            s.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(sqlIdent(copy)));
+        } catch (const SqlError &) {
+        }
         throw;
     }
-    createSqliteIndexes(s, id, name);
-    setSequence(s, name, seq);
 }
 
 void checkForeignKeys(Session &s, const QString &table)
@@ -1165,49 +1191,79 @@ void truncateTable(Session &s, const ObjName &n)
 
 namespace {
 
-// sysdepends rows of a module: the objects its text names.
+// sysdepends rows of a module: the objects its text uses where T-SQL names objects (after FROM, JOIN, INTO,
+// UPDATE, DELETE, EXEC, in a FROM list, or a function called with its owner), and the columns of those tables
+// and views that the text mentions.
 void computeDepends(Session &s, qint64 id, const QList<Token> &toks, int begin, int end)
 {
     s.exec(QStringLiteral("DELETE FROM sysdepends WHERE id = ?"), {id});
     QHash<qint64, QPair<bool, bool>> objects;  // id → (updated, selected)
     QSet<QString> words;
     QHash<QString, ObjectRow> cache;
+    auto lookup = [&](const QString &name) {
+        const QString key = name.toLower();
+        if (!cache.contains(key))
+            cache.insert(key, s.objectByName(name));
+        return cache.value(key);
+    };
+    bool inFrom = false;
+    QString lastKeyword;
     for (int i = begin; i < end && i < toks.size(); ++i) {
         const Token &t = toks[i];
-        if (!t.isName())
+        if (t.type == Token::Ident && isReservedWord(t.text.toUpper())) {
+            const QString kw = t.text.toUpper();
+            static const QStringList clauseEnds = {QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+                                                   QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("ON"),
+                                                   QStringLiteral("SELECT"), QStringLiteral("SET"), QStringLiteral("VALUES")};
+            if (kw == QLatin1String("FROM"))
+                inFrom = true;
+            else if (clauseEnds.contains(kw))
+                inFrom = false;
+            lastKeyword = kw;
             continue;
+        }
+        if (!t.isName()) {
+            if (t.type != Token::Dot && t.type != Token::Comma)
+                lastKeyword.clear();
+            if (t.type == Token::RParen || t.type == Token::Semicolon)
+                inFrom = false;
+            continue;
+        }
         const QString name = t.type == Token::Ident ? t.text : t.value;
         words.insert(name.toLower());
-        // Only the last part of a dotted name names an object.
-        if (i + 1 < toks.size() && toks[i + 1].type == Token::Dot && i + 2 < end && toks[i + 2].isName())
+        // Walk over owner prefixes: the object is the last part of a dotted name.
+        int last = i;
+        while (last + 2 < end && toks[last + 1].type == Token::Dot && toks[last + 2].isName())
+            last += 2;
+        const bool qualified = last > i;
+        const int start = i;
+        const Token &prev = i > begin ? toks[i - 1] : toks[i];
+        const bool afterKeyword = prev.type == Token::Ident && i > begin &&
+                                  QStringList({QStringLiteral("FROM"), QStringLiteral("JOIN"), QStringLiteral("INTO"),
+                                               QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("EXEC"),
+                                               QStringLiteral("EXECUTE"), QStringLiteral("TABLE")})
+                                      .contains(prev.text.toUpper());
+        const bool inList = prev.type == Token::Comma && inFrom;
+        const bool call = qualified && last + 1 < end && toks[last + 1].type == Token::LParen;
+        for (int k = i + 2; k <= last; k += 2)
+            words.insert((toks[k].type == Token::Ident ? toks[k].text : toks[k].value).toLower());
+        const Token &objTok = toks[last];
+        const QString objName = objTok.type == Token::Ident ? objTok.text : objTok.value;
+        i = last;
+        if (!(afterKeyword || inList || call))
             continue;
-        if (i > begin && toks[i - 1].type == Token::Dot && i > begin + 1 && toks[i - 2].isName()) {
-            // owner.name is fine; alias.column is not an object but costs nothing to try.
-        }
-        const QString key = name.toLower();
-        ObjectRow o;
-        if (cache.contains(key)) {
-            o = cache.value(key);
-        } else {
-            o = s.objectByName(name);
-            cache.insert(key, o);
-        }
+        const ObjectRow o = lookup(objName);
         if (!o.valid() || o.id == id)
             continue;
         static const QStringList kinds = {QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("P"),
                                           QStringLiteral("FN"), QStringLiteral("IF"), QStringLiteral("TF")};
         if (!kinds.contains(o.xtype))
             continue;
-        bool updated = false;
-        for (int k = i - 1; k >= begin && k >= i - 4; --k) {
-            const Token &p = toks[k];
-            if (p.is("INSERT") || p.is("UPDATE") || p.is("DELETE") || p.is("INTO") || p.is("TRUNCATE")) {
-                updated = true;
-                break;
-            }
-            if (!(p.isName() || p.type == Token::Dot || p.is("FROM") || p.is("TABLE")))
-                break;
-        }
+        const QString p = prev.type == Token::Ident ? prev.text.toUpper() : QString();
+        bool updated = p == QLatin1String("INTO") || p == QLatin1String("UPDATE") || p == QLatin1String("DELETE");
+        // DELETE FROM x changes x; SELECT … FROM x reads it.
+        if (p == QLatin1String("FROM") && start - 2 >= begin)
+            updated = toks[start - 2].is("DELETE");
         auto &entry = objects[o.id];
         entry.first = entry.first || updated;
         entry.second = entry.second || !updated;
