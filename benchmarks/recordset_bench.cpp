@@ -1,5 +1,5 @@
 // A query of 100,000 rows into a Recordset and a walk over it. The rows come from a generating provider (the
-// cost of the record set itself) and, when the embedded server is built in, from a table of the embedded server
+// cost of the record set itself) and from a table of a fresh embedded server
 // (the cost of a real fetch). The range runs make the growth visible: fetching must stay linear.
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"

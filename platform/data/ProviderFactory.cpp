@@ -5,9 +5,6 @@
 #include "platform/data/OdbcProvider.h"
 #include "platform/data/embedded/EmbeddedProvider.h"
 
-// Resolved when the embedded server is linked into this library; null while it is not.
-__attribute__((weak)) std::unique_ptr<ado::Provider> makeEmbeddedProvider(const QString &serverFolder);
-
 namespace ado {
 
 namespace {
@@ -33,10 +30,6 @@ ProviderChoice MakeProvider(const ConnectionParams &params, int connectTimeout)
     switch (ProviderKindFor(params)) {
     case ProviderKind::Embedded: {
         const QString folder = EmbeddedServerFolder(params.dataSource);
-        if (&makeEmbeddedProvider == nullptr) {
-            c.error = QStringLiteral("The embedded server is not part of this build.");
-            return c;
-        }
         c.provider = makeEmbeddedProvider(folder);
         c.description = QStringLiteral("Embedded server %1").arg(folder);
         if (!c.provider)

@@ -13,8 +13,6 @@ using namespace ado;
 
 namespace {
 
-const char *const kNotBuilt = "The embedded server is not part of this build.";
-
 // A fresh server folder with one database and a table of the common column types.
 class AdoEmbedded : public ::testing::Test {
 protected:
@@ -45,8 +43,6 @@ protected:
 
     void SetUp() override
     {
-        if (setupError == QLatin1String(kNotBuilt))
-            GTEST_SKIP() << kNotBuilt;
         ASSERT_TRUE(setupError.isEmpty()) << setupError.toStdString();
         ASSERT_TRUE(conn.Open(QStringLiteral("Provider=SQLOLEDB.1;Data Source=ADOTEST;Initial Catalog=Shop")))
             << conn.Errors().toStdString();
@@ -181,10 +177,9 @@ TEST_F(AdoEmbedded, SqlrunPrintsEveryBatch)
     EXPECT_TRUE(written.contains("two")) << written.toStdString();
 
     // The shipped sample server answers the same way.
-    if (QFileInfo::exists(ProgramFolder::path() + "/Data/SAMPLE/Sales.db")) {
-        testsupport::writeFile(script, "SELECT db_name() AS d\r\nGO\r\nSELECT COUNT(*) AS n FROM sysobjects\r\n");
-        EXPECT_EQ(run({"-S", "SAMPLE", "-d", "Sales", "-i", script}, &out), 0) << out.toStdString();
-        EXPECT_TRUE(out.contains("Sales")) << out.toStdString();
-        EXPECT_EQ(out.count("rows affected)"), 2) << out.toStdString();
-    }
+    ASSERT_TRUE(QFileInfo::exists(ProgramFolder::path() + "/Data/SAMPLE/Sales.db"));
+    testsupport::writeFile(script, "SELECT db_name() AS d\r\nGO\r\nSELECT COUNT(*) AS n FROM sysobjects\r\n");
+    EXPECT_EQ(run({"-S", "SAMPLE", "-d", "Sales", "-i", script}, &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("d\r\n-----\r\nSales\r\n")) << out.toStdString();
+    EXPECT_EQ(out.count("rows affected)"), 2) << out.toStdString();
 }
