@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/data/Provider.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
