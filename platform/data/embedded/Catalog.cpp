@@ -1244,13 +1244,16 @@ void computeDepends(Session &s, qint64 id, const QList<Token> &toks, int begin, 
                                                QStringLiteral("EXECUTE"), QStringLiteral("TABLE")})
                                       .contains(prev.text.toUpper());
         const bool inList = prev.type == Token::Comma && inFrom;
+        // EXEC @rc = name
+        const bool execWithStatus = prev.isOp("=") && i - 3 >= begin && toks[i - 2].type == Token::Variable &&
+                                    (toks[i - 3].is("EXEC") || toks[i - 3].is("EXECUTE"));
         const bool call = qualified && last + 1 < end && toks[last + 1].type == Token::LParen;
         for (int k = i + 2; k <= last; k += 2)
             words.insert((toks[k].type == Token::Ident ? toks[k].text : toks[k].value).toLower());
         const Token &objTok = toks[last];
         const QString objName = objTok.type == Token::Ident ? objTok.text : objTok.value;
         i = last;
-        if (!(afterKeyword || inList || call))
+        if (!(afterKeyword || inList || call || execWithStatus))
             continue;
         const ObjectRow o = lookup(objName);
         if (!o.valid() || o.id == id)

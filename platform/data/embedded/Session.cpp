@@ -411,20 +411,36 @@ ObjectRow Session::objectById(qint64 id, const QString &schema)
 
 ObjectRow Session::findObject(const QString &nameText, const QString &schema)
 {
+    // Parts split at dots outside [ ] and " "; a part is taken as written, so 'Order Details' names one object.
     QStringList parts{QString()};
-    try {
-        const QList<Token> toks = lexTsql(nameText);
-        for (const auto &t : toks) {
-            if (t.type == Token::End)
-                break;
-            if (t.type == Token::Dot)
-                parts << QString();
-            else
-                parts.last() = t.type == Token::Ident ? t.text : t.value;
+    QChar close;
+    for (int i = 0; i < nameText.size(); ++i) {
+        const QChar c = nameText[i];
+        if (!close.isNull()) {
+            if (c == close) {
+                if (i + 1 < nameText.size() && nameText[i + 1] == close) {
+                    parts.last() += c;
+                    ++i;
+                } else {
+                    close = QChar();
+                }
+            } else {
+                parts.last() += c;
+            }
+        } else if (c == QLatin1Char('[')) {
+            close = QLatin1Char(']');
+        } else if (c == QLatin1Char('"')) {
+            close = QLatin1Char('"');
+        } else if (c == QLatin1Char('.')) {
+            parts.last() = parts.last().trimmed();
+            parts << QString();
+        } else {
+            parts.last() += c;
         }
-    } catch (const SqlError &) {
-        return ObjectRow();
     }
+    if (!close.isNull())
+        return ObjectRow();
+    parts.last() = parts.last().trimmed();
     if (parts.last().isEmpty())
         return ObjectRow();
     const QString name = parts.last();
