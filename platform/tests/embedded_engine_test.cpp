@@ -268,6 +268,12 @@ TEST_F(Engine, PlusConcatenatesTextAndAddsNumbers)
     EXPECT_EQ(value("SELECT SUBSTRING('abcdef', 0, 3)").toString(), "ab");
     EXPECT_EQ(value("SELECT ROUND(1234.567, -2)").toDouble(), 1200.0);
     EXPECT_EQ(value("SELECT 12 & 10 | 1").toInt(), 9);
+    // Results SQL Server would refuse are errors here too, never quietly different values.
+    EXPECT_EQ(error("SELECT 2147483647 + n FROM T"), "Arithmetic overflow error converting expression to data type int.");
+    ok("INSERT INTO T VALUES ('y', 6, 1)");
+    EXPECT_TRUE(error("SELECT (SELECT n FROM T) + 1").startsWith("Subquery returned more than 1 value."));
+    EXPECT_EQ(value("SELECT (SELECT n FROM T WHERE a = 'y') + 1").toInt(), 7);
+    EXPECT_TRUE(value("SELECT (SELECT n FROM T WHERE a = 'z')").isNull());
 }
 
 TEST_F(Engine, UnsupportedStatementsFailClearly)

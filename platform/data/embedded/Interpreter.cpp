@@ -692,6 +692,18 @@ QVariant Interpreter::outputValue(const QVariant &raw, const TType &t)
 
 ado::ResultSet Interpreter::toResultSet(const QueryRows &q)
 {
+    // A value that does not fit the integer type of its column is an overflow, as SQL Server reports it.
+    for (int i = 0; i < q.types.size(); ++i) {
+        const TBase b = q.types[i].base;
+        if (b != TBase::Int && b != TBase::SmallInt && b != TBase::TinyInt)
+            continue;
+        const qint64 lo = b == TBase::Int ? -2147483648LL : b == TBase::SmallInt ? -32768 : 0;
+        const qint64 hi = b == TBase::Int ? 2147483647LL : b == TBase::SmallInt ? 32767 : 255;
+        for (const auto &r : q.rows)
+            if (isIntegerValue(r[i]) && (r[i].toLongLong() < lo || r[i].toLongLong() > hi))
+                throw SqlError{QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                                   .arg(q.types[i].typeName()), 0};
+    }
     ado::ResultSet rs;
     for (int i = 0; i < q.names.size(); ++i)
         rs.columns.append(q.types[i].columnInfo(q.names[i]));

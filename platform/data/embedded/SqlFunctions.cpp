@@ -158,6 +158,14 @@ void fnXor(sqlite3_context *c, int, Args a)
     result(c, QVariant(intArg(a, 0) ^ intArg(a, 1)));
 }
 
+void fnScalar(sqlite3_context *c, int, Args a)
+{
+    if (sqlite3_value_int64(a[0]) > 1)
+        fnFail(QStringLiteral("Subquery returned more than 1 value. This is not permitted when the subquery follows =, "
+                              "!=, <, <= , >, >= or when the subquery is used as an expression."));
+    result(c, arg(a, 1));
+}
+
 // ---- conversion ----
 
 void fnConvert(sqlite3_context *c, int n, Args a)
@@ -1113,6 +1121,7 @@ void registerFunctions(sqlite3 *db, Session *session)
         {"ts_div", 2, true, guarded<fnDiv>},
         {"ts_mod", 2, true, guarded<fnMod>},
         {"ts_xor", 2, true, guarded<fnXor>},
+        {"ts_scalar", 2, true, guarded<fnScalar>},
         {"ts_convert", 4, true, guarded<fnConvert>},
         {"ts_convert", 3, true, guarded<fnConvert>},
         {"ts_norm", 2, true, guarded<fnNorm>},

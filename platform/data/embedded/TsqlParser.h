@@ -29,6 +29,7 @@ struct OutCol {
     QString name;
     TType type;
     bool star = false;
+    QString sqlName;  // the alias the translated query gives the column
 };
 
 struct Translated {

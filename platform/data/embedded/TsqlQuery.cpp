@@ -361,7 +361,7 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
                 const Ex e = parseExpr(scope);
                 items << e.sql;
                 assigns << t.value.toLower();
-                cols << OutCol{t.value, e.type, false};
+                cols << OutCol{t.value, e.type, false, QString()};
                 continue;
             }
             if ((isNameToken(t) || t.type == Token::String || t.type == Token::NString) && peek(1).isOp("=") &&
@@ -371,7 +371,7 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
                 const Ex e = parseExpr(scope);
                 const QString alias = nameValue(t);
                 items << e.sql + QStringLiteral(" AS ") + sqlIdent(alias);
-                cols << OutCol{alias, e.type, false};
+                cols << OutCol{alias, e.type, false, alias};
                 continue;
             }
             const Ex e = parseExpr(scope);
@@ -390,14 +390,14 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
             }
             if (hasAlias) {
                 items << e.sql + QStringLiteral(" AS ") + sqlIdent(alias);
-                cols << OutCol{alias, e.type, false};
+                cols << OutCol{alias, e.type, false, alias};
             } else if (e.kind == Ex::Column) {
                 items << e.sql + QStringLiteral(" AS ") + sqlIdent(e.text);
-                cols << OutCol{e.text, e.type, false};
+                cols << OutCol{e.text, e.type, false, e.text};
             } else {
                 const QString internal = QStringLiteral("__noname%1").arg(++m_noName);
                 items << e.sql + QStringLiteral(" AS ") + sqlIdent(internal);
-                cols << OutCol{QString(), e.type, false};
+                cols << OutCol{QString(), e.type, false, internal};
             }
         } while (acceptType(Token::Comma));
         if (!assigns.isEmpty() && assigns.size() != items.size())
@@ -1297,6 +1297,12 @@ Parser::Ex Parser::parsePrimary(Scope *scope)
             const QString q = parseQuery(scope, &inner, false, false);
             expectType(Token::RParen, ")");
             e.sql = QLatin1Char('(') + q + QLatin1Char(')');
+            if (inner.cols.size() == 1 && !inner.cols[0].star && !inner.cols[0].sqlName.isEmpty()) {
+                // A subquery used as a value may give one row at most, as on SQL Server.
+                const QString c = sqlIdent(inner.cols[0].sqlName);
+                e.sql = QStringLiteral("(SELECT ts_scalar(count(*), min(%1)) FROM (SELECT %1 FROM %2 LIMIT 2))")
+                            .arg(c, e.sql);
+            }
             if (!inner.cols.isEmpty())
                 e.type = inner.cols.first().type;
             return e;
