@@ -17,7 +17,6 @@
 #include <QLoggingCategory>
 
 #include <atomic>
-#include <dlfcn.h>
 
 Q_LOGGING_CATEGORY(lcVirmont, "talvo.virmont")
 
@@ -836,33 +835,4 @@ void clsAction::DoExecute(const QString &argument)
 
 // ------------------------------------------------------------------------------------------------ entry points
 
-TALVO_AUTOMATION_EXPORT QObject *DllGetClassObject(const char *progId)
-{
-    if (QString::fromUtf8(progId).compare(QStringLiteral("Virmont.clsAction"), Qt::CaseInsensitive) == 0)
-        return new virmont::clsAction;
-    return nullptr;
-}
-
-// A file-local symbol: the exported entry points share their names with other libraries of the process.
-static void libraryAnchor() {}
-
-TALVO_AUTOMATION_EXPORT int DllRegisterServer()
-{
-    // The file this entry point lives in is the library to record.
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void *>(&libraryAnchor), &info) || !info.dli_fname)
-        return 1;
-    automation::RegisterProgId(QStringLiteral("Virmont.clsAction"), QString::fromLocal8Bit(info.dli_fname));
-    return 0;
-}
-
-TALVO_AUTOMATION_EXPORT int DllUnregisterServer()
-{
-    automation::UnregisterProgId(QStringLiteral("Virmont.clsAction"));
-    return 0;
-}
-
-TALVO_AUTOMATION_EXPORT int DllCanUnloadNow()
-{
-    return virmont::clsAction::liveCount() == 0 ? 0 : 1;
-}
+TALVO_AUTOMATION_SERVER("Virmont.clsAction", virmont::clsAction)

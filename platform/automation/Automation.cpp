@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <dlfcn.h>
 #include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
@@ -69,6 +70,16 @@ void UnregisterProgId(const QString &progId)
 {
     QSettings s = classStore();
     s.remove(progId.toUpper());
+}
+
+int RegisterServerFile(const QString &progId, const void *anchor)
+{
+    // The exported entry points share their names across libraries, so the file is found from a local address.
+    Dl_info info{};
+    if (!dladdr(anchor, &info) || !info.dli_fname)
+        return 1;
+    RegisterProgId(progId, QString::fromLocal8Bit(info.dli_fname));
+    return 0;
 }
 
 QString RegisteredLibrary(const QString &progId)

@@ -33,6 +33,8 @@ QVariant Invoke(QObject *object, const QString &member, const QVariantList &args
 void RegisterProgId(const QString &progId, const QString &libraryFile);
 void UnregisterProgId(const QString &progId);
 QString RegisteredLibrary(const QString &progId);
+// Records progId as served by the library file that holds the address anchor; 0 on success.
+int RegisterServerFile(const QString &progId, const void *anchor);
 
 } // namespace automation
 
@@ -42,3 +44,23 @@ QString RegisteredLibrary(const QString &progId);
 //   int DllUnregisterServer(void)
 //   int DllCanUnloadNow(void)                        — 0 when no object of the library is alive
 #define TALVO_AUTOMATION_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Defines the four entry points of a library that serves one class (the class counts its live objects).
+#define TALVO_AUTOMATION_SERVER(PROGID, CLASS)                                                                    \
+    static void talvoLibraryAnchor() {}                                                                          \
+    TALVO_AUTOMATION_EXPORT QObject *DllGetClassObject(const char *progId)                                       \
+    {                                                                                                             \
+        if (QString::fromUtf8(progId).compare(QStringLiteral(PROGID), Qt::CaseInsensitive) == 0)                  \
+            return new CLASS;                                                                                     \
+        return nullptr;                                                                                           \
+    }                                                                                                             \
+    TALVO_AUTOMATION_EXPORT int DllRegisterServer()                                                              \
+    {                                                                                                             \
+        return automation::RegisterServerFile(QStringLiteral(PROGID), reinterpret_cast<const void *>(&talvoLibraryAnchor)); \
+    }                                                                                                             \
+    TALVO_AUTOMATION_EXPORT int DllUnregisterServer()                                                            \
+    {                                                                                                             \
+        automation::UnregisterProgId(QStringLiteral(PROGID));                                                     \
+        return 0;                                                                                                 \
+    }                                                                                                             \
+    TALVO_AUTOMATION_EXPORT int DllCanUnloadNow() { return CLASS::liveCount() == 0 ? 0 : 1; }
