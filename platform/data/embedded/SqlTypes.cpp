@@ -143,6 +143,22 @@ TType TType::of(TBase b, int length, int precision, int scale)
 
 TType TType::parse(const QString &textIn, QString *error)
 {
+    // Statements name the same few types over and over: keep what was read.
+    thread_local QHash<QString, TType> cache;
+    const auto hit = cache.constFind(textIn);
+    if (hit != cache.constEnd())
+        return *hit;
+    QString err;
+    const TType t = parseUncached(textIn, &err);
+    if (t.known() && cache.size() < 4096)
+        cache.insert(textIn, t);
+    if (error)
+        *error = err;
+    return t;
+}
+
+TType TType::parseUncached(const QString &textIn, QString *error)
+{
     QString text = textIn.simplified().toLower();
     text.remove(QLatin1Char('['));
     text.remove(QLatin1Char(']'));
@@ -423,10 +439,16 @@ QString canonicalDateTime(const QDateTime &dt)
 
 bool isCanonicalDateTime(const QString &t)
 {
+    // yyyy-MM-dd HH:mm:ss.zzz
+    static const char pattern[] = "dddd-dd-dd dd:dd:dd.ddd";
     if (t.size() != 23)
         return false;
-    static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}$)"));
-    return re.match(t).hasMatch();
+    for (int i = 0; i < 23; ++i) {
+        const QChar c = t[i];
+        if (pattern[i] == 'd' ? !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c != QLatin1Char(pattern[i]))
+            return false;
+    }
+    return true;
 }
 
 bool parseDateTime(const QString &textIn, QDateTime *out)
@@ -437,12 +459,13 @@ bool parseDateTime(const QString &textIn, QDateTime *out)
         return true;
     }
     if (isCanonicalDateTime(text)) {
-        const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-        if (dt.isValid()) {
-            *out = QDateTime(dt.date(), dt.time(), Qt::UTC);
-            return true;
-        }
-        return false;
+        auto num = [&](int from, int len) {
+            int v = 0;
+            for (int i = from; i < from + len; ++i)
+                v = v * 10 + (text[i].unicode() - '0');
+            return v;
+        };
+        return makeDateTime(num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2), num(20, 3), out);
     }
     int h, mi, s, ms;
     static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2}))") + kTimeRe +

@@ -25,6 +25,7 @@ struct TType {
     // "nvarchar(50)", "decimal(10, 2)", "int", "sysname", and the forms sqliteDecl() writes. Unknown on error.
     static TType parse(const QString &text, QString *error = nullptr);
     static TType fromXtype(int xtype, int length, int prec, int scale);
+    static TType parseUncached(const QString &text, QString *error);
 
     bool known() const { return base != TBase::Unknown; }
     bool isInteger() const;

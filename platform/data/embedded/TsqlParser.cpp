@@ -791,7 +791,7 @@ QList<Translated> Parser::translateList(const Stmt &s, int)
         TType type;
         const Ex e = parseExpr(nullptr);
         t.sql = QStringLiteral("SELECT ") + e.sql;
-        t.cols.append(OutCol{QString(), e.type, false});
+        t.cols.append(OutCol{QString(), e.type, false, QString()});
         out.append(t);
         if (!acceptType(Token::Comma))
             break;
@@ -814,7 +814,7 @@ Translated Parser::translateExpression(int begin, int end, TType *type)
         syntaxError(cur());
     m_end = save;
     t.sql = QStringLiteral("SELECT ") + e.sql;
-    t.cols.append(OutCol{QString(), e.type, false});
+    t.cols.append(OutCol{QString(), e.type, false, QString()});
     if (type)
         *type = e.type;
     m_out = nullptr;

@@ -322,7 +322,7 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
             if (t.isOp("*")) {
                 take();
                 items << QStringLiteral("*");
-                cols << OutCol{QString(), TType(), true};
+                cols << OutCol{QString(), TType(), true, QString()};
                 star = true;
                 if (scope)
                     for (const auto &tb : scope->tables)
@@ -348,7 +348,7 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
                             }
                     }
                     items << sqlIdent(qual) + QStringLiteral(".*");
-                    cols << OutCol{QString(), TType(), true};
+                    cols << OutCol{QString(), TType(), true, QString()};
                     star = true;
                     continue;
                 }
