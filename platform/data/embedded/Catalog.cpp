@@ -315,13 +315,11 @@ QString tableDdl(Session &s, qint64 id, const QString &sqliteName)
     for (const auto &c : cols) {
         QString d = sqlIdent(c.name);
         if (c.computed) {
-            const QString text = moduleText(s, id, QStringLiteral("main"));
             const auto t = s.query(QStringLiteral("SELECT text FROM syscomments WHERE id = ? AND number = ? ORDER BY colid"),
                                    {id, c.colid});
             QString expr;
             for (const auto &r : t)
                 expr += r[0].toString();
-            Q_UNUSED(text);
             d += QStringLiteral(" GENERATED ALWAYS AS (") + translateExpr(s, expr) + QStringLiteral(") VIRTUAL");
             parts << d;
             continue;
@@ -1391,8 +1389,8 @@ void storeModule(Session &s, Parser &parser, const ModuleDef &def, const QString
             s.exec(QStringLiteral("DELETE FROM syscomments WHERE id = ? AND number = 0"), {id});
         int colid = 0;
         for (const auto &p : def.params)
-            insertColumn(s, id, p.name.startsWith(QLatin1Char('@')) ? toks.isEmpty() ? p.name : p.name : p.name, p.type,
-                         ++colid, true, false, 0, false, p.output, def.kind == ModuleDef::Procedure ? 1 : 0);
+            insertColumn(s, id, p.name, p.type, ++colid, true, false, 0, false, p.output,
+                         def.kind == ModuleDef::Procedure ? 1 : 0);
         if (def.kind == ModuleDef::Function && def.fnKind == ModuleDef::Scalar)
             insertColumn(s, id, QString(), def.returns, 0, true, false, 0, false, true, 0);
         if (def.kind == ModuleDef::Trigger) {

@@ -836,10 +836,7 @@ void Interpreter::selectInto(const Translated &t, Frame &f)
         def.columns.append(c);
     }
     catalog::createTable(m_s, def);
-    QString schema, table;
-    if (t.into.name.startsWith(QLatin1Char('#'))) {
-        schema = QStringLiteral("temp.");
-    }
+    const QString schema = t.into.name.startsWith(QLatin1Char('#')) ? QStringLiteral("temp.") : QString();
     QStringList cols, marks;
     for (int i = 0; i < q.names.size(); ++i) {
         cols << sqlIdent(q.names[i]);

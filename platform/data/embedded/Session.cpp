@@ -183,7 +183,6 @@ QString Session::useDatabase(const QString &name)
     if (tranCount > 0)
         return QStringLiteral("USE is not allowed inside a transaction on the embedded server.");
     sqlite3 *old = m_db;
-    const QString oldName = m_dbName;
     m_db = nullptr;
     const QString err = openFile(file, false);
     if (!err.isEmpty()) {
@@ -201,7 +200,6 @@ QString Session::useDatabase(const QString &name)
     } catch (const SqlError &e) {
         return e.message;
     }
-    Q_UNUSED(oldName);
     return QString();
 }
 

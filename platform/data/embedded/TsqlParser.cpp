@@ -684,8 +684,6 @@ void Parser::parseExecSyntax(bool implicit)
     int next = m_pos;
     parseNameAt(m_pos, &next);
     m_pos = next;
-    if (cur().isOp(";") ) {
-    }
     if (cur().type == Token::Semicolon && peek(1).type == Token::Integer)
         { take(); take(); }
     // Arguments.
@@ -788,7 +786,6 @@ QList<Translated> Parser::translateList(const Stmt &s, int)
         Translated t;
         m_out = &t;
         m_paramIndex.clear();
-        TType type;
         const Ex e = parseExpr(nullptr);
         t.sql = QStringLiteral("SELECT ") + e.sql;
         t.cols.append(OutCol{QString(), e.type, false, QString()});
@@ -1364,9 +1361,6 @@ ModuleDef Parser::parseModuleHeader(bool alter)
             expectKw("REPLICATION");
         }
         expectKw("AS");
-        if (atKw("IF") && atKw("UPDATE", 1) && peek(2).type == Token::LParen) {
-            // Body starts here too.
-        }
     } else {
         syntaxError(m_tok[m_pos - 1]);
     }
@@ -1457,9 +1451,6 @@ void Parser::parseAlterSyntax(Stmt &s)
     }
     if (atKw("PROC", 1) || atKw("PROCEDURE", 1) || atKw("VIEW", 1) || atKw("FUNCTION", 1) || atKw("TRIGGER", 1)) {
         // Same shape as CREATE.
-        const int save = m_pos;
-        Stmt tmp;
-        tmp.begin = save;
         s.kind = Stmt::CreateModule;
         ModuleDef d = parseModuleHeader(true);
         if (d.kind == ModuleDef::View) {

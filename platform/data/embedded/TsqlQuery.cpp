@@ -1052,8 +1052,7 @@ Parser::Ex Parser::parseCase(Scope *scope)
 Parser::Ex Parser::parseFunction(Scope *scope, const ObjName &fn)
 {
     Ex e;
-    const Token open = take();  // "("
-    Q_UNUSED(open);
+    take();  // "("
     const QString lower = fn.name.toLower();
     const bool qualified = !fn.owner.isEmpty() || !fn.db.isEmpty();
     auto args = [&](QList<Ex> *out) {
