@@ -166,6 +166,7 @@ void Session::close()
     }
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_dbName.clear();
     m_attached.clear();
     m_modules.clear();
     m_columnCache.clear();

@@ -102,17 +102,16 @@ QString sqlString(const QString &text)
 Parser::Parser(const QString &script, const QList<Token> &tokens, int begin, int end, ParseContext ctx)
     : m_script(script), m_tok(tokens), m_pos(begin), m_end(end), m_ctx(std::move(ctx))
 {
+    m_endToken.type = Token::End;
+    if (!m_tok.isEmpty())
+        m_endToken.line = m_tok[qBound(0, m_end, int(m_tok.size()) - 1)].line;
 }
 
 const Token &Parser::peek(int k) const
 {
     const int i = m_pos + k;
-    if (i >= m_end || i >= m_tok.size() - 1) {
-        static Token end;
-        end.type = Token::End;
-        end.line = m_end > 0 && m_end <= m_tok.size() ? m_tok[qMin(m_end, int(m_tok.size()) - 1)].line : 1;
-        return end;
-    }
+    if (i >= m_end || i >= m_tok.size() - 1)
+        return m_endToken;
     return m_tok[i];
 }
 

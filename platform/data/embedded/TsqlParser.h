@@ -312,6 +312,7 @@ private:
 
     QString m_script;
     QList<Token> m_tok;
+    Token m_endToken;
     int m_pos = 0;
     int m_end = 0;
     ParseContext m_ctx;
