@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -39,11 +40,17 @@ frmMDI::SavedLoginReader &savedLoginReader()
     return reader;
 }
 
-// The temporary folder of this launch; removed when the program ends.
-std::unique_ptr<QTemporaryDir> &launchTempDir()
+QString withSeparator(QString folder);
+
+// The folder of this launch's temporary files inside base, made once per base and removed when the program
+// ends. "" when it cannot be made.
+QString launchFolderIn(const QString &base)
 {
-    static std::unique_ptr<QTemporaryDir> dir;
-    return dir;
+    static QHash<QString, std::shared_ptr<QTemporaryDir>> folders;
+    std::shared_ptr<QTemporaryDir> &dir = folders[base];
+    if (!dir || !dir->isValid())
+        dir = std::make_shared<QTemporaryDir>(withSeparator(base) + QStringLiteral("Talvo-XXXXXX"));
+    return dir->isValid() ? withSeparator(dir->path()) : QString();
 }
 
 QString withSeparator(QString folder)
@@ -80,6 +87,8 @@ frmMDI::~frmMDI()
 {
     if (g_instance == this)
         g_instance = nullptr;
+    // Child windows go after this object's own parts: nothing may reach back into it meanwhile.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
     if (m_waitCursor)
         QApplication::restoreOverrideCursor();
 }
@@ -165,10 +174,8 @@ bool frmMDI::oneTimeSteps()
 // Temporary files go to a folder of their own for this launch, in the user's temporary folder.
 void frmMDI::prepareTempDir()
 {
-    auto &dir = launchTempDir();
-    if (!dir || !dir->isValid())
-        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/Talvo-XXXXXX"));
-    RURereza::TempDir = dir->isValid() ? withSeparator(dir->path()) : withSeparator(QDir::tempPath());
+    const QString folder = launchFolderIn(QDir::tempPath());
+    RURereza::TempDir = folder.isEmpty() ? withSeparator(QDir::tempPath()) : folder;
 }
 
 void frmMDI::parseCommandLine(const QString &commandLine)
@@ -281,11 +288,9 @@ void frmMDI::applySettings()
     const QString native = ProgramFolder::nativePath(tmp);
     if (tmp.contains(QLatin1Char(':')) || QDir::isAbsolutePath(native)) {
         if (QDir::isAbsolutePath(native) && QFileInfo(native).isDir()) {
-            auto dir = std::make_unique<QTemporaryDir>(withSeparator(native) + QStringLiteral("Talvo-XXXXXX"));
-            if (dir->isValid()) {
-                launchTempDir() = std::move(dir);
-                TempDir = withSeparator(launchTempDir()->path());
-            }
+            const QString folder = launchFolderIn(native);
+            if (!folder.isEmpty())
+                TempDir = folder;
         }
     }
 

@@ -1,0 +1,551 @@
+// Tool windows of the main window: creating and raising the ten kinds, the registry, the request hand-over on
+// activation, the layout rules of the container, closing, tabs and the editors' text information. The tool
+// controls are probes registered under the kinds' ProgIDs, which record every protocol call.
+#include "platform/automation/Automation.h"
+#include "platform/forms/System.h"
+#include "platform/forms/Twips.h"
+#include "platform/modal/Modal.h"
+#include "workbench/frmContainer.h"
+#include "workbench/frmMDI.h"
+#include "workbench/shell/RURereza.h"
+#include "workbench/toolwin/ToolControls.h"
+#include "workbench/toolwin/ToolKinds.h"
+#include "workbench/toolwin/clLoadedObjCollection.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QToolButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Call {
+    int kind;
+    QString member;
+    QString arg;
+};
+std::vector<Call> g_calls;
+qint32 g_nextWanted = 0; // gWdt of the next probe created, 0 = its own width
+std::function<void(QWidget *)> g_onStart;
+
+// Answers the whole protocol the way the real controls do; the grid, editor, help-page, viewer and file kinds
+// take the waiting request in Start.
+class ProbeControl : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(qint32 gWdt MEMBER m_wanted)
+public:
+    ProbeControl()
+    {
+        resize(400, 300);
+        m_wanted = g_nextWanted ? g_nextWanted : qint32(forms::PixelsToTwips(width()));
+    }
+    int kind() const { return toolwin::HostKind(this); }
+    Q_INVOKABLE void Start()
+    {
+        if (g_onStart)
+            g_onStart(this);
+        const int k = kind();
+        QString taken;
+        if (k == 1 || k == 2 || k == 5 || k == 6 || k == 7 || k == 8 || k == 9) {
+            taken = RURereza::PendingParam;
+            RURereza::PendingParam.clear();
+        }
+        record(QStringLiteral("Start"), taken);
+    }
+    Q_INVOKABLE void Set_Focus() { record(QStringLiteral("Set_Focus")); }
+    Q_INVOKABLE void ofWnd(qint32 &w) { record(QStringLiteral("ofWnd"), QString::number(w)); }
+    Q_INVOKABLE void Set_Tab(qint32 i) { record(QStringLiteral("Set_Tab"), QString::number(i)); }
+    Q_INVOKABLE QString ofText(qint32 &k) { return QStringLiteral("[texts of %1]").arg(k); }
+    Q_INVOKABLE void FindObject(QString &t) { record(QStringLiteral("FindObject"), t); }
+    Q_INVOKABLE void OpenGrid(QString &t) { record(QStringLiteral("OpenGrid"), t); }
+    Q_INVOKABLE void OpenText(QString &t) { record(QStringLiteral("OpenText"), t); }
+    Q_INVOKABLE void FindWord(QString &t) { record(QStringLiteral("FindWord"), t); }
+    Q_INVOKABLE void OpenDir(QString &t) { record(QStringLiteral("OpenDir"), t); }
+
+private:
+    void record(const QString &m, const QString &a = QString()) { g_calls.push_back({kind(), m, a}); }
+    qint32 m_wanted;
+};
+
+// Offers Start only: every other call must be tolerated.
+class BareControl : public QWidget {
+    Q_OBJECT
+public:
+    BareControl() { resize(300, 200); }
+    Q_INVOKABLE void Start() { g_calls.push_back({toolwin::HostKind(this), QStringLiteral("Start"), QString()}); }
+};
+
+class NotAWindow : public QObject {
+    Q_OBJECT
+};
+
+std::vector<Call> callsOf(int kind)
+{
+    std::vector<Call> out;
+    for (const Call &c : g_calls)
+        if (c.kind == kind)
+            out.push_back(c);
+    return out;
+}
+
+QStringList membersOf(int kind)
+{
+    QStringList out;
+    for (const Call &c : callsOf(kind))
+        out << (c.arg.isEmpty() ? c.member : c.member + QLatin1Char('=') + c.arg);
+    return out;
+}
+
+class ToolWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        for (const char *id : {"Talvo.ucExplore", "Talvo.ucDBGrid", "Talvo.ucDBEdit", "Talvo.ucNelgar",
+                               "Talvo.ucViewTxt", "Talvo.ucFiles", "Talvo.ucDebug"})
+            toolwin::RegisterToolControl(QString::fromLatin1(id), [] { return new ProbeControl; });
+        toolwin::RegisterToolControl(QStringLiteral("Talvo.ucQueries"), [] { return new BareControl; });
+    }
+
+    void SetUp() override
+    {
+        RURereza::ResetSharedState();
+        g_calls.clear();
+        g_nextWanted = 0;
+        g_onStart = nullptr;
+        main = std::make_unique<frmMDI>();
+        main->setCommandLineText(QStringLiteral("SAMPLE,Sales"));
+        ASSERT_EQ(main->Form_Load(), frmMDI::LoadResult::Running);
+        ASSERT_EQ(main->Registry()->Count(), 1);
+        g_calls.clear();
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        g_onStart = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    frmContainer *open(int kind)
+    {
+        main->OpenKind(kind);
+        return main->ContainerOf(kind);
+    }
+
+    QWidget *controlOf(int kind) { return main->ContainerOf(kind)->Control(QStringLiteral("AUTLOADED")); }
+
+    modal::ScopedScript script;
+    std::unique_ptr<frmMDI> main;
+};
+
+TEST_F(ToolWindows, EachKindOpensOneContainerAndRaisesItTheSecondTime)
+{
+    for (int k = 0; k < toolwin::ToolKindCount; ++k) {
+        const toolwin::ToolKindInfo *info = toolwin::KindInfo(k);
+        frmContainer *c = open(k);
+        ASSERT_NE(c, nullptr) << k;
+        EXPECT_EQ(c->Caption(), QString::fromLatin1(info->initialCaption)) << k;
+        EXPECT_EQ(c->mLngID, k);
+        EXPECT_EQ(c->mColReference, main->Registry());
+        EXPECT_EQ(c->KindMenu(), QString::fromLatin1(info->containerMenu)) << k;
+        QWidget *control = c->Control(QStringLiteral("AUTLOADED"));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->property("Tag").toString(), QStringLiteral("A_LOAD"));
+        EXPECT_TRUE(control->isVisible()) << k;
+        EXPECT_EQ(control->pos(), QPoint(0, 0));
+        EXPECT_TRUE(main->KindMenuItem(k)->isChecked()) << k;
+        EXPECT_TRUE(main->BandVisible(k + 1)) << k;
+        EXPECT_EQ(main->TaskLabel(k)->text(), toolwin::KindCaption(k));
+    }
+    EXPECT_EQ(main->Registry()->Count(), 10);
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 10);
+    // Kinds 6 and 7 are windows of their own beside 2 and 1.
+    EXPECT_NE(main->ContainerOf(6), main->ContainerOf(2));
+    EXPECT_NE(main->ContainerOf(7), main->ContainerOf(1));
+
+    for (int k = 0; k < toolwin::ToolKindCount; ++k) {
+        const int position = main->Registry()->FindByID(qint16(k));
+        frmContainer *before = main->ContainerOf(k);
+        main->OpenKind(k);
+        EXPECT_EQ(main->Registry()->Count(), 10) << k;
+        EXPECT_EQ(main->Registry()->FindByID(qint16(k)), position);
+        EXPECT_EQ(main->ContainerOf(k), before);
+        EXPECT_EQ(main->MdiArea()->activeSubWindow(), before) << "kind " << k << " is not in front";
+    }
+    EXPECT_FALSE(RURereza::TabSwitching);
+}
+
+TEST_F(ToolWindows, ContainerIsSizedToItsControlByTheMargins)
+{
+    frmContainer *c = open(1);
+    QWidget *control = controlOf(1);
+    EXPECT_NEAR(c->Width(), forms::PixelsToTwips(control->width()) + 200, 15);
+    EXPECT_NEAR(c->Height(), forms::PixelsToTwips(control->height()) + 400, 15);
+}
+
+TEST_F(ToolWindows, RegistryFindsWindowsByNameKindAndHandle)
+{
+    clLoadedObjCollection *reg = main->Registry();
+    frmContainer *grid = open(1);
+    frmContainer *files = open(9);
+    EXPECT_EQ(reg->FindByID(0), 1);
+    EXPECT_EQ(reg->FindByID(1), 2);
+    EXPECT_EQ(reg->FindByID(9), 3);
+    EXPECT_EQ(reg->FindByID(4), -1);
+    EXPECT_EQ(reg->FindByHWND(grid->hWnd()), 2);
+    EXPECT_EQ(reg->FindByHWND(files->hWnd()), 3);
+    EXPECT_EQ(reg->FindByHWND(0), -1);
+    EXPECT_EQ(reg->FindByName(QStringLiteral("NAME")), 1);
+    EXPECT_EQ(reg->FindByName(QStringLiteral("name")), -1);
+    clsLoadedObject *entry = reg->Item(2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ID(), 1);
+    EXPECT_EQ(entry->objLoadedForm(), grid);
+    EXPECT_EQ(entry->objLoadedControl(), controlOf(1));
+    EXPECT_EQ(entry->strName(), QStringLiteral("NAME"));
+
+    // Closing a window moves the later ones down by one.
+    grid->close();
+    EXPECT_EQ(reg->Count(), 2);
+    EXPECT_EQ(reg->FindByID(1), -1);
+    EXPECT_EQ(reg->FindByID(9), 2);
+    EXPECT_EQ(reg->FindByHWND(files->hWnd()), 2);
+}
+
+TEST(LoadedObjCollection, PositionsKeysAndMissingItems)
+{
+    clLoadedObjCollection reg;
+    QObject a, b, ca, cb;
+    reg.Add(&a, 11, 3, QStringLiteral("NAME"), &ca);
+    reg.Add(&b, 12, 5, QStringLiteral("Other"), &cb, QStringLiteral("k5"));
+    EXPECT_EQ(reg.Add(&b, 13, 6, QStringLiteral("x"), &cb, QStringLiteral("K5")), nullptr) << "keys are unique";
+    EXPECT_EQ(reg.Count(), 2);
+    EXPECT_EQ(reg.Item(QStringLiteral("k5"))->hwnd(), 12);
+    EXPECT_EQ(reg.FindByName(QStringLiteral("Other")), 2);
+    EXPECT_EQ(reg.Item(0), nullptr);
+    EXPECT_EQ(reg.Item(3), nullptr);
+    EXPECT_FALSE(reg.Remove(3));
+    EXPECT_FALSE(reg.Remove(QStringLiteral("nokey")));
+    EXPECT_TRUE(reg.Remove(QStringLiteral("k5")));
+    EXPECT_EQ(reg.Count(), 1);
+    int seen = 0;
+    for (clsLoadedObject *r : reg) {
+        EXPECT_EQ(r->objLoadedForm(), &a);
+        ++seen;
+    }
+    EXPECT_EQ(seen, 1);
+    EXPECT_FALSE(reg.blnSaveSetting());
+}
+
+TEST_F(ToolWindows, RequestToAnOpenWindowReachesItsKindsMemberOnceAndIsCleared)
+{
+    struct Case {
+        int kind;
+        const char *member; // "" = dropped
+    };
+    const Case cases[] = {{0, "FindObject"}, {1, "OpenGrid"}, {2, "OpenText"}, {3, ""},        {4, ""},
+                          {5, "FindWord"},   {6, "OpenText"}, {7, "OpenGrid"}, {8, "OpenText"}, {9, "OpenDir"}};
+    for (const Case &c : cases)
+        open(c.kind);
+    for (const Case &c : cases) {
+        open(c.kind == 0 ? 1 : 0); // something else in front first
+        g_calls.clear();
+        const QString request = QStringLiteral("request for %1").arg(c.kind);
+        RURereza::PendingParam = request;
+        main->OpenKind(c.kind);
+        EXPECT_EQ(RURereza::PendingParam, QString()) << c.kind;
+        const QStringList got = membersOf(c.kind);
+        if (*c.member)
+            EXPECT_EQ(got, QStringList{QString::fromLatin1(c.member) + QLatin1Char('=') + request}) << c.kind;
+        else
+            EXPECT_TRUE(got.isEmpty()) << c.kind << ": " << got.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(membersOf(c.kind == 0 ? 1 : 0).isEmpty()) << "the request went to one window only";
+    }
+}
+
+TEST_F(ToolWindows, ActivationWithoutRequestFocusesOnlyTheKindsThatTakeFocus)
+{
+    for (int k = 1; k < toolwin::ToolKindCount; ++k)
+        open(k);
+    for (int k = 0; k < toolwin::ToolKindCount; ++k) {
+        open(k == 0 ? 1 : 0);
+        g_calls.clear();
+        main->OpenKind(k);
+        const bool focus = toolwin::KindInfo(k)->focusOnActivate;
+        // Kind 3's control has no Set_Focus: the call is tolerated and nothing is recorded.
+        const QStringList expected = focus && k != 3 ? QStringList{QStringLiteral("Set_Focus")} : QStringList{};
+        EXPECT_EQ(membersOf(k), expected) << k;
+    }
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+}
+
+TEST_F(ToolWindows, OneCharacterRequestStaysAndTheWindowGetsTheFocus)
+{
+    open(1);
+    open(0);
+    g_calls.clear();
+    RURereza::PendingParam = QStringLiteral("x");
+    main->OpenKind(1);
+    EXPECT_EQ(membersOf(1), QStringList{QStringLiteral("Set_Focus")});
+    EXPECT_EQ(RURereza::PendingParam, QStringLiteral("x"));
+}
+
+TEST_F(ToolWindows, NewGridTakesTheRequestInStartAndLaterActivationsFindNone)
+{
+    main->RunDBGrid(QStringLiteral("select * from Orders"));
+    EXPECT_EQ(RURereza::PendingParam, QString());
+    EXPECT_EQ(membersOf(1), (QStringList{QStringLiteral("Start=select * from Orders"), QStringLiteral("Set_Focus")}));
+    open(0);
+    g_calls.clear();
+    main->OpenKind(1);
+    EXPECT_EQ(membersOf(1), QStringList{QStringLiteral("Set_Focus")});
+}
+
+TEST_F(ToolWindows, NewExplorerGetsItsRequestAtItsFirstActivation)
+{
+    main->ContainerOf(0)->close();
+    open(1);
+    g_calls.clear();
+    main->RunExplore(QStringLiteral("dbo.Orders"));
+    EXPECT_EQ(membersOf(0), (QStringList{QStringLiteral("Start"), QStringLiteral("FindObject=dbo.Orders")}));
+    EXPECT_EQ(RURereza::PendingParam, QString());
+    EXPECT_TRUE(membersOf(1).isEmpty()) << "the grid must not be handed the explorer's request";
+}
+
+TEST_F(ToolWindows, RequestToTheWindowAlreadyInFrontReachesIt)
+{
+    open(1);
+    ASSERT_EQ(main->MdiArea()->activeSubWindow(), main->ContainerOf(1));
+    g_calls.clear();
+    main->RunDBGrid(QStringLiteral("select 2"));
+    EXPECT_EQ(membersOf(1), QStringList{QStringLiteral("OpenGrid=select 2")});
+    EXPECT_EQ(RURereza::PendingParam, QString());
+}
+
+TEST_F(ToolWindows, RunExploreTellsPathsFromObjectNames)
+{
+    struct Case {
+        QString text;
+        int kind;
+        QString handed;
+    };
+    const QString pad(13, QLatin1Char(' '));
+    const Case cases[] = {
+        {QStringLiteral("C:\\Data"), 9, pad + QStringLiteral("C:\\Data")},
+        {QStringLiteral("\\\\server\\share"), 9, pad + QStringLiteral("\\\\server\\share")},
+        {QStringLiteral("/srv/data"), 9, pad + QStringLiteral("/srv/data")},
+        {QStringLiteral("dbo.Orders"), 0, QStringLiteral("dbo.Orders")},
+    };
+    for (const Case &c : cases) {
+        if (frmContainer *files = main->ContainerOf(9))
+            files->close();
+        open(1);
+        g_calls.clear();
+        main->RunExplore(c.text);
+        const QStringList got = membersOf(c.kind);
+        const QString expected = c.kind == 9 ? QStringLiteral("Start=") + c.handed : QStringLiteral("FindObject=") + c.handed;
+        EXPECT_TRUE(got.contains(expected)) << c.text.toStdString() << " -> " << got.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(RURereza::PendingParam, QString());
+    }
+}
+
+TEST_F(ToolWindows, MoreEditAndMoreGridLeaveThePendingRequestAlone)
+{
+    RURereza::PendingParam = QStringLiteral("kept");
+    main->MoreGrid();
+    ASSERT_NE(main->ContainerOf(7), nullptr);
+    EXPECT_EQ(RURereza::PendingParam, QString()) << "the new grid's Start takes what waits";
+    RURereza::PendingParam = QStringLiteral("kept");
+    main->MoreGrid(); // raise: the activation hands it over
+    EXPECT_EQ(membersOf(7).last(), QStringLiteral("OpenGrid=kept"));
+}
+
+TEST_F(ToolWindows, ResizeLaysTheControlOutAndWidensItOnlyBeyondItsWantedWidth)
+{
+    struct Case {
+        qint32 wanted;
+        bool ofWnd;
+    };
+    // A container of 4500 twips gives the control 4300: ofWnd when that exceeds gWdt by more than 100.
+    for (const Case &c : {Case{4199, true}, Case{4200, false}}) {
+        if (frmContainer *old = main->ContainerOf(1))
+            old->close();
+        g_nextWanted = c.wanted;
+        frmContainer *grid = open(1);
+        grid->showNormal();
+        g_calls.clear();
+        grid->resize(300, 200); // 4500 x 3000 twips
+        QWidget *control = controlOf(1);
+        EXPECT_EQ(control->width(), forms::TwipsToPixels(4300));
+        EXPECT_EQ(control->height(), forms::TwipsToPixels(2600));
+        EXPECT_EQ(membersOf(1).contains(QStringLiteral("ofWnd=4300")), c.ofWnd) << c.wanted;
+        EXPECT_TRUE(main->Registry()->blnSaveSetting());
+    }
+}
+
+TEST_F(ToolWindows, ResizeWhileRaisingSkipsNormalWindowsButNotMaximisedOnes)
+{
+    frmContainer *grid = open(1);
+    grid->showNormal();
+    grid->resize(300, 200);
+    QWidget *control = controlOf(1);
+    const QSize before = control->size();
+    RURereza::TabSwitching = true;
+    grid->resize(360, 240);
+    EXPECT_EQ(control->size(), before) << "a normal window is not laid out while raised";
+    grid->showMaximized();
+    EXPECT_EQ(control->width(), forms::TwipsToPixels(forms::CLng(grid->Width() - 200)));
+    EXPECT_EQ(control->height(), forms::TwipsToPixels(grid->Height() - 400));
+    RURereza::TabSwitching = false;
+}
+
+TEST_F(ToolWindows, NewWindowBesideAMaximisedOneIsMaximisedAndLaidOut)
+{
+    open(1)->showMaximized();
+    g_nextWanted = 100;
+    frmContainer *editor = open(2);
+    ASSERT_EQ(editor->WindowState(), 2);
+    const qint32 w = forms::CLng(editor->Width() - 200);
+    EXPECT_EQ(controlOf(2)->width(), forms::TwipsToPixels(w));
+    EXPECT_TRUE(membersOf(2).contains(QStringLiteral("ofWnd=%1").arg(w)));
+}
+
+TEST_F(ToolWindows, ClosingRemovesTheEntryControlAndTaskBand)
+{
+    frmContainer *grid = open(1);
+    QPointer<QWidget> control = controlOf(1);
+    ASSERT_TRUE(main->BandVisible(2));
+    grid->close();
+    EXPECT_EQ(main->Registry()->FindByID(1), -1);
+    EXPECT_FALSE(main->BandVisible(2));
+    EXPECT_FALSE(main->KindMenuItem(1)->isChecked());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(control.isNull()) << "the control goes with its window";
+
+    main->ContainerOf(0)->close();
+    EXPECT_EQ(main->Registry()->Count(), 0);
+    for (int band = 1; band <= 10; ++band)
+        EXPECT_FALSE(main->BandVisible(band));
+}
+
+TEST_F(ToolWindows, ClosingTheMainWindowClosesEveryToolWindow)
+{
+    open(1);
+    open(2);
+    open(9);
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(main->Registry()->Count(), 0);
+    EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(ToolWindows, EnumObjJoinsTheEditorsTextsAndOtherKindsAnswerNothing)
+{
+    open(1);
+    open(2);
+    open(8);
+    open(6);
+    EXPECT_EQ(main->EnumObj(), QStringLiteral("[texts of 2][texts of 6]"));
+    qint32 kind = 1;
+    EXPECT_EQ(main->ContainerOf(1)->GetInfo(kind), QString());
+    kind = 8;
+    EXPECT_EQ(main->ContainerOf(8)->GetInfo(kind), QString());
+}
+
+TEST_F(ToolWindows, SetTabRaisesTheWindowAndPassesTheTabLessOne)
+{
+    open(2);
+    open(1);
+    g_calls.clear();
+    main->Set_Tab(2, 3);
+    EXPECT_EQ(main->MdiArea()->activeSubWindow(), main->ContainerOf(2));
+    EXPECT_TRUE(membersOf(2).contains(QStringLiteral("Set_Tab=2")));
+    EXPECT_FALSE(RURereza::TabSwitching);
+    main->Set_Tab(6, 1); // not open: nothing
+    EXPECT_FALSE(RURereza::TabSwitching);
+    EXPECT_EQ(main->ContainerOf(6), nullptr);
+}
+
+TEST_F(ToolWindows, TaskLabelRaisesItsWindowAndRightClickShowsTheKindMenu)
+{
+    open(1);
+    open(2);
+    QTest::mouseClick(main->TaskLabel(1), Qt::LeftButton);
+    EXPECT_EQ(main->MdiArea()->activeSubWindow(), main->ContainerOf(1));
+    QTest::mouseClick(main->TaskLabel(4), Qt::LeftButton); // kind 4 is not open
+    EXPECT_EQ(main->MdiArea()->activeSubWindow(), main->ContainerOf(1));
+    QTest::mouseClick(main->MdiArea()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(main->PopupMenu()->isVisible());
+    main->PopupMenu()->hide();
+    // The menu's item opens its kind.
+    main->KindMenuItem(5)->trigger();
+    EXPECT_NE(main->ContainerOf(5), nullptr);
+    EXPECT_TRUE(main->KindMenuItem(5)->isChecked());
+}
+
+TEST_F(ToolWindows, ButtonClicksWithinOneSecondAreIgnored)
+{
+    quint32 now = 50000;
+    frmMDI::setTickSource([&now] { return now; });
+    EXPECT_TRUE(main->ClickAllowed());
+    now += 999;
+    EXPECT_FALSE(main->ClickAllowed());
+    now += 1000;
+    EXPECT_TRUE(main->ClickAllowed());
+    // A series of quick clicks is ignored as a whole after its first.
+    now += 600;
+    EXPECT_FALSE(main->ClickAllowed());
+    now += 600;
+    EXPECT_FALSE(main->ClickAllowed());
+    now += 1000;
+    EXPECT_TRUE(main->ClickAllowed());
+
+    now += 5000;
+    QTest::mouseClick(main->Button(QStringLiteral("cmdGrid")), Qt::LeftButton);
+    EXPECT_NE(main->ContainerOf(1), nullptr);
+    now += 10;
+    QTest::mouseClick(main->Button(QStringLiteral("cmdEditor")), Qt::LeftButton);
+    EXPECT_EQ(main->ContainerOf(2), nullptr) << "the second button within a second is ignored";
+    frmMDI::setTickSource(nullptr);
+}
+
+TEST_F(ToolWindows, ControlThatCannotBeCreatedIsReportedAndNotRecorded)
+{
+    toolwin::RegisterToolControl(QStringLiteral("Talvo.ucDebug"), [] { return nullptr; });
+    RURereza::ErrStage.clear();
+    main->OpenKind(4);
+    EXPECT_EQ(main->ContainerOf(4), nullptr);
+    EXPECT_EQ(main->Registry()->Count(), 1);
+    ASSERT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_TRUE(script->lastPrompt().contains(QStringLiteral("Talvo.ucDebug"))) << script->lastPrompt().toStdString();
+
+    toolwin::RegisterToolControl(QStringLiteral("Talvo.ucDebug"), [] { return new NotAWindow; });
+    main->OpenKind(4);
+    EXPECT_EQ(main->ContainerOf(4), nullptr);
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral(" The class \"Talvo.ucDebug\" is not a window control."));
+    toolwin::RegisterToolControl(QStringLiteral("Talvo.ucDebug"), [] { return new ProbeControl; });
+}
+
+TEST_F(ToolWindows, ClosingWhileStartingUpIsRefused)
+{
+    main.reset();
+    RURereza::ResetSharedState();
+    bool closed = true;
+    g_onStart = [&closed](QWidget *control) {
+        if (toolwin::HostKind(control) == 0)
+            closed = frmMDI::Instance()->close();
+    };
+    main = std::make_unique<frmMDI>();
+    main->setCommandLineText(QStringLiteral("SAMPLE,Sales"));
+    main->Form_Load();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->Loading());
+    EXPECT_TRUE(main->close()) << "after start-up the window closes";
+}
+
+} // namespace
+
+#include "shell2_toolwin_test.moc"
