@@ -1,21 +1,24 @@
-// The connection and catalogue words against a fresh copy of the embedded sample server and the shipped profile.
+// The connection, catalogue and record-set words against the shipped sample server (Sales) and the shipped
+// MSSQL profile. Expected answers are what the Sales script creates and inserts; the object texts are taken
+// from the script itself, so the library must hand back exactly what the server keeps.
 #include "cmdlib/clsAction.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
 #include "platform/modal/Modal.h"
+#include "platform/text/TextFiles.h"
+#include "tests/support/SampleServer.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace virmont;
 
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QString kNoConnection = QStringLiteral("Error: Connection is not established.\r\nCan not connect to DataBase.");
+const QString kSalesConnect = QStringLiteral(
+    "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=Sales;Data Source=SAMPLE;");
 
 QString send(clsAction &a, const QString &line)
 {
@@ -23,22 +26,18 @@ QString send(clsAction &a, const QString &line)
     return a.Command(l);
 }
 
-// "n|a|b|" → {a, b}; the first field of each row.
-QStringList rows(const QString &answer, bool counted)
+// The batch of the sample script (batches end at a line "GO") that creates the object, as the server keeps it.
+QString scriptText(const QString &objectName)
 {
-    QStringList r = answer.split(QLatin1Char('|'));
-    if (!r.isEmpty())
-        r.removeLast();
-    if (counted && !r.isEmpty())
-        r.removeFirst();
-    for (QString &row : r)
-        row = row.section(QLatin1Char(','), 0, 0);
-    return r;
-}
-
-QString bareName(const QString &name)
-{
-    return name.section(QLatin1Char('.'), -1).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const QString script = textfiles::GetFileText(ProgramFolder::file(QStringLiteral("\\Data\\SAMPLE\\Sales.sql")));
+    const QStringList batches = script.split(QRegularExpression(QStringLiteral("\r\n[ \t]*GO[ \t]*(?=\r\n|$)"),
+                                                                QRegularExpression::CaseInsensitiveOption));
+    const QRegularExpression create(QStringLiteral("CREATE\\s+(PROCEDURE|FUNCTION|VIEW|TRIGGER)\\s+(dbo\\.)?")
+                                    + QRegularExpression::escape(objectName) + QStringLiteral("\\b"));
+    for (const QString &b : batches)
+        if (b.contains(create))
+            return b.trimmed();
+    return QString();
 }
 
 class SampleServerTest : public ::testing::Test {
@@ -50,77 +49,219 @@ protected:
             GTEST_SKIP() << "the sample server and its profile are not in this build";
         ASSERT_EQ(send(a, QStringLiteral("INIT:") + ProgramFolder::path()), QStringLiteral("OK"));
         ASSERT_EQ(send(a, QStringLiteral("SETDB:SAMPLE,Sales")), QStringLiteral("OK"));
-        const QString answer = send(a, QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;"));
-        ASSERT_FALSE(answer.startsWith(QLatin1String("Error"))) << answer.toStdString();
-        ASSERT_TRUE(answer.contains(QStringLiteral("Data Source=SAMPLE"))) << answer.toStdString();
+        ASSERT_EQ(send(a, QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;")), kSalesConnect);
     }
     modal::ScopedScript script;
     clsAction a;
 };
 
+struct Case {
+    const char *command;
+    const char *answer;
+};
+
+void expectAnswers(clsAction &a, std::initializer_list<Case> cases)
+{
+    for (const Case &c : cases)
+        EXPECT_EQ(send(a, QString::fromUtf8(c.command)), QString::fromUtf8(c.answer)) << c.command;
+}
+
 } // namespace
 
-TEST_F(SampleServerTest, TablesAndRecordSetOptions)
+TEST_F(SampleServerTest, ConnectAndSetdbAnswerTheConnectionInUse)
 {
-    const QString tables = send(a, QStringLiteral("TABLES:TABLE"));
-    ASSERT_FALSE(tables.startsWith(QLatin1String("Error"))) << tables.toStdString();
-    const QStringList listed = rows(tables, false);
-    ASSERT_FALSE(listed.isEmpty());
-
-    const QString all = send(a, QStringLiteral("RS:select name, xtype from sysobjects where xtype='U' FIELDS:name"));
-    ASSERT_FALSE(all.startsWith(QLatin1String("Error"))) << all.toStdString();
-    const QStringList userTables = rows(all, true);
-    EXPECT_EQ(all.section(QLatin1Char('|'), 0, 0).toInt(), userTables.size());
-    QSet<QString> known;
-    for (const QString &t : userTables)
-        known.insert(t.toUpper());
-    for (const QString &t : listed)
-        EXPECT_TRUE(known.contains(bareName(t).toUpper())) << t.toStdString();
-
-    // FILTER: on the record set gives the same rows as the WHERE clause; SKIP: leaves one out.
-    const QString filtered = send(a, QStringLiteral("RS:select name, xtype from sysobjects FILTER:xtype='U' FIELDS:name"));
-    const QStringList filteredRows = rows(filtered, true);
-    EXPECT_EQ(QSet<QString>(filteredRows.begin(), filteredRows.end()),
-              QSet<QString>(userTables.begin(), userTables.end()));
-    const QString skipped =
-        send(a, QStringLiteral("RS:select name from sysobjects where xtype='U' SKIP:") + userTables.first());
-    EXPECT_EQ(skipped.section(QLatin1Char('|'), 0, 0).toInt(), userTables.size() - 1);
-    EXPECT_EQ(send(a, QStringLiteral("RS:select name from sysobjects where 1=0")), QStringLiteral("0|"));
-
-    // TABLE describes the fields; CFIELDS picks their names.
-    const QString table = send(a, QStringLiteral("TABLE:") + bareName(listed.first()));
-    ASSERT_FALSE(table.startsWith(QLatin1String("Error"))) << table.toStdString();
-    const int count = table.section(QLatin1Char('|'), 0, 0).toInt();
-    EXPECT_GT(count, 0);
-    EXPECT_EQ(table.count(QLatin1Char('|')), count + 1);
-    EXPECT_EQ(send(a, QStringLiteral("CFIELDS:") + table).count(QLatin1Char('|')), count - 1);
+    expectAnswers(a, {
+        {"CONNECT:STATE", "1"},
+        {"RS:select db_name()", "1|Sales|"},
+        // SETDB names another database of the server; CONNECT fills the profile's login with it.
+        {"SETDB:SAMPLE,master", "OK"},
+        {"CONNECT:Initial Catalog=master;Data Source=SAMPLE;",
+         "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=master;"
+         "Data Source=SAMPLE;"},
+        {"RS:select db_name()", "1|master|"},
+        {"RS:select name from sysdatabases order by name", "2|master|Sales|"},
+        {"TABLES:TABLE", ""},
+        {"CONNECT:  close ", "OK"},
+        {"CONNECT:STATE", "Error: There is no connection."},
+        {"RS:select 1", kNoConnection.toUtf8().constData()},
+        {"TABLES:TABLE", kNoConnection.toUtf8().constData()},
+        {"PROCEDURE:spGetCustomer", kNoConnection.toUtf8().constData()},
+        {"TABLE:Regions", kNoConnection.toUtf8().constData()},
+        {"SETDB:SAMPLE,Sales", "OK"},
+        {"CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;", kSalesConnect.toUtf8().constData()},
+        {"RS:select count(*) from Orders", "1|1500|"},
+    });
 }
 
-TEST_F(SampleServerTest, ProceduresAndTheirTexts)
+TEST_F(SampleServerTest, CatalogueListsNameTheScriptsObjects)
 {
-    const QString procs = send(a, QStringLiteral("PROCEDURES:"));
-    ASSERT_FALSE(procs.startsWith(QLatin1String("Error"))) << procs.toStdString();
-    const QStringList listed = rows(procs, false);
-    ASSERT_FALSE(listed.isEmpty());
-    const QString name = bareName(listed.first());
-    const QString text = send(a, QStringLiteral("PROCEDURE:") + name);
-    EXPECT_TRUE(text.contains(QStringLiteral("create"), Qt::CaseInsensitive)) << text.toStdString();
-    EXPECT_TRUE(text.contains(name, Qt::CaseInsensitive));
-    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(?<!\r)\n"))));
-    EXPECT_EQ(send(a, QStringLiteral("PROCEDURE:no_such_procedure_x")), QString());
+    expectAnswers(a, {
+        {"TABLES:TABLE",
+         "Categories|Customers|Employees|Order Details|Orders|Payments|PriceHistory|Products|Regions|Shippers|"
+         "StockMovements|Suppliers|"},
+        {"TABLES:table",
+         "Categories|Customers|Employees|Order Details|Orders|Payments|PriceHistory|Products|Regions|Shippers|"
+         "StockMovements|Suppliers|"},
+        {"TABLES:VIEW", "vwCustomerSales|vwEmployeeSales|vwOpenOrders|vwOrderTotals|vwProductStock|"},
+        {"TABLES:NOTHING", ""},
+        {"PROCEDURES:",
+         "fnCustomerName|fnCustomerOrders|fnNetPrice|fnOrderTotal|spAddOrder|spAddOrderLine|spCancelOrder|"
+         "spCustomerBalance|spCustomerOrders|spEmployeeSales|spFindCustomers|spGetCustomer|spLowStock|spOrderDetails|"
+         "spPlaceOrder|spRecordPayment|spRestock|spSalesByCategory|spSalesByYear|spShipOrder|spTopProducts|"
+         "spUpdatePrice|"},
+    });
 }
 
-TEST_F(SampleServerTest, ALentEmbeddedConnectionSurvivesClose)
+TEST_F(SampleServerTest, ProcedureAnswersTheTextTheScriptCreated)
+{
+    const struct {
+        const char *argument;
+        const char *object;
+    } cases[] = {
+        {"spGetCustomer", "spGetCustomer"},       // first of its batch: the comment before it is kept
+        {"spPlaceOrder", "spPlaceOrder"},
+        {"dbo.spCancelOrder", "spCancelOrder"},   // owner condition
+        {"dbo. spCancelOrder", "spCancelOrder"},  // a blank after the dot is dropped
+        {"fnNetPrice", "fnNetPrice"},             // scalar function
+        {"fnCustomerOrders", "fnCustomerOrders"}, // inline table function
+        {"vwOpenOrders", "vwOpenOrders"},         // view
+        {"trOrders_Shipped", "trOrders_Shipped"}, // trigger
+    };
+    for (const auto &c : cases) {
+        const QString expected = scriptText(QString::fromUtf8(c.object));
+        ASSERT_FALSE(expected.isEmpty()) << c.object;
+        EXPECT_EQ(send(a, QStringLiteral("PROCEDURE:") + QString::fromUtf8(c.argument)), expected) << c.argument;
+    }
+    EXPECT_TRUE(scriptText(QStringLiteral("spGetCustomer")).startsWith(QLatin1String("/* ---")));
+
+    // Nothing of that name or owner: no text. Names and owners stay values, never SQL.
+    expectAnswers(a, {
+        {"PROCEDURE:no_such_procedure", ""},
+        {"PROCEDURE:guest.spCancelOrder", ""},
+        {"PROCEDURE:spGetCustomer') or 1=1 --", ""},
+        {"PROCEDURE:dbo' or 'a'='a.spGetCustomer", ""},
+        // The type marks are the Oracle profile's; this server has no TYPE column to filter on.
+        {"PROCEDURE:f() fnNetPrice", "Error: Invalid column name 'TYPE'."},
+    });
+}
+
+TEST_F(SampleServerTest, TableAnswersTheFieldsTheScriptDeclared)
+{
+    const char *orderDetails =
+        "5|OrderID,int,4|ProductID,int,4|UnitPrice,decimal,19|Quantity,smallint,2|Discount,decimal,19|";
+    expectAnswers(a, {
+        {"TABLE:Regions", "2|RegionID,int,4|RegionName,varchar,50|"},
+        {"TABLE:Customers",
+         "10|CustomerID,int,4|CompanyName,varchar,80|ContactName,varchar,60|City,varchar,40|Country,varchar,40|"
+         "Phone,varchar,24|RegionID,int,4|CreditLimit,decimal,19|CreatedAt,datetime,16|IsActive,bit,2|"},
+        {"TABLE:Categories", "3|CategoryID,int,4|CategoryName,varchar,40|Description,text,2147483647|"},
+        {"TABLE:PriceHistory",
+         "6|HistoryID,int,4|ProductID,int,4|OldPrice,decimal,19|NewPrice,decimal,19|ChangedOn,datetime,16|"
+         "ChangedBy,nvarchar,128|"},
+        {"TABLE:Shippers", "3|ShipperID,int,4|CompanyName,varchar,40|Phone,varchar,24|"},
+        {"TABLE:Order Details", orderDetails},
+        {"TABLE:[Order Details]", orderDetails},
+        {"TABLE:dbo.Order Details", orderDetails},
+        {"TABLE:dbo. Order Details", orderDetails},
+        {"TABLE:vwOpenOrders",
+         "5|OrderID,int,4|CompanyName,varchar,80|OrderDate,datetime,16|RequiredDate,datetime,16|DaysAllowed,int,4|"},
+        {"TABLE:NoSuchTable", "Error: Invalid object name 'NoSuchTable'."},
+    });
+    // A name that tries to end the statement is taken as one (unknown) name.
+    const QString hostile = send(a, QStringLiteral("TABLE:Shippers where 1=0; delete from Shippers --"));
+    EXPECT_TRUE(hostile.startsWith(QLatin1String("Error: Invalid object name"))) << hostile.toStdString();
+    EXPECT_EQ(send(a, QStringLiteral("RS:select count(*) from Shippers")), QStringLiteral("1|3|"));
+}
+
+TEST_F(SampleServerTest, RecordSetOptionsOnTheSampleRows)
+{
+    expectAnswers(a, {
+        {"RS:select RegionID, RegionName from Regions order by RegionID", "5|1,North|2,South|3,East|4,West|5,Central|"},
+        {"RS:select RegionID, RegionName from Regions where 1=0", "0|"},
+        {"RS:select RegionID, RegionName from Regions where 1=0 !NONUM", ""},
+        {"RS:select RegionID, RegionName from Regions order by RegionID !nonum", "1,North|2,South|3,East|4,West|5,Central|"},
+        // FIELDS: picks by name, in the record set's order; a longer name does not choose a shorter one.
+        {"RS:select RegionID, RegionName from Regions order by RegionID FIELDS:RegionName", "5|North|South|East|West|Central|"},
+        {"RS:select RegionName, RegionID from Regions order by RegionID fields: regionid , regionname",
+         "5|North,1|South,2|East,3|West,4|Central,5|"},
+        {"RS:select RegionID, RegionID * 10 as RegionIDX from Regions order by RegionID FIELDS:RegionIDX",
+         "5|10|20|30|40|50|"},
+        // FILTER: on the record set, before or after FIELDS:.
+        {"RS:select RegionID, RegionName from Regions order by RegionID FILTER:RegionID > 2 FIELDS:RegionName",
+         "3|East|West|Central|"},
+        {"RS:select RegionID, RegionName from Regions order by RegionID FIELDS:RegionName FILTER:RegionName LIKE 'N*'",
+         "1|North|"},
+        {"RS:select RegionID, RegionName from Regions order by RegionID filter:RegionName = 'East' OR RegionName = 'West'",
+         "2|3,East|4,West|"},
+        {"RS:select RegionID, RegionName from Regions order by RegionID FILTER:RegionID > 9", "0|"},
+        // SKIP: leaves out rows whose chosen values are listed; the count counts what is answered.
+        {"RS:select RegionID, RegionName from Regions order by RegionID SKIP:North\r\n3\r\nWest", "2|2,South|5,Central|"},
+        {"RS:select RegionID, RegionName from Regions order by RegionID FIELDS:RegionID FILTER:RegionID >= 2 SKIP:3",
+         "3|2|4|5|"},
+        {"RS:select RegionID, RegionName from Regions order by RegionID FIELDS:RegionName SKIP:1\r\n2", "5|North|South|East|West|Central|"},
+        // Column names, also of an empty record set; character 1 between fields; NULL is empty.
+        {"RS:select * from Shippers !COLNAMES", "ShipperID,CompanyName,Phone|"},
+        {"RS:select * from Shippers where 1=0 !COLNAMES", "ShipperID,CompanyName,Phone|"},
+        {"RS:select CompanyName, Phone from Shippers order by 1 !CHR",
+         "3|Federal Shipping\x01(503) 555-9931|Speedy Express\x01(503) 555-9831|United Package\x01(503) 555-3199|"},
+        {"RS:select FirstName, Title, ManagerID from Employees where EmployeeID < 3 order by EmployeeID",
+         "2|Helen,Sales Director,|Peter,Regional Manager,1|"},
+        {"RS:select count(*), sum(Quantity) from [Order Details] where OrderID = 4", "1|1,5|"},
+        // Errors of the server come back as its description.
+        {"RS:select bogus from nowhere", "Error: Invalid object name 'nowhere'."},
+        {"RS:select ContactName from Employees", "Error: Invalid column name 'ContactName'."},
+    });
+
+    // More rows than one block of the answer.
+    QString expected = QStringLiteral("70|");
+    for (int i = 1; i <= 70; ++i)
+        expected += QString::number(i) + QLatin1Char('|');
+    EXPECT_EQ(send(a, QStringLiteral("RS:select CustomerID from Customers where CustomerID <= 70 order by CustomerID")),
+              expected);
+}
+
+TEST_F(SampleServerTest, ALentConnectionSurvivesClose)
 {
     ado::Connection host;
     ASSERT_TRUE(host.Open(QStringLiteral("Provider=SQLOLEDB.1;Data Source=SAMPLE;Initial Catalog=Sales;")))
         << host.Errors().toStdString();
-    clsAction b;
-    QVariant lent = QVariant::fromValue(host);
-    ASSERT_EQ(b.SetConnection(lent), QStringLiteral("OK"));
-    EXPECT_TRUE(send(b, QStringLiteral("RS:select count(*) from sysobjects")).startsWith(QLatin1String("1|")));
-    EXPECT_EQ(send(b, QStringLiteral("CONNECT:CLOSE")), QStringLiteral("OK"));
+    // A temporary table lives in the host's session only: seeing it proves the library uses that very connection.
+    host.Execute(QStringLiteral("create table #lent (n int not null) insert into #lent (n) values (42)"));
+    ASSERT_TRUE(host.Errors().isEmpty()) << host.Errors().toStdString();
+
+    {
+        clsAction b;
+        QVariant lent = QVariant::fromValue(host);
+        ASSERT_EQ(b.SetConnection(lent), QStringLiteral("OK"));
+        EXPECT_TRUE(b.GetConnection().value<ado::Connection>() == host);
+        expectAnswers(b, {
+            {"CONNECT:STATE", "1"},
+            {"RS:select n from #lent", "1|42|"},
+            {"TABLE:Regions", "2|RegionID,int,4|RegionName,varchar,50|"},
+            {"EXECUTE:insert into #lent (n) values (43)", "OK"},
+            {"CONNECT:CLOSE", "OK"},
+            {"CONNECT:STATE", "Error: There is no connection."},
+            {"RS:select n from #lent", kNoConnection.toUtf8().constData()},
+        });
+        EXPECT_TRUE(b.GetConnection().isNull());
+    }
     EXPECT_EQ(host.State(), ado::adStateOpen);
-    EXPECT_EQ(send(a, QStringLiteral("CONNECT:CLOSE")), QStringLiteral("OK"));
-    EXPECT_EQ(send(a, QStringLiteral("CONNECT:STATE")), QStringLiteral("Error: There is no connection."));
+    ado::Recordset rs = host.Execute(QStringLiteral("select sum(n) from #lent"));
+    ASSERT_TRUE(host.Errors().isEmpty()) << host.Errors().toStdString();
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(ado::ValueText(rs.Fields(0).Value()), QStringLiteral("85"));
+    rs.Close();
+
+    // An object that ends while holding the lent connection leaves it open too.
+    {
+        clsAction c;
+        QVariant lent = QVariant::fromValue(host);
+        ASSERT_EQ(c.SetConnection(lent), QStringLiteral("OK"));
+        EXPECT_EQ(send(c, QStringLiteral("RS:select count(*) from Regions")), QStringLiteral("1|5|"));
+    }
+    EXPECT_EQ(host.State(), ado::adStateOpen);
+    rs = host.Execute(QStringLiteral("select count(*) from Regions"));
+    ASSERT_TRUE(host.Errors().isEmpty()) << host.Errors().toStdString();
+    EXPECT_EQ(ado::ValueText(rs.Fields(0).Value()), QStringLiteral("5"));
+    host.Close();
 }
