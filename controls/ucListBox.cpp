@@ -1,5 +1,6 @@
 #include "controls/ucListBox.h"
 
+#include "controls/listbox/Interaction.h"
 #include "controls/listbox/Markup.h"
 #include "controls/listbox/TextImport.h"
 #include "platform/ProgramFolder.h"
@@ -118,6 +119,7 @@ ucListBox::ucListBox(QWidget *parent, ControlBuild build)
     tmr->setObjectName(QStringLiteral("tmr"));
     tmr->setInterval(50);
     buildMenu();
+    m_ui = new Interaction(*this);
 
     connect(vs, &QScrollBar::valueChanged, this, [this](int) {
         if (vs->isSliderDown())
@@ -148,6 +150,9 @@ ucListBox::ucListBox(QWidget *parent, ControlBuild build)
 
 ucListBox::~ucListBox()
 {
+    // Its handlers read the control's state, which goes before the children do.
+    delete m_ui;
+    m_ui = nullptr;
     // The children outlive the members: their last signals (focus loss while being destroyed) must not reach
     // a half-destroyed control.
     for (QObject *child : std::initializer_list<QObject *>{pic, vs, hs, hs1})
@@ -226,7 +231,9 @@ void ucListBox::buildMenu()
 
 QAction *ucListBox::menuItem(const QString &name) const
 {
-    return m_menuItems.value(name, nullptr);
+    if (QAction *a = m_menuItems.value(name, nullptr))
+        return a;
+    return m_ui ? m_ui->ownItem(name) : nullptr;
 }
 
 bool ucListBox::isFileMode() const
@@ -866,7 +873,10 @@ void ucListBox::loadText(QString text)
     for (bool restart = true; restart;) {
         restart = false;
         hs1->hide();
+        // A reload keeps the bookmarks: they find their lines again by text.
+        const QString bookmarks = m_ui->sBookmarks;
         Clear();
+        m_ui->sBookmarks = bookmarks;
         m_st.bLoading = true;
         vs->setEnabled(false);
         hs->setEnabled(false);
@@ -959,6 +969,10 @@ void ucListBox::Clear()
     lbx->clear();
     lbx->hide();
     lst->hide();
+    if (m_ui) {
+        m_ui->sBookmarks.clear();
+        m_ui->bCtrlDown = false;
+    }
     m_st.lines.clear();
     m_st.iBackLine = 0;
     m_st.iReplaceAt = 0;
@@ -1125,6 +1139,12 @@ QString ucListBox::getValue(bool bNum) const
 void ucListBox::ClearSelection()
 {
     m_st.lines.clearSelection();
+}
+
+void ucListBox::DoFind(const QString &str)
+{
+    if (m_st.build == ControlBuild::DtsTool)
+        m_ui->DoFind(str);
 }
 
 bool ucListBox::isLstOn() const

@@ -28,6 +28,9 @@ class QTimer;
 namespace forms {
 class PictureBox;
 }
+namespace listbox {
+class Interaction;
+}
 
 class ucListBox : public QWidget, public listbox::ListVariables, private listbox::PainterHost {
     Q_OBJECT
@@ -57,6 +60,8 @@ public:
     void RectPic(int ix, int iy, int iw, int ih, int icd = 0);
     bool isLstOn() const;
     void ClearSelection();
+    // The DTS tool's build only: searches for str as the "Search here" command does.
+    void DoFind(const QString &str);
     int AddIcon(const QString &str);
     void Clear();
     QString Text() const;
@@ -88,9 +93,12 @@ public:
     QScrollBar *horizontalBar() const { return hs; }
     QScrollBar *columnBar() const { return hs1; }
     listbox::RowPainter &painter() { return m_painter; }
-    // Menu items by name ("mnuCopy", ...); nullptr for an unknown name.
+    // Menu items by name ("mnuCopy", ..., also those of the item menu and the empty list's menu); nullptr for an
+    // unknown name.
     QAction *menuItem(const QString &name) const;
     QMenu *popupMenu() const { return mnuPopUp; }
+    // Keys, mouse, pop-up menus and lists, inline editing.
+    listbox::Interaction &interaction() const { return *m_ui; }
     // File list: style 4 with the Add item hidden (sGrid "FILE").
     bool isFileMode() const;
 
@@ -174,6 +182,7 @@ private:
     QMenu *mnuPopUp = nullptr;
     QHash<QString, QAction *> m_menuItems;
     listbox::RowPainter m_painter;
+    listbox::Interaction *m_ui = nullptr;
     forms::Color m_backColor = 0x8000000F;
     bool m_endState = false; // GetEndState's flag: cleared by AddStr and Clear, set by nothing
     bool m_inLayout = false;

@@ -312,6 +312,7 @@ DeclarationResult FindDeclaration(const LineStore &lines, int cur, const QString
         return out;
     }
     w = u' ' + w.toUpper();
+    out.hostWord = w;
     if (codeStyle == StyleVB || reducedBuild) {
         for (int i = 1; i < cur && i <= lines.count(); ++i) {
             const QString t = CutAtFirst(lines.plainText(i).toUpper(), QStringLiteral("'"));
@@ -322,7 +323,6 @@ DeclarationResult FindDeclaration(const LineStore &lines, int cur, const QString
             }
         }
     }
-    out.hostWord = w;
     return out;
 }
 

@@ -56,7 +56,7 @@ QString ResolveProcedure(const LineStore &lines, int currentLine, const QString 
 struct DeclarationResult {
     bool nothing = false; // no usable word
     int line = 0;         // above 0: the declaration line
-    QString hostWord;     // otherwise: GoProc's argument
+    QString hostWord;     // the word as the search took it; GoProc's argument when no line was found
 };
 // reducedBuild: the help viewer's, command library's and wizard library's builds search in every style.
 DeclarationResult FindDeclaration(const LineStore &lines, int currentLine, const QString &word,
