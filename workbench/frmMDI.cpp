@@ -348,7 +348,9 @@ void frmMDI::cmdNew_Click()
     if (!ClickAllowed())
         return;
     QString why;
-    if (!sys::StartProgram(QCoreApplication::applicationFilePath(),
+    const QString self = ProgramFolder::path() + QLatin1Char('/') +
+                         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".exe");
+    if (!sys::StartProgram(self,
                            {RURereza::CurServer + QLatin1Char(',') + RURereza::CurDatabase + QLatin1Char(',')},
                            sys::vbNormalFocus, &why))
         qCWarning(lcToolWin) << "second instance not started:" << why;

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -437,6 +438,19 @@ TEST_F(Startup, MainWindowShowsTheToolBarAndTheExplorer)
         }
     EXPECT_GT(dark, 50) << "the caption is drawn";
     EXPECT_GT(light, 4000) << "on the stand-in's face";
+}
+
+TEST_F(Startup, NewInstanceButtonStartsTheProgramOnTheCurrentConnection)
+{
+    // The program's own name in the program folder: here a stand-in that records its command line.
+    const QString self = homeFile(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    const QString out = homeFile(QStringLiteral("vazi-args.txt"));
+    writeRecorder(self, out);
+    start(QStringLiteral("SRV1,Sales"));
+    RURereza::CurDatabase = QStringLiteral("Other DB");
+    QTest::mouseClick(main->Button(QStringLiteral("cmdNew")), Qt::LeftButton);
+    EXPECT_EQ(waitForLines(out), QStringList{QStringLiteral("SRV1,Other DB,")});
+    QFile::remove(self);
 }
 
 TEST_F(Startup, FaultlessStartUpShowsNoMessagesAndTheStandInShowsItsRequests)
