@@ -413,6 +413,15 @@ TEST_F(ToolWindows, NewWindowBesideAMaximisedOneIsMaximisedAndLaidOut)
     EXPECT_TRUE(membersOf(2).contains(QStringLiteral("ofWnd=%1").arg(w)));
 }
 
+TEST_F(ToolWindows, MovingTheMouseOverAContainerMarksTheLayoutChanged)
+{
+    frmContainer *grid = open(1);
+    main->Registry()->setblnSaveSetting(false);
+    QWidget *surface = grid->widget();
+    QTest::mouseMove(surface, QPoint(surface->width() - 3, surface->height() - 3));
+    EXPECT_TRUE(main->Registry()->blnSaveSetting());
+}
+
 TEST_F(ToolWindows, ClosingRemovesTheEntryControlAndTaskBand)
 {
     frmContainer *grid = open(1);
