@@ -1,6 +1,7 @@
 // The connection, catalogue and record-set words against the shipped sample server (Sales) and the shipped
 // MSSQL profile. Expected answers are what the Sales script creates and inserts; the object texts are taken
 // from the script itself, so the library must hand back exactly what the server keeps.
+#include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
@@ -91,6 +92,11 @@ TEST_F(SampleServerTest, ConnectAndSetdbAnswerTheConnectionInUse)
         {"CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;", kSalesConnect.toUtf8().constData()},
         {"RS:select count(*) from Orders", "1|1500|"},
     });
+    // The login is recorded for the thread; the embedded server is no old 6.x server.
+    EXPECT_EQ(Module().CurServer, QStringLiteral("SAMPLE"));
+    EXPECT_EQ(Module().CurDatabase, QStringLiteral("Sales"));
+    EXPECT_EQ(Module().CurConnectString, kSalesConnect);
+    EXPECT_EQ(Module().ServerKind, QStringLiteral("7"));
 }
 
 TEST_F(SampleServerTest, CatalogueListsNameTheScriptsObjects)
@@ -194,6 +200,17 @@ TEST_F(SampleServerTest, RecordSetOptionsOnTheSampleRows)
         {"RS:select RegionID, RegionName from Regions order by RegionID filter:RegionName = 'East' OR RegionName = 'West'",
          "2|3,East|4,West|"},
         {"RS:select RegionID, RegionName from Regions order by RegionID FILTER:RegionID > 9", "0|"},
+        {"RS:select OrderID, ShippedDate, Status from Orders where OrderID <= 12 order by OrderID "
+         "FILTER:ShippedDate = NULL",
+         "2|8,,N|9,,N|"},
+        {"RS:select OrderID, OrderDate from Orders where OrderID <= 12 order by OrderID "
+         "FILTER:OrderDate < #2022-03-01# FIELDS:OrderID",
+         "5|1|2|3|4|5|"},
+        {"RS:select OrderID, Freight from Orders where OrderID <= 12 order by OrderID FILTER:Freight > 1.2",
+         "3|10,1.3|11,1.43|12,1.56|"},
+        {"RS:select CompanyName from Suppliers order by 1 "
+         "FILTER:(CompanyName = 'Casa Verde' OR CompanyName = 'Tokai Trading') AND CompanyName <> 'Tokai Trading'",
+         "1|Casa Verde|"},
         // SKIP: leaves out rows whose chosen values are listed; the count counts what is answered.
         {"RS:select RegionID, RegionName from Regions order by RegionID SKIP:North\r\n3\r\nWest", "2|2,South|5,Central|"},
         {"RS:select RegionID, RegionName from Regions order by RegionID FIELDS:RegionID FILTER:RegionID >= 2 SKIP:3",
@@ -211,6 +228,9 @@ TEST_F(SampleServerTest, RecordSetOptionsOnTheSampleRows)
         {"RS:select bogus from nowhere", "Error: Invalid object name 'nowhere'."},
         {"RS:select ContactName from Employees", "Error: Invalid column name 'ContactName'."},
     });
+    const QString badFilter = send(a, QStringLiteral("RS:select CompanyName from Suppliers FILTER:nosuch = 1"));
+    EXPECT_TRUE(badFilter.startsWith(QLatin1String("Error: ")) && badFilter.contains(QLatin1String("nosuch")))
+        << badFilter.toStdString();
 
     // More rows than one block of the answer.
     QString expected = QStringLiteral("70|");
@@ -234,6 +254,7 @@ TEST_F(SampleServerTest, ALentConnectionSurvivesClose)
         QVariant lent = QVariant::fromValue(host);
         ASSERT_EQ(b.SetConnection(lent), QStringLiteral("OK"));
         EXPECT_TRUE(b.GetConnection().value<ado::Connection>() == host);
+        EXPECT_EQ(Module().CurConnectString, host.ConnectionString());
         expectAnswers(b, {
             {"CONNECT:STATE", "1"},
             {"RS:select n from #lent", "1|42|"},
