@@ -40,7 +40,12 @@ frmMDI::SavedLoginReader &savedLoginReader()
     return reader;
 }
 
-QString withSeparator(QString folder);
+QString withSeparator(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
 
 // The folder of this launch's temporary files inside base, made once per base and removed when the program
 // ends. "" when it cannot be made.
@@ -51,13 +56,6 @@ QString launchFolderIn(const QString &base)
     if (!dir || !dir->isValid())
         dir = std::make_shared<QTemporaryDir>(withSeparator(base) + QStringLiteral("Talvo-XXXXXX"));
     return dir->isValid() ? withSeparator(dir->path()) : QString();
-}
-
-QString withSeparator(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
 }
 
 // A program path as the start of a command line that other code extends with blanks and arguments.
