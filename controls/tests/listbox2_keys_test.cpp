@@ -6,6 +6,7 @@
 #include "platform/system/Clipboard.h"
 
 #include <QInputDialog>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 using namespace listbox2test;
@@ -446,6 +447,59 @@ TEST_F(InlineEditTest, TabsAreComparedAsTabsAndTheLastRowScrolls)
     const auto &st = list->state();
     EXPECT_LT(st.iCurLine - st.iTopLine, st.nRows); // still on the page
     EXPECT_TRUE(txtEdit()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListKeysTest, LookUpDialogShowsTheWholeText)
+{
+    QString title;
+    QString name;
+    QString shown;
+    script->onForm = [&](QWidget *form) {
+        title = form->windowTitle();
+        name = form->objectName();
+        if (auto *view = form->findChild<QPlainTextEdit *>())
+            shown = view->toPlainText();
+        return 0;
+    };
+    listbox::ShowDetailText(QStringLiteral("Current line number: 2\r\nfirst\r\nsecond\r\n"));
+    EXPECT_EQ(script->count(QStringLiteral("Form")), 1);
+    EXPECT_EQ(title, QStringLiteral("LookUp Dialog"));
+    EXPECT_EQ(name, QStringLiteral("frmMsDet"));
+    EXPECT_EQ(shown, QStringLiteral("Current line number: 2\nfirst\nsecond\n"));
+}
+
+TEST_F(ListKeysTest, ReducedBuildsKnowFewerKeys)
+{
+    list = std::make_unique<ucListBox>(nullptr, ControlBuild::HelpViewer);
+    list->resize(420, 300);
+    showFocused();
+    list->sGrid(QStringLiteral("TEXT"));
+    list->Text(Numbered(12));
+    list->SetPocket(3, true);
+    key(Qt::Key_L, Qt::ControlModifier); // no Ctrl+L here
+    EXPECT_EQ(selectedLines(), QList<int>{3});
+    key(Qt::Key_Slash, Qt::ControlModifier);
+    EXPECT_TRUE(details.isEmpty());
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selectedLines(), (QList<int>{1, 3}));
+    EXPECT_EQ(list->ListIndex(), 2);
+    // Ctrl+C copies the selection; with none selected it copies the previous copy again.
+    QSignalSpy clip(list.get(), &ucListBox::ClipBook);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("line 1\r\nline 3\r\n"));
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("line 1\r\nline 3\r\n"));
+    EXPECT_EQ(clip.count(), 2);
+    EXPECT_FALSE(txtEdit()->isVisible());
+    // The blank does no title search in plain text (mode 4) there: with no search list it lists declarations.
+    key(Qt::Key_Space);
+    EXPECT_EQ(script->count(QStringLiteral("InputBox")), 0);
+    EXPECT_TRUE(lbx()->isVisible());
+    EXPECT_EQ(lbx()->count(), 0);
 }
 
 } // namespace

@@ -595,3 +595,132 @@ TEST_F(ListMenuTest, OtherBuildsNameTheirItemsDifferently)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListMouseTest, GridCellsFollowTheArrowKeysAndClicks)
+{
+    list->sGrid(QStringLiteral("|1500,3000,4500"));
+    list->Text(Lines({QStringLiteral("alpha|beta|gamma|delta"), QStringLiteral("one|two|three|four")}));
+    list->show();
+    showFocused();
+    list->RedrawPage();
+    const auto &st = list->state();
+    ASSERT_EQ(st.LastCell, 3);
+    EXPECT_EQ(st.SelCol, 0);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(st.SelCol, 2);
+    EXPECT_EQ(st.SelCellText, QStringLiteral("gamma"));
+    key(Qt::Key_Left);
+    EXPECT_EQ(st.SelCol, 1);
+    EXPECT_EQ(st.SelCellText, QStringLiteral("beta"));
+    // A click selects the cell whose right edge first reaches the pointer.
+    click(rowPoint(2, 3500));
+    EXPECT_EQ(list->ListIndex(), 2);
+    EXPECT_EQ(st.SelCol, 2);
+    EXPECT_EQ(st.SelCellText, QStringLiteral("three"));
+    // A right click in a grid takes the selected cell as its word.
+    rightClick(rowPoint(2, 3500));
+    EXPECT_EQ(ui().sWord, QStringLiteral("three"));
+    EXPECT_EQ(item("mnuQFind")->text(), QStringLiteral("Search here ") + Q + QStringLiteral("three") + Q);
+    EXPECT_EQ(ui().iClickLevel, 0);
+}
+
+TEST_F(ListMenuTest, ClipboardAndSelectionCommands)
+{
+    list->sGrid(QStringLiteral("TEXT"));
+    list->Text(Lines({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("A.B"),
+                      QStringLiteral("e")}));
+    list->show();
+    showFocused();
+    QSignalSpy clip(list.get(), &ucListBox::ClipBook);
+    list->SetPocket(1, true);
+    list->SetPocket(3, true);
+    rightClick(rowPoint(1), QStringLiteral("mnuCopy"));
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("a\r\nC\r\n"));
+    list->SetPocket(5, true);
+    rightClick(rowPoint(1), QStringLiteral("mnuAdd"));
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("a\r\nC\r\ne\r\n")); // double line ends collapsed
+    EXPECT_EQ(clip.count(), 2);
+    EXPECT_TRUE(selectedLines().isEmpty());
+
+    // "Select from ClipBoard items": dots, commas and blanks split the names, case is ignored.
+    sys::SetClipboardText(QStringLiteral("A.B, c"));
+    rightClick(rowPoint(1), QStringLiteral("mnuFromCBrd"));
+    EXPECT_EQ(selectedLines(), (QList<int>{1, 2, 3}));
+    rightClick(rowPoint(1), QStringLiteral("mnuClear"));
+    EXPECT_TRUE(selectedLines().isEmpty());
+    rightClick(rowPoint(1), QStringLiteral("mnuSelectAll"));
+    EXPECT_EQ(selectedLines().size(), 5);
+    rightClick(rowPoint(1), QStringLiteral("mnuClear"));
+
+    // "Add" with nothing selected offers the clipboard's text to the list.
+    sys::SetClipboardText(QStringLiteral("x1\r\nx2"));
+    rightClick(rowPoint(1), QStringLiteral("mnuAdd"));
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Do you want to insert text from ClipBoard?"));
+    EXPECT_EQ(list->ListCount(), 8);
+    EXPECT_EQ(list->List(8), QStringLiteral("x2"));
+
+    // "Paste" replaces the content with the clipboard's text; "Paste" is offered while "Format Code" is shown.
+    bool pasteOffered = false;
+    onMenu = [&](QMenu *) { pasteOffered = item("mnuPaste")->isEnabled(); };
+    rightClick(rowPoint(1), QStringLiteral("mnuPaste"));
+    onMenu = nullptr;
+    EXPECT_TRUE(pasteOffered);
+    EXPECT_EQ(list->Text(), QStringLiteral("x1\r\nx2\r\n"));
+}
+
+TEST_F(ListMenuTest, FileListsHandCopyAndPasteToTheHost)
+{
+    list->sGrid(QStringLiteral("FILE"));
+    list->Text(Lines({QStringLiteral("A.B"), QStringLiteral("c.txt")}));
+    list->show();
+    showFocused();
+    QSignalSpy requests(list.get(), &ucListBox::ColorOnOff);
+    list->SetPocket(2, true);
+    rightClick(rowPoint(1), QStringLiteral("mnuCopy"));
+    rightClick(rowPoint(1), QStringLiteral("mnuPaste"));
+    ASSERT_EQ(requests.count(), 2);
+    EXPECT_EQ(requests.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(requests.at(1).at(0).toInt(), 2);
+    key(Qt::Key_C, Qt::ControlModifier); // the key copies as usual
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("c.txt\r\n"));
+    // A dot does not split names in a file list; paths give their file names.
+    sys::SetClipboardText(QStringLiteral("/home/u/A.B"));
+    rightClick(rowPoint(1), QStringLiteral("mnuFromCBrd"));
+    EXPECT_EQ(selectedLines(), QList<int>{1});
+}
+
+TEST_F(ListMenuTest, SearchListDoubleClickAndTheToolBuildsFind)
+{
+    fillCode();
+    QSignalSpy clicks(list.get(), &ucListBox::Click);
+    rightOnMethod(QStringLiteral("mnuQFind"));
+    ASSERT_TRUE(lbx()->isVisible());
+    const QRect r = lbx()->visualItemRect(lbx()->item(0));
+    QTest::mouseClick(lbx()->viewport(), Qt::LeftButton, {}, r.center());
+    clicks.clear();
+    QTest::mouseDClick(lbx()->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(lbx()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_FALSE(lbx()->isVisible());
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(list->ListIndex(), 3);
+
+    // DoFind belongs to the DTS tool's build.
+    list->DoFind(QStringLiteral("y ="));
+    EXPECT_FALSE(lbx()->isVisible());
+    auto tool = std::make_unique<ucListBox>(nullptr, ControlBuild::DtsTool);
+    tool->resize(420, 300);
+    tool->sGrid(QStringLiteral("TEXT"));
+    tool->Text(Numbered(12));
+    tool->show();
+    tool->DoFind(QStringLiteral("line 1"));
+    QList<int> hits;
+    for (const listbox::SearchItem &it : tool->interaction().searchItems())
+        hits << it.line;
+    EXPECT_EQ(hits, (QList<int>{1, 10, 11, 12}));
+    EXPECT_EQ(tool->interaction().history(), QStringList{QStringLiteral("LINE 1")});
+}
+
+} // namespace
