@@ -193,6 +193,11 @@ TEST_F(Catalog, HelpIndexDescribesKeysAndIndexes)
     EXPECT_EQ(idx[2][0].toString(), "PK_Sale");
     EXPECT_EQ(idx[2][1].toString(), "nonclustered, unique, primary key located on PRIMARY");
     EXPECT_EQ(value("SELECT COUNT(*) FROM sysindexes WHERE id = OBJECT_ID('Sale') AND indid = 1").toInt(), 1);
+    ok("INSERT INTO Customer (name) VALUES ('a') INSERT INTO Sale (customer) VALUES (1) INSERT INTO Sale (customer) "
+       "VALUES (1)");
+    EXPECT_EQ(value("SELECT rows FROM sysindexes WHERE id = OBJECT_ID('Sale') AND indid = 1").toInt(), 2);
+    ok("DELETE FROM Sale WHERE id = 1");
+    EXPECT_EQ(value("SELECT rows FROM sysindexes WHERE id = OBJECT_ID('Sale') AND indid < 2").toInt(), 1);
     ok("DROP INDEX Sale.IX_Sale_made");
     EXPECT_EQ(rows("sp_helpindex Sale").size(), 2);
     EXPECT_TRUE(run("DROP INDEX Sale.PK_Sale").error.contains("constraint"));

@@ -252,6 +252,13 @@ TEST_F(Sample, TheSampleDatabaseIsComplete)
     EXPECT_GT(returns, 0);
     EXPECT_EQ(value("SELECT Status FROM Orders WHERE OrderID = 1499").toString(), "C");
     EXPECT_EQ(value("SELECT COUNT(*) FROM PriceHistory").toInt(), 3);
+    // sysindexes knows each table's row count, as the usual row-count query reads it.
+    const auto counted = rows("SELECT o.name, i.rows FROM sysobjects o JOIN sysindexes i ON i.id = o.id AND i.indid < 2 "
+                              "WHERE o.xtype = 'U'");
+    ASSERT_EQ(counted.size(), 12);
+    for (const auto &r : counted)
+        EXPECT_EQ(r[1].toInt(), value(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(r[0].toString())).toInt())
+            << r[0].toString().toStdString();
     // Stock equals what came in less what went out.
     EXPECT_EQ(value("SELECT COUNT(*) FROM Products p WHERE p.UnitsInStock <> (SELECT 1000 + (p.CategoryID * 97 + "
                     "((p.ProductID - 1) % 10) * 53) % 500 + ISNULL(SUM(m.Quantity), 0) FROM StockMovements m WHERE "

@@ -453,6 +453,8 @@ void rebuildTable(Session &s, qint64 id, const QString &name, const QStringList 
         s.exec(QStringLiteral("DROP TABLE temp.%1").arg(sqlIdent(copy)));
         createSqliteIndexes(s, id, name);
         setSequence(s, name, seq);
+        s.exec(QStringLiteral("UPDATE sysindexes SET rows = ?1, rowcnt = ?1 WHERE id = ?2 AND indid < 2"),
+               {s.scalar(QStringLiteral("SELECT count(*) FROM main.%1").arg(sqlIdent(name))), id});
         // Every key that involves the table must hold again before the change counts.
         QStringList tables{name};
         for (const auto &r : s.query(QStringLiteral("SELECT DISTINCT o.name FROM sysforeignkeys k JOIN sysobjects o ON "
@@ -1126,6 +1128,9 @@ void createIndex(Session &s, const IndexDef &def)
         const int indid = nextIndid(s, t.id, def.clustered);
         const int status = (def.unique ? 2 : 0) | (def.clustered ? 16 : 0);
         addIndexRows(s, t.id, indid, def.name, status, def.columns, def.descending, cols);
+        if (indid == 1)
+            s.exec(QStringLiteral("UPDATE sysindexes SET rows = ?1, rowcnt = ?1 WHERE id = ?2 AND indid = 1"),
+                   {s.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(sqlIdent(t.name))), t.id});
         QStringList kc;
         for (int i = 0; i < def.columns.size(); ++i)
             kc << sqlIdent(def.columns[i]) + (def.descending.value(i) ? QStringLiteral(" DESC") : QString());
@@ -1180,6 +1185,7 @@ void truncateTable(Session &s, const ObjName &n)
         fail(QStringLiteral("Cannot truncate table '%1' because it is being referenced by a FOREIGN KEY constraint.")
                  .arg(t.name));
     s.exec(QStringLiteral("DELETE FROM %1").arg(sqlIdent(t.name)));
+    s.exec(QStringLiteral("UPDATE sysindexes SET rows = 0, rowcnt = 0 WHERE id = ? AND indid < 2"), {t.id});
     const auto seed = s.query(QStringLiteral("SELECT ident_seed FROM __objinfo WHERE id = ?"), {t.id});
     if (!s.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isEmpty())
         s.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t.name});

@@ -850,6 +850,10 @@ void Interpreter::selectInto(const Translated &t, Frame &f)
         ins.bindAll(r);
         ins.step();
     }
+    if (schema.isEmpty())
+        m_s.exec(QStringLiteral("UPDATE sysindexes SET rows = ?1, rowcnt = ?1 WHERE indid < 2 AND id = (SELECT id FROM "
+                                "sysobjects WHERE name = ?2 AND xtype = 'U')"),
+                 {qint64(q.rows.size()), t.into.name});
     m_s.lastRowCount = q.rows.size();
     m_out.rowsAffected = q.rows.size();
 }
@@ -894,6 +898,15 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
         }
     }
     const QList<QVariant> values = binds(plan.t, f);
+    // sysindexes keeps the row count of each table, as SQL Server does for indid 0 and 1.
+    auto countRows = [&](qint64 changes) {
+        if (plan.schema != QLatin1String("main") || changes == 0 || plan.action == DmlPlan::Update)
+            return;
+        const qint64 delta = plan.action == DmlPlan::Insert ? changes : -changes;
+        m_s.exec(QStringLiteral("UPDATE sysindexes SET rows = max(0, rows + ?1), rowcnt = max(0, rowcnt + ?1) WHERE "
+                                "indid < 2 AND id = (SELECT id FROM sysobjects WHERE name = ?2 AND xtype = 'U')"),
+                 {delta, plan.table});
+    };
     if (triggers.isEmpty()) {
         SqlStatement st(m_s.db(), plan.t.sql);
         st.bindAll(values);
@@ -901,6 +914,7 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
         const qint64 changes = sqlite3_changes(m_s.db());
         if (plan.action == DmlPlan::Insert && hasIdentity && changes > 0)
             m_s.lastIdentity = m_s.scopeIdentity = sqlite3_last_insert_rowid(m_s.db());
+        countRows(changes);
         m_s.lastRowCount = changes;
         m_out.rowsAffected = changes;
         return;
@@ -961,6 +975,7 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
         m_s.exec(dropTrigger);
         if (plan.action == DmlPlan::Insert && hasIdentity && changes > 0)
             m_s.lastIdentity = m_s.scopeIdentity = sqlite3_last_insert_rowid(m_s.db());
+        countRows(changes);
         const qint64 scope = m_s.scopeIdentity;
         QSet<QString> updated;
         for (const auto &c : plan.columns)
