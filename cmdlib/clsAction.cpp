@@ -2,7 +2,7 @@
 
 #include "cmdlib/LibRoutines.h"
 #include "cmdlib/ModuleState.h"
-#include "cmdlib/SavedLogins.h"
+#include "platform/system/SavedLogins.h"
 #include "cmdlib/SqlText.h"
 #include "cmdlib/frmPassword.h"
 #include "cmdlib/frmSQLPr.h"

@@ -1,7 +1,7 @@
 #include "cmdlib/frmPassword.h"
 
 #include "cmdlib/ModuleState.h"
-#include "cmdlib/SavedLogins.h"
+#include "platform/system/SavedLogins.h"
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"

@@ -1,5 +1,7 @@
 #include "workbench/frmMDI.h"
 
+#include "platform/system/SavedLogins.h"
+
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "platform/system/Process.h"
@@ -36,7 +38,7 @@ frmMDI *g_instance = nullptr;
 
 frmMDI::SavedLoginReader &savedLoginReader()
 {
-    static frmMDI::SavedLoginReader reader;
+    static frmMDI::SavedLoginReader reader = savedlogins::ReadRecords;
     return reader;
 }
 

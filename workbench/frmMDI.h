@@ -73,7 +73,7 @@ public:
     static void setTickSource(std::function<quint32()> source);
 
     // How the records of the saved-login store are read: each record is appended to SavedLogins followed by
-    // Chr(0). Without a reader the store gives no records.
+    // Chr(0). The store's own reader unless replaced.
     using SavedLoginReader = std::function<QStringList(const QString &storePath)>;
     static void setSavedLoginReader(SavedLoginReader reader);
 

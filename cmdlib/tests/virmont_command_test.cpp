@@ -1,6 +1,6 @@
 // The command interpreter of clsAction: command lines in, exact answers out, without a database.
 #include "cmdlib/ModuleState.h"
-#include "cmdlib/SavedLogins.h"
+#include "platform/system/SavedLogins.h"
 #include "cmdlib/clsAction.h"
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"

@@ -2,7 +2,7 @@
 // can see the SQL that reached the server and choose which logins are accepted.
 #include "cmdlib/LibRoutines.h"
 #include "cmdlib/ModuleState.h"
-#include "cmdlib/SavedLogins.h"
+#include "platform/system/SavedLogins.h"
 #include "cmdlib/clsAction.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"

@@ -1,5 +1,5 @@
 // The library's parameter prompt and login window, driven through the modal seam, and the saved-login store.
-#include "cmdlib/SavedLogins.h"
+#include "platform/system/SavedLogins.h"
 #include "cmdlib/frmPassword.h"
 #include "cmdlib/frmSQLPr.h"
 #include "platform/ProgramFolder.h"

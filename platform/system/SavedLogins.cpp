@@ -1,4 +1,4 @@
-#include "cmdlib/SavedLogins.h"
+#include "platform/system/SavedLogins.h"
 
 #include "platform/system/Volume.h"
 #include "platform/text/TextHelpers.h"
@@ -10,7 +10,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace virmont::savedlogins {
+namespace savedlogins {
 
 namespace {
 
@@ -150,6 +150,48 @@ QString ReadPassword(const QString &storePath, const QString &login, const QStri
     }
 }
 
+QStringList ReadRecords(const QString &storePath)
+{
+    QFile f(storePath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = f.readAll();
+    const int headerEnd = data.indexOf('\0');
+    if (headerEnd < 1 || data.left(headerEnd) != MachineHeader())
+        return {};
+    const QByteArray header = data.left(headerEnd);
+    QStringList records;
+    int pos = headerEnd + 1;
+    while (pos < data.size()) {
+        const int bars = data.indexOf("||", pos);
+        if (bars < 0)
+            break;
+        const QByteArray key = data.mid(pos, bars + 2 - pos);
+        const int shiftAt = bars + 2;
+        if (shiftAt + 1 >= data.size())
+            break;
+        const auto shift = static_cast<unsigned char>(data.at(shiftAt));
+        const int length = static_cast<unsigned char>(data.at(shiftAt + 1));
+        const int start = shiftAt + 2;
+        const int padded = int(kLeadPad.size()) + length + int(kTrailPad.size());
+        // A damaged entry ends the list: what follows cannot be framed reliably.
+        if (key.contains('\0') || start + padded >= data.size() || data.at(start + padded) != '\0')
+            break;
+        const QByteArray upperKey = upperAnsi(key);
+        const QByteArray stream = keyStream(header, upperKey, shift, padded);
+        QByteArray plain(length, '\0');
+        for (int i = 0; i < length; ++i) {
+            const int j = int(kLeadPad.size()) + i;
+            plain[i] = static_cast<char>(
+                unscramble(static_cast<unsigned char>(data.at(start + j)), static_cast<unsigned char>(stream.at(j))));
+        }
+        // "LOGIN|SERVER||" → "LOGIN|SERVER|" & password
+        records << fromAnsi(upperKey.left(upperKey.size() - 1)) + fromAnsi(plain);
+        pos = start + padded + 1;
+    }
+    return records;
+}
+
 bool SavePassword(const QString &storePath, const QString &login, const QString &server, const QString &password,
                   QString *error)
 {
@@ -217,4 +259,4 @@ bool SavePassword(const QString &storePath, const QString &login, const QString 
     return true;
 }
 
-} // namespace virmont::savedlogins
+} // namespace savedlogins

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace virmont::savedlogins {
+namespace savedlogins {
 
 // The store's header for this machine (without the zero byte that ends it).
 QByteArray MachineHeader();
@@ -26,4 +26,8 @@ QString ReadPassword(const QString &storePath, const QString &login, const QStri
 bool SavePassword(const QString &storePath, const QString &login, const QString &server, const QString &password,
                   QString *error = nullptr);
 
-} // namespace virmont::savedlogins
+// Every entry the store holds, as the workbench keeps them: the upper-cased login & "|" & server & "|", then the
+// password. Empty when the store is missing, was made on another machine or lacks the expected structure.
+QStringList ReadRecords(const QString &storePath);
+
+} // namespace savedlogins
