@@ -317,22 +317,22 @@ void Interaction::KeyPress(int &KeyAscii)
         return;
     }
     if (code == HistoryRequest) {
-        RunSearch({SearchRequest::History});
+        RunSearch(SearchRequest::Of(SearchRequest::History));
         return;
     }
     if (code == OccurrenceRequest) {
-        RunSearch({SearchRequest::Occurrence});
+        RunSearch(SearchRequest::Of(SearchRequest::Occurrence));
         return;
     }
     if (code >= HistoryRequest) {
-        RunSearch({SearchRequest::Word});
+        RunSearch(SearchRequest::Of(SearchRequest::Word));
         return;
     }
     if (code >= 1 && code <= 9)
         return;
     if (st.iTopLine < 0) {
         st.iTopLine = -st.iTopLine;
-        RunSearch({SearchRequest::Declaration});
+        RunSearch(SearchRequest::Of(SearchRequest::Declaration));
         return;
     }
     if (st.lines.count() < 1)
@@ -342,7 +342,7 @@ void Interaction::KeyPress(int &KeyAscii)
             ? (st.iCodeStyle == StyleGrid || st.iCodeStyle == StyleSQL || st.iCodeStyle >= StyleOra)
             : st.iCodeStyle >= StyleGrid;
         if ((lbx->count() == 0 && titleStyle) || m_list.bTitle == 2)
-            RunSearch({SearchRequest::Title});
+            RunSearch(SearchRequest::Of(SearchRequest::Title));
         else if (lbx->count() > 0)
             ShowSearchList();
         else
@@ -356,8 +356,9 @@ void Interaction::KeyPress(int &KeyAscii)
     if (code == 27) {
         if (m_list.NoEsc)
             return;
+        // The window that holds the control; a control without a parent has none to hide.
         if (QWidget *holder = m_list.parentWidget())
-            holder->setVisible(false);
+            holder->window()->setVisible(false);
         emit m_list.EscapeClicked();
         return;
     }

@@ -51,6 +51,13 @@ struct SearchRequest {
     bool startAnchor = false;
     bool endAnchor = false;
     int selectForm = 0; // +1 select the found lines, -1 deselect them
+
+    static SearchRequest Of(Kind kind)
+    {
+        SearchRequest r;
+        r.kind = kind;
+        return r;
+    }
 };
 
 struct SearchContext {

@@ -243,8 +243,11 @@ TEST_F(ListKeysTest, EscapeHidesTheHolderUnlessNoEsc)
 {
     QWidget holder;
     holder.resize(430, 320);
-    list->setParent(&holder);
+    auto *frame = new QWidget(&holder); // the control sits in a frame of the window
+    frame->resize(430, 320);
+    list->setParent(frame);
     holder.show();
+    list->show();
     list->sGrid(QStringLiteral("TEXT"));
     list->Text(Numbered(3));
     QSignalSpy esc(list.get(), &ucListBox::EscapeClicked);
