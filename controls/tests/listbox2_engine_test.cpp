@@ -383,7 +383,7 @@ TEST(PointerWordRules, ScrolledRowsCountFromTheFirstShownCharacter)
 
 // ---- folding ----
 
-// The Part's five lines: a procedure header opening a block, two body lines, a closing line and a top-level line.
+// Five lines: a procedure header opening a block, two body lines, a closing line and a top-level line.
 LineStore FiveLines()
 {
     return Store({QStringLiteral("Sub A()/+\\"), QStringLiteral("x = 1"), QStringLiteral("y = 2"),
