@@ -92,7 +92,7 @@ public:
     void ShowSearchList();
     void ItemMenu(int iCode);
 
-    // ---- state (Parts' field names) ----
+    // ---- state of the handlers ----
     bool bCtrlDown = false;
     QString sWord;
     QString sWordNext;
