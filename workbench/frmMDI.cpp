@@ -295,6 +295,7 @@ void frmMDI::applySettings()
     }
 
     ColorScheme = ReadSetting(QStringLiteral("CSCHEMA:"));
+    PublishControlSettings();
 }
 
 void frmMDI::InitCommonVars()

@@ -29,6 +29,7 @@ void frmMDI::PrepareGallery()
             first = Trim(Mid(first, bang + 1));
         if (!first.isEmpty())
             PicturesDir = PicturesDir + first + QStringLiteral("\\");
+        PublishControlSettings();
     }
     if (Len(text) < 2 || !text.endsWith(vbCrLf))
         text += vbCrLf;

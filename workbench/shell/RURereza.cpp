@@ -1,5 +1,8 @@
 #include "workbench/shell/RURereza.h"
 
+#include "controls/editor/HostSettings.h"
+#include "controls/ucListBox.h"
+
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"
@@ -205,6 +208,13 @@ QString NormalizeCRLF(const QString &text)
 void WriteLog(const QString &entry, const QString &detail, const QString &extra)
 {
     textfiles::WriteLog(HidePasswords(entry), HidePasswords(detail), HidePasswords(extra));
+}
+
+void PublishControlSettings()
+{
+    editor::SetColorSchemeSetting(ColorScheme);
+    editor::SetPicturesDir(PicturesDir);
+    ucListBox::setPicturesDir(PicturesDir);
 }
 
 } // namespace RURereza

@@ -96,6 +96,10 @@ QString TmpFile(const QString &name);
 // The common error report: ErrStage, a blank and the description, with an OK button and the program's title.
 void ShowError(const QString &description);
 
+// Hands the settings the shared controls read (colour scheme, picture folder) to the list and editor controls;
+// called whenever the shell changes them.
+void PublishControlSettings();
+
 // Windows family tests, answered for this platform: it is of the NT family, never Windows 98 or ME.
 bool IsWin98();
 bool IsWinNT();
