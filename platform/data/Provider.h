@@ -41,6 +41,26 @@ enum DataTypeEnum : int {
     adLongVarBinary = 205,
 };
 
+// A number type: compared as a number by filters and shown right-aligned in text results.
+inline bool IsNumericDataType(int adoType)
+{
+    switch (adoType) {
+    case adSmallInt:
+    case adInteger:
+    case adSingle:
+    case adDouble:
+    case adCurrency:
+    case adDecimal:
+    case adTinyInt:
+    case adUnsignedTinyInt:
+    case adBigInt:
+    case adNumeric:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct ColumnInfo {
     QString name;
     int type = adVarChar;   // DataTypeEnum

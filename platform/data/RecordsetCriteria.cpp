@@ -74,25 +74,6 @@ bool toNumber(const QVariant &v, double *out)
     return false;
 }
 
-bool isNumericColumn(int adoType)
-{
-    switch (adoType) {
-    case adSmallInt:
-    case adInteger:
-    case adSingle:
-    case adDouble:
-    case adCurrency:
-    case adDecimal:
-    case adTinyInt:
-    case adUnsignedTinyInt:
-    case adBigInt:
-    case adNumeric:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isDateColumn(int adoType)
 {
     return adoType == adDate || adoType == adDBDate || adoType == adDBTime || adoType == adDBTimeStamp;
@@ -573,7 +554,7 @@ bool matchCompare(const FilterNode &n, const QVariant &v)
         if (lit.typeId() == QMetaType::QDateTime)
             return false;
     }
-    if (lit.typeId() == QMetaType::Double || isNumericType(v) || isNumericColumn(n.columnType)) {
+    if (lit.typeId() == QMetaType::Double || isNumericType(v) || IsNumericDataType(n.columnType)) {
         double a = 0, b = 0;
         if (toNumber(v, &a) && toNumber(lit, &b))
             return compareResult(n.op, a < b ? -1 : (a > b ? 1 : 0));

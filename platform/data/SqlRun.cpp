@@ -14,25 +14,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool rightAligned(int adoType)
-{
-    switch (adoType) {
-    case adSmallInt:
-    case adInteger:
-    case adSingle:
-    case adDouble:
-    case adCurrency:
-    case adDecimal:
-    case adTinyInt:
-    case adUnsignedTinyInt:
-    case adBigInt:
-    case adNumeric:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString cellText(const QVariant &v)
 {
     if (v.isNull())
@@ -69,7 +50,7 @@ QString formatSet(const ResultSet &set)
     cells.reserve(set.rows.size());
     for (int c = 0; c < cols; ++c) {
         widths[c] = int(set.columns.at(c).name.size());
-        right[c] = rightAligned(set.columns.at(c).type);
+        right[c] = IsNumericDataType(set.columns.at(c).type);
     }
     for (const QVariantList &row : set.rows) {
         QStringList line;
