@@ -3,6 +3,7 @@
 #include "cmdlib/ModuleState.h"
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
+#include "workbench/shell/Profiles.h"
 
 using namespace vb;
 
@@ -11,53 +12,13 @@ namespace virmont {
 QString GetProfileItem(const QString &name, const QString &substitutions)
 {
     ModuleState &m = Module();
-    const QString &profile = m.ProfileText;
-    const int at = InStr(profile, vbCrLf + name + QStringLiteral("{"));
-    if (at == 0)
-        return QString();
-    const int end = InStr(at + 2, profile, vbCrLf + QStringLiteral("}"));
-    if (end == 0)
-        return QString();
-    const int bodyStart = at + 2 + Len(name) + 1;
-    QString body = Mid(profile, bodyStart, end - bodyStart);
-
-    QString rest = substitutions;
-    while (Len(rest) > 2) {
-        QString pair;
-        const int semi = InStr(rest, QStringLiteral(";"));
-        if (semi > 0) {
-            pair = Left(rest, semi - 1);
-            rest = Mid(rest, semi + 1);
-        } else {
-            pair = rest;
-            rest.clear();
-        }
-        const int eq = InStr(pair, QStringLiteral("="));
-        if (eq <= 1)
-            continue;
-        const QString key = Left(pair, eq);
-        const QString value = Mid(pair, eq + 1);
-        const int k = InStr(body, key);
-        if (k == 0)
-            continue;
-        if (k > 1) {
-            const QChar before = body.at(k - 2);
-            if (before != QLatin1Char(' ') && before != QLatin1Char(';') && before != QLatin1Char('\r')
-                && before != QLatin1Char('\n'))
-                continue;
-        }
-        const int valueStart = k + Len(key);
-        const int valueEnd = InStr(valueStart, body, QStringLiteral(";"));
-        if (valueEnd > 0)
-            body = Left(body, valueStart - 1) + value + Mid(body, valueEnd);
-        else
-            body = Left(body, valueStart - 1) + value;
+    // A connection template's catalogue or user and its server become the library's current ones.
+    return RURereza::ProfileItemOf(m.ProfileText, name, substitutions, [&m](const QString &key, const QString &value) {
         if (key == QLatin1String("Initial Catalog=") || key == QLatin1String("User ID="))
             m.CurDatabase = value;
         else if (key == QLatin1String("Data Source="))
             m.CurServer = value;
-    }
-    return body;
+    });
 }
 
 QString SqlLiteralBody(const QString &text)

@@ -74,16 +74,17 @@ bool LoadProfile(const QString &name)
     return false;
 }
 
-QString GetProfileItem(const QString &itemName, const QString &substitutions)
+QString ProfileItemOf(const QString &profile, const QString &itemName, const QString &substitutions,
+                      const std::function<void(const QString &key, const QString &value)> &onApplied)
 {
-    const int p = InStr(ProfileText, vbCrLf + itemName + QLatin1Char('{'));
+    const int p = InStr(profile, vbCrLf + itemName + QLatin1Char('{'));
     if (p == 0)
         return QString();
-    const int end = InStr(p + 2, ProfileText, vbCrLf + QLatin1Char('}'));
+    const int end = InStr(p + 2, profile, vbCrLf + QLatin1Char('}'));
     const int bodyStart = p + 2 + Len(itemName) + 1;
     if (end < bodyStart)
         return QString();
-    QString body = Mid(ProfileText, bodyStart, end - bodyStart);
+    QString body = Mid(profile, bodyStart, end - bodyStart);
 
     QString rest = substitutions;
     while (Len(rest) >= 3) {
@@ -113,8 +114,15 @@ QString GetProfileItem(const QString &itemName, const QString &substitutions)
         const int keyEnd = k + Len(key);
         const int semi = InStr(keyEnd, body, QStringLiteral(";"));
         body = Left(body, keyEnd - 1) + value + (semi > 0 ? Mid(body, semi) : QString());
+        if (onApplied)
+            onApplied(key, value);
     }
     return body;
+}
+
+QString GetProfileItem(const QString &itemName, const QString &substitutions)
+{
+    return ProfileItemOf(ProfileText, itemName, substitutions);
 }
 
 void SetConnectParams(const QString &connText, QString &server, QString &database)

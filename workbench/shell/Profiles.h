@@ -4,6 +4,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 namespace RURereza {
 
 // The file of profile name; "" when the name could leave the Profiles folder (a separator or "..").
@@ -17,6 +19,10 @@ bool LoadProfile(const QString &name);
 // "}"), with the substitutions applied: pairs key=value, each ended by ";", whose key replaces the value that
 // follows the same key in the body. "" when the item is missing or empty.
 QString GetProfileItem(const QString &itemName, const QString &substitutions = QString());
+
+// GetProfileItem on any profile text; onApplied hears each key and value that was put into the body.
+QString ProfileItemOf(const QString &profile, const QString &itemName, const QString &substitutions,
+                      const std::function<void(const QString &key, const QString &value)> &onApplied = {});
 
 // Reads SERVER=, DATABASE= and PROFILE= (one a line, anywhere, any case) and loads the profile they call for:
 // the server's own profile (server with "\" as "_", "_", database) when it exists, else the named one.
