@@ -1,6 +1,7 @@
 // The catalogue of the embedded server: sysobjects, syscolumns, syscomments, sysdepends and sysindexes kept in
 // step with DDL; stored texts through create, alter, rename and drop; the system procedures and their columns.
 #include "platform/data/Provider.h"
+#include "platform/tests/embedded_fixture.h"
 #include "tests/support/SampleServer.h"
 #include "tests/support/TestHome.h"
 
@@ -11,7 +12,7 @@ using namespace ado;
 
 namespace {
 
-class Catalog : public ::testing::Test {
+class Catalog : public EmbeddedSqlTest {
 protected:
     void SetUp() override
     {
@@ -28,27 +29,6 @@ protected:
         ok("CREATE CLUSTERED INDEX IX_Sale_customer ON Sale (customer)");
     }
 
-    ExecResult run(const QString &sql) { return db->execute(sql, 30); }
-    ExecResult ok(const QString &sql)
-    {
-        ExecResult r = run(sql);
-        EXPECT_EQ(r.error, QString()) << sql.toStdString();
-        return r;
-    }
-    QList<QVariantList> rows(const QString &sql)
-    {
-        const ExecResult r = ok(sql);
-        if (r.sets.isEmpty()) {
-            ADD_FAILURE() << "no result set: " << sql.toStdString();
-            return {};
-        }
-        return r.sets.last().rows;
-    }
-    QVariant value(const QString &sql)
-    {
-        const auto r = rows(sql);
-        return r.isEmpty() || r[0].isEmpty() ? QVariant() : r[0][0];
-    }
     QString text(const QString &name)
     {
         QString t;
@@ -64,8 +44,6 @@ protected:
             out << c.name;
         return out;
     }
-
-    std::unique_ptr<Provider> db;
 };
 
 } // namespace

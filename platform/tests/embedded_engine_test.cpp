@@ -2,6 +2,7 @@
 // variables and control of flow, comparisons, dates, transactions, triggers, identities, constraint errors,
 // bound arguments, timeouts and the statements it refuses.
 #include "platform/data/Provider.h"
+#include "platform/tests/embedded_fixture.h"
 #include "tests/support/SampleServer.h"
 #include "tests/support/TestHome.h"
 
@@ -12,7 +13,7 @@ using namespace ado;
 
 namespace {
 
-class Engine : public ::testing::Test {
+class Engine : public EmbeddedSqlTest {
 protected:
     void SetUp() override
     {
@@ -24,36 +25,7 @@ protected:
         ok("USE Shop");
     }
 
-    ExecResult run(const QString &sql, int timeout = 30) { return db->execute(sql, timeout); }
-    ExecResult ok(const QString &sql)
-    {
-        ExecResult r = run(sql);
-        EXPECT_EQ(r.error, QString()) << sql.toStdString();
-        return r;
-    }
-    QList<QVariantList> rows(const QString &sql)
-    {
-        const ExecResult r = ok(sql);
-        if (r.sets.isEmpty()) {
-            ADD_FAILURE() << "no result set: " << sql.toStdString();
-            return {};
-        }
-        return r.sets.last().rows;
-    }
-    QVariant value(const QString &sql)
-    {
-        const auto r = rows(sql);
-        return r.isEmpty() || r[0].isEmpty() ? QVariant() : r[0][0];
-    }
-    QString error(const QString &sql)
-    {
-        const ExecResult r = run(sql);
-        EXPECT_FALSE(r.error.isEmpty()) << "no error for: " << sql.toStdString();
-        return r.error;
-    }
-
     QString folder;
-    std::unique_ptr<Provider> db;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // relies on, the MSSQL items run unchanged on a fresh copy of SAMPLE, and the sample database behaves as its
 // procedures and triggers say.
 #include "platform/data/Provider.h"
+#include "platform/tests/embedded_fixture.h"
 #include "tests/support/SampleServer.h"
 #include "tests/support/TestHome.h"
 
@@ -46,13 +47,14 @@ QString fill(QString sql, const QString &param)
 const char *const kItems[] = {"Connect", "Procedures", "SkipProcs", "Tables", "SkipTables", "Procedure",
                               "Table", "FieldTypes", "Analyzer", "Editor", "ShiftSpace", "InLine"};
 
-class Sample : public ::testing::Test {
+class Sample : public EmbeddedSqlTest {
 protected:
     void SetUp() override
     {
         const QString folder = testsupport::freshSampleServer();
         ASSERT_FALSE(folder.isEmpty()) << "the build has no sample server in "
                                        << testsupport::sampleServerSource().toStdString();
+        timeoutSeconds = 60;
         QString err;
         db = testsupport::openEmbedded(folder, QStringLiteral("Sales"), &err);
         ASSERT_TRUE(db) << err.toStdString();
@@ -60,27 +62,6 @@ protected:
         ASSERT_FALSE(mssql.isEmpty());
     }
 
-    ExecResult run(const QString &sql) { return db->execute(sql, 60); }
-    ExecResult ok(const QString &sql)
-    {
-        ExecResult r = run(sql);
-        EXPECT_EQ(r.error, QString()) << sql.toStdString();
-        return r;
-    }
-    QList<QVariantList> rows(const QString &sql)
-    {
-        const ExecResult r = ok(sql);
-        if (r.sets.isEmpty()) {
-            ADD_FAILURE() << "no result set: " << sql.toStdString();
-            return {};
-        }
-        return r.sets.last().rows;
-    }
-    QVariant value(const QString &sql)
-    {
-        const auto r = rows(sql);
-        return r.isEmpty() || r[0].isEmpty() ? QVariant() : r[0][0];
-    }
     QStringList column(const QString &sql, int col = 0)
     {
         QStringList out;
@@ -100,7 +81,6 @@ protected:
         return list.mid(from, list.indexOf(QStringLiteral("\r\n"), from) - from);
     }
 
-    std::unique_ptr<Provider> db;
     QString mssql;
 };
 
