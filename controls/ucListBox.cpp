@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -45,22 +46,6 @@ QString &picturesFolder()
     static QString dir = QStringLiteral("\\Pictures\\");
     return dir;
 }
-
-// Restores a flag when the scope ends.
-class FlagScope {
-public:
-    FlagScope(bool &flag, bool value)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = value;
-    }
-    ~FlagScope() { m_flag = m_old; }
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
 
 } // namespace
 
@@ -246,7 +231,7 @@ bool ucListBox::isFileMode() const
 
 void ucListBox::setBarRange(QScrollBar *bar, int maximum, int small, int large)
 {
-    FlagScope own(m_st.bOwnScroll, true);
+    QScopedValueRollback<bool> own(m_st.bOwnScroll, true);
     bar->setRange(0, std::max(0, maximum));
     bar->setSingleStep(small);
     bar->setPageStep(large);
@@ -254,7 +239,7 @@ void ucListBox::setBarRange(QScrollBar *bar, int maximum, int small, int large)
 
 void ucListBox::setBarValue(QScrollBar *bar, int value)
 {
-    FlagScope own(m_st.bOwnScroll, true);
+    QScopedValueRollback<bool> own(m_st.bOwnScroll, true);
     bar->setValue(value);
 }
 
@@ -307,7 +292,7 @@ void ucListBox::Relayout()
 {
     if (m_inLayout)
         return;
-    FlagScope busy(m_inLayout, true);
+    QScopedValueRollback<bool> busy(m_inLayout, true);
     ofScroll(true);
     m_st.TextLeft = pic->TextWidth(QStringLiteral("    "));
     m_st.RowHeight = pic->TextHeight(QStringLiteral("A"));
@@ -419,7 +404,7 @@ void ucListBox::vsChange()
     m_st.iTopLine = m_st.iCurLine = t;
     m_st.iCurRow = 1;
     {
-        FlagScope busy(m_st.bVsBusy, true);
+        QScopedValueRollback<bool> busy(m_st.bVsBusy, true);
         ScrollBack();
     }
     const int d = v - oldTop + 1;
@@ -453,7 +438,7 @@ void ucListBox::vsScroll()
 {
     if (m_st.bNoClickEvent)
         return;
-    FlagScope drag(m_st.bNoClickEvent, true);
+    QScopedValueRollback<bool> drag(m_st.bNoClickEvent, true);
     vsChange();
 }
 
@@ -777,7 +762,7 @@ int ucListBox::SetStrPos(int numstr, bool bLst, bool bScroll)
     }
     if (!bScroll) {
         {
-            FlagScope quiet(m_st.bQuietRedraw, true);
+            QScopedValueRollback<bool> quiet(m_st.bQuietRedraw, true);
             RedrawPage();
         }
         SetScrollValue(m_st.iTopLine - 1);
@@ -795,7 +780,7 @@ int ucListBox::setStrPosOldBuild(int numstr)
         ++row;
     m_st.iCurRow = row;
     {
-        FlagScope quiet(m_st.bQuietRedraw, true);
+        QScopedValueRollback<bool> quiet(m_st.bQuietRedraw, true);
         RedrawPage();
     }
     SetScrollValue(m_st.iTopLine - 1);

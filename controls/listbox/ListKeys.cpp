@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <memory>
@@ -26,22 +27,6 @@ using namespace forms;
 namespace {
 
 constexpr Color White = RGB(255, 255, 255);
-
-// Restores a flag when the scope ends.
-class FlagScope {
-public:
-    FlagScope(bool &flag, bool value)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = value;
-    }
-    ~FlagScope() { m_flag = m_old; }
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
 
 // The prompt opens with the typed character in its box and the caret after it. The input box selects its
 // default text when it opens; once the box is up the character is put back as typed.
@@ -475,7 +460,7 @@ void Interaction::CellMove(int code)
     QScrollBar *hs1 = m_list.columnBar();
     // Scroll-bar values set with bLoading held do not run their Change handlers.
     auto guarded = [&st](QScrollBar *bar, int value) {
-        FlagScope quiet(st.bLoading, true);
+        QScopedValueRollback<bool> quiet(st.bLoading, true);
         bar->setValue(value);
     };
     if (hs->value() > 0)
