@@ -1,10 +1,10 @@
 // Loading SQL texts of 25,000 to 100,000 lines into the list control through `Text`: every line passes the
 // outliner and the line store, then the first page is drawn. The range runs make the growth visible: loading
 // must stay linear in the number of lines.
+#include "benchmarks/WidgetBenchMain.h"
 #include "controls/listbox/Outliner.h"
 #include "controls/ucListBox.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -71,13 +71,5 @@ BENCHMARK(BM_OutlineSql)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
