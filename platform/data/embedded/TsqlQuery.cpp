@@ -1514,6 +1514,22 @@ DmlPlan Parser::translateDml(const Stmt &s)
         return plan.schema == QLatin1String("main") ? sqlIdent(plan.table)
                                                     : sqlIdent(plan.schema) + QLatin1Char('.') + sqlIdent(plan.table);
     };
+    // Without a FROM clause the target is the scope's one table, under the name it was written with; a FROM
+    // clause that does not name it gets the target in front.
+    auto addTargetToScope = [&](Scope &scope, bool hasFrom, QString &from, QString &targetAlias) {
+        Scope::Table t;
+        t.schema = plan.schema;
+        t.table = plan.table;
+        if (!hasFrom) {
+            t.alias = plan.target.name;
+            scope.tables.append(t);
+        } else if (targetAlias.isEmpty()) {
+            t.alias = plan.table;
+            scope.tables.prepend(t);
+            from = targetRef() + QStringLiteral(", ") + from;
+            targetAlias = plan.table;
+        }
+    };
     QList<TableColumn> cols;
     auto loadColumns = [&]() {
         if (!session)
@@ -1691,22 +1707,8 @@ DmlPlan Parser::translateDml(const Stmt &s)
                     break;
                 }
             }
-            if (targetAlias.isEmpty()) {
-                Scope::Table t;
-                t.alias = plan.table;
-                t.schema = plan.schema;
-                t.table = plan.table;
-                scope.tables.prepend(t);
-                from = targetRef() + QStringLiteral(", ") + from;
-                targetAlias = plan.table;
-            }
-        } else {
-            Scope::Table t;
-            t.alias = plan.target.name;
-            t.schema = plan.schema;
-            t.table = plan.table;
-            scope.tables.append(t);
         }
+        addTargetToScope(scope, hasFrom, from, targetAlias);
         loadColumns();
         QString where;
         if (acceptKw("WHERE"))
@@ -1783,22 +1785,8 @@ DmlPlan Parser::translateDml(const Stmt &s)
                     break;
                 }
             }
-            if (targetAlias.isEmpty()) {
-                Scope::Table t;
-                t.alias = plan.table;
-                t.schema = plan.schema;
-                t.table = plan.table;
-                scope.tables.prepend(t);
-                from = targetRef() + QStringLiteral(", ") + from;
-                targetAlias = plan.table;
-            }
-        } else {
-            Scope::Table t;
-            t.alias = plan.target.name;
-            t.schema = plan.schema;
-            t.table = plan.table;
-            scope.tables.append(t);
         }
+        addTargetToScope(scope, hasFrom, from, targetAlias);
         loadColumns();
         if (!m_ctx.insertedTable.isEmpty() && (plan.table == m_ctx.insertedTable || plan.table == m_ctx.deletedTable))
             fail(QStringLiteral("The logical tables INSERTED and DELETED cannot be updated."));
