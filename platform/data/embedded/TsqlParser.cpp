@@ -1377,6 +1377,40 @@ ModuleDef Parser::parseModule(const Stmt &s)
     return d;
 }
 
+// The body runs to the end of the batch; its syntax is checked now. Created views and inline functions must
+// also leave nothing after their query.
+void Parser::checkModuleBody(const ModuleDef &d, bool nothingAfter)
+{
+    if (d.kind == ModuleDef::View) {
+        skipSelect();
+        if (atKw("WITH")) {
+            take();
+            expectKw("CHECK");
+            expectKw("OPTION");
+        }
+        if (nothingAfter && cur().type != Token::End)
+            syntaxError(cur());
+    } else if (d.kind == ModuleDef::Function && d.fnKind == ModuleDef::Inline) {
+        expectKw("RETURN");
+        const bool paren = cur().type == Token::LParen && atKw("SELECT", 1);
+        if (paren)
+            take();
+        skipSelect();
+        if (paren)
+            expectType(Token::RParen, ")");
+        if (nothingAfter) {
+            while (acceptType(Token::Semicolon)) {
+            }
+            if (cur().type != Token::End)
+                syntaxError(cur());
+        }
+    } else {
+        Parser body(m_script, m_tok, m_pos, m_end, m_ctx);
+        body.parseStatements();
+    }
+    m_pos = m_end;
+}
+
 void Parser::parseCreateSyntax(Stmt &s)
 {
     if (atKw("TABLE", 1)) {
@@ -1407,35 +1441,7 @@ void Parser::parseCreateSyntax(Stmt &s)
     }
     if (atKw("PROC", 1) || atKw("PROCEDURE", 1) || atKw("VIEW", 1) || atKw("FUNCTION", 1) || atKw("TRIGGER", 1)) {
         s.kind = Stmt::CreateModule;
-        ModuleDef d = parseModuleHeader(false);
-        // The body runs to the end of the batch; check its syntax now.
-        if (d.kind == ModuleDef::View) {
-            skipSelect();
-            if (atKw("WITH")) {
-                take();
-                expectKw("CHECK");
-                expectKw("OPTION");
-            }
-            if (cur().type != Token::End)
-                syntaxError(cur());
-        } else if (d.kind == ModuleDef::Function && d.fnKind == ModuleDef::Inline) {
-            expectKw("RETURN");
-            const bool paren = cur().type == Token::LParen && atKw("SELECT", 1);
-            if (paren)
-                take();
-            skipSelect();
-            if (paren)
-                expectType(Token::RParen, ")");
-            while (acceptType(Token::Semicolon)) {
-            }
-            if (cur().type != Token::End)
-                syntaxError(cur());
-        } else {
-            Parser body(m_script, m_tok, m_pos, m_end, m_ctx);
-            body.parseStatements();
-            m_pos = m_end;
-        }
-        m_pos = m_end;
+        checkModuleBody(parseModuleHeader(false), true);
         return;
     }
     fail(QStringLiteral("CREATE %1 is not supported by the embedded server.").arg(peek(1).text.toUpper()));
@@ -1451,27 +1457,7 @@ void Parser::parseAlterSyntax(Stmt &s)
     if (atKw("PROC", 1) || atKw("PROCEDURE", 1) || atKw("VIEW", 1) || atKw("FUNCTION", 1) || atKw("TRIGGER", 1)) {
         // Same shape as CREATE.
         s.kind = Stmt::CreateModule;
-        ModuleDef d = parseModuleHeader(true);
-        if (d.kind == ModuleDef::View) {
-            skipSelect();
-            if (atKw("WITH")) {
-                take();
-                expectKw("CHECK");
-                expectKw("OPTION");
-            }
-        } else if (d.kind == ModuleDef::Function && d.fnKind == ModuleDef::Inline) {
-            expectKw("RETURN");
-            const bool paren = cur().type == Token::LParen && atKw("SELECT", 1);
-            if (paren)
-                take();
-            skipSelect();
-            if (paren)
-                expectType(Token::RParen, ")");
-        } else {
-            Parser body(m_script, m_tok, m_pos, m_end, m_ctx);
-            body.parseStatements();
-        }
-        m_pos = m_end;
+        checkModuleBody(parseModuleHeader(true), false);
         return;
     }
     fail(QStringLiteral("ALTER %1 is not supported by the embedded server.").arg(peek(1).text.toUpper()));

@@ -280,6 +280,7 @@ private:
     QString rawUntilBalanced();   // a parenthesised expression text as written, without the outer parentheses
     QString rawExpression();      // an expression as written (defaults)
     ModuleDef parseModuleHeader(bool alter);
+    void checkModuleBody(const ModuleDef &d, bool nothingAfter);
     void parseParams(QList<ParamDef> *params, bool procStyle);
 
     // Queries and expressions.
