@@ -124,27 +124,26 @@ QString q(const QString &schema, const char *table)
 template <typename F>
 void atomically(Session &s, F fn)
 {
-    s.exec(QStringLiteral("SAVEPOINT \"__ddl\""));
-    try {
-        fn();
-    } catch (...) {
+    // Undoing must not hide the error that made it necessary.
+    const auto undo = [&s]() {
         try {
             s.exec(QStringLiteral("ROLLBACK TO \"__ddl\""));
             s.exec(QStringLiteral("RELEASE \"__ddl\""));
         } catch (...) {
         }
         s.schemaChanged();
+    };
+    s.exec(QStringLiteral("SAVEPOINT \"__ddl\""));
+    try {
+        fn();
+    } catch (...) {
+        undo();
         throw;
     }
     try {
         s.exec(QStringLiteral("RELEASE \"__ddl\""));
     } catch (...) {
-        try {
-            s.exec(QStringLiteral("ROLLBACK TO \"__ddl\""));
-            s.exec(QStringLiteral("RELEASE \"__ddl\""));
-        } catch (...) {
-        }
-        s.schemaChanged();
+        undo();
         throw;
     }
     s.schemaChanged();
