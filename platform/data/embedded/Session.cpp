@@ -20,6 +20,28 @@ int progressHandler(void *p)
     return s->timedOut() ? 1 : 0;
 }
 
+// The first sysobjects row of schema that matches condition (one "?" for key); an empty row when none does or
+// the schema has no catalogue.
+ObjectRow objectRow(Session &s, const QString &schema, const QString &condition, const QVariant &key)
+{
+    ObjectRow o;
+    const QString prefix = schema == QLatin1String("main") || schema.isEmpty() ? QString() : sqlIdent(schema) + QLatin1Char('.');
+    try {
+        const auto rows = s.query(QStringLiteral("SELECT id, name, xtype, parent_obj, uid FROM %1sysobjects WHERE %2")
+                                      .arg(prefix, condition),
+                                  {key});
+        if (!rows.isEmpty()) {
+            o.id = rows[0][0].toLongLong();
+            o.name = rows[0][1].toString();
+            o.xtype = rows[0][2].toString().trimmed();
+            o.parent = rows[0][3].toLongLong();
+            o.uid = rows[0][4].toInt();
+        }
+    } catch (const SqlError &) {
+    }
+    return o;
+}
+
 } // namespace
 
 Session::Session(const QString &serverFolder) : m_folder(QDir(serverFolder).absolutePath()) {}
@@ -370,42 +392,12 @@ QList<TableColumn> Session::tableColumns(const QString &schemaIn, const QString 
 
 ObjectRow Session::objectByName(const QString &name, const QString &schema)
 {
-    ObjectRow o;
-    const QString prefix = schema == QLatin1String("main") || schema.isEmpty() ? QString() : sqlIdent(schema) + QLatin1Char('.');
-    try {
-        const auto rows = query(QStringLiteral("SELECT id, name, xtype, parent_obj, uid FROM %1sysobjects WHERE name = ? "
-                                               "ORDER BY uid LIMIT 1").arg(prefix),
-                                {name});
-        if (!rows.isEmpty()) {
-            o.id = rows[0][0].toLongLong();
-            o.name = rows[0][1].toString();
-            o.xtype = rows[0][2].toString().trimmed();
-            o.parent = rows[0][3].toLongLong();
-            o.uid = rows[0][4].toInt();
-        }
-    } catch (const SqlError &) {
-    }
-    return o;
+    return objectRow(*this, schema, QStringLiteral("name = ? ORDER BY uid LIMIT 1"), name);
 }
 
 ObjectRow Session::objectById(qint64 id, const QString &schema)
 {
-    ObjectRow o;
-    const QString prefix = schema == QLatin1String("main") || schema.isEmpty() ? QString() : sqlIdent(schema) + QLatin1Char('.');
-    try {
-        const auto rows = query(QStringLiteral("SELECT id, name, xtype, parent_obj, uid FROM %1sysobjects WHERE id = ?")
-                                    .arg(prefix),
-                                {id});
-        if (!rows.isEmpty()) {
-            o.id = rows[0][0].toLongLong();
-            o.name = rows[0][1].toString();
-            o.xtype = rows[0][2].toString().trimmed();
-            o.parent = rows[0][3].toLongLong();
-            o.uid = rows[0][4].toInt();
-        }
-    } catch (const SqlError &) {
-    }
-    return o;
+    return objectRow(*this, schema, QStringLiteral("id = ?"), id);
 }
 
 ObjectRow Session::findObject(const QString &nameText, const QString &schema)
