@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <optional>
+
 using namespace vb;
 
 namespace DataEnv {
@@ -260,6 +262,22 @@ bool QuotedWhole(const QString &part)
     return true;
 }
 
+// Runs a catalogue query into rs. Without an open record set the answer is what the caller returns: false with
+// the server's errors in *error, or true with CatalogResult naming the statement.
+std::optional<bool> openCatalogQuery(ado::Connection &conn, const QString &query, ado::Recordset &rs, QString *error)
+{
+    rs = conn.Execute(query);
+    if (!conn.Errors().isEmpty()) {
+        setError(error, conn.Errors());
+        return false;
+    }
+    if (rs.State() != ado::adStateOpen) {
+        CatalogResult = QStringLiteral("Error: in statement ") + query;
+        return true;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString SqlLiteralText(const QString &text)
@@ -410,15 +428,9 @@ bool GetProcText(const QString &nameIn, ado::Connection &conn, const QString &ty
     if (!condition.isEmpty())
         InsertBeforeOrderBy(query, condition);
 
-    ado::Recordset rs = conn.Execute(query);
-    if (!conn.Errors().isEmpty()) {
-        setError(error, conn.Errors());
-        return false;
-    }
-    if (rs.State() != ado::adStateOpen) {
-        CatalogResult = QStringLiteral("Error: in statement ") + query;
-        return true;
-    }
+    ado::Recordset rs;
+    if (const auto done = openCatalogQuery(conn, query, rs, error))
+        return *done;
     if (rs.EOF_() && !noRetry && query.contains(QLatin1String(" all_source "))) {
         query.replace(QStringLiteral(" all_source "), QStringLiteral(" all_views "));
         query.replace(QStringLiteral(" name="), QStringLiteral(" view_name="));
@@ -426,15 +438,8 @@ bool GetProcText(const QString &nameIn, ado::Connection &conn, const QString &ty
         if (p > 0) {
             query = Left(query, p - 1);
             rs.Close();
-            rs = conn.Execute(query);
-            if (!conn.Errors().isEmpty()) {
-                setError(error, conn.Errors());
-                return false;
-            }
-            if (rs.State() != ado::adStateOpen) {
-                CatalogResult = QStringLiteral("Error: in statement ") + query;
-                return true;
-            }
+            if (const auto done = openCatalogQuery(conn, query, rs, error))
+                return *done;
         }
     }
 
@@ -481,15 +486,9 @@ bool GetFieldList(QString &table, ado::Connection &conn, bool withTypes, QString
         table = QLatin1Char('"') + table + QLatin1Char('"');
     query = FillSqlParams(query, table);
 
-    ado::Recordset rs = conn.Execute(query);
-    if (!conn.Errors().isEmpty()) {
-        setError(error, conn.Errors());
-        return false;
-    }
-    if (rs.State() != ado::adStateOpen) {
-        CatalogResult = QStringLiteral("Error: in statement ") + query;
-        return true;
-    }
+    ado::Recordset rs;
+    if (const auto done = openCatalogQuery(conn, query, rs, error))
+        return *done;
     forms::DoEvents();
     QString lines;
     const ado::Fields flds = rs.Fields();
