@@ -326,13 +326,13 @@ StmtP Parser::parseStatement(bool batchStart)
         skipSelect();
         s->kind = Stmt::Select;
     } else if (kw == QLatin1String("INSERT")) {
-        parseInsertSyntax();
+        parseDmlSyntax(Stmt::Insert);
         s->kind = Stmt::Insert;
     } else if (kw == QLatin1String("UPDATE")) {
-        parseUpdateSyntax();
+        parseDmlSyntax(Stmt::Update);
         s->kind = Stmt::Update;
     } else if (kw == QLatin1String("DELETE")) {
-        parseDeleteSyntax();
+        parseDmlSyntax(Stmt::Delete);
         s->kind = Stmt::Delete;
     } else if (kw == QLatin1String("SET")) {
         parseSetStatement(*s);

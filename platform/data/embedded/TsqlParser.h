@@ -269,9 +269,7 @@ private:
     void parseAlterSyntax(Stmt &s);
     void parseDropSyntax(Stmt &s);
     void parseGrantSyntax();
-    void parseInsertSyntax();
-    void parseUpdateSyntax();
-    void parseDeleteSyntax();
+    void parseDmlSyntax(Stmt::Kind kind);   // INSERT, UPDATE or DELETE
     void parseTableBody(TableDef &def);
     ColumnDef parseColumnDef(QList<ConstraintDef> *inlineConstraints);
     ConstraintDef parseTableConstraint();

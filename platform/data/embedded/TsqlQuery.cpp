@@ -1462,29 +1462,12 @@ QString normalizeCall(const QString &sql, const TType &type)
 
 } // namespace
 
-void Parser::parseInsertSyntax()
+// INSERT, UPDATE and DELETE are checked by translating them; the translation itself is not kept here.
+void Parser::parseDmlSyntax(Stmt::Kind kind)
 {
     Stmt s;
     s.begin = m_pos;
-    s.kind = Stmt::Insert;
-    s.end = m_end;
-    translateDml(s);
-}
-
-void Parser::parseUpdateSyntax()
-{
-    Stmt s;
-    s.begin = m_pos;
-    s.kind = Stmt::Update;
-    s.end = m_end;
-    translateDml(s);
-}
-
-void Parser::parseDeleteSyntax()
-{
-    Stmt s;
-    s.begin = m_pos;
-    s.kind = Stmt::Delete;
+    s.kind = kind;
     s.end = m_end;
     translateDml(s);
 }
