@@ -49,6 +49,27 @@ bool ampOutsideQuotes(const QString &e)
     return false;
 }
 
+// Scanning forward: true when the character at i is in quotes or opens an inserted value, neither of which
+// an operator can split. inQ follows the quotes; i moves onto the end mark of an inserted value.
+bool skipQuotedOrInserted(const QString &e, int &i, bool &inQ)
+{
+    const QChar c = e.at(i);
+    if (c == kQ) {
+        inQ = !inQ;
+        return true;
+    }
+    if (inQ)
+        return true;
+    if (c == k4) {
+        const int j = int(e.indexOf(k4, i + 1));
+        if (j >= 0) {
+            i = j;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool ScriptCore::IsPlainNumber(const QString &text)
@@ -72,20 +93,9 @@ QString ScriptCore::NextSubExpression(QString &e, int *hole)
     int depth = 0, deepest = 0, open = -1, close = -1, inner = -1;
     int lowest = 1000, highest = -1, highPos = -1;
     for (int i = 0; i < n; ++i) {
+        if (skipQuotedOrInserted(e, i, inQ))
+            continue;
         const QChar c = e.at(i);
-        if (c == kQ) {
-            inQ = !inQ;
-            continue;
-        }
-        if (inQ)
-            continue;
-        if (c == k4) {
-            const int j = int(e.indexOf(k4, i + 1));
-            if (j >= 0) {
-                i = j;
-                continue;
-            }
-        }
         if (c == QLatin1Char('(')) {
             sawParen = true;
             if (++depth > deepest) {
@@ -191,21 +201,9 @@ QString ScriptCore::NextSubExpression(QString &e, int *hole)
         opEnd = highPos + 1;
     int f = opEnd + 1;
     q = false;
-    while (f < n) {
-        const QChar c = e.at(f);
-        if (c == kQ)
-            q = !q;
-        else if (!q) {
-            if (c == k4) {
-                const int j = int(e.indexOf(k4, f + 1));
-                if (j >= 0) {
-                    f = j + 1;
-                    continue;
-                }
-            } else if (isOpChar(c))
-                break;
-        }
-        ++f;
+    for (; f < n; ++f) {
+        if (!skipQuotedOrInserted(e, f, q) && isOpChar(e.at(f)))
+            break;
     }
     if (f - start >= 3) {
         const QString piece = e.mid(start, f - start);
@@ -304,20 +302,9 @@ bool ScriptCore::EvalFlat(const QString &pieceIn)
         bool inQ = false;
         int at = -1;
         for (int i = 0; i < n; ++i) {
+            if (skipQuotedOrInserted(rest, i, inQ))
+                continue;
             const QChar c = rest.at(i);
-            if (c == kQ) {
-                inQ = !inQ;
-                continue;
-            }
-            if (inQ)
-                continue;
-            if (c == k4) {
-                const int j = int(rest.indexOf(k4, i + 1));
-                if (j >= 0) {
-                    i = j;
-                    continue;
-                }
-            }
             if (i == 0 || !isOpChar(c))
                 continue;
             if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && rest.at(i - 1) == QLatin1Char('('))
