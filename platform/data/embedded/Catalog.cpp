@@ -226,11 +226,7 @@ ObjectRow requireTable(Session &s, const ObjName &n)
     return o;
 }
 
-struct CatColumn {
-    QString name;
-    TType type;
-    int colid = 0;
-    bool nullable = true, identity = false, computed = false;
+struct CatColumn : TableColumn {
     qint64 cdefault = 0;
 };
 
@@ -242,12 +238,7 @@ QList<CatColumn> catalogColumns(Session &s, qint64 id)
                               {id});
     for (const auto &r : rows) {
         CatColumn c;
-        c.name = r[0].toString();
-        c.type = TType::fromXtype(r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toInt());
-        c.colid = r[5].toInt();
-        c.nullable = r[6].toInt() != 0;
-        c.identity = (r[7].toInt() & 1) != 0;
-        c.computed = r[8].toInt() != 0;
+        static_cast<TableColumn &>(c) = ColumnFromCatalogRow(r);
         c.cdefault = r[9].toLongLong();
         out.append(c);
     }

@@ -44,6 +44,18 @@ ObjectRow objectRow(Session &s, const QString &schema, const QString &condition,
 
 } // namespace
 
+TableColumn ColumnFromCatalogRow(const QVariantList &row)
+{
+    TableColumn c;
+    c.name = row[0].toString();
+    c.type = TType::fromXtype(row[1].toInt(), row[2].toInt(), row[3].toInt(), row[4].toInt());
+    c.colid = row[5].toInt();
+    c.nullable = row[6].toInt() != 0;
+    c.identity = (row[7].toInt() & 1) != 0;  // colstat bit 1
+    c.computed = row[8].toInt() != 0;
+    return c;
+}
+
 Session::Session(const QString &serverFolder) : m_folder(QDir(serverFolder).absolutePath()) {}
 
 Session::~Session() { close(); }
@@ -342,16 +354,8 @@ QList<TableColumn> Session::tableColumns(const QString &schemaIn, const QString 
                                                        "colstat, iscomputed FROM %1syscolumns WHERE id = ? AND number = 0 "
                                                        "ORDER BY colid").arg(prefix),
                                         {obj[0][0]});
-                for (const auto &r : rows) {
-                    TableColumn c;
-                    c.name = r[0].toString();
-                    c.type = TType::fromXtype(r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toInt());
-                    c.colid = r[5].toInt();
-                    c.nullable = r[6].toInt() != 0;
-                    c.identity = (r[7].toInt() & 1) != 0;
-                    c.computed = r[8].toInt() != 0;
-                    out.append(c);
-                }
+                for (const auto &r : rows)
+                    out.append(ColumnFromCatalogRow(r));
             }
         }
         if (out.isEmpty()) {

@@ -28,6 +28,10 @@ struct TableColumn {
     int colid = 0;
 };
 
+// A column from a syscolumns row whose first nine values are name, xtype, length, xprec, scale, colid,
+// isnullable, colstat and iscomputed.
+TableColumn ColumnFromCatalogRow(const QVariantList &row);
+
 struct ObjectRow {
     qint64 id = 0;
     QString name;
