@@ -261,6 +261,14 @@ ObjName Parser::parseNameAt(int tok, int *next)
     return n;
 }
 
+ObjName Parser::takeName()
+{
+    int next = m_pos;
+    const ObjName n = parseNameAt(m_pos, &next);
+    m_pos = next;
+    return n;
+}
+
 QStringList Parser::words(const Stmt &s, bool upper) const
 {
     QStringList out;
@@ -470,9 +478,7 @@ StmtP Parser::parseStatement(bool batchStart)
     } else if (kw == QLatin1String("TRUNCATE")) {
         take();
         expectKw("TABLE");
-        int next = m_pos;
-        parseNameAt(m_pos, &next);
-        m_pos = next;
+        takeName();
         s->kind = Stmt::Truncate;
     } else if (kw == QLatin1String("GRANT") || kw == QLatin1String("REVOKE")) {
         parseGrantSyntax();
@@ -543,9 +549,7 @@ void Parser::parseSetStatement(Stmt &s)
     }
     if (opt == QLatin1String("IDENTITY_INSERT")) {
         take();
-        int next = m_pos;
-        parseNameAt(m_pos, &next);
-        m_pos = next;
+        takeName();
         if (!acceptKw("ON") && !acceptKw("OFF"))
             syntaxError(cur());
         return;
@@ -680,9 +684,7 @@ void Parser::parseExecSyntax(bool implicit)
         { take(); take(); }
     if (cur().type == Token::Variable)
         fail(QStringLiteral("EXEC of a procedure named in a variable is not supported by the embedded server."));
-    int next = m_pos;
-    parseNameAt(m_pos, &next);
-    m_pos = next;
+    takeName();
     if (cur().type == Token::Semicolon && peek(1).type == Token::Integer)
         { take(); take(); }
     // Arguments.
@@ -729,9 +731,7 @@ ExecPlan Parser::translateExec(const Stmt &s)
         p.returnVar = take().value.toLower();
         take();
     }
-    int next = m_pos;
-    p.proc = parseNameAt(m_pos, &next);
-    m_pos = next;
+    p.proc = takeName();
     if (cur().type == Token::Semicolon && peek(1).type == Token::Integer)
         { take(); take(); }
     while (m_pos < s.end && cur().type != Token::End && cur().type != Token::Semicolon) {
@@ -954,9 +954,7 @@ ConstraintDef Parser::parseTableConstraint()
         c.kind = ConstraintDef::ForeignKey;
         parseColumnList(&c.columns, nullptr);
         expectKw("REFERENCES");
-        int next = m_pos;
-        c.refTable = parseNameAt(m_pos, &next);
-        m_pos = next;
+        c.refTable = takeName();
         if (cur().type == Token::LParen)
             parseColumnList(&c.refColumns, nullptr);
         while (atKw("ON")) {
@@ -1088,9 +1086,7 @@ ColumnDef Parser::parseColumnDef(QList<ConstraintDef> *inlineConstraints)
                 acceptKw("KEY");
                 expectKw("REFERENCES");
                 c.kind = ConstraintDef::ForeignKey;
-                int next = m_pos;
-                c.refTable = parseNameAt(m_pos, &next);
-                m_pos = next;
+                c.refTable = takeName();
                 if (cur().type == Token::LParen)
                     parseColumnList(&c.refColumns, nullptr);
                 while (atKw("ON") && (atKw("DELETE", 1) || atKw("UPDATE", 1))) {
@@ -1165,9 +1161,7 @@ TableDef Parser::parseCreateTable(const Stmt &s)
     take();  // CREATE
     take();  // TABLE
     TableDef def;
-    int next = m_pos;
-    def.name = parseNameAt(m_pos, &next);
-    m_pos = next;
+    def.name = takeName();
     parseTableBody(def);
     return def;
 }
@@ -1190,9 +1184,7 @@ IndexDef Parser::parseCreateIndex(const Stmt &s)
         syntaxError(cur());
     d.name = nameValue(take());
     expectKw("ON");
-    int next = m_pos;
-    d.table = parseNameAt(m_pos, &next);
-    m_pos = next;
+    d.table = takeName();
     parseColumnList(&d.columns, &d.descending);
     if (acceptKw("WITH")) {
         if (cur().type == Token::LParen) {
@@ -1264,9 +1256,7 @@ ModuleDef Parser::parseModuleHeader(bool alter)
     d.keywordTok = m_pos;
     take();  // CREATE / ALTER
     const QString kind = take().text.toUpper();
-    int next = m_pos;
-    d.name = parseNameAt(m_pos, &next);
-    m_pos = next;
+    d.name = takeName();
     auto withOptions = [&]() {
         if (acceptKw("WITH")) {
             do {
@@ -1333,9 +1323,7 @@ ModuleDef Parser::parseModuleHeader(bool alter)
     } else if (kind == QLatin1String("TRIGGER")) {
         d.kind = ModuleDef::Trigger;
         expectKw("ON");
-        next = m_pos;
-        d.table = parseNameAt(m_pos, &next);
-        m_pos = next;
+        d.table = takeName();
         withOptions();
         if (acceptKw("INSTEAD")) {
             expectKw("OF");
@@ -1469,9 +1457,7 @@ AlterTablePlan Parser::parseAlterTable(const Stmt &s)
     take();  // ALTER
     take();  // TABLE
     AlterTablePlan p;
-    int next = m_pos;
-    p.table = parseNameAt(m_pos, &next);
-    m_pos = next;
+    p.table = takeName();
     if (atKw("WITH") && (atKw("CHECK", 1) || atKw("NOCHECK", 1))) {
         take();
         p.noCheck = take().is("NOCHECK");
@@ -1563,9 +1549,7 @@ QString Parser::parseDrop(const Stmt &s, QList<ObjName> *names)
         fail(QStringLiteral("DROP %1 is not supported by the embedded server.").arg(kind));
     take();
     do {
-        int next = m_pos;
-        names->append(parseNameAt(m_pos, &next));
-        m_pos = next;
+        names->append(takeName());
     } while (acceptType(Token::Comma));
     return kind == QLatin1String("PROC") ? QStringLiteral("PROCEDURE") : kind;
 }
@@ -1577,13 +1561,9 @@ QList<QPair<ObjName, QString>> Parser::parseDropIndex(const Stmt &s)
     take();
     QList<QPair<ObjName, QString>> out;
     do {
-        int next = m_pos;
-        ObjName n = parseNameAt(m_pos, &next);
-        m_pos = next;
+        ObjName n = takeName();
         if (acceptKw("ON")) {
-            next = m_pos;
-            ObjName t = parseNameAt(m_pos, &next);
-            m_pos = next;
+            ObjName t = takeName();
             out.append({t, n.name});
         } else {
             // table.index, possibly owner.table.index
@@ -1641,9 +1621,7 @@ GrantPlan Parser::parseGrant(const Stmt &s)
         take();
         take();
     }
-    int next = m_pos;
-    g.object = parseNameAt(m_pos, &next);
-    m_pos = next;
+    g.object = takeName();
     if (cur().type == Token::LParen)
         rawUntilBalanced();
     if (!acceptKw("TO") && !acceptKw("FROM"))

@@ -227,6 +227,7 @@ public:
     QList<QPair<ObjName, QString>> parseDropIndex(const Stmt &s);  // table, index
     QStringList words(const Stmt &s, bool upper = true) const;      // SET options, USE, transactions
     ObjName parseNameAt(int tok, int *next = nullptr);
+    ObjName takeName();   // parseNameAt at the current token, moving past the name
     QString tokenText(int begin, int end) const;
     const QList<Token> &tokens() const { return m_tok; }
     ParseContext &context() { return m_ctx; }

@@ -422,9 +422,7 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
         take();
         if (cur().type == Token::Variable)
             syntaxError(cur());
-        int next = m_pos;
-        into = parseNameAt(m_pos, &next);
-        m_pos = next;
+        into = takeName();
     }
     auto *scope = new Scope;
     scope->parent = parent;
@@ -624,9 +622,7 @@ QString Parser::parseTablePrimary(Scope *scope)
         scope->tables.append(t);
         return QStringLiteral("temp.") + sqlIdent(table) + QStringLiteral(" AS ") + sqlIdent(t.alias);
     }
-    int next = m_pos;
-    const ObjName n = parseNameAt(m_pos, &next);
-    m_pos = next;
+    const ObjName n = takeName();
     if (cur().type == Token::LParen && !isHintWord(peek(1))) {
         // A table-valued function.
         const QString lower = n.name.toLower();
@@ -1488,9 +1484,7 @@ DmlPlan Parser::translateDml(const Stmt &s)
             plan.table = QStringLiteral("%1~%2").arg(v.value.toLower()).arg(m_ctx.frameDepth);
             return;
         }
-        int next = m_pos;
-        plan.target = parseNameAt(m_pos, &next);
-        m_pos = next;
+        plan.target = takeName();
         tableRef(plan.target, &plan.schema, &plan.table);
     };
     auto targetRef = [&]() {
