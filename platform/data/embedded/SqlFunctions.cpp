@@ -48,6 +48,15 @@ qint64 intArg(Args a, int i)
     fnFail(QStringLiteral("Conversion failed when converting the value '%1' to data type int.").arg(text(v)));
 }
 
+// A length argument of function: a negative length is an error, as on the server.
+qint64 lengthArg(Args a, int i, const char *function)
+{
+    const qint64 n = intArg(a, i);
+    if (n < 0)
+        fnFail(QStringLiteral("Invalid length parameter passed to the %1 function.").arg(QLatin1String(function)));
+    return n;
+}
+
 // A number from an operand, as T-SQL converts text in arithmetic.
 QVariant numeric(const QVariant &v)
 {
@@ -379,9 +388,7 @@ void fnSubstring(sqlite3_context *c, int, Args a)
     if (anyNull(3, a))
         return sqlite3_result_null(c);
     const qint64 start = intArg(a, 1);
-    const qint64 len = intArg(a, 2);
-    if (len < 0)
-        fnFail(QStringLiteral("Invalid length parameter passed to the substring function."));
+    const qint64 len = lengthArg(a, 2, "substring");
     const qint64 from = qMax<qint64>(start, 1);
     const qint64 to = start + len;  // exclusive
     const QVariant v = arg(a, 0);
@@ -396,9 +403,7 @@ void fnLeft(sqlite3_context *c, int, Args a)
 {
     if (anyNull(2, a))
         return sqlite3_result_null(c);
-    const qint64 n = intArg(a, 1);
-    if (n < 0)
-        fnFail(QStringLiteral("Invalid length parameter passed to the left function."));
+    const qint64 n = lengthArg(a, 1, "left");
     result(c, QVariant(text(arg(a, 0)).left(int(n))));
 }
 
@@ -406,9 +411,7 @@ void fnRight(sqlite3_context *c, int, Args a)
 {
     if (anyNull(2, a))
         return sqlite3_result_null(c);
-    const qint64 n = intArg(a, 1);
-    if (n < 0)
-        fnFail(QStringLiteral("Invalid length parameter passed to the right function."));
+    const qint64 n = lengthArg(a, 1, "right");
     result(c, QVariant(text(arg(a, 0)).right(int(n))));
 }
 
