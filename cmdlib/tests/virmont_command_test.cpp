@@ -1,5 +1,6 @@
 // The command interpreter of clsAction: command lines in, exact answers out, without a database.
 #include "cmdlib/ModuleState.h"
+#include "cmdlib/tests/virmont_test_support.h"
 #include "platform/system/SavedLogins.h"
 #include "cmdlib/clsAction.h"
 #include "platform/ProgramFolder.h"
@@ -14,26 +15,7 @@
 
 using namespace virmont;
 
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
-const QString kNoConnection = QStringLiteral("Error: Connection is not established.\r\nCan not connect to DataBase.");
-
-QString C(int code)
-{
-    return QString(QChar(char16_t(code)));
-}
-
-QString send(clsAction &a, const QString &line)
-{
-    QString l = line;
-    return a.Command(l);
-}
 
 QString profilePath(const QString &name)
 {

@@ -2,6 +2,7 @@
 // can see the SQL that reached the server and choose which logins are accepted.
 #include "cmdlib/LibRoutines.h"
 #include "cmdlib/ModuleState.h"
+#include "cmdlib/tests/virmont_test_support.h"
 #include "platform/system/SavedLogins.h"
 #include "cmdlib/clsAction.h"
 #include "platform/ProgramFolder.h"
@@ -21,20 +22,7 @@
 
 using namespace virmont;
 
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
-const QString kNoConnection = QStringLiteral("Error: Connection is not established.\r\nCan not connect to DataBase.");
-
-QString C(int code)
-{
-    return QString(QChar(char16_t(code)));
-}
 
 // What the fake server saw and accepts.
 struct Server {

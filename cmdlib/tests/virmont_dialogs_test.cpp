@@ -1,4 +1,5 @@
 // The library's parameter prompt and login window, driven through the modal seam, and the saved-login store.
+#include "cmdlib/tests/virmont_test_support.h"
 #include "platform/system/SavedLogins.h"
 #include "cmdlib/frmPassword.h"
 #include "cmdlib/frmSQLPr.h"
@@ -13,11 +14,6 @@
 #include <gtest/gtest.h>
 
 using namespace virmont;
-
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,24 +2,14 @@
 #include "cmdlib/LibRoutines.h"
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/SqlText.h"
+#include "cmdlib/tests/virmont_test_support.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace virmont;
 
-void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
-QString C(int code)
-{
-    return QString(QChar(char16_t(code)));
-}
 
 struct ModuleReset {
     ModuleReset() { Module() = ModuleState(); }

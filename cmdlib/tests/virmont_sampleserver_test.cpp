@@ -3,6 +3,7 @@
 // from the script itself, so the library must hand back exactly what the server keeps.
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
+#include "cmdlib/tests/virmont_test_support.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
 #include "platform/modal/Modal.h"
@@ -16,16 +17,8 @@ using namespace virmont;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-const QString kNoConnection = QStringLiteral("Error: Connection is not established.\r\nCan not connect to DataBase.");
 const QString kSalesConnect = QStringLiteral(
     "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=Sales;Data Source=SAMPLE;");
-
-QString send(clsAction &a, const QString &line)
-{
-    QString l = line;
-    return a.Command(l);
-}
 
 // The batch of the sample script (batches end at a line "GO") that creates the object, as the server keeps it.
 QString scriptText(const QString &objectName)

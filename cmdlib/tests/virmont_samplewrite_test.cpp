@@ -1,6 +1,7 @@
 // EXECUTE and the catalogue words on objects the test creates, each test on a fresh copy of the sample server:
 // long object texts kept in several catalogue rows, names with blanks and quotes, the profile's skip lists.
 #include "cmdlib/clsAction.h"
+#include "cmdlib/tests/virmont_test_support.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
 #include "platform/data/embedded/EmbeddedProvider.h"
@@ -12,14 +13,6 @@
 using namespace virmont;
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
-
-QString send(clsAction &a, const QString &line)
-{
-    QString l = line;
-    return a.Command(l);
-}
 
 class SampleWriteTest : public ::testing::Test {
 protected:
