@@ -4,22 +4,14 @@
 #include "platform/modal/Modal.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/RURereza.h"
+#include "workbench/tests/shell_test_support.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
 
 using namespace RURereza;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // Answers every command through a function and records the commands.
 struct Script {

@@ -4,6 +4,7 @@
 #include "workbench/shell/PopupMenu.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/shell/frmMenu.h"
+#include "workbench/tests/shell_test_support.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -12,16 +13,7 @@
 
 using namespace RURereza;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 struct Seen {
     QStringList lines;

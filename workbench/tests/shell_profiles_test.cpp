@@ -3,6 +3,7 @@
 #include "tests/support/TestHome.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
+#include "workbench/tests/shell_test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,16 +11,7 @@
 
 using namespace RURereza;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 QString profilesDir()
 {

@@ -2,10 +2,11 @@
 #include "platform/data/Ado.h"
 #include "platform/data/embedded/EmbeddedProvider.h"
 #include "platform/modal/Modal.h"
-#include "tests/support/SampleServer.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
+#include "tests/support/SampleServer.h"
+#include "workbench/tests/shell_test_support.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -14,8 +15,6 @@
 using namespace RURereza;
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // The batch of the sample script that holds head (between its GO lines), as the server keeps it.
 QString scriptBatch(const QString &head)

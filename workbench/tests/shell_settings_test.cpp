@@ -4,18 +4,12 @@
 #include "platform/text/TextFiles.h"
 #include "tests/support/TestHome.h"
 #include "workbench/shell/RURereza.h"
+#include "workbench/tests/shell_test_support.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace RURereza;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
