@@ -8,38 +8,6 @@ using namespace vb;
 
 namespace virmont {
 
-void SplitFieldsAndFilter(QString &sql, QString &fields, QString &filter)
-{
-    fields.clear();
-    filter.clear();
-    const QString upper = UCase(sql);
-    int pf = InStr(upper, QStringLiteral("FIELDS:"));
-    int pt = InStr(upper, QStringLiteral("FILTER:"));
-    if (pf == 1)
-        pf = 0;
-    if (pt == 1)
-        pt = 0;
-    if (pf == 0 && pt == 0)
-        return;
-    const bool fieldsFirst = pf > 0 && (pt == 0 || pf < pt);
-    const int cut = fieldsFirst ? pf : pt;
-    QString rest = Mid(sql, cut + 7);
-    sql = Left(sql, cut - 1);
-    const int other = InStr(UCase(rest), fieldsFirst ? QStringLiteral("FILTER:") : QStringLiteral("FIELDS:"));
-    QString second;
-    if (other > 0) {
-        second = Mid(rest, other + 7);
-        rest = Left(rest, other - 1);
-    }
-    if (fieldsFirst) {
-        fields = rest;
-        filter = second;
-    } else {
-        filter = rest;
-        fields = second;
-    }
-}
-
 bool FieldChosen(const QString &fieldList, const QString &fieldName)
 {
     if (Len(fieldList) <= 1)

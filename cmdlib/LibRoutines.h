@@ -1,6 +1,8 @@
 // The library's shared routines for profiles, catalogue SQL and texts. They read and write the calling thread's
 // module state (ModuleState.h) and never change their arguments.
 #pragma once
+#include "workbench/shell/Catalogue.h"
+
 #include <QString>
 
 namespace virmont {
@@ -19,9 +21,8 @@ QString AddOwnerFilter(const QString &sql, const QString &kind, bool isOracle = 
 // line per row, fields joined by ",", each line ended by CR LF; "" on any failure.
 QString QueryToList(const QString &sqlWithOptions);
 
-// Takes the "FIELDS:" and "FILTER:" options (any case, either order; an option at the very start of the text is
-// not one) off the end of a query: sql keeps the query, fields and filter get the options' texts.
-void SplitFieldsAndFilter(QString &sql, QString &fields, QString &filter);
+// The shell's reader of the "FIELDS:" and "FILTER:" options.
+using RURereza::SplitFieldsAndFilter;
 // Whether a field list ("," and upper-cased names joined by ",") chooses the field: a list of one character or
 // less chooses every field; otherwise "," and the name must stand in it followed by ",", a blank or the end.
 bool FieldChosen(const QString &fieldList, const QString &fieldName);

@@ -322,3 +322,32 @@ TEST(SqlText, ProcParamsTextHeaders)
     EXPECT_EQ(ProcCallFirstLine(QStringLiteral("create procedure p\r\nas\r\nselect 1")), QStringLiteral("p"));
     EXPECT_EQ(ProcCallFirstLine(QStringLiteral("select 1")), QString());
 }
+
+TEST(TextRoutines, SplitFieldsAndFilter)
+{
+    struct Case {
+        QString text, sql, fields, filter;
+    } cases[] = {
+        {QStringLiteral("select * from t FIELDS:a,b FILTER:x = 1"), QStringLiteral("select * from t "),
+         QStringLiteral("a,b "), QStringLiteral("x = 1")},
+        {QStringLiteral("select * from t filter:x = 1 fields:a"), QStringLiteral("select * from t "),
+         QStringLiteral("a"), QStringLiteral("x = 1 ")},
+        {QStringLiteral("FIELDS:a"), QStringLiteral("FIELDS:a"), QString(), QString()},
+        {QStringLiteral("select 1"), QStringLiteral("select 1"), QString(), QString()},
+        // Positions are those of the text itself, whatever upper case would make of it.
+        {QStringLiteral("select 'ß' FILTER:x = 1"), QStringLiteral("select 'ß' "), QString(), QStringLiteral("x = 1")},
+        // An option far into a long query.
+        {QStringLiteral("select '") + QString(40000, QLatin1Char('x')) + QStringLiteral("' FILTER:x = 1"),
+         QStringLiteral("select '") + QString(40000, QLatin1Char('x')) + QStringLiteral("' "), QString(),
+         QStringLiteral("x = 1")},
+    };
+    for (const Case &c : cases) {
+        QString sql = c.text;
+        QString fields = QStringLiteral("old");
+        QString filter = QStringLiteral("old");
+        SplitFieldsAndFilter(sql, fields, filter);
+        EXPECT_EQ(sql, c.sql) << c.text.left(60).toStdString();
+        EXPECT_EQ(fields, c.fields) << c.text.left(60).toStdString();
+        EXPECT_EQ(filter, c.filter) << c.text.left(60).toStdString();
+    }
+}

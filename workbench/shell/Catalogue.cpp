@@ -65,30 +65,7 @@ void SplitOptions(QString &sql, QString &fields, QString &filter, QSet<QString> 
                 skip.insert(line);
         sql = Left(sql, ps - 1);
     }
-    int pf = InStr(sql, QStringLiteral("FIELDS:"), vbTextCompare);
-    int pt = InStr(sql, QStringLiteral("FILTER:"), vbTextCompare);
-    if (pf == 1)
-        pf = 0;
-    if (pt == 1)
-        pt = 0;
-    if (pf == 0 && pt == 0)
-        return;
-    if (pf == 0)
-        pf = 30000;
-    if (pt == 0)
-        pt = 30000;
-    const bool fieldsFirst = pf < pt;
-    const int cut = fieldsFirst ? pf : pt;
-    QString first = Mid(sql, cut + 7);
-    sql = Left(sql, cut - 1);
-    QString second;
-    const int other = InStr(first, fieldsFirst ? QStringLiteral("FILTER:") : QStringLiteral("FIELDS:"), vbTextCompare);
-    if (other > 0) {
-        second = Mid(first, other + 7);
-        first = Left(first, other - 1);
-    }
-    fields = fieldsFirst ? first : second;
-    filter = fieldsFirst ? second : first;
+    SplitFieldsAndFilter(sql, fields, filter);
 }
 
 bool RunList(QString sql, ado::Connection &conn, const QString &separator, const ListRun &how, QString &out,
@@ -279,6 +256,32 @@ std::optional<bool> openCatalogQuery(ado::Connection &conn, const QString &query
 }
 
 } // namespace
+
+void SplitFieldsAndFilter(QString &sql, QString &fields, QString &filter)
+{
+    fields.clear();
+    filter.clear();
+    int pf = InStr(sql, QStringLiteral("FIELDS:"), vbTextCompare);
+    int pt = InStr(sql, QStringLiteral("FILTER:"), vbTextCompare);
+    if (pf == 1)
+        pf = 0;
+    if (pt == 1)
+        pt = 0;
+    if (pf == 0 && pt == 0)
+        return;
+    const bool fieldsFirst = pf > 0 && (pt == 0 || pf < pt);
+    const int cut = fieldsFirst ? pf : pt;
+    QString first = Mid(sql, cut + 7);
+    sql = Left(sql, cut - 1);
+    QString second;
+    const int other = InStr(first, fieldsFirst ? QStringLiteral("FILTER:") : QStringLiteral("FIELDS:"), vbTextCompare);
+    if (other > 0) {
+        second = Mid(first, other + 7);
+        first = Left(first, other - 1);
+    }
+    fields = fieldsFirst ? first : second;
+    filter = fieldsFirst ? second : first;
+}
 
 QString SqlLiteralText(const QString &text)
 {

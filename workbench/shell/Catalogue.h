@@ -11,6 +11,10 @@
 
 namespace RURereza {
 
+// Takes the "FIELDS:" and "FILTER:" options (any case, either order; an option at the very start of the text is
+// not one) off the end of a query: sql keeps the query, fields and filter get the options' texts.
+void SplitFieldsAndFilter(QString &sql, QString &fields, QString &filter);
+
 // Runs sql with its trailing options (FIELDS: list, FILTER: expression, " SKIP:" lines) and writes the list
 // text, with a count line first until ListNoCount is set. Rows of "sp_helpindex" whose index name begins
 // "_WA_Sys" are dropped; statements holding " OBJECT_NAME,OBJECT_TYPE,STATUS" give Oracle object lines.
