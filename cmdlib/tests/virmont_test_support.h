@@ -2,7 +2,7 @@
 // one command line sent to a clsAction.
 #pragma once
 #include "cmdlib/clsAction.h"
-#include "tests/support/SampleServer.h"  // PrintTo for QString
+#include "tests/support/QtPrinters.h"
 
 #include <QString>
 

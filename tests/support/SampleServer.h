@@ -1,15 +1,12 @@
 // Fresh copies of the embedded sample server for tests, each in a temporary folder of its own.
 #pragma once
+#include "tests/support/QtPrinters.h"
 #include "platform/data/Provider.h"
 
 #include <QString>
 #include <memory>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-// Readable QStrings in test failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace testsupport {
 

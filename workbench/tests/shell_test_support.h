@@ -1,6 +1,6 @@
 // What the shell tests share: readable QStrings in failure messages and the line break answers are built with.
 #pragma once
-#include "tests/support/SampleServer.h"  // PrintTo for QString
+#include "tests/support/QtPrinters.h"
 
 #include <QString>
 
