@@ -4,14 +4,9 @@
 #include "controls/editor/StatementMap.h"
 #include "controls/editor/UndoLog.h"
 #include "platform/forms/Keys.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using namespace editor;
 using namespace forms;
