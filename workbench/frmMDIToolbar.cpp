@@ -72,15 +72,15 @@ void frmMDI::buildWindow()
     m_toolBar->setFloatable(false);
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-    for (const ButtonSpec &spec : kButtons) {
+    for (const ButtonSpec &def : kButtons) {
         auto *button = new QToolButton(m_toolBar);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setText(QString::fromLatin1(spec.text));
-        button->setToolTip(QString::fromLatin1(spec.toolTip));
+        button->setObjectName(QString::fromLatin1(def.name));
+        button->setText(QString::fromLatin1(def.text));
+        button->setToolTip(QString::fromLatin1(def.toolTip));
         button->setAutoRaise(false);
         button->setMinimumWidth(64);
         m_toolBar->addWidget(button);
-        const int kind = spec.kind;
+        const int kind = def.kind;
         if (kind < 0)
             connect(button, &QToolButton::clicked, this, &frmMDI::cmdNew_Click);
         else

@@ -222,15 +222,15 @@ TreePlan PlanTreeRow(const QString &display, const QString &remaining, int level
     return t;
 }
 
-GridPlan PlanGridRow(const QString &display, const QString &spec)
+GridPlan PlanGridRow(const QString &display, const QString &layout)
 {
     GridPlan g;
-    if (spec.isEmpty()) {
+    if (layout.isEmpty()) {
         g.cells.append({display, 0});
         return g;
     }
-    const QChar sep = spec.at(0);
-    const QString positionText = spec.mid(1);
+    const QChar sep = layout.at(0);
+    const QString positionText = layout.mid(1);
     const QStringList positions = positionText.isEmpty() ? QStringList() : positionText.split(u',');
     QString rest = display;
     int used = 0;

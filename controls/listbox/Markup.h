@@ -79,7 +79,7 @@ struct TreePlan {
 };
 TreePlan PlanTreeRow(const QString &display, const QString &remaining, int level, bool helpViewer = false);
 
-// Grid rows: cells cut at the separator (the first character of the grid specification) while column positions
+// Grid rows: cells cut at the separator (the first character of the grid layout text) while column positions
 // (the rest, comma-separated twips) remain.
 struct GridCell {
     QString text;
@@ -90,7 +90,7 @@ struct GridPlan {
     bool anyCut = false; // at least one separator cut the row
     QList<GridCell> cells;
 };
-GridPlan PlanGridRow(const QString &display, const QString &spec);
+GridPlan PlanGridRow(const QString &display, const QString &layout);
 
 // Help viewer's page marks, applied before a line is added.
 QString HelpPageMarks(const QString &line);

@@ -53,14 +53,14 @@ int DtsModeLine(const QString &line)
     return -1;
 }
 
-QString DtsColumnWidths(const QString &spec)
+QString DtsColumnWidths(const QString &layout)
 {
-    if (spec.size() < 2)
-        return spec;
-    QString out = spec.left(1);
+    if (layout.size() < 2)
+        return layout;
+    QString out = layout.left(1);
     double last = 0;
     bool first = true;
-    for (const QString &p : spec.mid(1).split(u',')) {
+    for (const QString &p : layout.mid(1).split(u',')) {
         const double pos = vb::Val(p);
         if (!first)
             out += u',';

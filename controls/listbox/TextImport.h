@@ -1,5 +1,5 @@
 // Pieces of the list control's text setter that need no window: long-line splitting, the file-kind codes of a
-// file list, the DTS tool's mode lines and grid specifications.
+// file list, the DTS tool's mode lines and grid layout texts.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -18,8 +18,8 @@ QStringList SplitLongLine(const QString &line, int &limit, bool &split);
 // after it; returns the style, or -1 for any other line.
 int DtsModeLine(const QString &line);
 
-// DTS tool's build: a grid specification of column positions becomes one of column widths:
+// DTS tool's build: a grid layout text of column positions becomes one of column widths:
 // X + "10,20,35" gives "X,T10,T10,T15,T0".
-QString DtsColumnWidths(const QString &spec);
+QString DtsColumnWidths(const QString &layout);
 
 } // namespace listbox

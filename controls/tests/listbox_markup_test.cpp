@@ -230,8 +230,8 @@ TEST(ListMarkup, TreeRows)
 
 TEST(ListMarkup, GridCells)
 {
-    const QString spec = QStringLiteral("\t2000,4000");
-    const GridPlan g = PlanGridRow(QStringLiteral(" a\tb\tc\td"), spec);
+    const QString layout = QStringLiteral("\t2000,4000");
+    const GridPlan g = PlanGridRow(QStringLiteral(" a\tb\tc\td"), layout);
     ASSERT_EQ(g.cells.size(), 3);
     EXPECT_TRUE(g.anyCut);
     EXPECT_FALSE(g.header);
@@ -242,15 +242,15 @@ TEST(ListMarkup, GridCells)
     EXPECT_EQ(g.cells.at(2).text, QStringLiteral("c\td"));
     EXPECT_EQ(g.cells.at(2).column, 4000);
 
-    const GridPlan h = PlanGridRow(QStringLiteral(" \x07h1\th2"), spec);
+    const GridPlan h = PlanGridRow(QStringLiteral(" \x07h1\th2"), layout);
     EXPECT_TRUE(h.header);
     EXPECT_EQ(h.cells.at(0).text, QStringLiteral(" h1"));
 
-    const GridPlan e = PlanGridRow(QStringLiteral(" a\t"), spec);
+    const GridPlan e = PlanGridRow(QStringLiteral(" a\t"), layout);
     ASSERT_EQ(e.cells.size(), 2);
     EXPECT_EQ(e.cells.at(1).text, QString(QChar(EmptyCell)));
 
-    const GridPlan none = PlanGridRow(QStringLiteral(" plain"), spec);
+    const GridPlan none = PlanGridRow(QStringLiteral(" plain"), layout);
     EXPECT_FALSE(none.anyCut);
     ASSERT_EQ(none.cells.size(), 1);
 }

@@ -27,11 +27,11 @@ struct NestGuard {
 QString formatRaiserror(const QString &fmt, const QList<QVariant> &args)
 {
     // printf-style: %s %d %i %u %x %X %o %c, with flags and widths, and %% for a percent sign.
-    static const QRegularExpression spec(QStringLiteral(R"(%([-+ 0#]*)(\d*|\*)(?:\.(\d+|\*))?(h|l|I64)?([sdiuxXoc%]))"));
+    static const QRegularExpression placeholder(QStringLiteral(R"(%([-+ 0#]*)(\d*|\*)(?:\.(\d+|\*))?(h|l|I64)?([sdiuxXoc%]))"));
     QString out;
     int last = 0;
     int argi = 0;
-    auto it = spec.globalMatch(fmt);
+    auto it = placeholder.globalMatch(fmt);
     while (it.hasNext()) {
         const auto m = it.next();
         out += fmt.mid(last, m.capturedStart() - last);
