@@ -49,6 +49,12 @@ ucEditor::ucEditor(ControlBuild build, QWidget *parent)
     st.build = build;
     buildChildren();
     painter = std::make_unique<EditorPainter>(st, store, sf);
+    core = std::make_unique<EditCore>(*this);
+    selection = std::make_unique<SelectionOps>(*this);
+    keys = std::make_unique<KeyHandler>(*this);
+    mouse = std::make_unique<EditorMouse>(*this);
+    menu = std::make_unique<EditorMenu>(*this);
+    commands = std::make_unique<EditorCommands>(*this);
 
     // Initialize.
     st.bOra = false;
@@ -123,6 +129,10 @@ void ucEditor::buildChildren()
         SurfaceMouseDown(Button, Shift, -10, Y);
         sf.pic->setFocus();
     });
+    connect(sf.pic1, &forms::PictureBox::MouseMove, this,
+            [this](int Button, int Shift, double X, double Y) { mouse->GutterMouseMove(Button, Shift, X, Y); });
+    connect(sf.pic, &forms::PictureBox::DblClick, this, [this] { mouse->DblClick(); });
+    connect(sf.pic, &forms::PictureBox::Click, this, [this] { mouse->Click(); });
     connect(vs, &QScrollBar::valueChanged, this, [this] {
         if (vs->isSliderDown())
             vsScroll();
@@ -316,11 +326,22 @@ void ucEditor::ReplaceItem(qint32 Num, const QString &str, bool bQuick)
         QString text = str;
         InsertAtCaret(text);
     } else {
-        RecordUndo(Chr(3) + Replace(old, QStringLiteral(","), Chr(3)), st.SelStartLine, st.SelStartCol);
+        // Recorded as a deletion and an insertion, so that two undo steps restore the line.
+        UndoRecord removed;
+        removed.line = Num;
+        removed.col = 1;
+        removed.kind = UndoKind::Deleted;
+        removed.text = old;
+        core->RecordUndo(removed);
         st.ReplaceLine = Num;
         AddStr(str);
-        RecordUndo(Chr(1) + QString::number(Num) + Chr(1) + QString::number(Len(str) + 1), st.SelStartLine,
-                   st.SelStartCol);
+        UndoRecord inserted;
+        inserted.line = Num;
+        inserted.col = 1;
+        inserted.kind = UndoKind::Inserted;
+        inserted.endLine = Num;
+        inserted.endCol = Len(str) + 1;
+        core->RecordUndo(inserted);
         ClearSelection();
     }
     emit Change();
@@ -363,7 +384,9 @@ void ucEditor::PicKeyDown(int &KeyCode, int Shift)
 
 void ucEditor::Clear()
 {
-    ResetEditing();
+    core->Reset();
+    st.PreferredCol = 0;
+    st.SkipKeyPress = false;
     ClearSelection();
     st.LexState = StateNone;
     lbx->clear();
@@ -1248,26 +1271,65 @@ void ucEditor::surfaceLostFocus()
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Handlers filled in by the editing half
+// The drawing surface's handlers go to the editing half
 
 void ucEditor::SurfaceKeyDown(int &KeyCode, int &Shift)
 {
-    if (KeyCode != 0)
-        emit KeyDown(KeyCode, Shift);
+    keys->SurfaceKeyDown(KeyCode, Shift);
 }
 
 void ucEditor::SurfaceKeyPress(int &KeyAscii)
 {
-    emit KeyPress(KeyAscii);
+    st.PendingKey = 0;
+    if (KeyAscii >= 15000) {
+        QuickSearch(KeyAscii);
+        return;
+    }
+    core->KeyPress(KeyAscii);
 }
 
-void ucEditor::SurfaceMouseDown(int, int, double, double) {}
-void ucEditor::SurfaceMouseMove(int, int, double, double) {}
-void ucEditor::SurfaceMouseUp(int, int, double, double) {}
-void ucEditor::InsertAtCaret(QString &) {}
-void ucEditor::TypeChar(int &) {}
-void ucEditor::RecordUndo(const QString &, int, int) {}
-void ucEditor::ResetEditing() {}
+void ucEditor::SurfaceMouseDown(int Button, int Shift, double X, double Y)
+{
+    mouse->MouseDown(Button, Shift, X, Y);
+}
+
+void ucEditor::SurfaceMouseMove(int Button, int Shift, double X, double Y)
+{
+    mouse->MouseMove(Button, Shift, X, Y);
+}
+
+void ucEditor::SurfaceMouseUp(int Button, int Shift, double X, double Y)
+{
+    mouse->MouseUp(Button, Shift, X, Y);
+}
+
+void ucEditor::InsertAtCaret(QString &text)
+{
+    core->InsertAtCaret(text);
+}
+
+void ucEditor::TypeChar(int &KeyAscii)
+{
+    core->TypeChar(KeyAscii);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Commands built with their own features
+
+void ucEditor::QuickSearch(int) {}
+void ucEditor::FindCommand() {}
 void ucEditor::SearchHere() {}
+void ucEditor::LogicalSearch() {}
+void ucEditor::OpenItem() {}
+void ucEditor::GotoLabel() {}
+void ucEditor::GotoPrevious() {}
+void ucEditor::GotoProcedure() {}
+void ucEditor::GotoDeclaration() {}
+void ucEditor::QuickView() {}
+void ucEditor::QuickInfo() {}
+void ucEditor::SelectFromSearchList() {}
+void ucEditor::ShowSelectedLines() {}
 void ucEditor::CreateBookmark() {}
+void ucEditor::GotoBookmarks() {}
 void ucEditor::FormatCode() {}
+void ucEditor::Assist(int) {}

@@ -3,9 +3,15 @@
 // One source serves every deliverable; the build (ControlBuild) is chosen at construction.
 #pragma once
 #include "controls/ControlBuild.h"
+#include "controls/editor/EditCore.h"
+#include "controls/editor/EditorCommands.h"
+#include "controls/editor/EditorMenu.h"
+#include "controls/editor/EditorMouse.h"
 #include "controls/editor/EditorPainter.h"
 #include "controls/editor/EditorState.h"
+#include "controls/editor/KeyHandler.h"
 #include "controls/editor/LineStore.h"
+#include "controls/editor/SelectionOps.h"
 
 #include <QList>
 #include <QTimer>
@@ -145,26 +151,55 @@ signals:
     // A persisted property changed ("BackColor", "HScroll"), for the host's property store.
     void PropertyChanged(const QString &name);
 
+public:
+    // The parts of the editing half.
+    editor::EditCore &Core() { return *core; }
+    editor::SelectionOps &Selection() { return *selection; }
+    editor::KeyHandler &Keys() { return *keys; }
+    editor::EditorMouse &Mouse() { return *mouse; }
+    editor::EditorMenu &Menu() { return *menu; }
+    editor::EditorCommands &Commands() { return *commands; }
+    QListWidget *LineList() const { return lbx; }
+    // Sets the horizontal scroll position; its change handler repaints.
+    void setHScrollValue(int v);
+    // The horizontal scroll bar's change step: moves the surface, redraws and keeps the caret on the text.
+    void hsChange();
+
+    // The drawing surface's handlers.
+    void SurfaceKeyDown(int &KeyCode, int &Shift);
+    void SurfaceKeyPress(int &KeyAscii);
+    void SurfaceMouseDown(int Button, int Shift, double X, double Y);
+    void SurfaceMouseMove(int Button, int Shift, double X, double Y);
+    void SurfaceMouseUp(int Button, int Shift, double X, double Y);
+    // Editing core.
+    void InsertAtCaret(QString &text);
+    void TypeChar(int &KeyAscii);
+
+    // Commands whose features are built separately (search, navigation, formatter, assistance, line list). Until
+    // then they do nothing; the menu and the key table call them here.
+    virtual void QuickSearch(int code);
+    virtual void FindCommand();
+    virtual void SearchHere();
+    virtual void LogicalSearch();
+    virtual void OpenItem();
+    virtual void GotoLabel();
+    virtual void GotoPrevious();
+    virtual void GotoProcedure();
+    virtual void GotoDeclaration();
+    virtual void QuickView();
+    virtual void QuickInfo();
+    virtual void SelectFromSearchList();
+    virtual void ShowSelectedLines();
+    virtual void CreateBookmark();
+    virtual void GotoBookmarks();
+    virtual void FormatCode();
+    // Tag and statement assistance in the given mode (1 parentheses, 2 list or tag, 3 closing tag); 0: the HTML
+    // tag dialog.
+    virtual void Assist(int mode);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-
-    // The handlers of the drawing surface that the editing half (keys, mouse, editing core) fills in. Here: a key
-    // goes to the host as an unhandled key, a typed character as KeyPress; the mouse does nothing.
-    virtual void SurfaceKeyDown(int &KeyCode, int &Shift);
-    virtual void SurfaceKeyPress(int &KeyAscii);
-    virtual void SurfaceMouseDown(int Button, int Shift, double X, double Y);
-    virtual void SurfaceMouseMove(int Button, int Shift, double X, double Y);
-    virtual void SurfaceMouseUp(int Button, int Shift, double X, double Y);
-    // Editing core: inserts a text at the caret replacing the selection; records an undo step.
-    virtual void InsertAtCaret(QString &text);
-    virtual void TypeChar(int &KeyAscii);
-    virtual void RecordUndo(const QString &data, int line, int col);
-    virtual void ResetEditing();
-    // Commands of the other parts: "Search here", "Create Bookmark", "Format Code".
-    virtual void SearchHere();
-    virtual void CreateBookmark();
-    virtual void FormatCode();
 
 private:
     void buildChildren();
@@ -172,20 +207,24 @@ private:
     void storePiece(const QString &piece);
     void vsChange();
     void vsScroll();
-    void hsChange();
     void drawFullRule();
     void tmrTick();
     void tmr1Tick();
     void tmr2Tick();
     void surfaceGotFocus();
     void surfaceLostFocus();
-    void setHScrollValue(int v);
     void applyBackColor();
     qint32 lineOffset(int line) const; // characters before the line, 2 per line break
 
     editor::LineStore store;
     editor::EditorSurfaces sf;
     std::unique_ptr<editor::EditorPainter> painter;
+    std::unique_ptr<editor::EditCore> core;
+    std::unique_ptr<editor::SelectionOps> selection;
+    std::unique_ptr<editor::KeyHandler> keys;
+    std::unique_ptr<editor::EditorMouse> mouse;
+    std::unique_ptr<editor::EditorMenu> menu;
+    std::unique_ptr<editor::EditorCommands> commands;
 
     QWidget *Frame = nullptr;
     QScrollBar *vs = nullptr;

@@ -60,7 +60,14 @@ struct EditorState {
 
     // Shared with the keyboard and mouse handling.
     qint32 SelActiveLine = 0, SelActiveCol = 0; // the moving end of the selection
-    qint32 SelByAssist = 0;
+    qint32 SelByAssist = 0;      // -10 while the selection was made by the statement selection
+    bool SkipKeyPress = false;   // the next KeyPress (or KeyDown) is swallowed
+    qint32 WordSelMode = 0;      // unit of the double-click selection: 0 word, 1 list item, 2 quoted, 3 bracketed,
+                                 // 4/5 list item exchanged with the one before/after it
+    qint32 PrevLine = 0;         // line that "Previous" returns to
+    qint32 MenuLine = 0;         // line under the pointer at the last right click
+    qint32 PendingCommand = 0;   // 1 while "Show selected item" waits for the menu to close
+    qint32 FormatMode = 0;       // formatter: 0 format, 1 comment, 2 uncomment
     qint32 PreferredCol = 0; // sticky caret column of Up and Down
     qint32 PendingKey = 0;   // a key typed while the delayed caret placement runs
     qint32 DragShift = 0;

@@ -243,9 +243,19 @@ TEST(EditorScroll, KeepingTheCaretColumnVisible)
     EXPECT_EQ(e->HScrollBar()->value(), 0);
 }
 
+namespace {
+// Records the quick search that the gesture timer starts.
+class SearchWatcher : public ucEditor {
+public:
+    using ucEditor::ucEditor;
+    int searched = 0;
+    void QuickSearch(int code) override { searched = code; }
+};
+} // namespace
+
 TEST(EditorScroll, Timers)
 {
-    auto e = shownEditor(6);
+    auto e = shownEditorOf<SearchWatcher>(6);
     e->Text(numberedLines(20));
     EXPECT_EQ(e->AutoScrollTimer()->interval(), 80);
     EXPECT_EQ(e->GestureTimer()->interval(), 400);
@@ -262,12 +272,10 @@ TEST(EditorScroll, Timers)
     EXPECT_EQ(e->State().CaretCol, 4);
 
     // The gesture timer hands its word to the quick search once and stops.
-    int typed = 0;
-    QObject::connect(e.get(), &ucEditor::KeyPress, [&](int &k) { typed = k; });
     e->Tmr1Tag = QStringLiteral("line");
     e->GestureTimer()->start();
     QTRY_VERIFY(!e->GestureTimer()->isActive());
     EXPECT_EQ(e->State().FindText, QStringLiteral("line"));
     EXPECT_EQ(e->Tmr1Tag, QStringLiteral("*"));
-    EXPECT_EQ(typed, 15002);
+    EXPECT_EQ(e->searched, 15002);
 }

@@ -23,10 +23,11 @@ inline double rowHeight(ucEditor &e)
     return e.Surface()->TextHeight(QStringLiteral("A"));
 }
 
-// A shown editor sized so that exactly `rows` rows fit.
-inline std::unique_ptr<ucEditor> shownEditor(int rows, ControlBuild build = ControlBuild::Workbench, int widthPx = 640)
+// A shown editor sized so that exactly `rows` rows fit; E may be a test subclass that observes the control's hooks.
+template <class E = ucEditor>
+inline std::unique_ptr<E> shownEditorOf(int rows, ControlBuild build = ControlBuild::Workbench, int widthPx = 640)
 {
-    auto e = std::make_unique<ucEditor>(build);
+    auto e = std::make_unique<E>(build);
     const double lh = rowHeight(*e);
     const int h = forms::TwipsToPixels(200 + lh * rows) + 1;
     e->resize(widthPx, h);
@@ -34,6 +35,11 @@ inline std::unique_ptr<ucEditor> shownEditor(int rows, ControlBuild build = Cont
     QApplication::processEvents();
     EXPECT_EQ(e->State().VisibleRows, rows);
     return e;
+}
+
+inline std::unique_ptr<ucEditor> shownEditor(int rows, ControlBuild build = ControlBuild::Workbench, int widthPx = 640)
+{
+    return shownEditorOf<ucEditor>(rows, build, widthPx);
 }
 
 inline QString numberedLines(int n, const QString &prefix = QStringLiteral("line "))
