@@ -323,8 +323,9 @@ void ucEditor::ReplaceItem(qint32 Num, const QString &str, bool bQuick)
     st.SelActiveCol = st.SelEndCol;
     st.CaretCol = 1;
     if (!bQuick) {
-        QString text = str;
-        InsertAtCaret(text);
+        // An empty text empties the line (it is no paste); a locked editor keeps the line and no selection.
+        core->ReplaceSelection(str);
+        ClearSelection();
     } else {
         // Recorded as a deletion and an insertion, so that two undo steps restore the line.
         UndoRecord removed;
