@@ -319,3 +319,44 @@ TEST(EditorSelection, CancelSelectionPlacesTheCaret)
     EXPECT_EQ(e->State().CurLine, 1);
     EXPECT_EQ(e->State().CaretCol, 5);
 }
+
+TEST(EditorSelection, AnExchangeIsUndoneInTwoSteps)
+{
+    const QString line = QStringLiteral("x = f(alpha, b, c)");
+    struct Case {
+        const char *what;
+        std::vector<std::pair<QString, int>> moves; // caret on the first character of the text, mode
+        QStringList after;                          // the line after each move
+    };
+    const std::vector<Case> cases = {
+        {"right", {{QStringLiteral("alpha"), 5}}, {QStringLiteral("x = f(b, alpha, c)")}},
+        {"left", {{QStringLiteral("c)"), 4}}, {QStringLiteral("x = f(alpha, c, b)")}},
+        // The caret stays on the moved item, so the next Alt+Right moves it on.
+        {"right twice",
+         {{QStringLiteral("alpha"), 5}, {QString(), 5}},
+         {QStringLiteral("x = f(b, alpha, c)"), QStringLiteral("x = f(b, c, alpha)")}},
+    };
+    auto e = shownEditor(8);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        e->Text(QStringLiteral("top\r\n") + line + QStringLiteral("\r\nend"));
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            const auto &[at, mode] = c.moves[i];
+            const int col = at.isEmpty() ? e->State().CaretCol : int(e->List(2).indexOf(at)) + 1;
+            unitAt(*e, 2, col, mode);
+            EXPECT_EQ(e->List(2), c.after[int(i)]);
+        }
+        EXPECT_EQ(e->Core().Log().index(), 2 * int(c.moves.size()));
+        for (size_t i = c.moves.size(); i-- > 0;) {
+            // The replacement is a deletion and an insertion: the first undo leaves the line empty.
+            e->Core().UndoEdit();
+            EXPECT_EQ(e->List(2), QString());
+            e->Core().UndoEdit();
+            EXPECT_EQ(e->List(2), i == 0 ? line : c.after[int(i) - 1]);
+        }
+        EXPECT_EQ(e->ListCount(), 3);
+        EXPECT_EQ(e->List(1), QStringLiteral("top"));
+        EXPECT_EQ(e->List(3), QStringLiteral("end"));
+        EXPECT_FALSE(e->Core().Log().canUndo());
+    }
+}
