@@ -352,9 +352,9 @@ TEST(EditorWidget, UnhandledKeysGoToTheHost)
         code = k;
         shift = s;
     });
-    int k = 119, s = 2; // Ctrl+F8
+    int k = 116, s = 2; // Ctrl+F5
     e->theKey(k, s);
-    EXPECT_EQ(code, 119);
+    EXPECT_EQ(code, 116);
     EXPECT_EQ(shift, 2);
     QTest::keyClick(e->Surface(), Qt::Key_F8);
     EXPECT_EQ(code, 119);
