@@ -51,6 +51,7 @@ public:
     void CreateBookmark() override { log << QStringLiteral("CreateBookmark(%1)").arg(State().CurLine); }
     void GotoBookmarks() override { log << QStringLiteral("GotoBookmarks"); }
     void Assist(int mode) override { log << QStringLiteral("Assist(%1)").arg(mode); }
+    void FormatCode() override { log << QStringLiteral("FormatCode"); }
 
     QStringList log;
     int changes = 0;
@@ -276,6 +277,37 @@ TEST_F(EditorKeys, HostFeedingAKeyBackFromItsHandlerOnlyClearsTheFlag)
     EXPECT_EQ(describe(*e), QStringLiteral("abc\ndef @1:4"));
 }
 
+TEST_F(EditorKeys, PicKeyDownFormatsWithCodeOneAndRunsTheTableOtherwise)
+{
+    apply(*e, {QStringLiteral("abc"), 1, 1});
+    int k = 1;
+    e->PicKeyDown(k, 0);
+    EXPECT_EQ(e->log, QStringList{QStringLiteral("FormatCode")});
+    k = vbKeyEnd;
+    e->PicKeyDown(k, 0);
+    EXPECT_EQ(describe(*e), QStringLiteral("abc @1:4"));
+    k = vbKeyEscape;
+    e->PicKeyDown(k, 0);
+    EXPECT_EQ(e->log.last(), QStringLiteral("KeyDown(27,0)"));
+}
+
+TEST(EditorKeysHelpViewer, TheViewersBuildOpensNoScripts)
+{
+    // That build has no OpenScript event: Delete over a fully marked text only empties it, Ctrl+V pastes.
+    modal::ScopedScript script;
+    auto e = shownEditorOf<Probe>(6, ControlBuild::HelpViewer);
+    apply(*e, {QStringLiteral("a\nb"), 1, 1, {1, 2}});
+    int k = vbKeyDelete, s = 0;
+    e->SurfaceKeyDown(k, s);
+    EXPECT_EQ(describe(*e), QStringLiteral(" @1:1"));
+    setClipboard(QStringLiteral("Read_KVScript:/x.sql"));
+    k = vbKeyV;
+    s = C;
+    e->SurfaceKeyDown(k, s);
+    EXPECT_EQ(e->List(1), QStringLiteral("Read_KVScript:/x.sql"));
+    EXPECT_TRUE(e->log.isEmpty());
+}
+
 TEST_F(EditorKeys, KeysWaitForTheDelayedCaretPlacement)
 {
     apply(*e, {QStringLiteral("abc"), 1, 1});
@@ -489,15 +521,19 @@ TEST_F(EditorKeys, HeldUpOnTheTopRowScrollsAtMostOneLinePer70Ms)
         press(*e, vbKeyUp);
     const int top = st.TopLine;
     ASSERT_GT(top, 2);
-    st.LastUpScrollTick = GetTickCount() - 1000;
+    const quint32 t0 = GetTickCount();
+    st.LastUpScrollTick = t0 - 1000;
     press(*e, vbKeyUp);
     EXPECT_EQ(st.TopLine, top - 1);
-    press(*e, vbKeyUp); // too soon
+    EXPECT_GE(st.LastUpScrollTick, t0) << "a scrolling Up keeps its tick";
+    // Within 70 ms of the last scroll every Up waits, whatever its modifiers.
+    st.LastUpScrollTick = GetTickCount();
+    press(*e, vbKeyUp);
     press(*e, vbKeyUp, S);
+    press(*e, vbKeyUp, A);
+    EXPECT_EQ(describe(*e), idx(30) + QStringLiteral(" @%1:1").arg(top - 1));
     EXPECT_EQ(st.TopLine, top - 1);
-    EXPECT_EQ(st.CurLine, top - 1);
-    EXPECT_FALSE(st.hasSelection());
-    QTest::qWait(90);
+    st.LastUpScrollTick = GetTickCount() - 71;
     press(*e, vbKeyUp);
     EXPECT_EQ(st.TopLine, top - 2);
     // Away from the top row nothing holds the key back.
