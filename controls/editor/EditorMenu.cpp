@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <vector>
 
 using namespace vb;
 
@@ -148,25 +149,37 @@ void EditorMenu::showSelectedItem()
 QString EditorMenu::WordAt(int line, double X)
 {
     WordEnd.clear();
-    QString t = ed.Lines().text(line);
+    const QString stored = ed.Lines().text(line);
     const forms::PictureBox *pic = ed.Surface();
     const QString &endMark = EndMark();
     const QString &prefix = MarkPrefix();
-    // Marks before the pointer are dropped as they are met; the first one after the word ends it (Chr(5) breaks).
-    // The row is drawn after one blank, so a character is hit while its right edge is not left of X.
-    int i = 1;
-    for (;;) {
-        if (i > Len(t))
-            return QString();
-        const QString here = t.mid(i - 1, 3);
+    // The line without its marks, with the stored position of each character.
+    QString plain;
+    std::vector<int> at;
+    for (int k = 0; k < stored.size();) {
+        const QStringView here = QStringView(stored).mid(k, 3);
         if (here.size() == 3 && (here == endMark || here.startsWith(prefix))) {
-            t.remove(i - 1, 3);
+            k += 3;
             continue;
         }
-        if (pic->TextWidth(QStringLiteral(" ") + Left(t, i)) >= X)
-            break;
-        ++i;
+        plain += stored.at(k);
+        at.push_back(k);
+        ++k;
     }
+    // The character hit: the first whose right edge is not left of X (the row is drawn after one blank).
+    int lo = 1, hi = Len(plain) + 1;
+    while (lo < hi) {
+        const int c = (lo + hi) / 2;
+        if (pic->TextWidth(QStringLiteral(" ") + Left(plain, c)) >= X)
+            hi = c;
+        else
+            lo = c + 1;
+    }
+    const int i = lo;
+    if (i > Len(plain))
+        return QString();
+    // Marks before the hit character are gone; those after it stay and end the word (Chr(5) breaks).
+    QString t = Left(plain, i) + stored.mid(at[size_t(i - 1)] + 1);
     t += QLatin1Char(' ');
     int e = i;
     while (e <= Len(t) && !isWordBreak(t.at(e - 1)))
@@ -193,10 +206,9 @@ QString EditorMenu::WordAt(int line, double X)
     return e > s ? Mid(t, s, e - s) : QString();
 }
 
-void EditorMenu::RightClickStep(int Button, double X, double Y)
+void EditorMenu::prepareStates()
 {
-    EditorState &st = ed.State();
-    MenuX = X;
+    const EditorState &st = ed.State();
     setEnabled("mnuPrev", st.PrevLine > 0);
     setEnabled("mnuPaste", sys::ClipboardHasText());
     setEnabled("mnuEdit", st.CurLine >= 1);
@@ -204,6 +216,14 @@ void EditorMenu::RightClickStep(int Button, double X, double Y)
     setEnabled("mnuGoto", UCase(ed.GetLineText(st.MenuLine, false)).contains(QLatin1String("GOTO ")));
     for (const char *name : {"mnuQFind", "mnuSearch", "mnuGoProc", "mnuDeclare"})
         setEnabled(name, true);
+}
+
+void EditorMenu::RightClickStep(int Button, double X, double Y)
+{
+    EditorState &st = ed.State();
+    MenuX = X;
+    if (Button != -1)
+        prepareStates();
 
     QString w;
     if (st.SelStartLine >= 1 && st.SelStartLine == st.SelEndLine) {

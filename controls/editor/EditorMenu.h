@@ -42,6 +42,8 @@ private:
     QMenu *addSubmenu(const char *name, const QString &caption);
     void setEnabled(const char *name, bool on);
     void setCaption(const char *name, const QString &caption);
+    // The enabled states a right click sets before the word decides the rest (the clipboard is asked here).
+    void prepareStates();
     void searchAll();
     void showSelectedItem();
 

@@ -623,6 +623,7 @@ TEST_F(EditorMouseTest, RightClickNamesTheWordUnderThePointer)
 {
     const QString line1 = QStringLiteral("SELECT * FROM dbo.Orders WHERE x = 1");
     open(8, line1 + QStringLiteral("\r\nGOTO done\r\n") + QString(50, QLatin1Char('q')) + QStringLiteral("\r\nabc\r\n"));
+    ASSERT_TRUE(e->Lines().text(1).startsWith(editor::ClassMark(1) + QStringLiteral("SELECT")));
     sys::SetClipboardText(QStringLiteral("clip"));
     click(inChar(2, 2));
     const int ordersAt = line1.indexOf(QLatin1String("Orders")) + 1;
@@ -637,6 +638,8 @@ TEST_F(EditorMouseTest, RightClickNamesTheWordUnderThePointer)
     };
     const std::vector<Expect> cases = {
         {QStringLiteral("qualified name"), 0, 0, 0, 1, ordersAt + 2, QStringLiteral("dbo.Orders")},
+        {QStringLiteral("its last letter"), 0, 0, 0, 1, ordersAt + 5, QStringLiteral("dbo.Orders")},
+        {QStringLiteral("coloured keyword"), 0, 0, 0, 1, 3, QStringLiteral("SELECT")},
         {QStringLiteral("a blank"), 0, 0, 0, 1, blankAt, QString()},
         {QStringLiteral("one-character word"), 0, 0, 0, 1, xAt, QString()},
         {QStringLiteral("3-character selection"), 4, 1, 4, 1, ordersAt + 2, QStringLiteral("abc")},
