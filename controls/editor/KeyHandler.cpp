@@ -370,13 +370,16 @@ void KeyHandler::alignIndent()
             const int step = first < L ? 1 : -1;
             const QString refText = lineText(ref);
             const QString indent = refText.left(leadingBlanks(refText));
+            std::vector<int> block;
             for (int i = ref;; i += step) {
-                if (store.isMarked(i)) {
-                    const QString t = lineText(i);
-                    rewriteLine(i, indent + t.mid(leadingBlanks(t)));
-                }
+                if (store.isMarked(i))
+                    block.push_back(i);
                 if (i == L)
                     break;
+            }
+            for (const int i : block) {
+                const QString t = lineText(i);
+                rewriteLine(i, indent + t.mid(leadingBlanks(t)));
             }
             st.CaretCol = caretCol;
             ed.hsChange();
@@ -449,16 +452,15 @@ void KeyHandler::deleteKey()
             if (store.isMarked(i))
                 ++near;
         if (near > 1) {
-            int first = 0;
-            for (int i = 1; i <= count; ++i) {
-                if (i == L || !store.isMarked(i))
-                    continue;
-                if (first == 0)
-                    first = i;
+            // Taken first: emptying a line can colour the lines below again, which drops their marks.
+            std::vector<int> others;
+            for (int i = 1; i <= count; ++i)
+                if (i != L && store.isMarked(i))
+                    others.push_back(i);
+            for (const int i : others)
                 rewriteLine(i, QString());
-            }
-            if (first > 0)
-                ed.RecolourFrom(first);
+            if (!others.empty())
+                ed.RecolourFrom(others.front());
             for (int i = 1; i <= store.count(); ++i)
                 store.setState(i, store.state(i) & ~LineMarkBit);
         }

@@ -408,6 +408,8 @@ TEST_F(EditorKeys, EachRowActsOnTheTextCaretSelectionAndMarks)
          QStringLiteral("a\n\nc @2:1")},
         {"Delete with marked lines nearby", {QStringLiteral("a\nb\nc\nd"), 2, 1, {2, 4}}, vbKeyDelete, 0,
          QStringLiteral("a\n\nc\n @2:1")},
+        {"Delete with a marked comment opener among the marks", {QStringLiteral("a\n/* b\nc\nd"), 1, 1, {1, 2, 4}},
+         vbKeyDelete, 0, QStringLiteral("\n\nc\n @1:1")},
         // Delete lines.
         {"Alt+Y", {QStringLiteral("a\nb\nc"), 2, 1}, vbKeyY, A, QStringLiteral("a\nc @2:1")},
         {"Shift+F8", {QStringLiteral("a\nb\nc"), 2, 1}, vbKeyF8, S, QStringLiteral("a\nc @2:1")},
