@@ -722,3 +722,28 @@ TEST(EditorCore, TheViewFollowsTheCaretAcrossTheTopAndBottomRows)
     EXPECT_EQ(s.TopLine, 9);
     EXPECT_EQ(e->List(13), QStringLiteral("line 13"));
 }
+
+TEST(EditorCore, APasteRepaintsTheRowsItMovesDown)
+{
+    auto e = shownEditor(10);
+    load(*e, {QStringLiteral("a"), QString(), QStringLiteral("c")});
+    caretTo(*e, 1, 2);
+    const EditorState &s = e->State();
+    const double lh = s.LineHeight;
+    const std::vector<forms::Color> ink(s.TextColors.begin(), s.TextColors.begin() + 7);
+    auto inkOnRow = [&](int row) {
+        const double w = e->Surface()->TextWidth(QStringLiteral(" WWWW"));
+        int n = 0;
+        for (int c : inkByColour(e->Surface(), 0, lh * (row - 1), w, lh * row, s.BackColors[0], ink))
+            n += c;
+        return n;
+    };
+    ASSERT_EQ(inkOnRow(2), 0);
+    setClipboard(QStringLiteral("\rWWWW"));
+    paste(*e);
+    ASSERT_EQ(linesOf(*e), QStringList({QStringLiteral("a"), QStringLiteral("WWWW"), QString(), QStringLiteral("c")}));
+    EXPECT_GT(inkOnRow(2), 20);
+    EXPECT_EQ(inkOnRow(3), 0);
+    e->Core().UndoEdit();
+    EXPECT_EQ(inkOnRow(2), 0);
+}
