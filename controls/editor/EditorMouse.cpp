@@ -207,9 +207,10 @@ void EditorMouse::MouseDown(int Button, int Shift, double X, double Y)
     if (Button != LeftButton)
         return;
     if (X < 0) {
-        // A click passed on by the gutter marks the line.
+        // A click passed on by the gutter marks the line; the caret follows to it.
         toggleMark(st.CurLine);
         painter.DrawRow(st.CurRow, st.CurLine, st.CurLineBack);
+        ed.PlaceCaret();
         return;
     }
 

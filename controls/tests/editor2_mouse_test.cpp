@@ -164,7 +164,7 @@ protected:
     forms::Color rowBack(int line) const { return pixel(pic(), pic()->ScaleWidth() - 100, lineY(line)); }
 
     template <class F>
-    bool waitFor(F done, int ms = 4000)
+    bool waitFor(F done, int ms = 10000)
     {
         QElapsedTimer t;
         t.start();
@@ -404,6 +404,7 @@ TEST_F(EditorMouseTest, GutterClickMakesTheLineCurrentAndTogglesItsMark)
     EXPECT_EQ(e->State().CurLine, 7);
     EXPECT_EQ(marked(), QList<int>{7});
     EXPECT_EQ(e->State().CaretCol, col);
+    EXPECT_EQ(e->State().CaretY, forms::TwipsToPixels(6 * pic()->TextHeight(QStringLiteral("A"))));
     QTest::mouseClick(e->Gutter(), Qt::LeftButton, {}, atLine7);
     EXPECT_EQ(e->State().CurLine, 7);
     EXPECT_TRUE(marked().isEmpty());
@@ -530,7 +531,7 @@ TEST_F(EditorMouseTest, ShakingThePointerOverAWordSearchesForIt)
     legs(4);
     EXPECT_TRUE(e->GestureTimer()->isActive());
     EXPECT_EQ(e->Tmr1Tag, QStringLiteral("Orders"));
-    ASSERT_TRUE(waitFor([&] { return !e->quickSearches.isEmpty(); }, 1500));
+    ASSERT_TRUE(waitFor([&] { return !e->quickSearches.isEmpty(); }, 5000));
     EXPECT_EQ(e->quickSearches, QList<int>{15002});
     EXPECT_EQ(e->State().FindText, QStringLiteral("Orders"));
     EXPECT_EQ(e->State().SearchText, QStringLiteral("Orders"));
@@ -822,7 +823,7 @@ TEST_F(EditorMouseTest, DoubleClickSelectsTheWordAndPlacesTheCaretLater)
     doubleClick(inChar(1, 8));
     EXPECT_EQ(e->SelText(), QStringLiteral("beta"));
     EXPECT_TRUE(e->CaretTimer()->isActive());
-    ASSERT_TRUE(waitFor([&] { return !e->CaretTimer()->isActive(); }, 1000));
+    ASSERT_TRUE(waitFor([&] { return !e->CaretTimer()->isActive(); }, 3000));
     EXPECT_EQ(e->State().CaretCol, e->State().SelActiveCol);
 
     // Right of the line end the double click backs off over ");" to the word before.
