@@ -619,6 +619,22 @@ TEST(EditorCore, KeyPressEntryFiltersCodesAndAsksTheHost)
     }
     replaceWith = -1;
 
+    // Esc drops a selection (the caret at its start) and types nothing; while the delayed caret placement runs
+    // the selection stays.
+    for (const bool timerRuns : {false, true}) {
+        load(*e, {QStringLiteral("abcd")});
+        select(*e, 1, 2, 1, 4);
+        if (timerRuns)
+            e->CaretTimer()->start();
+        int esc = 27;
+        e->SurfaceKeyPress(esc);
+        e->CaretTimer()->stop();
+        EXPECT_EQ(e->List(1), QStringLiteral("abcd")) << timerRuns;
+        EXPECT_EQ(e->State().hasSelection(), timerRuns);
+        if (!timerRuns)
+            EXPECT_EQ(e->State().CaretCol, 2);
+    }
+
     // While the delayed caret placement runs, the key waits for it.
     load(*e, {QStringLiteral("ab")});
     caretTo(*e, 1, 2);
