@@ -24,7 +24,18 @@ void ClearClipboard()
 QString ClipboardText()
 {
     QClipboard *c = board();
-    return c ? c->text() : QString();
+    if (!c)
+        return QString();
+    // Callers expect CR LF line breaks; other programs on this desktop put bare LF on the clipboard.
+    QString t = c->text();
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('\n') && (i == 0 || t[i - 1] != QLatin1Char('\r')))
+            out += QLatin1Char('\r');
+        out += t[i];
+    }
+    return out;
 }
 
 void SetClipboardText(const QString &text)

@@ -6,6 +6,7 @@
 namespace sys {
 
 void ClearClipboard();
+// The clipboard's text with every line break as CR LF (a bare LF from another program becomes CR LF).
 QString ClipboardText();
 // Replaces the clipboard's content with plain text.
 void SetClipboardText(const QString &text);

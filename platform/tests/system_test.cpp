@@ -8,10 +8,12 @@
 #include "platform/system/Volume.h"
 #include "tests/support/TestHome.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -186,6 +188,9 @@ TEST(Clipboard, TextAndFileLists)
     SetClipboardText(QStringLiteral("hello\r\nworld"));
     EXPECT_TRUE(ClipboardHasText());
     EXPECT_EQ(ClipboardText(), QStringLiteral("hello\r\nworld"));
+    // Another program's bare line feeds read as CR LF; a lone CR stays.
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\r\nc\rd\n"));
+    EXPECT_EQ(ClipboardText(), QStringLiteral("a\r\nb\r\nc\rd\r\n"));
     EXPECT_FALSE(ClipboardHasFiles());
     EXPECT_TRUE(ClipboardFiles().isEmpty());
 
