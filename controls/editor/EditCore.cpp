@@ -150,13 +150,7 @@ bool EditCore::normaliseSelection()
 
 void EditCore::selectSpan(int line, int col, int endLine, int endCol)
 {
-    EditorState &s = st();
-    s.SelStartLine = line;
-    s.SelStartCol = col;
-    s.SelEndLine = endLine;
-    s.SelEndCol = endCol;
-    s.SelActiveLine = endLine;
-    s.SelActiveCol = endCol;
+    st().setSelection(line, col, endLine, endCol);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

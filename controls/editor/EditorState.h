@@ -76,6 +76,17 @@ struct EditorState {
     quint32 ShakeStart = 0; // tick of the last shake gesture search
 
     bool hasSelection() const { return SelStartLine != 0; }
+    // Sets the character selection; its active end is the end unless given.
+    void setSelection(qint32 startLine, qint32 startCol, qint32 endLine, qint32 endCol, qint32 activeLine = 0,
+                      qint32 activeCol = 0)
+    {
+        SelStartLine = startLine;
+        SelStartCol = startCol;
+        SelEndLine = endLine;
+        SelEndCol = endCol;
+        SelActiveLine = activeLine > 0 ? activeLine : endLine;
+        SelActiveCol = activeLine > 0 ? activeCol : endCol;
+    }
 };
 
 } // namespace editor

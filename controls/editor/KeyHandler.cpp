@@ -1094,12 +1094,7 @@ void KeyHandler::repaintCurrentLine()
 void KeyHandler::setSelection(int startLine, int startCol, int endLine, int endCol, int activeLine, int activeCol)
 {
     EditorState &st = ed.State();
-    st.SelStartLine = startLine;
-    st.SelStartCol = startCol;
-    st.SelEndLine = endLine;
-    st.SelEndCol = endCol;
-    st.SelActiveLine = activeLine;
-    st.SelActiveCol = activeCol;
+    st.setSelection(startLine, startCol, endLine, endCol, activeLine, activeCol);
     st.SelByAssist = 0;
 }
 

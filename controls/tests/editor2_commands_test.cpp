@@ -53,13 +53,7 @@ void mark(ucEditor &e, std::initializer_list<int> lines)
 
 void select(ucEditor &e, int l1, int c1, int l2, int c2)
 {
-    auto &st = e.State();
-    st.SelStartLine = l1;
-    st.SelStartCol = c1;
-    st.SelEndLine = l2;
-    st.SelEndCol = c2;
-    st.SelActiveLine = l2;
-    st.SelActiveCol = c2;
+    e.State().setSelection(l1, c1, l2, c2);
 }
 
 // Printing goes to PDF files in a folder of the test's own.

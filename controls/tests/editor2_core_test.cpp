@@ -18,38 +18,13 @@ using vb::Len;
 
 namespace {
 
-QStringList linesOf(const ucEditor &e)
-{
-    QStringList l;
-    for (int i = 1; i <= e.ListCount(); ++i)
-        l << e.List(i);
-    return l;
-}
 
 void load(ucEditor &e, const QStringList &lines)
 {
     e.Text(lines.join(QStringLiteral("\r\n")));
 }
 
-void caretTo(ucEditor &e, int line, int col)
-{
-    e.ClearSelection();
-    e.SetStrPos(line);
-    e.State().CaretCol = col;
-    e.PlaceCaret();
-}
 
-void select(ucEditor &e, int line, int col, int endLine, int endCol)
-{
-    caretTo(e, endLine, endCol);
-    EditorState &s = e.State();
-    s.SelStartLine = line;
-    s.SelStartCol = col;
-    s.SelEndLine = endLine;
-    s.SelEndCol = endCol;
-    s.SelActiveLine = endLine;
-    s.SelActiveCol = endCol;
-}
 
 void setClipboard(const QString &t)
 {

@@ -68,25 +68,7 @@ void load(ucEditor &e, const QString &text)
     e.Text(crlf(text));
 }
 
-void caretTo(ucEditor &e, int line, int col)
-{
-    e.ClearSelection();
-    e.SetStrPos(line);
-    e.State().CaretCol = col;
-    e.PlaceCaret();
-}
 
-void select(ucEditor &e, int line, int col, int endLine, int endCol)
-{
-    caretTo(e, endLine, endCol);
-    EditorState &s = e.State();
-    s.SelStartLine = line;
-    s.SelStartCol = col;
-    s.SelEndLine = endLine;
-    s.SelEndCol = endCol;
-    s.SelActiveLine = endLine;
-    s.SelActiveCol = endCol;
-}
 
 void mark(ucEditor &e, const std::vector<int> &lines)
 {

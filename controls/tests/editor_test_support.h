@@ -42,6 +42,31 @@ inline std::unique_ptr<ucEditor> shownEditor(int rows, ControlBuild build = Cont
     return shownEditorOf<ucEditor>(rows, build, widthPx);
 }
 
+// The control's lines as plain texts.
+inline QStringList linesOf(const ucEditor &e)
+{
+    QStringList l;
+    for (int i = 1; i <= e.ListCount(); ++i)
+        l << e.List(i);
+    return l;
+}
+
+// Puts the caret on (line, col) with no selection.
+inline void caretTo(ucEditor &e, int line, int col)
+{
+    e.ClearSelection();
+    e.SetStrPos(line);
+    e.State().CaretCol = col;
+    e.PlaceCaret();
+}
+
+// Selects from (line, col) to (endLine, endCol) with the caret at the end.
+inline void select(ucEditor &e, int line, int col, int endLine, int endCol)
+{
+    caretTo(e, endLine, endCol);
+    e.State().setSelection(line, col, endLine, endCol);
+}
+
 inline QString numberedLines(int n, const QString &prefix = QStringLiteral("line "))
 {
     QString s;

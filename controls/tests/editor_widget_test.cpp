@@ -16,14 +16,6 @@ using namespace editor;
 using namespace edtest;
 
 namespace {
-QStringList linesOf(const ucEditor &e)
-{
-    QStringList l;
-    for (int i = 1; i <= e.ListCount(); ++i)
-        l << e.List(i);
-    return l;
-}
-
 void markLines(ucEditor &e, std::initializer_list<int> lines)
 {
     for (int i : lines)
