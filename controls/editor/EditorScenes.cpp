@@ -6,6 +6,9 @@
 #include "platform/snapshot/Scenes.h"
 
 #include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 
 namespace {
@@ -136,6 +139,26 @@ const scenes::Registrar selection(QStringLiteral("editor-selection"),
                                       e->PlaceCaret();
                                       return e;
                                   });
+const scenes::Registrar menuScene(
+    QStringLiteral("editor-menu"), QStringLiteral("code editor: the pop-up menu of a right click on dbo.Orders"), [] {
+        auto *w = new QWidget;
+        auto *row = new QHBoxLayout(w);
+        ucEditor *e = makeEditor(kTsql, false, 520, 470);
+        e->setParent(w);
+        row->addWidget(e);
+        auto *shot = new QLabel(w);
+        row->addWidget(shot, 0, Qt::AlignTop);
+        e->Menu().ShowPopup = [shot](QMenu *m, const QPoint &) {
+            m->adjustSize();
+            shot->setPixmap(m->grab());
+        };
+        // The right click on "dbo.Orders" in the first line, through the surface's own mouse handlers.
+        const double x = e->Surface()->TextWidth(QStringLiteral(" CREATE PROCEDURE dbo.Ge"));
+        e->SurfaceMouseDown(2, 0, x, 10);
+        e->SurfaceMouseUp(2, 0, x, 10);
+        w->resize(800, 480);
+        return w;
+    });
 const scenes::Registrar textured(QStringLiteral("editor-textured"),
                                  QStringLiteral("code editor: 14 pt, drawn over the tiled texture"), [] {
                                      ucEditor *e = makeEditor(kPlsql, true);
