@@ -654,6 +654,7 @@ void KeyHandler::left(int shift)
     }
     case CtrlShift: {
         const int line = st.hasSelection() ? st.SelActiveLine : st.CurLine;
+        activeEndAtCaret();
         int step = -1;
         ed.Selection().SelectByUnit(step);
         st.CaretCol = st.SelActiveCol + 1;
@@ -765,6 +766,7 @@ void KeyHandler::right(int shift)
         return;
     }
     case CtrlShift: {
+        activeEndAtCaret();
         int step = 1;
         ed.Selection().SelectByUnit(step);
         st.CaretCol = st.SelActiveCol - 1;
@@ -870,6 +872,7 @@ void KeyHandler::up(int &Shift, int oldPref)
     switch (Shift) {
     case ShiftAlone:
     case CtrlShift: {
+        activeEndAtCaret();
         int step = -3;
         ed.Selection().SelectByUnit(step);
         st.CaretCol = st.SelActiveCol;
@@ -911,6 +914,7 @@ void KeyHandler::down(int &KeyCode, int &Shift, int oldPref)
     switch (Shift) {
     case ShiftAlone:
     case CtrlShift: {
+        activeEndAtCaret();
         int step = 3;
         ed.Selection().SelectByUnit(step);
         st.CaretCol = st.SelActiveCol;
@@ -1078,6 +1082,17 @@ void KeyHandler::exchangeLines(int a, int b)
     ed.ReplaceItem(b, ta, true);
     st.CaretCol = col;
     ed.Refresh();
+}
+
+void KeyHandler::activeEndAtCaret()
+{
+    // Without a selection the caret is the active end: a unit step that finds nothing to select at an end of
+    // the text leaves the caret there, not at the end of a selection dropped long ago.
+    EditorState &st = ed.State();
+    if (st.hasSelection())
+        return;
+    st.SelActiveLine = st.CurLine;
+    st.SelActiveCol = st.CaretCol;
 }
 
 void KeyHandler::toggleCurrentMark()

@@ -59,6 +59,7 @@ private:
     // Replaces a line's text as one undoable step (nothing when it is already that text); the caret column stays.
     void rewriteLine(int line, const QString &plain);
     void exchangeLines(int a, int b);
+    void activeEndAtCaret();
     void toggleCurrentMark();
     void repaintCurrentLine();
     void setSelection(int startLine, int startCol, int endLine, int endCol, int activeLine, int activeCol);

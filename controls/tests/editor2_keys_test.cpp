@@ -543,6 +543,34 @@ TEST_F(EditorKeys, LeftAtColumnOneOfAScrolledViewMovesTheViewLeft)
     EXPECT_EQ(describe(*e).right(5), QStringLiteral(" @2:1"));
 }
 
+TEST_F(EditorKeys, SelectingKeysAtTheEndsOfTheTextLeaveTheCaretWhereItWas)
+{
+    // A selection made and dropped earlier must not decide where the caret goes when a selecting key finds
+    // nothing to select; a caret sent past the line end would swallow what is typed next.
+    struct Case {
+        const char *name;
+        int line, col, key, shift;
+        const char *typed; // the text after typing "x"
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+Shift+Right at the end of the text", 2, 3, vbKeyRight, C | S, "abcdefgh\ndex"},
+        {"Ctrl+Shift+Left at the start of the text", 1, 1, vbKeyLeft, C | S, "xabcdefgh\nde"},
+        {"Shift+Down at the end of the text", 2, 3, vbKeyDown, S, "abcdefgh\ndex"},
+        {"Shift+Up at the start of the text", 1, 1, vbKeyUp, S, "xabcdefgh\nde"},
+    };
+    for (const Case &c : cases) {
+        apply(*e, {QStringLiteral("abcdefgh\nde"), 1, 4});
+        press(*e, vbKeyEnd, S);
+        ASSERT_TRUE(e->State().hasSelection());
+        caretTo(*e, c.line, c.col);
+        press(*e, c.key, c.shift);
+        EXPECT_EQ(describe(*e), QStringLiteral("abcdefgh\nde @%1:%2").arg(c.line).arg(c.col)) << c.name;
+        int x = 'x';
+        e->SurfaceKeyPress(x);
+        EXPECT_EQ(linesOf(*e).join(QLatin1Char('\n')), QLatin1String(c.typed)) << c.name;
+    }
+}
+
 TEST_F(EditorKeys, FindNextSearchesTheLinesBelowWithoutWrapping)
 {
     apply(*e, {QStringLiteral("select a\nfrom t -- FROM\nwhere x\n  From u"), 2, 1});
