@@ -243,6 +243,11 @@ void EditorMouse::MouseDown(int Button, int Shift, double X, double Y)
         st.SelActiveCol = st.CaretCol;
         PointerBusy = true;
         shiftClickSnap();
+        if (st.SelStartLine == st.SelEndLine && st.SelStartCol == st.SelEndCol) {
+            // Both ends snapped onto one column (between two separators): nothing is selected, the caret shows.
+            ed.ClearSelection();
+            ed.PlaceCaret();
+        }
         QPointer<ucEditor> alive(&ed);
         ed.hsChange();
         forms::DoEvents();

@@ -2,6 +2,7 @@
 // scrolling, Ctrl-drag and gutter line marks, panning, the font-size drag, the gutter hint, the shake gesture, the
 // double click and the help viewer's click, and the pop-up menu's entries, captions and commands.
 #include "controls/editor/ColourMarks.h"
+#include "controls/editor/EditorCaret.h"
 #include "controls/tests/editor_test_support.h"
 #include "platform/ProgramFolder.h"
 #include "platform/system/Clipboard.h"
@@ -258,6 +259,20 @@ TEST_F(EditorMouseTest, ShiftClickSnapsToWholeWords)
     click(inChar(1, 3, 0.25), Qt::ShiftModifier);
     EXPECT_FALSE(e->State().hasSelection());
     EXPECT_EQ(e->State().CaretCol, 3);
+}
+
+TEST_F(EditorMouseTest, ShiftClickThatSnapsToNothingLeavesTheCaretShown)
+{
+    // Between two blanks both ends snap onto the same column: nothing is selected, and the caret stays in view.
+    open(8, QStringLiteral("a  b\r\nxyz\r\n"));
+    click(inChar(1, 2, 0.25));
+    ASSERT_EQ(e->State().CaretCol, 2);
+    click(inChar(1, 3, 0.25), Qt::ShiftModifier);
+    EXPECT_FALSE(e->State().hasSelection());
+    EXPECT_EQ(e->State().CaretCol, 3);
+    EXPECT_EQ(editor::EditorCaret::Owner(), pic());
+    EXPECT_TRUE(editor::EditorCaret::IsShown());
+    EXPECT_FALSE(e->Mouse().PointerBusy);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
