@@ -732,6 +732,8 @@ void EditCore::DeleteCurrentLine()
     if (s.Locked || !lines().isLine(s.CurLine))
         return;
     ed.ReplaceItem(s.CurLine, QString(), true);
+    // The line was stored while it was selected; on the last line no join repaints it afterwards.
+    ed.Painter().DrawRow(s.CurRow, s.CurLine, s.CurLineBack);
     if (ed.HScrollBar()->value() > 0)
         ed.setHScrollValue(0);
     s.CaretCol = 1;

@@ -646,6 +646,26 @@ TEST(EditorCore, DeleteCurrentLineRemovesItAndUndoBringsItBack)
     EXPECT_EQ(e->State().SelEndCol, 2);
 }
 
+TEST(EditorCore, DeletingTheLastLineEmptiesItAndRepaintsItAsTheCaretLine)
+{
+    auto e = shownEditor(10);
+    load(*e, {QStringLiteral("a"), QStringLiteral("last line")});
+    caretTo(*e, 2, 3);
+    e->State().HasFocus = false; // the caret line is then drawn with a frame, unlike a selected line
+    e->Redraw();
+    e->Core().DeleteCurrentLine();
+    EXPECT_EQ(linesOf(*e), QStringList({QStringLiteral("a"), QString()}));
+    EXPECT_FALSE(e->State().hasSelection());
+    // The row shows what a full repaint shows: no trace of the line selected while it was replaced.
+    const QRect row(0, forms::TwipsToPixels(e->State().LineHeight), e->Surface()->width(),
+                    forms::TwipsToPixels(e->State().LineHeight));
+    const QImage shown = e->Surface()->Image().copy(row);
+    e->Redraw();
+    EXPECT_TRUE(shown == e->Surface()->Image().copy(row));
+    undoAll(*e);
+    EXPECT_EQ(linesOf(*e), QStringList({QStringLiteral("a"), QStringLiteral("last line")}));
+}
+
 TEST(EditorCore, ReplaceItemReplacesTheLineItNames)
 {
     auto e = shownEditor(10);
