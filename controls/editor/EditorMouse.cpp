@@ -165,7 +165,10 @@ void EditorMouse::MouseDown(int Button, int Shift, double X, double Y)
     DownRow = MarkLine = MarkDir = DownCol = 0;
     DownTime = 0;
 
-    const int row = rowIndex(Y, st.LineHeight) + 1;
+    int row = rowIndex(Y, st.LineHeight) + 1;
+    // The strip below the last full row belongs to that row: the half-hidden line below it is not shown.
+    if (st.VisibleRows >= 1 && row > st.VisibleRows)
+        row = st.VisibleRows;
     const int line = st.TopLine + row - 1;
     if (row < 1 || line > count)
         return;

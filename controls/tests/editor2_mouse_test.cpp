@@ -220,6 +220,26 @@ TEST_F(EditorMouseTest, ClickPutsTheCaretByTheHalfOfTheCharacterHit)
     EXPECT_EQ(e->State().CaretCol, 3);
 }
 
+TEST_F(EditorMouseTest, ClickOnTheStripBelowTheLastFullRowTakesTheLastRow)
+{
+    // The surface runs a few pixels past its last full row; a click there must not make the half-hidden line
+    // below current (the caret would leave the view and Down would not bring it back).
+    open(30, numberedLines(60));
+    const auto &s = e->State();
+    ASSERT_GT(pic()->height(), forms::TwipsToPixels(30 * lh()));
+    click(QPoint(40, pic()->height() - 1));
+    EXPECT_EQ(s.CurRow, 30);
+    EXPECT_EQ(s.CurLine, 30);
+    EXPECT_LE(s.CaretY + forms::TwipsToPixels(lh()), pic()->height());
+    QTest::keyClick(pic(), Qt::Key_Down);
+    EXPECT_EQ(s.CurLine, 31);
+    EXPECT_EQ(s.CurRow, 30);
+    EXPECT_EQ(s.TopLine, 2);
+    // The right button offers the last full row's line too.
+    rightClick(QPoint(40, pic()->height() - 1));
+    EXPECT_EQ(s.MenuLine, 31);
+}
+
 TEST_F(EditorMouseTest, ClickMovesTheCurrentLineHighlight)
 {
     open(8, QStringLiteral("one\r\ntwo\r\nthree\r\n"));
@@ -394,7 +414,7 @@ TEST_F(EditorMouseTest, CtrlDragBelowTheTextMarksWhileScrollingAndStopsWhenThePo
 
 TEST_F(EditorMouseTest, CtrlDragStopsAtTheLastLine)
 {
-    open(6, numberedLines(9));
+    open(7, numberedLines(9)); // line 7 on the last row
     press(inChar(7, 2), Qt::ControlModifier);
     QTest::qWait(330);
     const QPoint below = px(W(7, 2), pic()->ScaleHeight() + 300);
