@@ -640,6 +640,15 @@ void EditorMouse::DblClick()
                      sys::vbMinimizedFocus);
         return;
     }
+    SelectAtCaret();
+}
+
+void EditorMouse::SelectAtCaret()
+{
+    EditorState &st = ed.State();
+    if (st.Loading)
+        return;
+    const bool helpViewer = st.build == ControlBuild::HelpViewer;
     const int count = ed.Lines().count();
     if (count < 1 || st.CurLine < 1 || st.CurLine > count)
         return;

@@ -19,6 +19,9 @@ public:
     void MouseMove(int Button, int Shift, double X, double Y);
     void MouseUp(int Button, int Shift, double X, double Y);
     void DblClick();
+    // The double click's selection of the unit that WordSelMode names around the caret, without the picture
+    // test (the keys that select around the caret run this).
+    void SelectAtCaret();
     // The help viewer's build reacts to a click on a show-script line.
     void Click();
     void GutterMouseMove(int Button, int Shift, double X, double Y);

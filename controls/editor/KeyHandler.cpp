@@ -617,7 +617,7 @@ void KeyHandler::unitAtCaret(int mode)
 {
     EditorState &st = ed.State();
     st.WordSelMode = mode;
-    ed.Mouse().DblClick();
+    ed.Mouse().SelectAtCaret();
     st.WordSelMode = 0;
 }
 

@@ -893,6 +893,29 @@ TEST_F(EditorMouseTest, DoubleClickOnTheEndPictureStartsTheTips)
     EXPECT_FALSE(QFile::exists(marker));
 }
 
+TEST_F(EditorMouseTest, KeysThatSelectAroundTheCaretNeverStartTheTips)
+{
+    // F10 and Ctrl+[ run the double click's selection at the caret; a click on the picture long before is no
+    // double click on it.
+    open(16, QStringLiteral("one two\r\n[three]\r\n"));
+    QStringList started;
+    e->Mouse().StartProgram = [&](const QString &program, const QStringList &args, int) {
+        started << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+    };
+    const auto &st = e->State();
+    ASSERT_GT(st.EndPicY, 1);
+    click(px(st.EndPicX + e->Surfaces().img1W / 2, st.EndPicY + e->Surfaces().img1H / 2));
+    caretTo(*e, 1, 6);
+    QTest::keyClick(pic(), Qt::Key_F10);
+    EXPECT_EQ(started, QStringList());
+    EXPECT_EQ(e->SelText(), QStringLiteral("two"));
+    ASSERT_TRUE(waitFor([&] { return !e->CaretTimer()->isActive(); }));
+    caretTo(*e, 2, 3);
+    QTest::keyClick(pic(), Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(started, QStringList());
+    EXPECT_EQ(e->SelText(), QStringLiteral("three"));
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The help viewer's build
 
