@@ -4,6 +4,7 @@
 #include "controls/editor/EditorCommands.h"
 #include "controls/editor/SelectionOps.h"
 #include "controls/ucEditor.h"
+#include "platform/forms/Twips.h"
 #include "platform/system/Clipboard.h"
 #include "platform/text/TextHelpers.h"
 
@@ -594,6 +595,14 @@ bool EditCore::restorePosition(const UndoRecord &r, bool &broughtIntoView)
     broughtIntoView = showLine(r.line);
     s.CaretCol = r.col;
     ed.PlaceCaret();
+    // A step recorded at a column left of the view it was recorded in (a line replaced while scrolled): the view
+    // goes back to where the caret shows.
+    if (ed.HScrollBar()->value() > 0 &&
+        s.CaretX < forms::TwipsToPixels(ed.Gutter()->ScaleWidth() - ed.Painter().SurfaceLeft())) {
+        ed.setHScrollValue(0);
+        s.CaretCol = r.col;
+        ed.ScrollToCaretColumn();
+    }
     s.CaretCol = r.col;
     return true;
 }
@@ -622,6 +631,7 @@ void EditCore::UndoEdit()
     case UndoKind::Deleted: {
         QString t = r->text;
         insert(t, true, false);
+        s.CaretCol = r->col; // the repaint after the insertion may have nudged it
         ed.PlaceCaret();
         break;
     }

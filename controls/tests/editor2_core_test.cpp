@@ -376,6 +376,42 @@ TEST(EditorCore, DeletingASelectionOverSeveralLinesJoinsItsEnds)
     EXPECT_EQ(linesOf(*e), text);
 }
 
+TEST(EditorCore, UndoShowsTheCaretWhereTheTextComesBack)
+{
+    const QStringList text = {QStringLiteral("a"),
+                              QStringLiteral("a long line with words, many words and more words, to be scrolled far to the right"),
+                              QStringLiteral("b")};
+    struct Case {
+        const char *name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys; // after End on line 2
+        int undos;
+    };
+    const std::vector<Case> cases = {
+        {"line deleted with Alt+Y", {{Qt::Key_Y, Qt::AltModifier}}, 3},
+        {"line start selected back and deleted", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_Delete, {}}}, 1},
+    };
+    auto e = shownEditor(5, ControlBuild::Workbench, 320);
+    for (const Case &c : cases) {
+        load(*e, text);
+        caretTo(*e, 2, 1);
+        e->Surface()->setFocus();
+        QTest::keyClick(e->Surface(), Qt::Key_End);
+        ASSERT_GT(e->HScrollBar()->value(), 0) << c.name;
+        for (const auto &[k, m] : c.keys)
+            QTest::keyClick(e->Surface(), k, m);
+        ASSERT_NE(linesOf(*e), text) << c.name;
+        for (int i = 0; i < c.undos; ++i)
+            QTest::keyClick(e->Surface(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(linesOf(*e), text) << c.name;
+        EXPECT_EQ(caretOf(*e).line, 2) << c.name;
+        EXPECT_EQ(caretOf(*e).col, 1) << c.name;
+        // The caret is on the shown part of the surface.
+        const int shownFrom = e->Gutter()->width() - e->Surface()->x();
+        EXPECT_GE(e->State().CaretX, shownFrom) << c.name;
+        EXPECT_LE(e->State().CaretX, shownFrom + e->Surface()->parentWidget()->width()) << c.name;
+    }
+}
+
 TEST(EditorCore, DeletedTextWithControlCharactersAndCommasComesBackExactly)
 {
     auto e = shownEditor(10);
