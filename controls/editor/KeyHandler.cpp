@@ -539,6 +539,11 @@ void KeyHandler::deleteLines()
     const int old = st.CurLine;
     if (!store.isLine(old))
         return;
+    if (st.hasSelection()) {
+        // The deletion drops the character selection; its highlight goes with it (the caret line stays).
+        ed.ClearSelection();
+        ed.Redraw();
+    }
     if (!store.isMarked(old)) {
         ed.Core().DeleteCurrentLine();
         return;

@@ -571,6 +571,20 @@ TEST_F(EditorKeys, SelectingKeysAtTheEndsOfTheTextLeaveTheCaretWhereItWas)
     }
 }
 
+TEST_F(EditorKeys, DeletingTheLastLineUnderASelectionLeavesNoHighlightBehind)
+{
+    // Deleting lines drops the character selection; the rows it highlighted must not go on showing it.
+    apply(*e, {idx(6), 2, 2});
+    press(*e, vbKeyEnd, C | S);
+    const EditorState &s = e->State();
+    const double lh = s.LineHeight;
+    const double right = e->Surface()->ScaleWidth() - 30;
+    ASSERT_GT(countColour(e->Surface(), 0, lh + 15, right, 5 * lh - 15, s.BackColors[6]), 100);
+    press(*e, vbKeyF8, S);
+    EXPECT_EQ(describe(*e), idx(5) + QStringLiteral("\n @6:1"));
+    EXPECT_EQ(countColour(e->Surface(), 0, 0, right, 6 * lh, s.BackColors[6]), 0);
+}
+
 TEST_F(EditorKeys, FindNextSearchesTheLinesBelowWithoutWrapping)
 {
     apply(*e, {QStringLiteral("select a\nfrom t -- FROM\nwhere x\n  From u"), 2, 1});
