@@ -1067,6 +1067,7 @@ void KeyHandler::rewriteLine(int line, const QString &plain)
     if (!store.isLine(line) || lineText(line) == plain)
         return;
     const int col = st.CaretCol;
+    const bool hadSelection = st.hasSelection();
     ed.ReplaceItem(line, plain, true);
     // The lines below follow when the line now ends in another colouring state.
     if (line < store.count()) {
@@ -1075,6 +1076,8 @@ void KeyHandler::rewriteLine(int line, const QString &plain)
             ed.RecolourFrom(line);
     }
     st.CaretCol = col;
+    if (hadSelection)
+        ed.Redraw(); // the replacement dropped the selection: its highlight goes too
 }
 
 void KeyHandler::exchangeLines(int a, int b)

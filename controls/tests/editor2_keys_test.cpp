@@ -571,18 +571,32 @@ TEST_F(EditorKeys, SelectingKeysAtTheEndsOfTheTextLeaveTheCaretWhereItWas)
     }
 }
 
-TEST_F(EditorKeys, DeletingTheLastLineUnderASelectionLeavesNoHighlightBehind)
+TEST_F(EditorKeys, RowsThatDropTheSelectionLeaveNoHighlightBehind)
 {
-    // Deleting lines drops the character selection; the rows it highlighted must not go on showing it.
-    apply(*e, {idx(6), 2, 2});
-    press(*e, vbKeyEnd, C | S);
+    // Deleting lines and aligning the indentation drop the character selection; the rows it highlighted must
+    // not go on showing it.
+    struct Case {
+        const char *name;
+        QString text;
+        int key, shift;
+        QString after;
+    };
+    const std::vector<Case> cases = {
+        {"Shift+F8 on the last line", idx(6), vbKeyF8, S, idx(5) + QStringLiteral("\n @6:1")},
+        {"Ctrl+Backspace", QStringLiteral("l1\nl2\nl3\nl4\n  l5\nl6"), vbKeyBack, C,
+         QStringLiteral("l1\nl2\nl3\nl4\n  l5\n  l6 @6:3")},
+    };
     const EditorState &s = e->State();
-    const double lh = s.LineHeight;
-    const double right = e->Surface()->ScaleWidth() - 30;
-    ASSERT_GT(countColour(e->Surface(), 0, lh + 15, right, 5 * lh - 15, s.BackColors[6]), 100);
-    press(*e, vbKeyF8, S);
-    EXPECT_EQ(describe(*e), idx(5) + QStringLiteral("\n @6:1"));
-    EXPECT_EQ(countColour(e->Surface(), 0, 0, right, 6 * lh, s.BackColors[6]), 0);
+    for (const Case &c : cases) {
+        apply(*e, {c.text, 2, 2});
+        press(*e, vbKeyEnd, C | S);
+        const double lh = s.LineHeight;
+        const double right = e->Surface()->ScaleWidth() - 30;
+        ASSERT_GT(countColour(e->Surface(), 0, lh + 15, right, 5 * lh - 15, s.BackColors[6]), 100) << c.name;
+        press(*e, c.key, c.shift);
+        EXPECT_EQ(describe(*e), c.after) << c.name;
+        EXPECT_EQ(countColour(e->Surface(), 0, 0, right, 6 * lh, s.BackColors[6]), 0) << c.name;
+    }
 }
 
 TEST_F(EditorKeys, FindNextSearchesTheLinesBelowWithoutWrapping)
