@@ -30,6 +30,22 @@ bool isQuote(QChar c)
     return c == QLatin1Char('\'') || c == QLatin1Char('"');
 }
 
+// A list item that can change places on its own: no comma at either end, brackets closed in order, quotes paired.
+bool isWholeItem(const QString &item)
+{
+    const QString t = item.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(',')) || t.endsWith(QLatin1Char(',')))
+        return false;
+    int round = 0, square = 0;
+    for (const QChar c : t) {
+        round += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        square += c == QLatin1Char('[') ? 1 : c == QLatin1Char(']') ? -1 : 0;
+        if (round < 0 || square < 0)
+            return false;
+    }
+    return round == 0 && square == 0 && t.count(QLatin1Char('\'')) % 2 == 0 && t.count(QLatin1Char('"')) % 2 == 0;
+}
+
 // The character at 1-based position i of s, or a null character outside it.
 QChar at(const QString &s, int i)
 {
@@ -443,6 +459,9 @@ void SelectionOps::exchange(Scan &s, int dir)
         return giveUp();
 
     const QString first = Mid(u, s1, e1 - s1), second = Mid(u, s2, e2 - s2);
+    // What the scan took may cut brackets or quoted text in two; moving such a piece would garble the line.
+    if (!isWholeItem(first) || !isWholeItem(second))
+        return giveUp();
     QString v;
     int moved = 0; // where the first item starts afterwards
     if (dir > 0) {

@@ -235,6 +235,15 @@ TEST(EditorSelection, ListItemsChangePlaces)
          QStringLiteral("x = f(a, b)"), QString()},
         {"a keyword is no neighbour", QStringLiteral("SELECT a, b"), QStringLiteral("a,"), 4,
          QStringLiteral("SELECT a, b"), QString()},
+        // What the scan takes for an item may cut brackets, quoted text or a comma in two: the line stays whole.
+        {"a bracket cut off an item", QStringLiteral("INSERT INTO t (a, b) VALUES (1, 2)"), QStringLiteral("(a"), 5,
+         QStringLiteral("INSERT INTO t (a, b) VALUES (1, 2)"), QString()},
+        {"an item reaching over a bracket", QStringLiteral("INSERT INTO t (a, b) VALUES (1, 2)"),
+         QStringLiteral("b)"), 4, QStringLiteral("INSERT INTO t (a, b) VALUES (1, 2)"), QString()},
+        {"quoted text cut in two", QStringLiteral("where a in (1, 2, 3) and b = 'x, y'"), QStringLiteral("(1"), 5,
+         QStringLiteral("where a in (1, 2, 3) and b = 'x, y'"), QString()},
+        {"an item taken with its comma", QStringLiteral("SELECT a, b, c FROM t"), QStringLiteral(" a,"), 5,
+         QStringLiteral("SELECT a, b, c FROM t"), QString()},
     };
     auto e = shownEditor(8);
     for (const Case &c : cases) {
