@@ -139,6 +139,9 @@ void EditorPainter::drawEndOfText(double y)
     }
     st.EndPicX = (sf.pic->ScaleWidth() - w) / 2;
     st.EndPicY = y + 3 * lh;
+    // Over a plain background the old picture goes first: its translucent edges would darken with every repaint.
+    if (Val(sf.pic3Tag) == 0 && sf.backPicturePath.size() < 2)
+        fill(sf.pic, st.EndPicX, st.EndPicY, w, h, st.BackColors[0]);
     sf.pic->PaintPicture(*picture, st.EndPicX, st.EndPicY, w, h);
 }
 

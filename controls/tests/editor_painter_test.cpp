@@ -199,6 +199,14 @@ TEST(EditorPainter, EndOfTextBarAndPicture)
                                              e->State().EndPicX + sf.img1W, e->State().EndPicY + sf.img1H,
                                              e->State().BackColors[0], {forms::RGB(70, 110, 200)});
     EXPECT_GT(ink[0], 10);
+
+    // Repainting the last row draws the same picture, not one darkened over the old.
+    const QRect area(forms::TwipsToPixels(e->State().EndPicX), forms::TwipsToPixels(e->State().EndPicY),
+                     forms::TwipsToPixels(sf.img1W), forms::TwipsToPixels(sf.img1H));
+    const QImage before = e->Surface()->Image().copy(area);
+    for (int i = 0; i < 5; ++i)
+        e->Painter().DrawRow(3, 3, e->State().BackColors[0]);
+    EXPECT_EQ(e->Surface()->Image().copy(area), before);
 }
 
 TEST(EditorPainter, TexturedModeAboveTwelveAndAHalfPoints)
