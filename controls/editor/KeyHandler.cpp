@@ -41,6 +41,26 @@ const QString &softDelimiters()
     return s;
 }
 
+// The column where a word walk over t from `from` towards `to` (step +1 or -1) stops: the first delimiter after a
+// word character, or, before any, a delimiter other than ","; in HTML mode the soft delimiters count as letters.
+// 0 when the walk runs out (or does not start).
+int wordStop(const QString &t, int from, int to, int step, bool html)
+{
+    bool seen = false;
+    for (int i = from; step > 0 ? i <= to : i >= to; i += step) {
+        const QChar c = t.at(i - 1);
+        if (!wordDelimiters().contains(c)) {
+            seen = true;
+            continue;
+        }
+        if (html && softDelimiters().contains(c))
+            continue;
+        if (seen || c != QLatin1Char(','))
+            return i;
+    }
+    return 0;
+}
+
 // Characters after whose last occurrence the assignment shortcut takes the name, in the order they are tried.
 const QString &nameBreaks()
 {
@@ -735,22 +755,7 @@ void KeyHandler::wordLeft()
     EditorState &st = ed.State();
     const QString t = lineText(st.CurLine);
     st.CaretCol = std::clamp(st.CaretCol, 1, Len(t) + 1);
-    const bool soft = html();
-    bool seen = false;
-    int stop = 0;
-    for (int i = st.CaretCol - 1; i >= 1; --i) {
-        const QChar c = t.at(i - 1);
-        if (!wordDelimiters().contains(c)) {
-            seen = true;
-            continue;
-        }
-        if (soft && softDelimiters().contains(c))
-            continue;
-        if (seen || c != QLatin1Char(',')) {
-            stop = i;
-            break;
-        }
-    }
+    const int stop = wordStop(t, st.CaretCol - 1, 1, -1, html());
     if (stop == 0)
         st.CaretCol = 1;
     else if (stop + 1 == st.CaretCol)
@@ -818,22 +823,7 @@ void KeyHandler::wordRight()
     EditorState &st = ed.State();
     const QString t = lineText(st.CurLine);
     st.CaretCol = std::clamp(st.CaretCol, 1, Len(t) + 1);
-    const bool soft = html();
-    bool seen = false;
-    int stop = 0;
-    for (int i = st.CaretCol; i <= Len(t) - 1; ++i) {
-        const QChar c = t.at(i - 1);
-        if (!wordDelimiters().contains(c)) {
-            seen = true;
-            continue;
-        }
-        if (soft && softDelimiters().contains(c))
-            continue;
-        if (seen || c != QLatin1Char(',')) {
-            stop = i;
-            break;
-        }
-    }
+    const int stop = wordStop(t, st.CaretCol, Len(t) - 1, 1, html());
     st.CaretCol = stop == 0 ? Len(t) + 1 : stop + 1;
     ed.ScrollToCaretColumn(t);
 }

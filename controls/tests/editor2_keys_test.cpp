@@ -340,6 +340,10 @@ TEST_F(EditorKeys, EachRowActsOnTheTextCaretSelectionAndMarks)
          QStringLiteral("abc def @1:5")},
         {"Ctrl+Right to the line end", {QStringLiteral("abc def"), 1, 5}, vbKeyRight, C,
          QStringLiteral("abc def @1:8")},
+        {"Ctrl+Left at the line start stays", {QStringLiteral("abc def"), 1, 1}, vbKeyLeft, C,
+         QStringLiteral("abc def @1:1")},
+        {"Ctrl+Right at the line end stays", {QStringLiteral("abc def"), 1, 8}, vbKeyRight, C,
+         QStringLiteral("abc def @1:8")},
         {"Page Down", {idx(30), 1, 4}, vbKeyPageDown, 0, idx(30) + QStringLiteral(" @8:1")},
         {"Page Up", {idx(30), 20, 2}, vbKeyPageUp, 0, idx(30) + QStringLiteral(" @12:1")},
         // Line marks.
