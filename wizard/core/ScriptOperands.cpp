@@ -82,10 +82,7 @@ bool dateOf(const QString &v, QDateTime &dt)
         return true;
     bool ok = false;
     const double serial = ToDouble(v, &ok);
-    if (!ok || std::fabs(serial) > 2958465)
-        return false;
-    dt = FromSerial(serial);
-    return true;
+    return ok && FromSerial(serial, dt);
 }
 
 QString ansiChar(qint64 code)
@@ -158,8 +155,11 @@ QString ScriptCore::plainOperand(QString &operand)
     if (operand.startsWith(k4) || operand.startsWith(kQ))
         return literal(operand);
     if (IsNumeric(operand)) {
-        if (operand.startsWith(QLatin1Char('&')))
-            return wholeText(qint64(ToDouble(operand)));
+        if (operand.startsWith(QLatin1Char('&'))) {
+            // Sixteen hex digits can exceed a 64-bit whole number: no value then.
+            qint64 whole = 0;
+            return ToWhole(operand, whole) ? wholeText(whole) : QString();
+        }
         return operand;
     }
     const QString up = operand.toUpper();

@@ -296,8 +296,12 @@ QString DateText(const QDateTime &dt)
     return loc.toString(dt.date(), df) + QLatin1Char(' ') + QLocale::c().toString(dt.time(), tf);
 }
 
-QDateTime FromSerial(double serial)
+bool FromSerial(double serial, QDateTime &result)
 {
+    // Checked before any conversion to a whole number of days: a larger double does not fit one.
+    constexpr double kLastDay = 2958465; // 31 Dec 9999
+    if (!(std::fabs(serial) <= kLastDay))
+        return false;
     const double days = std::trunc(serial);
     const double frac = std::fabs(serial - days);
     qint64 secs = qint64(std::llround(frac * 86400.0));
@@ -306,7 +310,8 @@ QDateTime FromSerial(double serial)
         d = d.addDays(1);
         secs -= 86400;
     }
-    return QDateTime(d, QTime(0, 0).addSecs(int(secs)));
+    result = QDateTime(d, QTime(0, 0).addSecs(int(secs)));
+    return true;
 }
 
 double ToSerial(const QDateTime &dt)

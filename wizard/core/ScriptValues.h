@@ -35,8 +35,9 @@ bool ParseDate(const QString &text, QDateTime &result);
 // The text of a date and time in the locale's short date (four-digit year) and a time with seconds; a time of
 // midnight is left out, and a date of the zero day (30 Dec 1899) shows the time only.
 QString DateText(const QDateTime &dt);
-// Day numbers as the system counts them: 0 is 30 Dec 1899, fractions are the time of day.
-QDateTime FromSerial(double serial);
+// Day numbers as the system counts them: 0 is 30 Dec 1899, fractions are the time of day. Day numbers outside
+// the calendar's range (beyond 31 Dec 9999 either way of the zero day) are no date: false, result untouched.
+bool FromSerial(double serial, QDateTime &result);
 double ToSerial(const QDateTime &dt);
 
 } // namespace orvane::script

@@ -85,8 +85,8 @@ bool isDigitTok(const Tok &t)
 // Rounds half away from zero at the given number of decimals, as the system's formatting does.
 QString fixed(double v, int decimals)
 {
-    if (std::fabs(v) < 1e15) {
-        const double p = std::pow(10.0, decimals);
+    const double p = std::pow(10.0, decimals);
+    if (std::fabs(v) < 1e15 && std::isfinite(v * p)) {
         const double r = std::round(v * p) / p;
         return QString::number(r, 'f', decimals);
     }
@@ -142,6 +142,9 @@ QString formatNumberSection(double v, const QString &sec)
             v *= 100;
     for (int i = 0; i < scale; ++i)
         v /= 1000;
+    // "%" can scale a large number past the range of a double; its exponent would then not fit an int.
+    if (!std::isfinite(v))
+        return QString();
 
     int intZeros = 0, intCount = 0;
     for (int i = 0; i < intEnd; ++i)
@@ -628,7 +631,10 @@ QString FormatValue(const QString &value, const QString &format)
     if (dateNamed) {
         if (!isDate && !isNum)
             return value;
-        const QDateTime when = isDate ? dt : FromSerial(num);
+        // A number beyond the calendar is a failed conversion: the empty text.
+        if (!isDate && !FromSerial(num, dt))
+            return QString();
+        const QDateTime &when = dt;
         const QLocale loc = QLocale::system();
         if (named == QLatin1String("general date"))
             return DateText(when);
@@ -651,7 +657,7 @@ QString FormatValue(const QString &value, const QString &format)
         if (isDate)
             return formatDate(dt, sections(format).at(0));
         if (isNum)
-            return formatDate(FromSerial(num), sections(format).at(0));
+            return FromSerial(num, dt) ? formatDate(dt, sections(format).at(0)) : QString();
         return value;
     case Kind::Text: break;
     }

@@ -8,9 +8,11 @@
 
 #include <QClipboard>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using orvane::testing::RecordingCore;
 namespace s = orvane::script;
@@ -89,6 +91,8 @@ TEST_F(BuiltIns, CallTable)
         {"UNVBSTR(\"\"\"x\"\"\"\"y\"\"\")", "x\"y"},
         {"FORMAT(1234.5,\"#,##0.00\")", "1,234.50"},
         {"FORMAT(\"2024-01-31\",\"dd.mm.yyyy\")", "31.01.2024"},
+        {"FORMAT(1e21,\"yyyy\")", ""},
+        {"YEAR(1e21)", ""},
         {"CSTR(\"a\" & CHR(13) & CHR(10) & \"b\")", "a\r\nb"},
     };
     for (const auto &c : cases)
@@ -255,9 +259,24 @@ TEST(ScriptFormat, FormatTexts)
         {"abc", "&&", "abc"},
         {"abc", "0.00", "abc"},     // no number: unchanged
         {"x", "", "x"},
+        // Day numbers beyond the calendar and numbers beyond a double are failed conversions: nothing.
+        {"1e21", "yyyy", ""},
+        {"-1e21", "dd.mm.yyyy", ""},
+        {"2958466", "yyyy", ""},
+        {"2958465", "yyyy", "9999"},
+        {"1e21", "General Date", ""},
+        {"1e21", "Short Date", ""},
+        {"1e21", "Long Time", ""},
+        {"1E307", "0%", ""},
+        {"1E307", "0.00E+00%", ""},
+        {"-1E307", "0%", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(s::FormatValue(c.value, c.format), QString::fromUtf8(c.result)) << c.value << " / " << c.format;
+    // More decimals than a double's range of powers of ten still gives digits, not "nan".
+    const QString manyPlaces = "0." + QString(310, QLatin1Char('0'));
+    EXPECT_EQ(s::FormatValue("0", manyPlaces), manyPlaces);
+    EXPECT_EQ(s::FormatValue("0.5", manyPlaces), "0.5" + QString(309, QLatin1Char('0')));
 }
 
 // ---- conversions

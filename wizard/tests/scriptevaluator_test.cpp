@@ -221,6 +221,9 @@ TEST_F(Evaluator, Operands)
         {"$APPPATH", "/host/app/"},
         {"VAR(n)", "1"},           // n holds the name a
         {"-LEN(\"ab\")", "2"},     // a minus in front of a call is lost
+        {"&H1000", "4096"},
+        {"&HFFFFFFFFFFFFFFFF", ""}, // beyond a 64-bit whole number: no value
+        {"&O777777777777777777777", ""},
     };
     for (const EvalCase &c : cases) {
         QString op = c.expression;
