@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace textfiles;
 using testsupport::freshFolder;
@@ -91,6 +92,34 @@ TEST(GetFileText, MissingFolderAndCaseInsensitivePaths)
     EXPECT_EQ(text, QString());
     writeFile(dir + "/Sub/File.txt", "x");
     EXPECT_EQ(GetFileText(dir + "\\sub\\FILE.txt"), QStringLiteral("x"));
+}
+
+// A pipe would block the reader and a device never end: only regular files are read.
+TEST(GetFileText, PipesAndDevicesAreNotRead)
+{
+    const QString dir = freshFolder(QStringLiteral("special"));
+    const QString pipe = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {pipe, QStringLiteral("/dev/zero"), QStringLiteral("/dev/null")}) {
+        QString text = QStringLiteral("stale"), err;
+        EXPECT_FALSE(GetFileText(path, text, &err)) << path.toStdString();
+        EXPECT_EQ(text, QString()) << path.toStdString();
+        EXPECT_FALSE(err.isEmpty()) << path.toStdString();
+    }
+    // A link to a regular file is read through.
+    writeFile(dir + "/target.txt", "linked");
+    ASSERT_TRUE(QFile::link(dir + "/target.txt", dir + "/link.txt"));
+    EXPECT_EQ(GetFileText(dir + "/link.txt"), QStringLiteral("linked"));
+}
+
+TEST(PutFileText, LineEndsAsGivenAreWrittenUntouched)
+{
+    const QString dir = freshFolder(QStringLiteral("asgiven"));
+    const QString text = QString::fromUtf8("a\nb\rc\r\nд\n\n");
+    ASSERT_TRUE(PutFileText(dir + "/raw.txt", text, nullptr, LineEnds::AsGiven));
+    EXPECT_EQ(readFile(dir + "/raw.txt"), text.toUtf8());
+    ASSERT_TRUE(PutFileText(dir + "/own.txt", text));
+    EXPECT_EQ(readFile(dir + "/own.txt"), QString::fromUtf8("a\r\nb\rc\r\nд\r\n\r\n").toUtf8());
 }
 
 TEST(PutFileText, WritesUtf8WithCrLfAndReplacesWhole)

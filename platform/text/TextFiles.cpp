@@ -12,6 +12,12 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 Q_LOGGING_CATEGORY(lcTextFiles, "talvo.textfiles")
 
 namespace textfiles {
@@ -105,6 +111,29 @@ bool isReadOnly(const QFileInfo &fi)
     return !fi.isWritable() || !(fi.permissions() & writeBits);
 }
 
+// Opens only a regular file: a pipe, device or socket would block the reader or never end. The name is
+// opened without blocking and checked on the open descriptor, so nothing can be swapped in between.
+bool openRegularFile(QFile &f, const QString &native, QString &why)
+{
+    const int fd = ::open(QFile::encodeName(native).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        why = f.errorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString DecodeText(const QByteArray &bytes)
@@ -143,11 +172,12 @@ bool GetFileText(const QString &path, QString &text, QString *error)
     const QFileInfo fi(native);
     if (!fi.exists() || fi.isDir())
         return true;
-    QFile f(native);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    QString why;
+    if (!openRegularFile(f, native, why)) {
         if (error)
-            *error = f.errorString();
-        qCWarning(lcTextFiles) << "cannot read" << native << f.errorString();
+            *error = why;
+        qCWarning(lcTextFiles) << "cannot read" << native << why;
         return false;
     }
     const QByteArray bytes = f.readAll();
@@ -167,7 +197,7 @@ QString GetFileText(const QString &path)
     return t;
 }
 
-bool PutFileText(const QString &path, const QString &text, QString *error)
+bool PutFileText(const QString &path, const QString &text, QString *error, LineEnds lineEnds)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -186,7 +216,7 @@ bool PutFileText(const QString &path, const QString &text, QString *error)
     QSaveFile f(native);
     if (!f.open(QIODevice::WriteOnly))
         return fail(saveError(f));
-    const QByteArray bytes = lfToCrLf(text).toUtf8();
+    const QByteArray bytes = (lineEnds == LineEnds::CrLf ? lfToCrLf(text) : text).toUtf8();
     if (f.write(bytes) != bytes.size()) {
         const QString why = f.errorString();
         f.cancelWriting();

@@ -14,17 +14,21 @@
 namespace textfiles {
 
 // Reads the whole file into text. A missing path (or a folder) gives "" and true; an existing file that cannot
-// be read gives "" and false, with the reason in *error.
+// be read, or that is no regular file (a pipe, a device), gives "" and false, with the reason in *error.
 bool GetFileText(const QString &path, QString &text, QString *error = nullptr);
 // The same, for callers that treat an unreadable file like a missing one.
 QString GetFileText(const QString &path);
 // The decoding GetFileText applies to a file's bytes (encoding detection and lone LF to CR LF).
 QString DecodeText(const QByteArray &bytes);
 
+// How PutFileText writes line ends: the system's own files get CR LF, text a script writes stays as given.
+enum class LineEnds { CrLf, AsGiven };
+
 // Writes text as the whole file: through a temporary file beside the target that is renamed over it, so a failed
-// write leaves the old file as it was. A lone LF in text is written as CR LF. A read-only target is not replaced.
-// Returns false (and the reason in *error) when the file was not written.
-bool PutFileText(const QString &path, const QString &text, QString *error = nullptr);
+// write leaves the old file as it was. A lone LF in text is written as CR LF unless AsGiven. A read-only target
+// is not replaced. Returns false (and the reason in *error) when the file was not written.
+bool PutFileText(const QString &path, const QString &text, QString *error = nullptr,
+                 LineEnds lineEnds = LineEnds::CrLf);
 
 // Deletes the file, also when it is read-only. A path that does not exist is left alone (true). A failed deletion
 // shows the path, a line break and the reason in a message box and returns false.

@@ -51,8 +51,8 @@ int ScriptCore::WriteFileText(const QString &argument)
     }
     const QString path = Left(argument, sep - 1);
     QString error;
-    // Written to a temporary file and renamed, so a failed write keeps the old file.
-    if (!textfiles::PutFileText(path, Mid(argument, sep + 1), &error)) {
+    // The script's text as it is (its own line ends), through a temporary file renamed over the old one.
+    if (!textfiles::PutFileText(path, Mid(argument, sep + 1), &error, textfiles::LineEnds::AsGiven)) {
         qCWarning(lcScript) << "WRITEFILE failed:" << path << error;
         return 0;
     }

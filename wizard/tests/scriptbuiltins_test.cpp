@@ -208,6 +208,36 @@ TEST_F(BuiltIns, FilesReadWrittenAndListed)
     EXPECT_EQ(call("DIR(p & \"/gone/*.txt\")"), "");
 }
 
+// Pipes, devices and folders are no files to read: the call answers at once with the empty text.
+TEST_F(BuiltIns, ReadFileOpensOnlyRegularFiles)
+{
+    const QString dir = testsupport::freshFolder("special");
+    const QString pipe = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {pipe, QStringLiteral("/dev/zero"), QStringLiteral("/dev/null"), dir}) {
+        core.set("p", path);
+        EXPECT_EQ(call("READFILE(p)"), "") << path.toStdString();
+        EXPECT_EQ(call("READFILE(p,5)"), "") << path.toStdString();
+    }
+    EXPECT_EQ(boxes->count("MsgBox"), 0);
+}
+
+// WRITEFILE( writes the script's text as it is; READFILE( still gives CR LF, so scripts split lines alike.
+TEST_F(BuiltIns, WriteFileKeepsLineEndsReadFileNormalises)
+{
+    const QString dir = testsupport::freshFolder("lineends");
+    core.set("p", dir + "/out.txt");
+    EXPECT_EQ(call(QString::fromUtf8("WRITEFILE(p,\"Привет\" & CHR(10) & \"b\" & CHR(13) & \"c\" & vbCrLf & \"😀\")")), "1");
+    EXPECT_EQ(testsupport::readFile(dir + "/out.txt"), QString::fromUtf8("Привет\nb\rc\r\n😀").toUtf8());
+    EXPECT_EQ(call("READFILE(p)"), QString::fromUtf8("Привет\r\nb\rc\r\n😀"));
+    EXPECT_EQ(call("LEN(READFILE(p))"), "15"); // the emoji counts two
+
+    // A file of lone LFs, as Linux tools write it, splits on CR LF after reading.
+    testsupport::writeFile(dir + "/unix.txt", "one\ntwo\n");
+    core.set("p", dir + "/unix.txt");
+    EXPECT_EQ(call("CLST(READFILE(p))"), "one|two|");
+}
+
 // ---- FORMAT(
 
 TEST(ScriptFormat, FormatTexts)
