@@ -7,6 +7,9 @@
 #include "platform/text/TextHelpers.h"
 #include "wizard/core/ScriptValues.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orvane {
 
 using namespace vb;
@@ -74,7 +77,8 @@ bool skipQuotedOrInserted(const QString &e, int &i, bool &inQ)
 
 bool ScriptCore::IsPlainNumber(const QString &text)
 {
-    if (!IsNumeric(text))
+    // A sign or an exponent ("-12", "1E+15") would be cut again as an operator: such values go back wrapped.
+    if (!IsNumeric(text) || std::any_of(text.cbegin(), text.cend(), isOpChar))
         return false;
     if (text.size() <= 1)
         return true;
@@ -234,7 +238,21 @@ bool ScriptCore::EvalExpr(const QString &expression)
         return IsPlainNumber(t) ? t : QString(k4) + t + k4;
     };
 
-    while (!copy.isEmpty()) {
+    // Every step takes at least one operator or bracket out of the text for good, so a sound text needs
+    // fewer steps than twice its length. A step that leaves the text as it was, or running out of steps,
+    // means a value put back was cut again: the evaluation ends there instead of going round for ever.
+    int steps = 2 * int(expression.size()) + 4;
+    bool stuck = false;
+    auto progressed = [&](const QString &before, const QString &after) {
+        if (--steps >= 0 && after != before)
+            return true;
+        ShowScriptError(QStringLiteral("Bad expression"));
+        stuck = true;
+        return false;
+    };
+
+    while (!copy.isEmpty() && !stuck) {
+        const QString before = copy;
         int hole = -1;
         QString piece = NextSubExpression(copy, &hole);
         if (piece.isEmpty())
@@ -242,6 +260,7 @@ bool ScriptCore::EvalExpr(const QString &expression)
         QString sub;
         for (;;) {
             int inner = -1;
+            const QString pieceBefore = piece;
             const QString s = NextSubExpression(piece, &inner);
             if (s.isEmpty()) {
                 // Nothing could be cut (operators written with blanks): the piece goes flat as it is.
@@ -253,7 +272,11 @@ bool ScriptCore::EvalExpr(const QString &expression)
                 break;
             truth = EvalFlat(sub);
             piece.replace(inner, 2, placeholder());
+            if (!progressed(pieceBefore, piece))
+                break;
         }
+        if (stuck)
+            break;
         truth = EvalFlat(sub);
         if (hole < 0)
             break;
@@ -262,7 +285,11 @@ bool ScriptCore::EvalExpr(const QString &expression)
             break;
         }
         copy.replace(hole, 2, placeholder());
+        if (!progressed(before, copy))
+            break;
     }
+    if (stuck)
+        copy.clear();
     if (!copy.isEmpty())
         truth = EvalFlat(copy);
     if (boolSeen)
@@ -405,13 +432,18 @@ bool ScriptCore::EvalFlat(const QString &pieceIn)
                     } else if (pending == QLatin1String("+")) {
                         bool okA = false, okB = false;
                         const double x = ToDouble(a, &okA), y = ToDouble(bv, &okB);
-                        if (okA && okB && !joined)
-                            EvalResult = NumberText(x + y);
-                        else {
+                        if (okA && okB && !joined) {
+                            // An overflowing sum fails like "-", "*" and "/": nothing changes.
+                            const double sum = x + y;
+                            if (std::isfinite(sum)) {
+                                EvalResult = NumberText(sum);
+                                acc = ValueText(EvalResult);
+                            }
+                        } else {
                             EvalResult = ValueText(EvalResult) + bv;
                             joined = true;
+                            acc = ValueText(EvalResult);
                         }
-                        acc = ValueText(EvalResult);
                     } else if (pending == QLatin1String("-") || pending == QLatin1String("*") || pending == QLatin1String("/")) {
                         bool okA = false, okB = false;
                         const double x = ToDouble(a, &okA), y = ToDouble(bv, &okB);

@@ -87,6 +87,99 @@ TEST_F(Evaluator, ValuesAsTheTextRewritingGivesThem)
     EXPECT_EQ(boxes->count("MsgBox"), 0) << boxes->lastPrompt().toStdString();
 }
 
+// a=1, b=2, c=3: a signed number cut out and put back must not be cut again.
+TEST_F(Evaluator, SignedNumbersInConditionsAndLists)
+{
+    const EvalCase cases[] = {
+        {"a=-12", "False"},
+        {"a<>-12", "True"},
+        {"a>=-25", "True"},              // different lengths: 1 >= -25 as numbers
+        {"a=+12", "False"},              // "1" and "+12" are different texts
+        {"a=-1.5", "False"},
+        {"a=1 AND b=-12", "False"},
+        {"a,-12", "1\x02-12"},
+        {"a=b-14", "False"},             // 1 against the difference -12
+        {"c>a-20", "True"},              // 3 > -19
+        {"-1=a-2", "True"},              // the same text on both sides
+        {"(0-12)*2", "-24"},
+        {"5-(0-3)", "8"},
+        {"b*-3", "-6"},
+    };
+    for (const EvalCase &c : cases) {
+        core.NotPending = false;
+        EXPECT_EQ(core.eval(QString::fromUtf8(c.expression)), QString::fromUtf8(c.value)) << c.expression;
+    }
+    EXPECT_EQ(boxes->count("MsgBox"), 0) << boxes->lastPrompt().toStdString();
+}
+
+// Intermediate values written with an exponent ("1E+15", "1E-05") go back whole.
+TEST_F(Evaluator, ExponentValuesRoundTrip)
+{
+    const EvalCase cases[] = {
+        {"1000000*1000000000-1", "999999999999999"},
+        {"0.0001*0.1+1", "1.00001"},
+        {"1000000*1000000000*1000", "1E+18"},
+        {"(1000000*1000000000)>999", "True"},
+        {"0.0001*0.1=0.00001", "False"},  // "1E-05" and "0.00001" are different texts
+        {"1E308+1E308", "1E308"},         // an overflowing sum fails: the value stays
+        {"1E308+1E308+1", "1E+308"},      // and is not joined as text afterwards
+        {"1E308*10", "1E308"},
+        {"-1E308-1E308", "-1E+308"},
+    };
+    for (const EvalCase &c : cases)
+        EXPECT_EQ(core.eval(QString::fromUtf8(c.expression)), QString::fromUtf8(c.value)) << c.expression;
+    EXPECT_EQ(boxes->count("MsgBox"), 0) << boxes->lastPrompt().toStdString();
+}
+
+// Whatever the text, the evaluation ends, and no placeholder or marker leaks into the value.
+TEST_F(Evaluator, EveryInputFinishes)
+{
+    const QString m4(QChar(4));
+    core.pageValues["P"] = m4 + "-1";
+    QStringList inputs = {
+        "-", "+", "--1", "a=-", "=-1", "a=--12", "a=-(-12)", "-(-(-1))", "a=+-1", "1E+", "1E+1E+1", "1E-5-1E-5",
+        "a=-12=-12", "((a=-12))", "NOT(a=-12)", "LEN(-12)", "LEFT(\"x\",-1)", "a,-1,-2,-3", "1-1-1-1", "-a=-a",
+        m4 + "-1" + m4 + "=-1", m4, "a=" + m4 + "-12", "\"-\"=-1", "a=-1E+15", "1e308*1e308-1", "p=-1", "p&p=p",
+        "(p)-(p)", "a=-12 OR b=+2", "a<-1<-2", "{}-1", "a={}", "-{}=-1", QString::fromUtf8("\"Привет 😀\"=-1"),
+        "a" + QString(2000, QLatin1Char('-')) + "1", QString(300, QLatin1Char('(')) + "a=-1" + QString(300, QLatin1Char(')')),
+    };
+    QString chain = "a";
+    for (int i = 0; i < 500; ++i)
+        chain += "=-1";
+    inputs << chain;
+    // Unanswered error boxes take OK: the run goes on, so every input is evaluated to its end.
+    for (const QString &input : inputs) {
+        core.NotPending = false;
+        core.EvalExpr(input);
+        const QString value = core.ResultText();
+        EXPECT_FALSE(value.contains("{}") && !input.contains("{}")) << input.left(60).toStdString();
+        if (!input.contains(m4) && !input.contains('p'))
+            EXPECT_FALSE(value.contains(m4)) << input.left(60).toStdString();
+    }
+    EXPECT_FALSE(core.StopRun);
+}
+
+// A value that holds the marker itself can still come back as the same text; that step ends the evaluation.
+TEST_F(Evaluator, AStepThatChangesNothingEndsTheEvaluation)
+{
+    const QString m4(QChar(4));
+    // The operand pv followed by a lone marker reads this page value, which wraps back into the same text.
+    core.pageValues["PV\""] = m4 + "&pv";
+    core.EvalResult = QStringLiteral("before");
+    boxes->msgBoxAnswers = {modal::vbOK};
+    core.EvalExpr(m4 + m4 + "&pv" + m4 + "=1");
+    ASSERT_EQ(boxes->count("MsgBox"), 1);
+    EXPECT_EQ(boxes->lastPrompt().section("\r\n", 0, 0), "Bad expression");
+    EXPECT_EQ(boxes->records.back().title, "Vexmoor");
+    EXPECT_FALSE(core.StopRun);
+
+    // Cancel stops the run as with every other script error.
+    boxes->msgBoxAnswers = {modal::vbCancel};
+    core.EvalExpr("(" + m4 + m4 + "&pv" + m4 + "=1)");
+    EXPECT_EQ(boxes->count("MsgBox"), 2);
+    EXPECT_TRUE(core.StopRun);
+}
+
 TEST_F(Evaluator, TruthAndTheTypeOfTheResult)
 {
     EXPECT_TRUE(core.EvalExpr("a=1 AND b=2"));
@@ -158,6 +251,10 @@ TEST_F(Evaluator, PlaceholdersWrapValuesThatAreNotPlainNumbers)
     EXPECT_FALSE(RecordingCore::IsPlainNumber("10"));
     EXPECT_FALSE(RecordingCore::IsPlainNumber("2.50"));
     EXPECT_FALSE(RecordingCore::IsPlainNumber("a1"));
+    EXPECT_FALSE(RecordingCore::IsPlainNumber("-12"));   // a sign would be cut as an operator
+    EXPECT_FALSE(RecordingCore::IsPlainNumber("+3"));
+    EXPECT_FALSE(RecordingCore::IsPlainNumber("1E+15")); // so would an exponent's sign
+    EXPECT_FALSE(RecordingCore::IsPlainNumber(" 5"));
     // A cut-out value with blanks, quotes and operators stays one operand.
     core.set("x", "a \"q\" + b");
     EXPECT_EQ(core.eval("LEFT(x,3)&\"|\"&x"), "a \"|a \"q\" + b");
