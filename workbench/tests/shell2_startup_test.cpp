@@ -447,6 +447,22 @@ TEST_F(Startup, ActionBoxDropDownIsAsWideAsItsCaptionsAndKeepsTheCommandsOutOfSi
     }
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
     EXPECT_LE(view->window()->width(), qMax(box->width(), fm.horizontalAdvance(widest) + 100));
+
+    // What each row draws ends where its caption ends: no elided tail of the command, no cut caption.
+    const QImage shot = view->viewport()->grab().toImage();
+    for (int i = 0; i < box->count(); ++i) {
+        const QRect row = view->visualRect(view->model()->index(i, 0));
+        const int y0 = qMax(0, row.top()), y1 = qMin(shot.height() - 1, row.bottom());
+        const int background = shot.pixelColor(shot.width() - 2, (y0 + y1) / 2).lightness();
+        int rightmost = -1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qAbs(shot.pixelColor(x, y).lightness() - background) > 60)
+                    rightmost = qMax(rightmost, x);
+        const int caption = fm.horizontalAdvance(ActionBox::VisibleCaption(box->itemText(i)));
+        EXPECT_GE(rightmost, caption - 10) << i << ": the caption is cut";
+        EXPECT_LE(rightmost, caption + 16) << i << ": more than the caption is drawn";
+    }
     box->hidePopup();
 }
 
