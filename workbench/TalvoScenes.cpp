@@ -23,4 +23,19 @@ const scenes::Registrar talvoMain(
         return w;
     });
 
+// Every tool kind open on a 1280-pixel screen: the cascade of new windows and the task bands in two rows.
+const scenes::Registrar talvoWindows(
+    QStringLiteral("talvo-windows"), QStringLiteral("Talvo's main window at 1280 x 800 with all ten tool windows open"),
+    [] {
+        answerDialogs();
+        RURereza::ResetSharedState();
+        auto *w = new frmMDI;
+        w->setCommandLineText(QStringLiteral("SAMPLE,Sales"));
+        w->resize(1280, 800);
+        w->Form_Load();
+        for (int kind = 1; kind <= 9; ++kind)
+            w->OpenKind(kind);
+        return w;
+    });
+
 } // namespace

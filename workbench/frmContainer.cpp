@@ -87,13 +87,19 @@ double frmContainer::Height() const
     return forms::PixelsToTwips(height());
 }
 
+// A maximised or minimised window keeps its size: resizing it would leave a frame that no longer fills (or
+// fits) its place and spoil the size it is restored to.
 void frmContainer::setWidth(double twips)
 {
+    if (WindowState() != 0)
+        return;
     resize(qMax(0, forms::TwipsToPixels(twips)), height());
 }
 
 void frmContainer::setHeight(double twips)
 {
+    if (WindowState() != 0)
+        return;
     resize(width(), qMax(0, forms::TwipsToPixels(twips)));
 }
 

@@ -25,7 +25,7 @@ public:
     // A number unique to this window for the run (never 0).
     qint32 hWnd() const { return m_hwnd; }
 
-    // Outer size in twips.
+    // Outer size in twips; a maximised or minimised window does not take a new size.
     double Width() const;
     double Height() const;
     void setWidth(double twips);

@@ -8,7 +8,9 @@
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
+#include "workbench/ActionBox.h"
 #include "workbench/frmContainer.h"
+#include "workbench/shell/LaunchFolders.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/toolwin/ToolControls.h"
@@ -19,10 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
 #include <QMdiArea>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -47,17 +47,6 @@ QString withSeparator(QString folder)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
-}
-
-// The folder of this launch's temporary files inside base, made once per base and removed when the program
-// ends. "" when it cannot be made.
-QString launchFolderIn(const QString &base)
-{
-    static QHash<QString, std::shared_ptr<QTemporaryDir>> folders;
-    std::shared_ptr<QTemporaryDir> &dir = folders[base];
-    if (!dir || !dir->isValid())
-        dir = std::make_shared<QTemporaryDir>(withSeparator(base) + QStringLiteral("Talvo-XXXXXX"));
-    return dir->isValid() ? withSeparator(dir->path()) : QString();
 }
 
 // A program path as the start of a command line that other code extends with blanks and arguments.
@@ -174,7 +163,7 @@ bool frmMDI::oneTimeSteps()
 // Temporary files go to a folder of their own for this launch, in the user's temporary folder.
 void frmMDI::prepareTempDir()
 {
-    const QString folder = launchFolderIn(QDir::tempPath());
+    const QString folder = launchfolders::LaunchFolderIn(QDir::tempPath());
     RURereza::TempDir = folder.isEmpty() ? withSeparator(QDir::tempPath()) : folder;
 }
 
@@ -288,7 +277,7 @@ void frmMDI::applySettings()
     const QString native = ProgramFolder::nativePath(tmp);
     if (tmp.contains(QLatin1Char(':')) || QDir::isAbsolutePath(native)) {
         if (QDir::isAbsolutePath(native) && QFileInfo(native).isDir()) {
-            const QString folder = launchFolderIn(native);
+            const QString folder = launchfolders::LaunchFolderIn(native);
             if (!folder.isEmpty())
                 TempDir = folder;
         }
@@ -332,7 +321,7 @@ void frmMDI::GetLstMenu()
         const int colon = InStr(line, QStringLiteral(":"));
         if (colon == 0)
             continue;
-        m_cboEvent->addItem(Left(line, colon - 1) + Space(100) + Mid(line, colon));
+        m_cboEvent->addItem(Left(line, colon - 1) + Space(::ActionBox::Padding) + Mid(line, colon));
     }
     m_cboEvent->setCurrentIndex(0);
 }

@@ -114,6 +114,7 @@ private:
 
     void onSubWindowActivated(QMdiSubWindow *window);
     void raiseContainer(frmContainer *container);
+    QPoint newWindowPosition(const QSize &size) const;
     void laCmd_Click(int index);
     void cboEvent_Click();
     void showPopup(const QPoint &globalPos);

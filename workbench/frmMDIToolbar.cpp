@@ -7,6 +7,8 @@
 #include "platform/system/Process.h"
 #include "platform/system/Shell.h"
 #include "platform/text/TextHelpers.h"
+#include "workbench/ActionBox.h"
+#include "workbench/FlowLayout.h"
 #include "workbench/frmContainer.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/toolwin/ToolControls.h"
@@ -24,6 +26,7 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -59,10 +62,19 @@ void frmMDI::buildWindow()
     setWindowTitle(QStringLiteral("Talvo"));
     resize(1100, 760);
 
-    m_mdiArea = new QMdiArea(this);
+    // The task strip above the workspace: it wraps its bands into rows, so it never widens the window.
+    auto *central = new QWidget(this);
+    auto *centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    setCentralWidget(central);
+
+    m_mdiArea = new QMdiArea(central);
     m_mdiArea->setObjectName(QStringLiteral("MDIClient"));
     m_mdiArea->setBackground(QColor(0x80, 0x80, 0x80));
-    setCentralWidget(m_mdiArea);
+    // Windows moved or opened beyond the visible part stay reachable.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
     m_mdiArea->viewport()->installEventFilter(this);
 
@@ -88,7 +100,7 @@ void frmMDI::buildWindow()
     }
     m_toolBar->addSeparator();
 
-    m_cboEvent = new QComboBox(m_toolBar);
+    m_cboEvent = new ::ActionBox(m_toolBar);
     m_cboEvent->setObjectName(QStringLiteral("cboEvent"));
     m_cboEvent->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cboEvent->setMinimumContentsLength(22);
@@ -97,14 +109,7 @@ void frmMDI::buildWindow()
     connect(m_cboEvent, &QComboBox::currentIndexChanged, this, &frmMDI::cboEvent_Click);
 
     // The task bar: one band per kind, shown while a window of that kind is open.
-    auto *tasks = new QToolBar(QStringLiteral("Windows"), this);
-    tasks->setObjectName(QStringLiteral("tbTasks"));
-    tasks->setMovable(false);
-    tasks->setFloatable(false);
-    tasks->setContextMenuPolicy(Qt::PreventContextMenu);
-    addToolBarBreak(Qt::TopToolBarArea);
-    addToolBar(Qt::TopToolBarArea, tasks);
-    m_fraEvent = new QFrame(tasks);
+    m_fraEvent = new QFrame(central);
     m_fraEvent->setObjectName(QStringLiteral("fraEvent"));
     m_fraEvent->setMinimumHeight(forms::TwipsToPixels(kBandHeight) + 10);
     m_fraEvent->installEventFilter(this);
@@ -113,12 +118,11 @@ void frmMDI::buildWindow()
     m_cbCoolbar = new QFrame(m_fraEvent);
     m_cbCoolbar->setObjectName(QStringLiteral("cbCoolbar"));
     m_cbCoolbar->installEventFilter(this);
-    auto *bandLayout = new QHBoxLayout(m_cbCoolbar);
+    auto *bandLayout = new FlowLayout(m_cbCoolbar, 4);
     bandLayout->setContentsMargins(0, 0, 0, 0);
-    bandLayout->setSpacing(4);
-    bandLayout->addStretch(1);
     fraLayout->addWidget(m_cbCoolbar, 1);
-    tasks->addWidget(m_fraEvent);
+    centralLayout->addWidget(m_fraEvent);
+    centralLayout->addWidget(m_mdiArea, 1);
     auto *label0 = new QLabel(m_cbCoolbar);
     label0->setObjectName(QStringLiteral("laCmd_0"));
     m_laCmd << label0;
@@ -172,7 +176,7 @@ void frmMDI::CoolBarPrepare()
 {
     if (m_coolbarPrepared)
         return;
-    auto *bandLayout = static_cast<QHBoxLayout *>(m_cbCoolbar->layout());
+    QLayout *bandLayout = m_cbCoolbar->layout();
     while (m_bands.size() < toolwin::ToolKindCount) {
         auto *band = new QFrame(m_cbCoolbar);
         band->setObjectName(QStringLiteral("band_%1").arg(m_bands.size() + 1));
@@ -180,7 +184,7 @@ void frmMDI::CoolBarPrepare()
         band->setFrameShadow(QFrame::Raised);
         auto *l = new QHBoxLayout(band);
         l->setContentsMargins(2, 1, 2, 1);
-        bandLayout->insertWidget(int(m_bands.size()), band);
+        bandLayout->addWidget(band);
         m_bands << band;
     }
     const QLabel *model = m_laCmd.first();

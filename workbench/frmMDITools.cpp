@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
 
 using namespace vb;
 
@@ -70,6 +72,34 @@ void frmMDI::onSubWindowActivated(QMdiSubWindow *window)
     container->Form_Activate();
 }
 
+// Where a new window of the given size goes: cascaded down and right from the top left of the visible part of
+// the workspace, the first place where it fits whole and no other window has its corner; a new cascade starts one
+// step further right when a column runs out. A window too large to fit keeps its title bar in view.
+QPoint frmMDI::newWindowPosition(const QSize &size) const
+{
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int step = qMax(16, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    QList<QPoint> taken;
+    for (QMdiSubWindow *w : m_mdiArea->subWindowList())
+        if (w->isVisible() && !w->isMaximized() && !w->isMinimized())
+            taken << w->pos();
+    for (int lane = 0; lane * step + size.width() <= area.width(); ++lane) {
+        for (int i = 0;; ++i) {
+            const QPoint p = area.topLeft() + QPoint((lane + i) * step, i * step);
+            if (!area.contains(QRect(p, size)))
+                break;
+            if (!taken.contains(p))
+                return p;
+        }
+    }
+    for (int lane = 0; lane * step < qMax(step, area.width() - 4 * step); ++lane) {
+        const QPoint p = area.topLeft() + QPoint(lane * step, 0);
+        if (!taken.contains(p))
+            return p;
+    }
+    return area.topLeft();
+}
+
 void frmMDI::OpenKind(int kind)
 {
     const toolwin::ToolKindInfo *info = toolwin::KindInfo(kind);
@@ -103,8 +133,13 @@ void frmMDI::MDIAddForm(qint16 kind, const QString &caption, bool open, bool rai
         return;
     }
     auto *container = new frmContainer;
-    m_mdiArea->addSubWindow(container);
     container->AddControl(control, QStringLiteral("AUTLOADED"));
+    // Sized before it is shown: a window that opens maximised keeps this as its normal size.
+    container->setHeight(forms::PixelsToTwips(control->height()) + 400);
+    container->setWidth(forms::PixelsToTwips(control->width()) + 200);
+    m_mdiArea->addSubWindow(container);
+    if (m_mdiArea->isVisible())
+        container->move(newWindowPosition(container->size()));
     QPointer<frmContainer> guard(container);
     QPointer<QWidget> ctl(control);
     container->show();
@@ -112,8 +147,6 @@ void frmMDI::MDIAddForm(qint16 kind, const QString &caption, bool open, bool rai
     if (!guard || !ctl)
         return;
 
-    container->setHeight(forms::PixelsToTwips(control->height()) + 400);
-    container->setWidth(forms::PixelsToTwips(control->width()) + 200);
     container->setCaption(QString::fromLatin1(info->initialCaption));
     container->mLngID = kind;
     container->mColReference = m_registry.get();

@@ -54,7 +54,7 @@ TEST_F(ListKeysTest, PromptOpensWithTheTypedCharacterBeforeTheCaret)
     list->Text(Lines({QStringLiteral("one"), QStringLiteral("gamma"), QStringLiteral("gamut")}));
     // The interactive input box this time: read it while it is open, then answer it.
     modal::Handler *scripted = &modal::handler();
-    modal::setHandler(nullptr);
+    modal::setHandler(&modal::interactiveHandler());
     QString seenText;
     QString seenSelection = QStringLiteral("unset");
     int seenCursor = -1;

@@ -75,7 +75,7 @@ public:
         for (size_t i = 0; i < made.size(); ++i)
             if (box.clickedButton() == made[i])
                 return set[i].result;
-        return (buttons & 7) == vbOKOnly ? vbOK : vbCancel;
+        return DismissedAnswer(buttons);
     }
 
     bool inputBox(const QString &prompt, const QString &title, const QString &def, QString &answer) override
@@ -132,6 +132,32 @@ public:
     }
 };
 
+// Answers every dialog as its user would by cancelling it; nothing is shown.
+class Cancelling : public Handler {
+public:
+    int msgBox(const QString &, int buttons, const QString &) override { return DismissedAnswer(buttons); }
+    bool inputBox(const QString &, const QString &, const QString &, QString &answer) override
+    {
+        answer.clear();
+        return false;
+    }
+    QString fileDialog(const FileDialogRequest &) override { return QString(); }
+    bool chooseColor(QColor &) override { return false; }
+    bool chooseFont(QFont &) override { return false; }
+    int showModal(QWidget *form) override
+    {
+        if (form)
+            form->hide();
+        return qobject_cast<QDialog *>(form) ? int(QDialog::Rejected) : 0;
+    }
+};
+
+Cancelling &cancelling()
+{
+    static Cancelling c;
+    return c;
+}
+
 Interactive &interactive()
 {
     static Interactive i;
@@ -146,9 +172,36 @@ Handler *&current()
 
 } // namespace
 
+bool NobodyToAnswer()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+int DismissedAnswer(int buttons)
+{
+    switch (buttons & 7) {
+    case vbOKOnly: return vbOK;
+    case vbYesNo: return vbNo;
+    case vbAbortRetryIgnore: return vbAbort;
+    default: return vbCancel;
+    }
+}
+
 Handler &handler()
 {
-    return current() ? *current() : interactive();
+    if (current())
+        return *current();
+    if (NobodyToAnswer())
+        return cancelling();
+    return interactive();
+}
+
+Handler &interactiveHandler()
+{
+    return interactive();
 }
 
 void setHandler(Handler *h)

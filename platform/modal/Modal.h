@@ -1,5 +1,7 @@
 // One seam for every modal interaction: message and input boxes, file, colour and font dialogs and modal forms.
-// The application uses the interactive handler; tests install a ScriptedModal that answers from a queue.
+// The application uses the interactive handler; tests install a ScriptedModal that answers from a queue. Where
+// nobody can answer a dialog (the offscreen platform, or no widget application at all) every dialog is answered
+// as cancelled at once instead of waiting for ever.
 #pragma once
 #include <QColor>
 #include <QFont>
@@ -55,10 +57,18 @@ public:
     virtual int showModal(QWidget *form) = 0;
 };
 
-// The handler in force (the interactive one unless replaced).
+// The handler in force: the one installed, else the interactive one, or the cancelling one where nobody can
+// answer a dialog.
 Handler &handler();
-// Replaces the handler; nullptr restores the interactive one. The caller keeps ownership.
+// Replaces the handler; nullptr restores the default. The caller keeps ownership.
 void setHandler(Handler *h);
+// The real dialogs, for a test that drives them itself under the offscreen platform.
+Handler &interactiveHandler();
+// True where a dialog shown would wait for an answer nobody can give.
+bool NobodyToAnswer();
+// The answer of a message box closed without a choice: OK for an OK box, No for Yes/No, Abort for
+// Abort/Retry/Ignore, otherwise Cancel.
+int DismissedAnswer(int buttons);
 
 // Convenience calls in the system's own shape.
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());

@@ -221,23 +221,45 @@ TEST(CEscape, RoundTripKeepsAnyTextOnOneLine)
 namespace {
 struct ToolRun {
     int exitCode = -1;
+    bool crashed = false;
     QString out, err;
 };
 
-ToolRun automate(const QString &progId, const QByteArray &input)
+struct EnvChange {
+    const char *name;
+    const char *value; // nullptr: removed
+};
+
+ToolRun automate(const QStringList &args, const QByteArray &input, const std::vector<EnvChange> &env = {})
 {
     QProcess p;
-    p.start(testsupport::binFolder() + QStringLiteral("/automate"), {progId});
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const EnvChange &c : env)
+        c.value ? e.insert(QString::fromLatin1(c.name), QString::fromLatin1(c.value))
+                : e.remove(QString::fromLatin1(c.name));
+    p.setProcessEnvironment(e);
+    p.start(testsupport::binFolder() + QStringLiteral("/automate"), args);
     ToolRun r;
     if (!p.waitForStarted(10000))
         return r;
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(30000);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.err = QStringLiteral("still running after 30 s");
+        return r;
+    }
+    r.crashed = p.exitStatus() == QProcess::CrashExit;
     r.exitCode = p.exitCode();
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+ToolRun automate(const QString &progId, const QByteArray &input)
+{
+    return automate(QStringList{progId}, input);
 }
 } // namespace
 
@@ -272,6 +294,46 @@ TEST(AutomateTool, OneLineACallWithResultAndByReferenceArguments)
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("Nothing.clsAction")));
     EXPECT_TRUE(bad.out.isEmpty());
+}
+
+// A dialog shows on the desktop when there is one; offscreen (asked for, or with no display at all) it is
+// answered as cancelled instead of waiting for ever.
+TEST(AutomateTool, DialogsUseTheDesktopOnlyWhenThereIsOneAndNeverWaitOffscreen)
+{
+    const QByteArray ask = "Command\tINPUTBOX:Name:=x|Size:=\n";
+    const QString virmont = QStringLiteral("Virmont.clsAction");
+    const QString offscreen = QStringLiteral("--offscreen");
+    const char *noDisplay = ":9871";
+    struct Case {
+        const char *what;
+        QStringList args;
+        std::vector<EnvChange> env;
+        bool runs; // false: it tried the desktop named and could not reach it
+    };
+    const std::vector<EnvChange> headless{{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}};
+    const std::vector<EnvChange> display{{"QT_QPA_PLATFORM", nullptr}, {"DISPLAY", noDisplay}, {"WAYLAND_DISPLAY", nullptr}};
+    const Case cases[] = {
+        {"no display", {virmont}, headless, true},
+        {"a display", {virmont}, display, false},
+        {"a display and --offscreen", {offscreen, virmont}, display, true},
+        {"--offscreen after the ProgID", {virmont, offscreen}, display, true},
+    };
+    for (const Case &c : cases) {
+        const ToolRun r = automate(c.args, ask, c.env);
+        if (c.runs) {
+            EXPECT_EQ(r.exitCode, 0) << c.what << ": " << r.err.toStdString();
+            EXPECT_FALSE(r.crashed) << c.what;
+            // The prompt was cancelled: no answer, the argument as given.
+            EXPECT_EQ(r.out, QStringLiteral("\tINPUTBOX:Name:=x|Size:=\n")) << c.what << ": " << r.out.toStdString();
+        } else {
+            EXPECT_TRUE(r.crashed || r.exitCode != 0) << c.what;
+            EXPECT_TRUE(r.out.isEmpty()) << c.what << ": " << r.out.toStdString();
+            EXPECT_TRUE(r.err.contains(QLatin1String(noDisplay))) << c.what << ": " << r.err.toStdString();
+        }
+    }
+    const ToolRun usage = automate(QStringList{offscreen}, "");
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_TRUE(usage.err.contains(QStringLiteral("--offscreen"))) << usage.err.toStdString();
 }
 
 #include "automation_test.moc"

@@ -1,7 +1,9 @@
 #include "platform/modal/Modal.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace modal;
@@ -82,4 +84,59 @@ TEST(ScriptedModal, ScopedScriptPutsThePreviousHandlerBack)
         EXPECT_EQ(a->count(QStringLiteral("MsgBox")), 0);
     }
     EXPECT_EQ(&handler(), outer);
+}
+
+// Offscreen nobody can answer a dialog: with no script installed each one answers as cancelled, at once.
+TEST(ModalSeam, WithNobodyToAnswerEveryDialogIsCancelledAtOnce)
+{
+    struct Restore {
+        Handler *previous = &handler();
+        ~Restore() { setHandler(previous); }
+    } restore;
+    setHandler(nullptr);
+    ASSERT_TRUE(NobodyToAnswer());
+    EXPECT_NE(&handler(), &interactiveHandler());
+    // Only a dialog that waits would let this run: it closes it so that the failure shows instead of a hang.
+    bool waited = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&waited] {
+        waited = true;
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+    });
+    rescue.start(5000);
+
+    struct Case {
+        int buttons;
+        int answer;
+    };
+    const Case cases[] = {{vbOKOnly, vbOK},           {vbOKCancel | vbQuestion, vbCancel},
+                          {vbAbortRetryIgnore, vbAbort}, {vbYesNoCancel, vbCancel},
+                          {vbYesNo | vbDefaultButton1, vbNo}, {vbRetryCancel, vbCancel}};
+    for (const Case &c : cases)
+        EXPECT_EQ(MsgBox(QStringLiteral("Go on?"), c.buttons), c.answer) << c.buttons;
+    EXPECT_EQ(InputBox(QStringLiteral("Name:"), QString(), QStringLiteral("def")), QString());
+    FileDialogRequest req;
+    req.title = QStringLiteral("Open");
+    EXPECT_EQ(OpenFile(req), QString());
+    EXPECT_EQ(SaveFile(req), QString());
+    QColor colour(Qt::blue);
+    EXPECT_FALSE(ChooseColor(colour));
+    EXPECT_EQ(colour, QColor(Qt::blue));
+    QFont font(QStringLiteral("Serif"), 17);
+    EXPECT_FALSE(ChooseFont(font));
+    EXPECT_EQ(font.pointSize(), 17);
+    QDialog dialog;
+    EXPECT_EQ(ShowModal(&dialog), int(QDialog::Rejected));
+    EXPECT_FALSE(dialog.isVisible());
+    QWidget form;
+    EXPECT_EQ(ShowModal(&form), 0);
+    EXPECT_FALSE(form.isVisible());
+
+    rescue.stop();
+    EXPECT_FALSE(waited) << "a dialog waited for an answer";
 }

@@ -1,29 +1,53 @@
-// automate PROGID — creates the object and runs calls read from standard input, one a line:
+// automate [--offscreen] PROGID — creates the object and runs calls read from standard input, one a line:
 // member TAB arg TAB arg … (C escapes). Prints one line a call: the result, then the by-reference arguments
 // (parameters declared QString & or QVariant &), TAB-separated and escaped the same way.
+// Dialogs that a call opens show on the desktop when there is one; with --offscreen, or with no display, they
+// are answered as cancelled.
 #include "platform/automation/Automation.h"
 #include "platform/automation/CEscape.h"
 
 #include <QApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace {
+
+bool displayPresent()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    bool offscreen = false;
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--offscreen") == 0)
+            offscreen = true;
+        else
+            args.push_back(argv[i]);
+    }
+    // A platform named in the environment is kept unless the switch asks for offscreen.
+    if (offscreen || (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !displayPresent()))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    int appArgc = int(args.size());
+    args.push_back(nullptr);
+    QApplication app(appArgc, args.data());
     QApplication::setApplicationName(QStringLiteral("Talvo"));
     QTextStream out(stdout);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: automate PROGID < calls\n";
+    if (appArgc != 2) {
+        QTextStream(stderr) << "usage: automate [--offscreen] PROGID < calls\n";
         return 2;
     }
     QString error;
-    std::unique_ptr<QObject> obj(automation::CreateObject(QString::fromLocal8Bit(argv[1]), &error));
+    std::unique_ptr<QObject> obj(automation::CreateObject(QString::fromLocal8Bit(args[1]), &error));
     if (!obj) {
         QTextStream(stderr) << error << '\n';
         return 1;
@@ -36,21 +60,21 @@ int main(int argc, char **argv)
         if (l.isEmpty())
             continue;
         const QStringList parts = l.split(QLatin1Char('\t'));
-        QVariantList args;
+        QVariantList callArgs;
         for (int i = 1; i < parts.size(); ++i)
-            args << automation::cUnescape(parts.at(i));
+            callArgs << automation::cUnescape(parts.at(i));
         QVariant result;
         QList<bool> byRef;
-        const QString err = automation::CallByName(obj.get(), parts.at(0), args, &result, &byRef);
+        const QString err = automation::CallByName(obj.get(), parts.at(0), callArgs, &result, &byRef);
         QStringList fields;
         if (!err.isEmpty())
             fields << automation::cEscape(err);
         else {
             fields << automation::cEscape(result.toString());
             // Only what the member could have changed: its by-reference arguments.
-            for (int i = 0; i < args.size(); ++i)
+            for (int i = 0; i < callArgs.size(); ++i)
                 if (byRef.value(i))
-                    fields << automation::cEscape(args.at(i).toString());
+                    fields << automation::cEscape(callArgs.at(i).toString());
         }
         out << fields.join(QLatin1Char('\t')) << '\n';
         out.flush();

@@ -6,24 +6,31 @@
 #include "platform/modal/Modal.h"
 #include "platform/text/TextHelpers.h"
 #include "tests/support/TestHome.h"
+#include "workbench/ActionBox.h"
 #include "workbench/frmContainer.h"
 #include "workbench/frmMDI.h"
+#include "workbench/shell/LaunchFolders.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/toolwin/ToolKinds.h"
 #include "workbench/toolwin/clLoadedObjCollection.h"
 #include "workbench/toolwin/ucToolPlaceholder.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -291,6 +298,100 @@ TEST_F(Startup, TemporaryFilesGetAFolderOfTheirOwnForTheLaunch)
     EXPECT_TRUE(RURereza::TempDir.startsWith(QDir::tempPath() + QStringLiteral("/Talvo-")));
 }
 
+// The id of a process that has ended (and been reaped).
+qint64 endedProcessId()
+{
+    QProcess p;
+    p.start(QStringLiteral("/bin/true"), {});
+    if (!p.waitForStarted(10000))
+        return 0;
+    const qint64 pid = p.processId();
+    p.waitForFinished(10000);
+    return pid;
+}
+
+QString makeLaunchFolder(const QString &base, const QString &name, const QByteArray &owner)
+{
+    const QString path = base + QLatin1Char('/') + name;
+    QDir().mkpath(path);
+    if (!owner.isNull())
+        testsupport::writeFile(path + QLatin1Char('/') + QLatin1String(launchfolders::OwnerFileName), owner);
+    return path;
+}
+
+TEST(LaunchFolders, OnlyFoldersOfEndedRunsOfThisUserAreRemoved)
+{
+    const QByteArray dead = QByteArray::number(endedProcessId());
+    ASSERT_NE(dead, "0");
+    const QString base = testsupport::freshFolder(QStringLiteral("launch"));
+    const QString outside = testsupport::freshFolder(QStringLiteral("outside"));
+    const QString keepMe = testsupport::writeFile(outside + QStringLiteral("/keep.txt"), "kept");
+
+    struct Case {
+        const char *name;
+        QByteArray owner; // null: no owner file
+        bool removed;
+    };
+    const Case cases[] = {
+        {"Talvo-aB3dE9", dead + '\n', true},
+        {"Talvo-Ended2", dead, true},
+        {"Talvo-live01", QByteArray::number(qint64(getpid())), false},
+        {"Talvo-init01", "1", false},
+        {"Talvo-nopid1", QByteArray(), false},
+        {"Talvo-junk01", "abc", false},
+        {"Talvo-zero01", "0", false},
+        {"Talvo-neg001", "-1", false},
+        {"Talvo-huge01", "99999999999999999999", false},
+        {"Talvo-long001", dead, false},
+        {"Talvo-", dead, false},
+        {"Other-abcdef", dead, false},
+    };
+    for (const Case &c : cases)
+        makeLaunchFolder(base, QString::fromLatin1(c.name), c.owner);
+    // An ended run's folder goes with everything in it, without following its links.
+    const QString full = base + QStringLiteral("/Talvo-aB3dE9");
+    testsupport::writeFile(full + QStringLiteral("/sub/deeper/file.sql"), "select 1");
+    ASSERT_TRUE(QFile::link(keepMe, full + QStringLiteral("/sub/link.txt")));
+    ASSERT_TRUE(QFile::link(outside, full + QStringLiteral("/dirlink")));
+    // A link named like a launch folder is not followed, whatever it points at.
+    const QString target = makeLaunchFolder(outside, QStringLiteral("Talvo-target"), dead);
+    ASSERT_TRUE(QFile::link(target, base + QStringLiteral("/Talvo-link01")));
+    testsupport::writeFile(base + QStringLiteral("/Talvo-file01"), dead);
+    // Another user's folder stays (made only where this user may give a folder away).
+    const QString foreign = makeLaunchFolder(base, QStringLiteral("Talvo-other1"), dead);
+    const bool foreignMade = chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0;
+
+    EXPECT_EQ(launchfolders::RemoveAbandoned(base), 2);
+    for (const Case &c : cases)
+        EXPECT_EQ(QFileInfo::exists(base + QLatin1Char('/') + QLatin1String(c.name)), !c.removed) << c.name;
+    EXPECT_EQ(testsupport::readFile(keepMe), QByteArray("kept"));
+    EXPECT_TRUE(QFileInfo(outside).isDir());
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("/Talvo-link01")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target + QLatin1Char('/') + QLatin1String(launchfolders::OwnerFileName)));
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("/Talvo-file01")).isFile());
+    if (foreignMade)
+        EXPECT_TRUE(QFileInfo(foreign).isDir());
+    EXPECT_EQ(launchfolders::RemoveAbandoned(base), 0);
+    EXPECT_EQ(launchfolders::RemoveAbandoned(base + QStringLiteral("/missing")), 0);
+}
+
+TEST_F(Startup, StartUpClearsTheTemporaryFoldersOfEndedRunsAndRecordsItsOwn)
+{
+    const QString chosen = testsupport::freshFolder(QStringLiteral("tmpruns"));
+    const QString ended = makeLaunchFolder(chosen, QStringLiteral("Talvo-Q1w2E3"), QByteArray::number(endedProcessId()));
+    testsupport::writeFile(ended + QStringLiteral("/tmp.sql"), "select 1");
+    const QString alive = makeLaunchFolder(chosen, QStringLiteral("Talvo-R4t5Y6"), "1");
+    settings(QStringLiteral("TMPDIR: ") + chosen + QStringLiteral("\r\n"));
+    start(QStringLiteral("SRV,DB"));
+    EXPECT_FALSE(QFileInfo::exists(ended));
+    EXPECT_TRUE(QFileInfo(alive).isDir());
+    ASSERT_TRUE(RURereza::TempDir.startsWith(chosen + QStringLiteral("/Talvo-"))) << RURereza::TempDir.toStdString();
+    EXPECT_EQ(testsupport::readFile(RURereza::TempDir + QLatin1String(launchfolders::OwnerFileName)).trimmed(),
+              QByteArray::number(qint64(getpid())));
+    const QFile::Permissions others = QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup;
+    EXPECT_EQ((QFileInfo(RURereza::TempDir).permissions() & others).toInt(), 0) << "the folder is the user's alone";
+}
+
 TEST_F(Startup, ActionListFillsTheActionBoxAndItsCommandsRun)
 {
     KeepFile keep(homeFile(QStringLiteral("Settings/Actions.txt")));
@@ -317,6 +418,52 @@ TEST_F(Startup, ActionListFillsTheActionBoxAndItsCommandsRun)
     EXPECT_EQ(waitForLines(marker), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
     QFile::remove(marker);
     QFile::remove(homeFile(QStringLiteral("action.sh")));
+}
+
+TEST_F(Startup, ActionBoxDropDownIsAsWideAsItsCaptionsAndKeepsTheCommandsOutOfSight)
+{
+    KeepFile keep(homeFile(QStringLiteral("Settings/Actions.txt")));
+    const QString longCommand = QStringLiteral("SHELL /usr/bin/env ") + QString(300, QLatin1Char('x'));
+    const QString widest = QStringLiteral("Заметки — a longer caption 🙂");
+    testsupport::writeFile(homeFile(QStringLiteral("Settings/Actions.txt")),
+                           (QStringLiteral("Notes:") + longCommand + QStringLiteral("\r\nReadme:SHELLEXECUTE /docs/readme.txt\r\n") +
+                            widest + QStringLiteral(":SHELL a\r\n"))
+                               .toUtf8());
+    start(QStringLiteral("SRV,DB"));
+    auto *box = qobject_cast<ActionBox *>(main->ActionBox());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 4);
+    EXPECT_EQ(ActionBox::VisibleCaption(box->itemText(1)), QStringLiteral("Notes"));
+    EXPECT_EQ(ActionBox::VisibleCaption(box->itemText(0)), QStringLiteral("Actions..."));
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    ASSERT_TRUE(view->isVisible());
+    const QFontMetrics fm(view->font());
+    const int shown = view->viewport()->width();
+    for (int i = 0; i < box->count(); ++i) {
+        const QString caption = ActionBox::VisibleCaption(box->itemText(i));
+        EXPECT_GE(shown, fm.horizontalAdvance(caption)) << i << ": the caption is cut";
+        EXPECT_LT(shown, fm.horizontalAdvance(caption + vb::Space(ActionBox::Padding))) << i << ": the command shows";
+    }
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_LE(view->window()->width(), qMax(box->width(), fm.horizontalAdvance(widest) + 100));
+
+    // What each row draws ends where its caption ends: no elided tail of the command, no cut caption.
+    const QImage shot = view->viewport()->grab().toImage();
+    for (int i = 0; i < box->count(); ++i) {
+        const QRect row = view->visualRect(view->model()->index(i, 0));
+        const int y0 = qMax(0, row.top()), y1 = qMin(shot.height() - 1, row.bottom());
+        const int background = shot.pixelColor(shot.width() - 2, (y0 + y1) / 2).lightness();
+        int rightmost = -1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qAbs(shot.pixelColor(x, y).lightness() - background) > 60)
+                    rightmost = qMax(rightmost, x);
+        const int caption = fm.horizontalAdvance(ActionBox::VisibleCaption(box->itemText(i)));
+        EXPECT_GE(rightmost, caption - 10) << i << ": the caption is cut";
+        EXPECT_LE(rightmost, caption + 16) << i << ": more than the caption is drawn";
+    }
+    box->hidePopup();
 }
 
 TEST_F(Startup, MissingActionListSwitchesTheActionBoxOff)

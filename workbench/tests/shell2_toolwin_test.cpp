@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -402,15 +403,101 @@ TEST_F(ToolWindows, ResizeWhileRaisingSkipsNormalWindowsButNotMaximisedOnes)
     RURereza::TabSwitching = false;
 }
 
-TEST_F(ToolWindows, NewWindowBesideAMaximisedOneIsMaximisedAndLaidOut)
+TEST_F(ToolWindows, NewWindowBesideAMaximisedOneFillsTheWorkspaceAndRestoresToItsOwnSize)
 {
     open(1)->showMaximized();
     g_nextWanted = 100;
     frmContainer *editor = open(2);
     ASSERT_EQ(editor->WindowState(), 2);
+    QWidget *workspace = main->MdiArea()->viewport();
+    EXPECT_EQ(editor->geometry(), workspace->rect()) << "the maximised frame fills the workspace";
     const qint32 w = forms::CLng(editor->Width() - 200);
     EXPECT_EQ(controlOf(2)->width(), forms::TwipsToPixels(w));
+    EXPECT_EQ(controlOf(2)->height(), forms::TwipsToPixels(editor->Height() - 400));
     EXPECT_TRUE(membersOf(2).contains(QStringLiteral("ofWnd=%1").arg(w)));
+    // No workspace shows around it: its far corner is drawn by the window, not the grey background.
+    const QImage shot = workspace->grab().toImage();
+    EXPECT_NE(shot.pixelColor(shot.width() - 6, shot.height() - 6), QColor(0x80, 0x80, 0x80));
+
+    // Restored, it takes the size it was made at: its control's size and the margins.
+    editor->showNormal();
+    EXPECT_EQ(editor->WindowState(), 0);
+    EXPECT_NEAR(editor->Width(), forms::PixelsToTwips(400) + 200, 15);
+    EXPECT_NEAR(editor->Height(), forms::PixelsToTwips(300) + 400, 15);
+    EXPECT_EQ(controlOf(2)->height(), forms::TwipsToPixels(editor->Height() - 400));
+}
+
+TEST_F(ToolWindows, NewWindowsCascadeInsideTheWorkspaceAndItScrollsToWhatLiesBeyond)
+{
+    QMdiArea *area = main->MdiArea();
+    EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    for (int k = 1; k < toolwin::ToolKindCount; ++k)
+        open(k);
+    const QRect visible = area->viewport()->rect();
+    QList<QPoint> corners;
+    for (int k = 0; k < toolwin::ToolKindCount; ++k) {
+        frmContainer *c = main->ContainerOf(k);
+        EXPECT_TRUE(visible.contains(c->geometry())) << "kind " << k << " lies outside the workspace";
+        EXPECT_FALSE(corners.contains(c->pos())) << "kind " << k << " lies exactly on another window";
+        corners << c->pos();
+    }
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+
+    // A window pushed past the right edge makes the workspace scroll to it.
+    frmContainer *grid = main->ContainerOf(1);
+    grid->move(visible.right() - 40, 30);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_GT(area->horizontalScrollBar()->maximum(), 0);
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    EXPECT_LE(grid->geometry().right(), area->viewport()->rect().right()) << "its close button comes into view";
+
+    // In a workspace too small for it a new window keeps its title bar in view, and the rest can be scrolled to.
+    area->horizontalScrollBar()->setValue(0);
+    for (frmContainer *c : {main->ContainerOf(3), main->ContainerOf(4)})
+        c->close();
+    main->resize(320, 260);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    frmContainer *queries = open(3);
+    const QRect small = area->viewport()->rect();
+    ASSERT_GT(queries->width(), small.width());
+    EXPECT_GE(queries->x(), small.left());
+    EXPECT_GE(queries->y(), small.top());
+    EXPECT_LT(queries->y() + 10, small.bottom()) << "the title bar is in view";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(ToolWindows, TaskBandsWrapSoTheMainWindowFitsA1280PixelScreen)
+{
+    for (int k = 1; k < toolwin::ToolKindCount; ++k)
+        open(k);
+    for (int width : {1280, 1024}) {
+        main->resize(width, 800);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_LE(main->minimumSizeHint().width(), 1280);
+        EXPECT_EQ(main->width(), width);
+        const QImage shot = main->grab().toImage();
+        int rows = 0, lastTop = -1;
+        for (int k = 0; k < toolwin::ToolKindCount; ++k) {
+            QLabel *label = main->TaskLabel(k);
+            const QRect r(label->mapTo(main.get(), QPoint(0, 0)), label->size());
+            ASSERT_TRUE(main->rect().contains(r)) << width << ": the band of kind " << k << " is cut off";
+            if (r.top() != lastTop)
+                ++rows;
+            lastTop = r.top();
+            int dark = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    dark += shot.pixelColor(x, y).lightness() < 100;
+            EXPECT_GT(dark, 10) << width << ": the caption of kind " << k << " is drawn";
+        }
+        EXPECT_GE(rows, 2) << width;
+        // The workspace starts below the bands.
+        const QRect last(main->TaskLabel(9)->mapTo(main.get(), QPoint(0, 0)), main->TaskLabel(9)->size());
+        EXPECT_GT(main->MdiArea()->mapTo(main.get(), QPoint(0, 0)).y(), last.bottom());
+    }
 }
 
 TEST_F(ToolWindows, MovingTheMouseOverAContainerMarksTheLayoutChanged)
