@@ -252,6 +252,7 @@ void SelectionOps::SelectByUnit(int &step)
 bool SelectionOps::prepare(Scan &s, int line, int &col)
 {
     s.line = line;
+    s.plain = ed.GetLineText(line, false);
     s.t = ed.GetLineText(line, s.dblClick);
     if (s.mode == 1) {
         QString text = s.t;
@@ -299,6 +300,11 @@ bool SelectionOps::take(Scan &s, int step)
     return moved;
 }
 
+bool SelectionOps::secondHalf(const Scan &s, int col)
+{
+    return SplitsPair(s.plain, col);
+}
+
 bool SelectionOps::isStop(const Scan &s, const QString &part, int i) const
 {
     QChar c = at(part, i);
@@ -331,8 +337,7 @@ void SelectionOps::scanForward(Scan &s, int step, int col)
         take(s, 1); // the line break
     } else {
         for (int i = 1; i <= Len(r); ++i) {
-            // The second half of a pair: the step before took the whole character.
-            if (i >= 2 && r.at(i - 1).isLowSurrogate() && r.at(i - 2).isHighSurrogate())
+            if (secondHalf(s, col + i - 1))
                 continue;
             if (step == 1 && isStop(s, r, i)) {
                 // A unit that starts with stops takes them: one, or two when they come first.
@@ -362,8 +367,8 @@ void SelectionOps::scanBackward(Scan &s, int step, int col)
         return;
     }
     for (int i = Len(l); i >= 1; --i) {
-        // The first half of a pair: the step before took the whole character.
-        if (i < Len(l) && l.at(i - 1).isHighSurrogate() && l.at(i).isLowSurrogate())
+        // Backwards the step over the second half took the first as well.
+        if (secondHalf(s, i + 1))
             continue;
         if (step == -1 && isStop(s, l, i))
             break;
@@ -447,7 +452,7 @@ void SelectionOps::exchange(Scan &s, int dir)
     const QString u = ed.GetLineText(line, false);
     const int e1 = st.SelEndCol;
     const int s1 = firstNonBlank(u, st.SelStartCol, e1);
-    const int next = dir < 0 ? s1 - 3 : e1 + 2;
+    const int next = SnapCol(u, dir < 0 ? s1 - 3 : e1 + 2);
     if (s1 >= e1 || next < 1 || next > Len(s.t))
         return giveUp();
 

@@ -939,6 +939,18 @@ TEST_F(EditorKeysWidget, CharactersAboveTheBasicPlaneAreTypedMovedAndDeletedWhol
         EXPECT_EQ(describe(*e), c.after) << c.name;
     }
 
+    // The units around the caret take such characters whole: a word, and a list item that changes places.
+    e->Text(QStringLiteral("x ") + face + QStringLiteral("y z"));
+    caretTo(*e, 1, 5);
+    press(*e, vbKeyF10);
+    settle();
+    EXPECT_EQ(e->SelText(), face + QStringLiteral("y"));
+    e->Text(QStringLiteral("f(") + face + QStringLiteral(", b)"));
+    caretTo(*e, 1, 3);
+    press(*e, vbKeyRight, A);
+    settle();
+    EXPECT_EQ(e->List(1), QStringLiteral("f(b, ") + face + QStringLiteral(")"));
+
     // Typed by a key event and by an input method's commit, a character of any plane goes in whole, and undo
     // takes it out whole; ideographs whose codes are those of search requests are typed too.
     e->Text(QStringLiteral("ab"));
