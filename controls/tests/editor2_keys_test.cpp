@@ -222,6 +222,7 @@ TEST_F(EditorKeys, RowsReachTheHostAndTheCommandsTheyName)
         {vbKeyF2, C, false, QStringLiteral("GotoBookmarks"), vbKeyF2},
         {vbKeyF2, A, false, QStringLiteral("CreateBookmark(2)"), vbKeyF2},
     };
+    e->TickCount = [this] { return now; };
     for (const Case &c : cases) {
         apply(*e, {QStringLiteral("one\ntwo\nthree"), 2, 1});
         e->bHtml = c.html;
@@ -231,7 +232,7 @@ TEST_F(EditorKeys, RowsReachTheHostAndTheCommandsTheyName)
         EXPECT_EQ(after, c.keyAfter) << "key " << c.key << " shift " << c.shift;
         EXPECT_EQ(describe(*e), QStringLiteral("one\ntwo\nthree @2:1")) << "key " << c.key << " shift " << c.shift;
         if (c.key == vbKeyF2 && c.shift != 0)
-            EXPECT_NE(e->iF2Tick, 0) << "F2 with " << c.shift << " keeps the tick for the host";
+            EXPECT_EQ(e->iF2Tick, qint32(now)) << "F2 with " << c.shift << " keeps the tick for the host";
     }
 }
 
