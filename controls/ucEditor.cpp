@@ -55,6 +55,7 @@ ucEditor::ucEditor(ControlBuild build, QWidget *parent)
     mouse = std::make_unique<EditorMouse>(*this);
     menu = std::make_unique<EditorMenu>(*this);
     commands = std::make_unique<EditorCommands>(*this);
+    input = new EditorInput(*this);
 
     // Initialize.
     st.bOra = false;
@@ -76,6 +77,8 @@ ucEditor::~ucEditor()
             disconnect(o, nullptr, this, nullptr);
     if (EditorCaret::Owner() == sf.pic)
         EditorCaret::Destroy();
+    if (sf.pic && input)
+        sf.pic->removeEventFilter(input);
 }
 
 void ucEditor::buildChildren()
@@ -119,7 +122,7 @@ void ucEditor::buildChildren()
         int s = Shift;
         SurfaceKeyDown(KeyCode, s);
     });
-    connect(sf.pic, &forms::PictureBox::KeyPress, this, [this](int &KeyAscii) { SurfaceKeyPress(KeyAscii); });
+    connect(sf.pic, &forms::PictureBox::KeyPress, this, [this](int &KeyAscii) { SurfaceCharTyped(KeyAscii); });
     connect(sf.pic, &forms::PictureBox::MouseDown, this, &ucEditor::SurfaceMouseDown);
     connect(sf.pic, &forms::PictureBox::MouseMove, this, &ucEditor::SurfaceMouseMove);
     connect(sf.pic, &forms::PictureBox::MouseUp, this, &ucEditor::SurfaceMouseUp);
@@ -401,6 +404,7 @@ void ucEditor::Clear()
     hs->setValue(0);
     painter->ResetSurfaces();
     st.Loading = false;
+    ++st.ClearCount; // a load in progress stops
 }
 
 QString ucEditor::Text() const
@@ -462,6 +466,7 @@ void ucEditor::loadText(QString text)
     QPointer<ucEditor> self(this);
     for (;;) {
         Clear();
+        const quint32 run = st.ClearCount;
         st.Loading = true;
         vs->setEnabled(false);
         hs->setEnabled(false);
@@ -480,6 +485,14 @@ void ucEditor::loadText(QString text)
                 forms::DoEvents();
                 if (!self)
                     return; // the host closed the control meanwhile
+            }
+            if (st.ClearCount != run) {
+                // Cleared meanwhile (perhaps loaded anew): this load stops; the control is not left locked.
+                if (!st.Loading) {
+                    vs->setEnabled(true);
+                    hs->setEnabled(true);
+                }
+                return;
             }
             if (st.HasPendingText) {
                 restart = true;
@@ -1034,6 +1047,7 @@ void ucEditor::PlaceCaret(const QString &lineText)
     const QString t = lineText.isEmpty() ? GetLineText(st.CurLine, false) : lineText;
     if (st.CaretCol < 1 || st.CaretCol > Len(t) + 1)
         st.CaretCol = Len(t) + 1;
+    st.CaretCol = SnapCol(t, st.CaretCol); // never between the halves of a character
     st.CaretX = TwipsToPixels(sf.pic->TextWidth(QStringLiteral(" ") + Left(t, st.CaretCol - 1)));
     st.CaretY = TwipsToPixels((st.CurRow - 1) * sf.pic->TextHeight(QStringLiteral("A")));
     EditorCaret::SetPos(st.CaretX, st.CaretY);
@@ -1103,7 +1117,7 @@ void ucEditor::vsChange()
         return;
     int value = vs->value();
     if (!isReducedBuild(st.build)) {
-        const quint32 now = forms::GetTickCount();
+        const quint32 now = TickCount();
         const quint32 diff = now >= st.LastUpScrollTick ? now - st.LastUpScrollTick : st.LastUpScrollTick - now;
         if (diff < 70 && value > 4)
             return; // a held scroll bar does not queue full repaints
@@ -1236,7 +1250,7 @@ void ucEditor::tmr1Tick()
         st.FindWholeWord = 1;
         int code = 15002; // the quick search
         SurfaceKeyPress(code);
-        st.ShakeStart = forms::GetTickCount();
+        st.ShakeStart = TickCount();
     }
 }
 
@@ -1247,7 +1261,7 @@ void ucEditor::tmr2Tick()
     tmr2->stop();
     if (st.PendingKey != 0 && !isReducedBuild(st.build)) {
         int key = st.PendingKey;
-        SurfaceKeyPress(key);
+        SurfaceCharTyped(key);
     }
     forms::DoEvents();
 }
@@ -1286,6 +1300,12 @@ void ucEditor::SurfaceKeyPress(int &KeyAscii)
         QuickSearch(KeyAscii);
         return;
     }
+    core->KeyPress(KeyAscii);
+}
+
+void ucEditor::SurfaceCharTyped(int &KeyAscii)
+{
+    st.PendingKey = 0;
     core->KeyPress(KeyAscii);
 }
 

@@ -5,6 +5,7 @@
 #include "controls/ControlBuild.h"
 #include "controls/editor/EditCore.h"
 #include "controls/editor/EditorCommands.h"
+#include "controls/editor/EditorInput.h"
 #include "controls/editor/EditorMenu.h"
 #include "controls/editor/EditorMouse.h"
 #include "controls/editor/EditorPainter.h"
@@ -13,10 +14,13 @@
 #include "controls/editor/LineStore.h"
 #include "controls/editor/SelectionOps.h"
 
+#include "platform/forms/System.h"
+
 #include <QList>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QScrollBar;
@@ -129,6 +133,9 @@ public:
     QTimer *CaretTimer() const { return tmr2; }
     // The 400 ms gesture timer's tag: the word it searches for.
     QString Tmr1Tag;
+    // The tick count the editor's timings read (drag delay, shake gesture, held Up and scroll bar). Replaceable so
+    // that tests step the time themselves instead of racing a loaded machine.
+    std::function<quint32()> TickCount = &forms::GetTickCount;
 
 signals:
     void OpenScript(const QString &wrd);
@@ -168,6 +175,9 @@ public:
     // The drawing surface's handlers.
     void SurfaceKeyDown(int &KeyCode, int &Shift);
     void SurfaceKeyPress(int &KeyAscii);
+    // A character typed on the surface by a key or an input method: typed whatever its code (the key-press
+    // handler's codes from 15000 up are search requests only when they come from the control's own commands).
+    void SurfaceCharTyped(int &KeyAscii);
     void SurfaceMouseDown(int Button, int Shift, double X, double Y);
     void SurfaceMouseMove(int Button, int Shift, double X, double Y);
     void SurfaceMouseUp(int Button, int Shift, double X, double Y);
@@ -225,6 +235,7 @@ private:
     std::unique_ptr<editor::EditorMouse> mouse;
     std::unique_ptr<editor::EditorMenu> menu;
     std::unique_ptr<editor::EditorCommands> commands;
+    editor::EditorInput *input = nullptr;
 
     QWidget *Frame = nullptr;
     QScrollBar *vs = nullptr;

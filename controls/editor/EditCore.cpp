@@ -142,8 +142,11 @@ bool EditCore::normaliseSelection()
         s.SelEndLine = n;
         s.SelEndCol = Len(ed.GetLineText(n, false)) + 1;
     }
-    s.SelStartCol = std::clamp(s.SelStartCol, 1, Len(ed.GetLineText(s.SelStartLine, false)) + 1);
-    s.SelEndCol = std::clamp(s.SelEndCol, 1, Len(ed.GetLineText(s.SelEndLine, false)) + 1);
+    // Ends between the halves of a character take the whole character.
+    const QString first = ed.GetLineText(s.SelStartLine, false), last = ed.GetLineText(s.SelEndLine, false);
+    s.SelStartCol = SnapCol(first, std::clamp(s.SelStartCol, 1, Len(first) + 1));
+    const int endCol = std::clamp(s.SelEndCol, 1, Len(last) + 1);
+    s.SelEndCol = SplitsPair(last, endCol) ? endCol + 1 : endCol;
     if (s.SelStartLine == s.SelEndLine && s.SelEndCol < s.SelStartCol)
         s.SelEndCol = s.SelStartCol;
     return true;
@@ -287,7 +290,7 @@ void EditCore::insert(QString &text, bool raw, bool pasteWhenEmpty)
         return;
     const QStringList parts = raw ? text.split(vbCrLf) : NormalisedParts(text);
     const QString line = ed.GetLineText(L, false);
-    const int col = std::clamp(s.CaretCol, 1, Len(line) + 1);
+    const int col = SnapCol(line, std::clamp(s.CaretCol, 1, Len(line) + 1));
     s.CaretCol = col;
     const QString tail = Mid(line, col);
     const int k = int(parts.size()) - 1;
@@ -390,11 +393,16 @@ void EditCore::TypeChar(int &KeyAscii)
     case 0: type(Key::Delete); break;
     case 8: type(Key::Backspace); break;
     case 13: type(Key::Enter); break;
-    default: type(Key::Char, QChar(char16_t(KeyAscii))); break;
+    default: {
+        const QString c = ChrW(KeyAscii);
+        if (!c.isEmpty())
+            type(Key::Char, c);
+        break;
+    }
     }
 }
 
-void EditCore::type(Key key, QChar c)
+void EditCore::type(Key key, const QString &c)
 {
     EditorState &s = st();
     LineStore &store = lines();
@@ -410,7 +418,7 @@ void EditCore::type(Key key, QChar c)
             return; // they only remove the selection
         }
     }
-    col = std::max(col, 1);
+    col = SnapCol(cur, std::max(col, 1));
     if (col - 1 > Len(cur))
         return;
     if (key == Key::Enter) {
@@ -427,9 +435,11 @@ void EditCore::type(Key key, QChar c)
     switch (key) {
     case Key::Backspace:
         if (col > 1) {
-            RecordUndo(makeRecord(UndoKind::Backspace, s.CurLine, col - 1, Mid(cur, col - 1, 1)));
-            cur = Left(cur, col - 2) + Mid(cur, col);
-            newCol = col - 1;
+            // A character above U+FFFF goes whole: both halves of its pair.
+            const int from = PrevCol(cur, col);
+            RecordUndo(makeRecord(UndoKind::Backspace, s.CurLine, from, Mid(cur, from, col - from)));
+            cur = Left(cur, from - 1) + Mid(cur, col);
+            newCol = from;
         } else if (s.CurLine >= 2) {
             --s.CurLine;
             if (s.CurRow > 1) {
@@ -449,8 +459,9 @@ void EditCore::type(Key key, QChar c)
         break;
     case Key::Delete:
         if (col <= Len(cur)) {
-            RecordUndo(makeRecord(UndoKind::Delete, s.CurLine, col, Mid(cur, col, 1)));
-            cur = Left(cur, col - 1) + Mid(cur, col + 1);
+            const int units = CharUnitsAt(cur, col);
+            RecordUndo(makeRecord(UndoKind::Delete, s.CurLine, col, Mid(cur, col, units)));
+            cur = Left(cur, col - 1) + Mid(cur, col + units);
         } else {
             if (s.CurLine >= store.count())
                 return;
@@ -460,9 +471,9 @@ void EditCore::type(Key key, QChar c)
         }
         break;
     case Key::Char:
-        RecordUndo(makeRecord(UndoKind::Typed, s.CurLine, col, QString(c)));
+        RecordUndo(makeRecord(UndoKind::Typed, s.CurLine, col, c));
         cur = Left(cur, col - 1) + c + Mid(cur, col);
-        newCol = col + 1;
+        newCol = col + Len(c);
         break;
     case Key::Enter: break;
     }
@@ -626,7 +637,7 @@ void EditCore::UndoEdit()
         if (r->text.isEmpty())
             type(Key::Enter);
         else
-            type(Key::Char, r->text.at(0));
+            type(Key::Char, r->text);
         break;
     case UndoKind::Deleted: {
         QString t = r->text;
@@ -649,8 +660,8 @@ void EditCore::UndoEdit()
         if (r->text.isEmpty()) {
             type(Key::Enter);
         } else {
-            type(Key::Char, r->text.at(0));
-            s.CaretCol = std::max(s.CaretCol - 1, 1);
+            type(Key::Char, r->text);
+            s.CaretCol = std::max(s.CaretCol - Len(r->text), 1);
             ed.PlaceCaret();
         }
         break;
@@ -710,7 +721,7 @@ void EditCore::RedoEdit()
         if (r->text == QLatin1String("\r"))
             type(Key::Enter);
         else if (!r->text.isEmpty())
-            type(Key::Char, r->text.at(0));
+            type(Key::Char, r->text);
         break;
     }
     UndoReplaying = false;

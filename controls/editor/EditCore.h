@@ -56,8 +56,8 @@ private:
     // pasteWhenEmpty: an empty text means the clipboard's text.
     void insert(QString &text, bool raw, bool pasteWhenEmpty);
     void loadWhole(const QString &text);
-    // c: the character for Key::Char, put in as it is whatever its code.
-    void type(Key key, QChar c = QChar());
+    // c: the character for Key::Char (one code unit, or both halves of a pair), put in as it is whatever its code.
+    void type(Key key, const QString &c = QString());
     void typeEnter(int col, const QString &cur);
     // The selection is removed before an insertion or keystroke; the caret goes to where it began.
     void removeSelectionForEdit();

@@ -87,7 +87,7 @@ EditorMouse::EditorMouse(ucEditor &e)
 
 quint32 EditorMouse::sinceDown() const
 {
-    return ticksBetween(DownTime, forms::GetTickCount());
+    return ticksBetween(DownTime, ed.TickCount());
 }
 
 int EditorMouse::ClickColumn(const QString &lineText, double X) const
@@ -104,6 +104,9 @@ int EditorMouse::ClickColumn(const QString &lineText, double X) const
         else
             lo = c + 1;
     }
+    // Between the halves of a pair: the nearer side of the whole character.
+    if (SplitsPair(lineText, lo))
+        return (W(lo - 1) + W(lo + 1)) / 2 >= X ? lo - 1 : lo + 1;
     return lo;
 }
 
@@ -119,7 +122,8 @@ int EditorMouse::DragColumn(const QString &lineText, double X) const
         else
             lo = c + 1;
     }
-    return lo;
+    // Between the halves of a pair: the pointer is past the character's start, so the selection takes it whole.
+    return SplitsPair(lineText, lo) ? lo + 1 : lo;
 }
 
 void EditorMouse::toggleMark(int line)
@@ -220,7 +224,7 @@ void EditorMouse::MouseDown(int Button, int Shift, double X, double Y)
     DownLine = line;
     const int col = ClickColumn(ed.GetLineText(line, false), X);
     DownRow = st.CurRow;
-    DownTime = forms::GetTickCount();
+    DownTime = ed.TickCount();
     DownCol = col;
     st.CurLine = st.TopLine + DownRow - 1;
     DragLastLine = 0;
@@ -478,7 +482,7 @@ void EditorMouse::shake(double X, double Y)
     QListWidget *list = ed.LineList();
     if (Y <= 0 || X <= 0)
         return;
-    const quint32 now = forms::GetTickCount();
+    const quint32 now = ed.TickCount();
     bool toRest = false;
     if (std::abs(Y - HoverY) >= st.LineHeight / 4) {
         // Up or down by a quarter line: the gesture starts again from here.

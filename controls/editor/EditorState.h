@@ -40,6 +40,7 @@ struct EditorState {
     bool Loading = false;
     QString PendingText;
     bool HasPendingText = false; // a Text assignment queued during a load (also an empty one)
+    quint32 ClearCount = 0;      // Clear calls so far: a load that sees it change was cancelled by one
     bool Positioning = false;
     qint16 FindWholeWord = 0;
     qint32 ReplaceLine = 0; // line the next AddStr replaces; 0 = append

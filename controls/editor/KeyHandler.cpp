@@ -314,11 +314,11 @@ void KeyHandler::SurfaceKeyDown(int &KeyCode, int &Shift)
         end(Shift);
         return;
     case KeyAction::GotoBookmarks:
-        st.iF2Tick = qint32(GetTickCount());
+        st.iF2Tick = qint32(ed.TickCount());
         ed.GotoBookmarks();
         return;
     case KeyAction::CreateBookmark:
-        st.iF2Tick = qint32(GetTickCount());
+        st.iF2Tick = qint32(ed.TickCount());
         ed.CreateBookmark();
         return;
     }
@@ -711,7 +711,7 @@ void KeyHandler::left(int shift)
 void KeyHandler::leftStep(bool selecting)
 {
     EditorState &st = ed.State();
-    --st.CaretCol;
+    st.CaretCol = st.CaretCol > 1 ? PrevCol(lineText(st.CurLine), st.CaretCol) : st.CaretCol - 1;
     if (st.CaretCol >= 1) {
         afterMove();
         return;
@@ -754,7 +754,7 @@ void KeyHandler::wordLeft()
 {
     EditorState &st = ed.State();
     const QString t = lineText(st.CurLine);
-    st.CaretCol = std::clamp(st.CaretCol, 1, Len(t) + 1);
+    st.CaretCol = SnapCol(t, std::clamp(st.CaretCol, 1, Len(t) + 1));
     const int stop = wordStop(t, st.CaretCol - 1, 1, -1, html());
     if (stop == 0)
         st.CaretCol = 1;
@@ -814,7 +814,7 @@ void KeyHandler::rightStep(bool selecting)
         downMove(selecting);
         return;
     }
-    ++st.CaretCol;
+    st.CaretCol = NextCol(t, st.CaretCol);
     ed.ScrollToCaretColumn(t);
 }
 
@@ -822,7 +822,7 @@ void KeyHandler::wordRight()
 {
     EditorState &st = ed.State();
     const QString t = lineText(st.CurLine);
-    st.CaretCol = std::clamp(st.CaretCol, 1, Len(t) + 1);
+    st.CaretCol = SnapCol(t, std::clamp(st.CaretCol, 1, Len(t) + 1));
     const int stop = wordStop(t, st.CaretCol, Len(t) - 1, 1, html());
     st.CaretCol = stop == 0 ? Len(t) + 1 : stop + 1;
     ed.ScrollToCaretColumn(t);
@@ -853,7 +853,7 @@ void KeyHandler::up(int &Shift, int oldPref)
     EditorState &st = ed.State();
     if (st.CurLine == st.TopLine && st.TopLine > 1) {
         // Held on the top row, the view scrolls at most one line per 70 ms.
-        const quint32 now = GetTickCount();
+        const quint32 now = ed.TickCount();
         const quint32 diff = now >= st.LastUpScrollTick ? now - st.LastUpScrollTick : st.LastUpScrollTick - now;
         if (diff < 70)
             return;

@@ -73,16 +73,18 @@ bool SelectionOps::extend(int step, int fromLine, int fromCol)
     EditorState &st = ed.State();
     const LineStore &lines = ed.Lines();
     auto lineLen = [this](int line) { return Len(ed.GetLineText(line, false)); };
+    auto text = [this](int line) { return ed.GetLineText(line, false); };
 
     if (step != 0 && !st.hasSelection()) {
         if (!lines.isLine(fromLine))
             return false;
-        const int col = std::clamp(fromCol, 1, lineLen(fromLine) + 1);
+        const QString t = text(fromLine);
+        const int col = SnapCol(t, std::clamp(fromCol, 1, Len(t) + 1));
         st.SelStartLine = st.SelEndLine = fromLine;
         st.SelStartCol = st.SelEndCol = col;
         if (step < 0) {
             if (col > 1) {
-                st.SelStartCol = col - 1;
+                st.SelStartCol = PrevCol(t, col);
             } else if (fromLine > 1) {
                 st.SelStartLine = fromLine - 1;
                 st.SelStartCol = lineLen(fromLine - 1) + 1;
@@ -94,8 +96,8 @@ bool SelectionOps::extend(int step, int fromLine, int fromCol)
             st.SelActiveLine = st.SelStartLine;
             st.SelActiveCol = st.SelStartCol;
         } else {
-            if (col <= lineLen(fromLine)) {
-                st.SelEndCol = col + 1;
+            if (col <= Len(t)) {
+                st.SelEndCol = NextCol(t, col);
             } else if (fromLine < lines.count()) {
                 st.SelEndLine = fromLine + 1;
                 st.SelEndCol = 1;
@@ -127,10 +129,11 @@ bool SelectionOps::extend(int step, int fromLine, int fromCol)
                 return false;
         }
         left = aLine;
-        aCol = std::clamp(aCol, 1, lineLen(aLine) + 1);
+        const QString t = text(aLine);
+        aCol = SnapCol(t, std::clamp(aCol, 1, Len(t) + 1));
         if (step < 0) {
             if (aCol > 1) {
-                --aCol;
+                aCol = PrevCol(t, aCol);
             } else if (aLine > 1) {
                 --aLine;
                 aCol = lineLen(aLine) + 1;
@@ -139,8 +142,8 @@ bool SelectionOps::extend(int step, int fromLine, int fromCol)
                 return false;
             }
         } else {
-            if (aCol <= lineLen(aLine)) {
-                ++aCol;
+            if (aCol <= Len(t)) {
+                aCol = NextCol(t, aCol);
             } else if (aLine < lines.count()) {
                 ++aLine;
                 aCol = 1;
@@ -221,7 +224,8 @@ void SelectionOps::SelectByUnit(int &step)
         line = st.SelActiveLine;
         col = st.SelActiveCol;
     }
-    col = std::clamp(col, 1, Len(ed.GetLineText(line, false)) + 1);
+    const QString plain = ed.GetLineText(line, false);
+    col = SnapCol(plain, std::clamp(col, 1, Len(plain) + 1));
     st.ScrollByThumb = true;
     if (!prepare(s, line, col)) {
         st.ScrollByThumb = false;
@@ -248,6 +252,7 @@ void SelectionOps::SelectByUnit(int &step)
 bool SelectionOps::prepare(Scan &s, int line, int &col)
 {
     s.line = line;
+    s.plain = ed.GetLineText(line, false);
     s.t = ed.GetLineText(line, s.dblClick);
     if (s.mode == 1) {
         QString text = s.t;
@@ -295,6 +300,11 @@ bool SelectionOps::take(Scan &s, int step)
     return moved;
 }
 
+bool SelectionOps::secondHalf(const Scan &s, int col)
+{
+    return SplitsPair(s.plain, col);
+}
+
 bool SelectionOps::isStop(const Scan &s, const QString &part, int i) const
 {
     QChar c = at(part, i);
@@ -327,6 +337,8 @@ void SelectionOps::scanForward(Scan &s, int step, int col)
         take(s, 1); // the line break
     } else {
         for (int i = 1; i <= Len(r); ++i) {
+            if (secondHalf(s, col + i - 1))
+                continue;
             if (step == 1 && isStop(s, r, i)) {
                 // A unit that starts with stops takes them: one, or two when they come first.
                 if (s.words == 0)
@@ -355,6 +367,9 @@ void SelectionOps::scanBackward(Scan &s, int step, int col)
         return;
     }
     for (int i = Len(l); i >= 1; --i) {
+        // Backwards the step over the second half took the first as well.
+        if (secondHalf(s, i + 1))
+            continue;
         if (step == -1 && isStop(s, l, i))
             break;
         take(s, -1);
@@ -437,7 +452,7 @@ void SelectionOps::exchange(Scan &s, int dir)
     const QString u = ed.GetLineText(line, false);
     const int e1 = st.SelEndCol;
     const int s1 = firstNonBlank(u, st.SelStartCol, e1);
-    const int next = dir < 0 ? s1 - 3 : e1 + 2;
+    const int next = SnapCol(u, dir < 0 ? s1 - 3 : e1 + 2);
     if (s1 >= e1 || next < 1 || next > Len(s.t))
         return giveUp();
 

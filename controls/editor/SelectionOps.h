@@ -31,6 +31,7 @@ private:
         bool dblClick = false;
         int mode = 0;   // word selection mode of the scan (0 word, 1 list item, 2 quoted, 3 bracketed)
         QString t;      // the line as scanned; the statement map for list items
+        QString plain;  // the line's text, where a pair of code units is one character
         QChar lv;       // list items: the level at the scan column
         int words = 0;  // characters taken that were not stops
         int taken = 0;  // steps taken, stops included
@@ -42,6 +43,8 @@ private:
     // A step of a scan: continues from where the previous one left the active end, even when that step dropped
     // the selection.
     bool take(Scan &s, int step);
+    // The code unit at column col is the second of a pair: the step over the first took both.
+    static bool secondHalf(const Scan &s, int col);
     bool isStop(const Scan &s, const QString &part, int i) const;
     // Reads the scan line; false when there is nothing to scan (list items: a map of fewer than 2 characters).
     bool prepare(Scan &s, int line, int &col);

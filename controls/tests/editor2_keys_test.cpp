@@ -11,6 +11,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTimer>
@@ -134,15 +136,13 @@ protected:
         e = shownEditorOf<Probe>(8);
         setClipboard(QString());
     }
-    // Lets a running delayed caret placement (after a unit selection) finish, so that the next key is not held.
-    void settle()
-    {
-        for (int i = 0; i < 50 && e->CaretTimer()->isActive(); ++i)
-            QTest::qWait(20);
-    }
+    // Finishes a running delayed caret placement (after a unit selection), so that the next key is not held.
+    void settle() { fire(e->CaretTimer()); }
 
     modal::ScopedScript script;
     std::unique_ptr<Probe> e;
+    // The editor's clock where a test steps the time itself.
+    quint32 now = 50000;
 };
 
 struct Scene {
@@ -222,6 +222,7 @@ TEST_F(EditorKeys, RowsReachTheHostAndTheCommandsTheyName)
         {vbKeyF2, C, false, QStringLiteral("GotoBookmarks"), vbKeyF2},
         {vbKeyF2, A, false, QStringLiteral("CreateBookmark(2)"), vbKeyF2},
     };
+    e->TickCount = [this] { return now; };
     for (const Case &c : cases) {
         apply(*e, {QStringLiteral("one\ntwo\nthree"), 2, 1});
         e->bHtml = c.html;
@@ -231,7 +232,7 @@ TEST_F(EditorKeys, RowsReachTheHostAndTheCommandsTheyName)
         EXPECT_EQ(after, c.keyAfter) << "key " << c.key << " shift " << c.shift;
         EXPECT_EQ(describe(*e), QStringLiteral("one\ntwo\nthree @2:1")) << "key " << c.key << " shift " << c.shift;
         if (c.key == vbKeyF2 && c.shift != 0)
-            EXPECT_NE(e->iF2Tick, 0) << "F2 with " << c.shift << " keeps the tick for the host";
+            EXPECT_EQ(e->iF2Tick, qint32(now)) << "F2 with " << c.shift << " keeps the tick for the host";
     }
 }
 
@@ -509,19 +510,19 @@ TEST_F(EditorKeys, HeldUpOnTheTopRowScrollsAtMostOneLinePer70Ms)
         press(*e, vbKeyUp);
     const int top = st.TopLine;
     ASSERT_GT(top, 2);
-    const quint32 t0 = GetTickCount();
-    st.LastUpScrollTick = t0 - 1000;
+    e->TickCount = [this] { return now; };
+    st.LastUpScrollTick = now - 1000;
     press(*e, vbKeyUp);
     EXPECT_EQ(st.TopLine, top - 1);
-    EXPECT_GE(st.LastUpScrollTick, t0) << "a scrolling Up keeps its tick";
+    EXPECT_EQ(st.LastUpScrollTick, now) << "a scrolling Up keeps its tick";
     // Within 70 ms of the last scroll every Up waits, whatever its modifiers.
-    st.LastUpScrollTick = GetTickCount();
+    now += 69;
     press(*e, vbKeyUp);
     press(*e, vbKeyUp, S);
     press(*e, vbKeyUp, A);
     EXPECT_EQ(describe(*e), idx(30) + QStringLiteral(" @%1:1").arg(top - 1));
     EXPECT_EQ(st.TopLine, top - 1);
-    st.LastUpScrollTick = GetTickCount() - 71;
+    now += 2;
     press(*e, vbKeyUp);
     EXPECT_EQ(st.TopLine, top - 2);
     // Away from the top row nothing holds the key back.
@@ -591,6 +592,7 @@ TEST_F(EditorKeys, RowsThatDropTheSelectionLeaveNoHighlightBehind)
          QStringLiteral("l1\nl2\nl3\nl4\n  l5\n  l6 @6:3")},
     };
     const EditorState &s = e->State();
+    useBandColour(*e);
     for (const Case &c : cases) {
         apply(*e, {c.text, 2, 2});
         press(*e, vbKeyEnd, C | S);
@@ -905,4 +907,94 @@ TEST_F(EditorKeysWidget, HostKeysAndCommandKeysFromTheKeyboard)
     QTest::keyClick(surface(), Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(surface(), Qt::Key_Comma, Qt::AltModifier);
     EXPECT_EQ(describe(*e), QStringLiteral("a\n,b @2:2 marks 1"));
+}
+
+TEST_F(EditorKeysWidget, CharactersAboveTheBasicPlaneAreTypedMovedAndDeletedWhole)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString text = QStringLiteral("a") + face + QStringLiteral("b");
+    struct Case {
+        const char *name;
+        int col;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString after;
+    };
+    const std::vector<Case> cases = {
+        {"Backspace after it", 4, Qt::Key_Backspace, {}, QStringLiteral("ab @1:2")},
+        {"Delete before it", 2, Qt::Key_Delete, {}, QStringLiteral("ab @1:2")},
+        {"Right over it", 2, Qt::Key_Right, {}, text + QStringLiteral(" @1:4")},
+        {"Left over it", 4, Qt::Key_Left, {}, text + QStringLiteral(" @1:2")},
+        {"Shift+Right", 2, Qt::Key_Right, Qt::ShiftModifier, text + QStringLiteral(" @1:4 sel 1:2-1:4")},
+        {"Shift+Left", 4, Qt::Key_Left, Qt::ShiftModifier, text + QStringLiteral(" @1:2 sel 1:2-1:4")},
+        {"Ctrl+Shift+Right", 2, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier,
+         text + QStringLiteral(" @1:5 sel 1:2-1:5")},
+        {"Ctrl+Shift+Left", 4, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier,
+         text + QStringLiteral(" @1:1 sel 1:1-1:4")},
+    };
+    surface()->setFocus();
+    for (const Case &c : cases) {
+        e->Text(text);
+        caretTo(*e, 1, c.col);
+        QTest::keyClick(surface(), c.key, c.mods);
+        EXPECT_EQ(describe(*e), c.after) << c.name;
+    }
+
+    // The units around the caret take such characters whole: a word, and a list item that changes places.
+    e->Text(QStringLiteral("x ") + face + QStringLiteral("y z"));
+    caretTo(*e, 1, 5);
+    press(*e, vbKeyF10);
+    settle();
+    EXPECT_EQ(e->SelText(), face + QStringLiteral("y"));
+    e->Text(QStringLiteral("f(") + face + QStringLiteral(", b)"));
+    caretTo(*e, 1, 3);
+    press(*e, vbKeyRight, A);
+    settle();
+    EXPECT_EQ(e->List(1), QStringLiteral("f(b, ") + face + QStringLiteral(")"));
+
+    // Typed by a key event and by an input method's commit, a character of any plane goes in whole, and undo
+    // takes it out whole; ideographs whose codes are those of search requests are typed too.
+    e->Text(QStringLiteral("ab"));
+    caretTo(*e, 1, 2);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, face);
+    QApplication::sendEvent(surface(), &key);
+    EXPECT_EQ(describe(*e), QStringLiteral("a") + face + QStringLiteral("b @1:4"));
+    QInputMethodEvent commit;
+    const QString ideographs = QStringLiteral("\u4E2D\u6587") + face;
+    commit.setCommitString(ideographs);
+    QApplication::sendEvent(surface(), &commit);
+    EXPECT_EQ(describe(*e), QStringLiteral("a") + face + ideographs + QStringLiteral("b @1:8"));
+    EXPECT_FALSE(e->log.join(QLatin1Char(',')).contains(QLatin1String("QuickSearch")));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(surface(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(describe(*e), QStringLiteral("a") + face + QStringLiteral("b @1:4"));
+    QTest::keyClick(surface(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(describe(*e), QStringLiteral("ab @1:2"));
+    QTest::keyClick(surface(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(e->List(1), QStringLiteral("a") + face + QStringLiteral("b"));
+}
+
+TEST_F(EditorKeysWidget, ColumnsThatWouldSplitACharacterLandBeforeIt)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    // Down and Up keep the column: one that falls between the halves of a pair goes before the pair.
+    e->Text(crlf(QStringLiteral("abc\n") + face + QStringLiteral("x\nabc")));
+    caretTo(*e, 1, 2);
+    surface()->setFocus();
+    QTest::keyClick(surface(), Qt::Key_Down);
+    EXPECT_EQ(e->State().CaretCol, 1);
+    QTest::keyClick(surface(), Qt::Key_Delete);
+    EXPECT_EQ(e->List(2), QStringLiteral("x"));
+    // The caret column given by the host and typing there.
+    e->Text(face + QStringLiteral("x"));
+    qint32 pos = 2;
+    e->Set_CaretPos(pos);
+    EXPECT_EQ(e->State().CaretCol, 1);
+    QTest::keyClicks(surface(), QStringLiteral("y"));
+    EXPECT_EQ(e->List(1), QStringLiteral("y") + face + QStringLiteral("x"));
+    // A selection whose end splits a pair takes the whole character.
+    e->Text(face + face);
+    e->State().setSelection(1, 1, 1, 4);
+    QTest::keyClick(surface(), Qt::Key_Delete);
+    EXPECT_EQ(e->List(1), QString());
 }

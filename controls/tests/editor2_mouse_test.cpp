@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 #include <cmath>
@@ -66,10 +67,13 @@ class EditorMouseTest : public ::testing::Test {
 protected:
     std::unique_ptr<ObservingEditor> e;
     MenuSnapshot menu;
+    // The pointer's clock: time passes only where a test says so, however slowly the machine delivers events.
+    quint32 now = 100000;
 
     void open(int rows, const QString &text, ControlBuild build = ControlBuild::Workbench)
     {
         e = shownEditorOf<ObservingEditor>(rows, build);
+        e->TickCount = [this] { return now; };
         e->Text(text);
         QApplication::processEvents();
         // The menu never blocks: it records what it shows and returns as a closed menu does.
@@ -310,7 +314,7 @@ TEST_F(EditorMouseTest, DragSelectsOnlyAfterThreeHundredMilliseconds)
     EXPECT_EQ(e->Mouse().DownRow, 0);
 
     press(inChar(1, 2, 0.25));
-    QTest::qWait(330);
+    now += 330;
     move(inChar(1, 5)); // the column after the character under the pointer
     EXPECT_EQ(selection(), (Sel{1, 2, 1, 6}));
     EXPECT_EQ(e->SelText(), QStringLiteral("bcde"));
@@ -330,7 +334,7 @@ TEST_F(EditorMouseTest, DragOnAnEmptyLineSelectsItsLineBreak)
 {
     open(8, QStringLiteral("abc\r\n\r\nxyz\r\n"));
     press(px(W(2, 1) + 20, lineY(2)));
-    QTest::qWait(330);
+    now += 330;
     move(px(W(2, 1) + 200, lineY(2)));
     EXPECT_EQ(selection(), (Sel{2, 1, 3, 1}));
     EXPECT_EQ(e->SelText(), QStringLiteral("\r\n"));
@@ -344,14 +348,14 @@ TEST_F(EditorMouseTest, DragBelowTheTextScrollsToTheLastLine)
 {
     open(8, numberedLines(30));
     press(inChar(3, 2, 0.25));
-    QTest::qWait(330);
+    now += 330;
     move(inChar(3, 4));
     ASSERT_EQ(selection(), (Sel{3, 2, 3, 5}));
     const QPoint below = px(W(3, 3), pic()->ScaleHeight() + 300);
     move(below);
     EXPECT_TRUE(e->AutoScrollTimer()->isActive());
-    ASSERT_TRUE(waitFor([&] { return e->State().CurLine == 30; })) << "stopped at " << e->State().CurLine;
-    QTest::qWait(200);
+    for (int i = 0; i < 100 && fire(e->AutoScrollTimer()); ++i) {
+    }
     EXPECT_FALSE(e->AutoScrollTimer()->isActive());
     EXPECT_EQ(e->State().CurLine, 30);
     EXPECT_GT(e->State().TopLine, 20);
@@ -372,7 +376,7 @@ TEST_F(EditorMouseTest, CtrlDragMarksLinesAndBackUnmarksThem)
     release(inChar(5, 2), Qt::ControlModifier);
 
     press(inChar(3, 2), Qt::ControlModifier);
-    QTest::qWait(330);
+    now += 330;
     for (int line : {4, 5, 6})
         move(inChar(line, 2), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(marked(), (QList<int>{3, 4, 5, 6}));
@@ -391,17 +395,18 @@ TEST_F(EditorMouseTest, CtrlDragBelowTheTextMarksWhileScrollingAndStopsWhenThePo
 {
     open(6, numberedLines(40));
     press(inChar(2, 2), Qt::ControlModifier);
-    QTest::qWait(330);
+    now += 330;
     const QPoint below = px(W(2, 2), pic()->ScaleHeight() + 300);
     move(below, Qt::LeftButton, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return e->State().CurLine >= 12; }));
+    for (int i = 0; i < 100 && e->State().CurLine < 12; ++i)
+        ASSERT_TRUE(fire(e->AutoScrollTimer())) << "stopped at " << e->State().CurLine;
     // Back into the text: the scrolling stops at once.
     move(px(W(2, 2), rowMid(3)), Qt::LeftButton, Qt::ControlModifier);
     EXPECT_FALSE(e->AutoScrollTimer()->isActive());
     const int line = e->State().CurLine;
     const int top = e->State().TopLine;
     EXPECT_GT(top, 1);
-    QTest::qWait(250);
+    EXPECT_FALSE(fire(e->AutoScrollTimer()));
     EXPECT_EQ(e->State().CurLine, line);
     EXPECT_EQ(e->State().TopLine, top);
     release(px(W(2, 2), rowMid(3)), Qt::ControlModifier);
@@ -416,11 +421,12 @@ TEST_F(EditorMouseTest, CtrlDragStopsAtTheLastLine)
 {
     open(7, numberedLines(9)); // line 7 on the last row
     press(inChar(7, 2), Qt::ControlModifier);
-    QTest::qWait(330);
+    now += 330;
     const QPoint below = px(W(7, 2), pic()->ScaleHeight() + 300);
     move(below, Qt::LeftButton, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return e->State().CurLine == 9; }));
-    QTest::qWait(250);
+    for (int i = 0; i < 100 && fire(e->AutoScrollTimer()); ++i) {
+    }
+    EXPECT_EQ(e->State().CurLine, 9);
     EXPECT_FALSE(e->AutoScrollTimer()->isActive());
     EXPECT_EQ(marked(), (QList<int>{7, 8, 9}));
     // More moves below the text at the last line change no mark.
@@ -558,7 +564,7 @@ TEST_F(EditorMouseTest, ShakingThePointerOverAWordSearchesForIt)
 
     legs(3);
     EXPECT_EQ(e->Tmr1Tag, QStringLiteral("Orders|+-+"));
-    QTest::qWait(600);
+    EXPECT_FALSE(e->GestureTimer()->isActive());
     EXPECT_TRUE(e->quickSearches.isEmpty());
 
     // Start again from another row, then four legs.
@@ -566,7 +572,7 @@ TEST_F(EditorMouseTest, ShakingThePointerOverAWordSearchesForIt)
     legs(4);
     EXPECT_TRUE(e->GestureTimer()->isActive());
     EXPECT_EQ(e->Tmr1Tag, QStringLiteral("Orders"));
-    ASSERT_TRUE(waitFor([&] { return !e->quickSearches.isEmpty(); }, 5000));
+    ASSERT_TRUE(fire(e->GestureTimer()));
     EXPECT_EQ(e->quickSearches, QList<int>{15002});
     EXPECT_EQ(e->State().FindText, QStringLiteral("Orders"));
     EXPECT_EQ(e->State().SearchText, QStringLiteral("Orders"));
@@ -592,7 +598,6 @@ TEST_F(EditorMouseTest, ShakingOverASelectionOrABlankDoesNothing)
     e->State().SelEndCol = 3;
     shake(W(1, 2), W(1, 7));
     EXPECT_FALSE(e->GestureTimer()->isActive());
-    QTest::qWait(500);
     EXPECT_TRUE(e->quickSearches.isEmpty());
 }
 
@@ -857,8 +862,8 @@ TEST_F(EditorMouseTest, DoubleClickSelectsTheWordAndPlacesTheCaretLater)
     open(8, QStringLiteral("alpha beta gamma\r\nfoo(bar);\r\n"));
     doubleClick(inChar(1, 8));
     EXPECT_EQ(e->SelText(), QStringLiteral("beta"));
-    EXPECT_TRUE(e->CaretTimer()->isActive());
-    ASSERT_TRUE(waitFor([&] { return !e->CaretTimer()->isActive(); }, 3000));
+    ASSERT_TRUE(fire(e->CaretTimer()));
+    EXPECT_FALSE(e->CaretTimer()->isActive());
     EXPECT_EQ(e->State().CaretCol, e->State().SelActiveCol);
 
     // Right of the line end the double click backs off over ");" to the word before.
@@ -882,15 +887,17 @@ TEST_F(EditorMouseTest, DoubleClickOnTheEndPictureStartsTheTips)
     const QPoint onPicture = px(st.EndPicX + e->Surfaces().img1W / 2, st.EndPicY + e->Surfaces().img1H / 2);
     doubleClick(onPicture);
     EXPECT_FALSE(e->State().hasSelection());
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(marker) && QFile(marker).size() > 0; }, 5000));
+    // A real process: on a loaded machine it may take a while to write its marker.
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(marker) && QFile(marker).size() > 0; }, 60000));
     EXPECT_EQ(testsupport::readFile(marker).trimmed(), QByteArrayLiteral("/Tips style=2"));
     QFile::remove(viewer);
     QFile::remove(marker);
 
     // Beside the picture it is an ordinary double click: nothing is started.
+    QStringList started;
+    e->Mouse().StartProgram = [&](const QString &program, const QStringList &, int) { started << program; };
     doubleClick(px(st.EndPicX - 200, st.EndPicY + 100));
-    QTest::qWait(200);
-    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_EQ(started, QStringList());
 }
 
 TEST_F(EditorMouseTest, KeysThatSelectAroundTheCaretNeverStartTheTips)
@@ -909,7 +916,7 @@ TEST_F(EditorMouseTest, KeysThatSelectAroundTheCaretNeverStartTheTips)
     QTest::keyClick(pic(), Qt::Key_F10);
     EXPECT_EQ(started, QStringList());
     EXPECT_EQ(e->SelText(), QStringLiteral("two"));
-    ASSERT_TRUE(waitFor([&] { return !e->CaretTimer()->isActive(); }));
+    ASSERT_TRUE(fire(e->CaretTimer()));
     caretTo(*e, 2, 3);
     QTest::keyClick(pic(), Qt::Key_BracketLeft, Qt::ControlModifier);
     EXPECT_EQ(started, QStringList());
@@ -972,4 +979,29 @@ TEST_F(EditorMouseTest, HelpViewerDoubleClickFollowsALinkOfALockedPage)
     doubleClick(inChar(2, 8));
     EXPECT_EQ(e->SelText(), QStringLiteral("words"));
     EXPECT_EQ(search.count(), 1);
+}
+
+TEST_F(EditorMouseTest, ClicksAndDragsNeverLandBetweenTheHalvesOfACharacter)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString text = QStringLiteral("a") + face + face + QStringLiteral("b");
+    open(8, text + QStringLiteral("\r\n"));
+    // Every pixel across the line: the caret goes before or after a whole character, never inside one.
+    const int from = px(W(1, 1), 0).x(), to = px(W(1, 7), 0).x() + 2;
+    QSet<int> seen;
+    for (int x = from; x <= to; ++x) {
+        click(QPoint(x, px(0, lineY(1)).y()));
+        const int col = e->State().CaretCol;
+        EXPECT_FALSE(vb::SplitsPair(text, col)) << "pixel " << x << " gave column " << col;
+        seen << col;
+    }
+    EXPECT_TRUE(seen.contains(2) && seen.contains(4) && seen.contains(6)) << "every character boundary is reachable";
+    // A drag that ends inside the second face selects it whole.
+    press(px(W(1, 1), lineY(1)));
+    now += 1000; // held long enough to select
+    move(inChar(1, 4, 0.5));
+    release(inChar(1, 4, 0.5));
+    ASSERT_TRUE(e->State().hasSelection());
+    EXPECT_FALSE(vb::SplitsPair(text, e->State().SelEndCol));
+    EXPECT_FALSE(vb::SplitsPair(text, e->State().SelStartCol));
 }

@@ -149,11 +149,12 @@ TEST(EditorSelection, ActiveEndIsTheEndThatMoves)
 TEST(EditorSelection, StepsRepaintTheSelectionBand)
 {
     auto e = shownEditor(8);
+    useBandColour(*e);
     e->Text(QStringLiteral("abcdef\r\nghijkl\r\nmnopqr"));
     putCaret(*e, 2, 2);
     e->Redraw();
     ASSERT_EQ(bandPixels(*e, 2), 0);
-    const int below = bandPixels(*e, 3); // text of the line below may share a pixel with the band's colour
+    ASSERT_EQ(bandPixels(*e, 3), 0);
     run(*e, {{'c', 1}, {'c', 1}});
     const int two = bandPixels(*e, 2);
     EXPECT_GT(two, 0);
@@ -161,12 +162,12 @@ TEST(EditorSelection, StepsRepaintTheSelectionBand)
     EXPECT_GT(bandPixels(*e, 2), two);
     // Across the line break the line below shows its part.
     run(*e, {{'u', 2}, {'c', 1}});
-    EXPECT_GT(bandPixels(*e, 3), below + 20);
+    EXPECT_GT(bandPixels(*e, 3), 20);
     // Back over the line break and the five characters: nothing is left selected.
     run(*e, std::vector<Op>(6, Op{'c', -1}));
     EXPECT_FALSE(e->State().hasSelection());
     EXPECT_EQ(bandPixels(*e, 2), 0);
-    EXPECT_EQ(bandPixels(*e, 3), below);
+    EXPECT_EQ(bandPixels(*e, 3), 0);
 }
 
 TEST(EditorSelection, DoubleClickUnits)
@@ -284,6 +285,7 @@ TEST(EditorSelection, LockedEditorKeepsItsItems)
 TEST(EditorSelection, CancelSelectionPlacesTheCaret)
 {
     auto e = shownEditor(8);
+    useBandColour(*e);
     e->Text(numberedLines(40));
     struct Case {
         const char *what;

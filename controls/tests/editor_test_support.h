@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -67,6 +68,16 @@ inline void select(ucEditor &e, int line, int col, int endLine, int endCol)
     e.State().setSelection(line, col, endLine, endCol);
 }
 
+// Runs the step of a running timer now, as its timeout would: tests drive the editor's timers instead of waiting
+// for them, which races the machine's load. False when the timer was not running.
+inline bool fire(QTimer *t)
+{
+    if (!t->isActive())
+        return false;
+    QMetaObject::invokeMethod(t, "timeout");
+    return true;
+}
+
 inline QString numberedLines(int n, const QString &prefix = QStringLiteral("line "))
 {
     QString s;
@@ -78,6 +89,17 @@ inline QString numberedLines(int n, const QString &prefix = QStringLiteral("line
 inline forms::Color pixel(const forms::PictureBox *pb, double xTwips, double yTwips)
 {
     return pb->Point(xTwips, yTwips);
+}
+
+// A selection colour that anti-aliased text cannot produce: no blend of a text colour with a background is this dark
+// and this uneven. With the scheme's own grey, a glyph's edge pixel may happen to match it, and whether one does
+// depends on the fonts the machine has.
+inline constexpr forms::Color BandColour = 0x030201;
+
+// Gives the editor the band colour as its selection colour, so that counting the band finds the selection alone.
+inline void useBandColour(ucEditor &e)
+{
+    e.State().BackColors[6] = BandColour;
 }
 
 // How many pixels of the rectangle (twips) have exactly the colour.

@@ -68,6 +68,33 @@ TEST(EditorWidget, SecondAssignmentDuringALoadWins)
     EXPECT_EQ(linesOf(*e), QStringList{QString()});
 }
 
+TEST(EditorWidget, ClearDuringALoadStopsIt)
+{
+    auto e = shownEditor(8);
+    QSignalSpy done(e.get(), &ucEditor::TextDone);
+    // The queued call runs where the load first lets events through, after its first 20 lines.
+    QMetaObject::invokeMethod(e.get(), [&] { e->Clear(); }, Qt::QueuedConnection);
+    e->Text(numberedLines(3000));
+    EXPECT_EQ(e->ListCount(), 0);
+    EXPECT_EQ(done.count(), 0);
+    EXPECT_FALSE(e->State().Loading);
+    EXPECT_TRUE(e->VScroll()->isEnabled());
+    EXPECT_TRUE(e->HScrollBar()->isEnabled());
+
+    // Cleared and given a new text meanwhile: the control ends with the new text alone, announced once.
+    QMetaObject::invokeMethod(
+        e.get(),
+        [&] {
+            e->Clear();
+            e->Text(QStringLiteral("second\r\ntext\r\n"));
+        },
+        Qt::QueuedConnection);
+    e->Text(numberedLines(3000));
+    EXPECT_EQ(e->Text(), QStringLiteral("second\r\ntext\r\n"));
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_FALSE(e->State().Loading);
+}
+
 TEST(EditorWidget, ShownEmptyEditorHasOneLine)
 {
     ucEditor e;

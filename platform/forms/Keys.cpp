@@ -222,11 +222,14 @@ int KeyAscii(const QKeyEvent &e)
     const QString t = e.text();
     if (t.isEmpty())
         return 0;
-    const char16_t c = t.at(0).unicode();
+    // A character above U+FFFF arrives as a surrogate pair: its code is the whole character's.
+    const char32_t c = t.at(0).isHighSurrogate() && t.size() > 1 && t.at(1).isLowSurrogate()
+        ? QChar::surrogateToUcs4(t.at(0), t.at(1))
+        : char32_t(t.at(0).unicode());
     // Control characters other than those above come from keys that type nothing.
     if (c < 32 || c == 127)
         return 0;
-    return c;
+    return int(c);
 }
 
 int MouseButtons(Qt::MouseButtons b)

@@ -88,7 +88,7 @@ int KeyCode(const QKeyEvent &event);
 int KeyShift(const QKeyEvent &event);
 // Character code the key types (KeyPress), 0 when it types none (Alt+key, arrows, F-keys...).
 // Ctrl+A..Ctrl+Z give 1..26 (other Ctrl keys none, but Ctrl+Space 32), Backspace 8 (Ctrl 127), Tab 9,
-// Enter 13 (Ctrl+Enter 10), Esc 27; otherwise the UTF-16 code of the typed character.
+// Enter 13 (Ctrl+Enter 10), Esc 27; otherwise the code of the typed character (above 0xFFFF for a surrogate pair).
 int KeyAscii(const QKeyEvent &event);
 // Mouse buttons as a bit set: 1 left, 2 right, 4 middle.
 int MouseButtons(Qt::MouseButtons buttons);

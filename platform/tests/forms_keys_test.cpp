@@ -128,6 +128,8 @@ TEST(FormsKeys, KeyPressMapping)
         // keys without a code
         {Qt::Key_VolumeUp, None, "", 0, 0, 0},
         {0x20AC, None, QString::fromUtf8("€"), 0, 0, 0x20AC},
+        // a character above U+FFFF is typed whole, not as its first half
+        {Qt::Key_unknown, None, QString::fromUtf8("\xF0\x9F\x98\x80"), 0, 0, 0x1F600},
     };
     for (const auto &c : cases) {
         const QKeyEvent e(QEvent::KeyPress, c.qtKey, c.mods, c.text);

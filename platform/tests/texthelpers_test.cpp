@@ -54,3 +54,31 @@ TEST(TextHelpers, ReplaceSplitTrimVal)
     EXPECT_TRUE(Like("Hello", "H*[l-o]"));
     EXPECT_FALSE(Like("Hello", "[!H]*"));
 }
+
+TEST(TextHelpers, ColumnsStepOverSurrogatePairs)
+{
+    // "a😀b": the face takes columns 2 and 3; column 3 lies between its halves.
+    const QString s = QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("b");
+    ASSERT_EQ(Len(s), 4);
+    struct Case { int col, next, prev, snap, units; bool splits; } cases[] = {
+        {1, 2, 1, 1, 1, false}, {2, 4, 1, 2, 2, false}, {3, 4, 2, 2, 1, true},
+        {4, 5, 2, 4, 1, false}, {5, 6, 4, 5, 1, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(NextCol(s, c.col), c.next) << c.col;
+        EXPECT_EQ(PrevCol(s, c.col), c.prev) << c.col;
+        EXPECT_EQ(SnapCol(s, c.col), c.snap) << c.col;
+        EXPECT_EQ(CharUnitsAt(s, c.col), c.units) << c.col;
+        EXPECT_EQ(SplitsPair(s, c.col), c.splits) << c.col;
+    }
+    // Two pairs in a row and a lone half: only a real pair counts as one character.
+    const QString two = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x81");
+    EXPECT_EQ(PrevCol(two, 5), 3);
+    EXPECT_EQ(NextCol(two, 3), 5);
+    const QString lone = QString(QChar(0xD83D)) + QStringLiteral("x");
+    EXPECT_EQ(NextCol(lone, 1), 2);
+    EXPECT_FALSE(SplitsPair(lone, 2));
+    EXPECT_EQ(ChrW(0x1F600), QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(ChrW(0x416), QStringLiteral("\u0416"));
+    EXPECT_TRUE(ChrW(0x110000).isEmpty());
+}

@@ -6,6 +6,45 @@
 
 namespace vb {
 
+bool SplitsPair(const QString &s, int col)
+{
+    return col >= 2 && col <= s.size() && s.at(col - 2).isHighSurrogate() && s.at(col - 1).isLowSurrogate();
+}
+
+int CharUnitsAt(const QString &s, int col)
+{
+    return col >= 1 && col < s.size() && s.at(col - 1).isHighSurrogate() && s.at(col).isLowSurrogate() ? 2 : 1;
+}
+
+int NextCol(const QString &s, int col)
+{
+    return SplitsPair(s, col) ? col + 1 : col + CharUnitsAt(s, col);
+}
+
+int PrevCol(const QString &s, int col)
+{
+    if (col <= 1)
+        return 1;
+    if (SplitsPair(s, col))
+        return col - 1;
+    return SplitsPair(s, col - 1) ? col - 2 : col - 1;
+}
+
+int SnapCol(const QString &s, int col)
+{
+    return SplitsPair(s, col) ? col - 1 : col;
+}
+
+QString ChrW(int code)
+{
+    if (code < 0 || code > 0x10FFFF)
+        return QString();
+    if (code <= 0xFFFF)
+        return QString(QChar(char16_t(code)));
+    const char32_t c = char32_t(code);
+    return QString::fromUcs4(&c, 1);
+}
+
 QString Mid(const QString &s, int start, int length)
 {
     if (start < 1)

@@ -59,6 +59,21 @@ double Val(const QString &s);
 // A number as the system writes it into texts: whole numbers without a point, "." otherwise.
 QString NumStr(double v);
 
+// Columns that step by whole characters: a column is 1-based (1 = before the first code unit) and never lands
+// between the two halves of a surrogate pair.
+// True when column col falls between the halves of a pair.
+bool SplitsPair(const QString &s, int col);
+// The column one character right of col (two code units over a pair; from inside a pair, the column after it).
+int NextCol(const QString &s, int col);
+// The column one character left of col, never below 1 (from inside a pair, the column before it).
+int PrevCol(const QString &s, int col);
+// col, or the column before the pair it splits.
+int SnapCol(const QString &s, int col);
+// Code units of the character at column col: 2 for a pair, 1 otherwise (also past the end).
+int CharUnitsAt(const QString &s, int col);
+// A character code as text: one unit, or a pair above U+FFFF; empty for a code that is no character.
+QString ChrW(int code);
+
 // Like the VB Like operator: ? * # [a-z] [!a-z].
 bool Like(const QString &s, const QString &pattern);
 
