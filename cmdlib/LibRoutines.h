@@ -27,9 +27,6 @@ using RURereza::SplitFieldsAndFilter;
 // less chooses every field; otherwise "," and the name must stand in it followed by ",", a blank or the end.
 bool FieldChosen(const QString &fieldList, const QString &fieldName);
 
-// The connection text with the values of Password= and PWD= replaced by "****", for answers and logs.
-QString MaskConnectionPassword(const QString &connectionText);
-
 // Every lone CR and every lone LF becomes CR LF.
 QString NormalizeCRLF(const QString &text);
 // The "FieldTypes" item's name for an ADO type number, else the number as text.

@@ -2,6 +2,7 @@
 
 #include "cmdlib/LibRoutines.h"
 #include "platform/text/TextHelpers.h"
+#include "platform/text/TextUtils.h"
 
 using namespace vb;
 
@@ -39,51 +40,11 @@ bool isNameChar(QChar c)
 QString RefineSql(QString &text, bool keepLines)
 {
     text = NormalizeCRLF(text);
-    QString t = text;
-    int pos = 1;
-    for (;;) {
-        const int pc = InStr(pos, t, QStringLiteral("/*"));
-        const int pd = InStr(pos, t, QStringLiteral("--"));
-        if (pc == 0 && pd == 0)
-            break;
-        const int pq = InStr(pos, t, QStringLiteral("'"));
-        if (pq > 0 && (pc == 0 || pq < pc) && (pd == 0 || pq < pd)) {
-            const int close = InStr(pq + 1, t, QStringLiteral("'"));
-            if (close == 0)
-                break;
-            pos = close + 1;
-            continue;
-        }
-        if (pc > 0 && (pd == 0 || pc < pd)) {
-            const int end = InStr(pc + 2, t, QStringLiteral("*/"));
-            if (end > 0) {
-                t = Left(t, pc - 1) + Mid(t, end + 2);
-                pos = pc;
-            } else {
-                t = Left(t, pc - 1);
-            }
-            continue;
-        }
-        int start = pd;
-        if (!keepLines && Mid(t, pd + 2, 1) == QLatin1String("{")) {
-            const int close = InStr(pd + 3, t, QStringLiteral("--}"));
-            if (close > 0)
-                start = close + 3;
-        }
-        const int eol = InStr(start, t, vbCrLf);
-        if (eol > 0) {
-            t = Left(t, start - 1) + Mid(t, eol);
-            pos = start;
-        } else {
-            t = Left(t, start - 1);
-        }
-    }
-    if (!keepLines) {
-        t.replace(vbCrLf, QStringLiteral(" "));
-        t.replace(vbTab, QStringLiteral(" "));
-        while (t.contains(QStringLiteral("  ")))
-            t.replace(QStringLiteral("  "), QStringLiteral(" "));
-    }
+    textutils::SqlCommentRules rules;
+    rules.keepBracedParts = !keepLines;
+    QString t = textutils::RemoveSqlComments(text, rules);
+    if (!keepLines)
+        t = textutils::FlattenSqlLines(t);
     const int dbo = InStr(1, t, QStringLiteral(" DBO."), vbTextCompare);
     if (dbo > 0)
         t = Left(t, dbo) + Mid(t, dbo + 5);

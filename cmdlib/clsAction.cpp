@@ -581,7 +581,7 @@ void clsAction::DoConnect(const QString &argument)
         && ado::ValueText(rs.Fields(0).Value()).contains(QStringLiteral(" 6.")))
         m.ServerKind = QStringLiteral("6");
     rs.Close();
-    ResultText = MaskConnectionPassword(cs);
+    ResultText = ado::MaskPasswords(cs);
 }
 
 void clsAction::DoRS(const QString &argument)

@@ -179,7 +179,7 @@ TEST(LoginWindow, ProfileFileGivesAReadyConnectionText)
     QFile::remove(dir + QStringLiteral("SRV_DB.txt"));
 }
 
-TEST(SavedLoginStore, EntriesAreReplacedInPlaceAndBoundToTheMachine)
+TEST(SavedLoginStore, EntriesAreReplacedInPlaceAndBoundToTheUser)
 {
     const QString store = testsupport::freshFolder(QStringLiteral("sav")) + QStringLiteral("/Talvo.sav");
     EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("a"), QStringLiteral("s")), QString()) << "no store";
@@ -188,7 +188,7 @@ TEST(SavedLoginStore, EntriesAreReplacedInPlaceAndBoundToTheMachine)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray first = f.readAll();
     f.close();
-    EXPECT_TRUE(first.startsWith(savedlogins::MachineHeader() + '\0'));
+    EXPECT_TRUE(first.startsWith(QByteArrayLiteral("Talvo saved logins 2") + '\0'));
     EXPECT_EQ(first.count(QByteArrayLiteral("alpha|srv1||")), 1);
     EXPECT_FALSE(first.contains("one")) << "the password is not stored as written";
 
@@ -210,7 +210,7 @@ TEST(SavedLoginStore, EntriesAreReplacedInPlaceAndBoundToTheMachine)
     EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("gamma"), QStringLiteral("srv1")), QString());
     EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("lph"), QStringLiteral("srv1")), QString());
 
-    // A store made on another machine gives nothing.
+    // A store whose header is not ours gives nothing.
     QByteArray foreign = data;
     foreign[0] = char(foreign.at(0) + 1);
     const QString other = testsupport::freshFolder(QStringLiteral("sav2")) + QStringLiteral("/Talvo.sav");

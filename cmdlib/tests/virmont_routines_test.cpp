@@ -227,6 +227,39 @@ TEST(SqlText, RefineSqlForComparing)
 {
     QString t = QStringLiteral("select a,\tb\r\n  from   t --x\r\nwhere --{ hint --} rest\r\n c=1");
     EXPECT_EQ(RefineSql(t, false), QStringLiteral("select a, b from t where --{ hint --} c=1"));
+
+    struct Case {
+        QString in;
+        QString out;
+    } cases[] = {
+        // A hint part on the last line: what follows it goes, and the walk ends.
+        {QStringLiteral("a --{ x --} b"), QStringLiteral("a --{ x --}")},
+        {QStringLiteral("a --{ x --}"), QStringLiteral("a --{ x --}")},
+        {QStringLiteral("a --{ never closed\r\nb"), QStringLiteral("a b")},
+        {QStringLiteral("a --{ x\r\n /* c */ y --} z\r\nw"), QStringLiteral("a --{ x /* c */ y --} w")},
+        {QStringLiteral("'--{' --{ '--} ' q"), QStringLiteral("'--{' --{ '--}")},
+        {QStringLiteral("select /* a /* b */ c */ 1"), QStringLiteral("select c */ 1")},
+        {QStringLiteral("select 1 /* open"), QStringLiteral("select 1")},
+        {QStringLiteral("\u0432\u044B\u0431\u043E\u0440 /* \U0001F600 */ from DBO.t -- \U0001F511"),
+         QStringLiteral("\u0432\u044B\u0431\u043E\u0440 from t")},
+    };
+    for (const Case &c : cases) {
+        QString text = c.in;
+        EXPECT_EQ(RefineSql(text, false), c.out) << c.in.toStdString();
+    }
+
+    // 200,000 lines are walked once, lines kept or flattened.
+    QString lines;
+    for (int i = 0; i < 200000; ++i)
+        lines += QStringLiteral("select 'x--' /* c */ a --{ h --} t\n");
+    QString keep = lines;
+    const QString kept = RefineSql(keep, true);
+    EXPECT_EQ(kept.count(QStringLiteral("\r\n")), 199999);
+    EXPECT_EQ(kept.count(QStringLiteral("--")), 200000) << "only the literals keep their dashes";
+    QString flat = lines;
+    const QString flattened = RefineSql(flat, false);
+    EXPECT_EQ(flattened.count(QStringLiteral("--{ h --}")), 200000);
+    EXPECT_FALSE(flattened.contains(QStringLiteral("\r\n")));
 }
 
 TEST(SqlText, CompareTexts)

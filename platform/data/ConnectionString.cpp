@@ -10,7 +10,19 @@ namespace ado {
 
 namespace {
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+// One notion of white space for trimming and quoting (the one QString::trimmed uses), so that every value that
+// quoting leaves bare survives the trimming of the parser.
+bool isWhite(QChar c) { return c.isSpace(); }
+
+QString trimWhite(const QString &s)
+{
+    qsizetype from = 0, to = s.size();
+    while (from < to && isWhite(s.at(from)))
+        ++from;
+    while (to > from && isWhite(s.at(to - 1)))
+        --to;
+    return s.mid(from, to - from);
+}
 
 QString settingValue(const QString &key)
 {
@@ -46,7 +58,7 @@ QList<QPair<QString, QString>> ParseConnectionString(const QString &text)
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        while (i < n && (isBlank(text.at(i)) || text.at(i) == QLatin1Char(';')))
+        while (i < n && (isWhite(text.at(i)) || text.at(i) == QLatin1Char(';')))
             ++i;
         if (i >= n)
             break;
@@ -70,11 +82,11 @@ QList<QPair<QString, QString>> ParseConnectionString(const QString &text)
             key += c;
             ++i;
         }
-        key = key.trimmed();
+        key = trimWhite(key);
         if (!haveEquals) {
             continue; // a word without "=" carries nothing
         }
-        while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        while (i < n && isWhite(text.at(i)))
             ++i;
         QString value;
         if (i < n && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
@@ -98,7 +110,7 @@ QList<QPair<QString, QString>> ParseConnectionString(const QString &text)
             const qsizetype start = i;
             while (i < n && text.at(i) != QLatin1Char(';'))
                 ++i;
-            value = text.mid(start, i - start).trimmed();
+            value = trimWhite(text.mid(start, i - start));
         }
         if (!key.isEmpty())
             pairs.append({key, value});
@@ -141,7 +153,7 @@ QString QuoteConnectionValue(const QString &value)
 {
     const bool needs = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"')) ||
                        value.contains(QLatin1Char('\'')) || value.contains(QLatin1Char('=')) ||
-                       (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back())));
+                       (!value.isEmpty() && (isWhite(value.front()) || isWhite(value.back())));
     if (!needs)
         return value;
     QString v = value;
@@ -152,7 +164,7 @@ QString QuoteConnectionValue(const QString &value)
 QString QuoteOdbcValue(const QString &value)
 {
     static const QString special = QStringLiteral("[]{}(),;?*=!@");
-    bool needs = !value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()));
+    bool needs = !value.isEmpty() && (isWhite(value.front()) || isWhite(value.back()));
     for (QChar c : value) {
         if (special.contains(c)) {
             needs = true;
@@ -164,6 +176,76 @@ QString QuoteOdbcValue(const QString &value)
     QString v = value;
     v.replace(QLatin1Char('}'), QLatin1String("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+QString MaskPasswords(const QString &text)
+{
+    static const QString mask = QStringLiteral("****");
+    static const QLatin1StringView keywords[] = {QLatin1StringView("password"), QLatin1StringView("pwd")};
+    const qsizetype n = text.size();
+    const auto isLineEnd = [&](qsizetype i) {
+        const QChar c = text.at(i);
+        return c == QLatin1Char(';') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    QString out;
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype after = -1;
+        for (const QLatin1StringView k : keywords) {
+            if (QStringView(text).sliced(i).startsWith(k, Qt::CaseInsensitive)) {
+                after = i + k.size();
+                break;
+            }
+        }
+        if (after < 0) {
+            ++i;
+            continue;
+        }
+        qsizetype j = after;
+        while (j < n && isWhite(text.at(j)) && !isLineEnd(j))
+            ++j;
+        if (j >= n || text.at(j) != QLatin1Char('=')) {
+            i = after;
+            continue;
+        }
+        ++j;
+        while (j < n && (text.at(j) == QLatin1Char(' ') || text.at(j) == QLatin1Char('\t')))
+            ++j;
+        const qsizetype start = j;
+        qsizetype end = n;
+        const QChar open = j < n ? text.at(j) : QChar();
+        if (open == QLatin1Char('{') || open == QLatin1Char('"') || open == QLatin1Char('\'')) {
+            // Braces end at a "}" that is not doubled; quotes at a quote that is not doubled. Unclosed: the end.
+            const QChar close = open == QLatin1Char('{') ? QLatin1Char('}') : open;
+            for (j = start + 1; j < n; ++j) {
+                if (text.at(j) != close)
+                    continue;
+                if (j + 1 < n && text.at(j + 1) == close) {
+                    ++j;
+                    continue;
+                }
+                end = j + 1;
+                break;
+            }
+            // Whatever follows before the separator may still be read as part of the value.
+            qsizetype k = end;
+            while (k < n && !isLineEnd(k))
+                ++k;
+            while (k > end && (text.at(k - 1) == QLatin1Char(' ') || text.at(k - 1) == QLatin1Char('\t')))
+                --k;
+            end = k;
+        } else {
+            while (j < n && !isLineEnd(j))
+                ++j;
+            end = j;
+        }
+        out += QStringView(text).sliced(copied, start - copied);
+        out += mask;
+        copied = i = end;
+    }
+    out += QStringView(text).sliced(copied);
+    return out;
 }
 
 QString EmbeddedServerFolder(const QString &dataSource)

@@ -20,12 +20,18 @@ QString ConnectionStringValue(const QList<QPair<QString, QString>> &pairs, const
 // Trusted_Connection are understood.
 ConnectionParams ParseConnectionParams(const QString &text);
 
-// A value written into an OLE DB connection string: quoted when it holds ";", a quote or outer blanks.
+// A value written into an OLE DB connection string: quoted when it holds ";", a quote, "=" or outer white space
+// (any that the parser trims), so that ParseConnectionString gives back the value as it was.
 QString QuoteConnectionValue(const QString &value);
 
 // A value written into an ODBC connection string: in braces, "}" doubled, when it holds a character that
 // would end or change the attribute ([]{}(),;?*=!@ or outer blanks).
 QString QuoteOdbcValue(const QString &value);
+
+// The text with the value of every Password= and PWD= (any case, anywhere in the text) replaced by "****", for
+// messages, answers and logs. A value may be quoted with " or ' (the quote doubled inside) or in ODBC braces
+// ("}}" inside); an unclosed one runs to the end of the text.
+QString MaskPasswords(const QString &text);
 
 enum class ProviderKind { Embedded, SqlServerOdbc, OracleOdbc, Unknown };
 

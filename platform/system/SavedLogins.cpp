@@ -1,24 +1,40 @@
 #include "platform/system/SavedLogins.h"
 
+#include "platform/system/Keychain.h"
+#include "platform/system/SecretBox.h"
 #include "platform/system/Volume.h"
+#include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
+#include <QList>
+#include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+Q_LOGGING_CATEGORY(lcSavedLogins, "talvo.savedlogins")
 
 namespace savedlogins {
 
 namespace {
 
-// Used when the system drive has no label; the same in every writer and reader of the store.
-const QByteArray kDefaultLabel = QByteArrayLiteral("TLVO");
-const QByteArray kLeadPad = QByteArrayLiteral("kvrmsd");
-const QByteArray kTrailPad = QByteArrayLiteral("zqwp");
-const QByteArray kFixedWord = QByteArrayLiteral("Virmont.SavedLogin");
+const QByteArray kHeader = QByteArrayLiteral("Talvo saved logins 2");
+constexpr char kInKeychain = 'K';
+constexpr char kSealed = 'S';
+// A sealed password is padded to this size, so the store does not tell how long it is.
+constexpr int kSealedSize = 256;
+
+struct Entry {
+    QByteArray key; // login "|" server "||", in the case last saved
+    char form = kSealed;
+    QByteArray place; // keychain id or base64 of the sealed password
+};
+
+struct Store {
+    QList<Entry> entries;
+    bool earlierForm = false; // read from an earlier-form store: to be rewritten
+};
 
 bool toAnsi(const QString &text, QByteArray &out)
 {
@@ -48,6 +64,23 @@ QByteArray upperAnsi(QByteArray b)
     return b;
 }
 
+QByteArray entryKey(const QByteArray &login, const QByteArray &server)
+{
+    return login + '|' + server + "||";
+}
+
+QString keychainName(const QByteArray &id)
+{
+    return QStringLiteral("saved-login/") + QString::fromLatin1(id);
+}
+
+// ---- the earlier form, read only to be carried over
+
+const QByteArray kDefaultLabel = QByteArrayLiteral("TLVO");
+const QByteArray kLeadPad = QByteArrayLiteral("kvrmsd");
+const QByteArray kTrailPad = QByteArrayLiteral("zqwp");
+const QByteArray kFixedWord = QByteArrayLiteral("Virmont.SavedLogin");
+
 QByteArray identity()
 {
     const sys::VolumeInfo v = sys::RootVolumeInfo();
@@ -60,8 +93,7 @@ QByteArray identity()
     return label + fs + QByteArray::number(qint32(v.serial));
 }
 
-// The key stream of one entry: bytes 0..254 drawn from the machine header, the entry's key and its shift.
-QByteArray keyStream(const QByteArray &header, const QByteArray &upperKey, unsigned char shift, int length)
+QByteArray earlierKeyStream(const QByteArray &header, const QByteArray &upperKey, unsigned char shift, int length)
 {
     QByteArray stream;
     for (quint32 block = 0; stream.size() < length; ++block) {
@@ -77,20 +109,182 @@ QByteArray keyStream(const QByteArray &header, const QByteArray &upperKey, unsig
     return stream;
 }
 
-// Bytes 1..255 map onto 1..255, so a scrambled byte is never the zero that ends an entry.
-unsigned char scramble(unsigned char b, unsigned char k)
-{
-    return static_cast<unsigned char>((b - 1 + k) % 255 + 1);
-}
-
 unsigned char unscramble(unsigned char s, unsigned char k)
 {
     return static_cast<unsigned char>(((s - 1 - k) % 255 + 255) % 255 + 1);
 }
 
-QByteArray entryKey(const QByteArray &login, const QByteArray &server)
+// Entries of an earlier-form store (header already checked), as key and password bytes; a damaged entry ends them.
+QList<QPair<QByteArray, QByteArray>> readEarlier(const QByteArray &data, int headerEnd)
 {
-    return login + '|' + server + "||";
+    const QByteArray header = data.left(headerEnd);
+    QList<QPair<QByteArray, QByteArray>> out;
+    int pos = headerEnd + 1;
+    while (pos < data.size()) {
+        const int bars = data.indexOf("||", pos);
+        if (bars < 0)
+            break;
+        const QByteArray key = data.mid(pos, bars + 2 - pos);
+        const int shiftAt = bars + 2;
+        if (shiftAt + 1 >= data.size())
+            break;
+        const auto shift = static_cast<unsigned char>(data.at(shiftAt));
+        const int length = static_cast<unsigned char>(data.at(shiftAt + 1));
+        const int start = shiftAt + 2;
+        const int padded = int(kLeadPad.size()) + length + int(kTrailPad.size());
+        if (key.contains('\0') || start + padded >= data.size() || data.at(start + padded) != '\0')
+            break;
+        const QByteArray stream = earlierKeyStream(header, upperAnsi(key), shift, padded);
+        QByteArray plain(length, '\0');
+        for (int i = 0; i < length; ++i) {
+            const int j = int(kLeadPad.size()) + i;
+            plain[i] = static_cast<char>(
+                unscramble(static_cast<unsigned char>(data.at(start + j)), static_cast<unsigned char>(stream.at(j))));
+        }
+        out.append({key, plain});
+        pos = start + padded + 1;
+    }
+    return out;
+}
+
+// ---- the present form
+
+// The password goes into the keyring when one runs, else it is sealed; an earlier keychain id is used again.
+bool placePassword(Entry &entry, const QByteArray &password, const QByteArray &oldId, QString *error)
+{
+    if (secrets::Keychain *keychain = secrets::ActiveKeychain()) {
+        const QByteArray id = oldId.isEmpty() ? secrets::RandomBytes(16).toHex() : oldId;
+        QString why;
+        switch (keychain->write(keychainName(id), password, &why)) {
+        case secrets::Keychain::Status::Ok:
+            entry.form = kInKeychain;
+            entry.place = id;
+            return true;
+        case secrets::Keychain::Status::Refused:
+            if (error)
+                *error = QStringLiteral("The keyring refused to keep the password: %1").arg(why);
+            return false;
+        default:
+            break; // no keyring: sealed into the file below
+        }
+    }
+    QByteArray plain(kSealedSize, '\0');
+    plain[0] = char(password.size());
+    memcpy(plain.data() + 1, password.constData(), size_t(password.size()));
+    QByteArray sealed;
+    const bool ok = secrets::Seal(plain, kHeader + upperAnsi(entry.key), sealed, error);
+    plain.fill('\0');
+    if (!ok)
+        return false;
+    entry.form = kSealed;
+    entry.place = sealed.toBase64();
+    return true;
+}
+
+// The password of an entry; false when it cannot be had (no keyring, another user's key, a changed store).
+bool passwordOf(const Entry &entry, QByteArray &password)
+{
+    password.clear();
+    if (entry.form == kInKeychain) {
+        secrets::Keychain *keychain = secrets::ActiveKeychain();
+        return keychain && keychain->read(keychainName(entry.place), password, nullptr) == secrets::Keychain::Status::Ok;
+    }
+    if (entry.form != kSealed)
+        return false;
+    QByteArray plain;
+    const auto decoded = QByteArray::fromBase64Encoding(entry.place, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || !secrets::Open(*decoded, kHeader + upperAnsi(entry.key), plain) || plain.size() != kSealedSize)
+        return false;
+    const int length = static_cast<unsigned char>(plain.at(0));
+    password = plain.mid(1, length);
+    plain.fill('\0');
+    return true;
+}
+
+QByteArray serialise(const QList<Entry> &entries)
+{
+    QByteArray out = kHeader + '\0';
+    for (const Entry &e : entries)
+        out += e.key + e.form + e.place + '\0';
+    return out;
+}
+
+// The entries of a present-form store; a damaged entry ends them.
+QList<Entry> readPresent(const QByteArray &data)
+{
+    QList<Entry> entries;
+    qsizetype pos = kHeader.size() + 1;
+    while (pos < data.size()) {
+        const qsizetype bars = data.indexOf("||", pos);
+        const qsizetype end = bars < 0 ? -1 : data.indexOf('\0', bars + 2);
+        if (end < 0 || end == bars + 2)
+            break;
+        Entry e;
+        e.key = data.mid(pos, bars + 2 - pos);
+        e.form = data.at(bars + 2);
+        e.place = data.mid(bars + 3, end - bars - 3);
+        if (e.key.contains('\0'))
+            break;
+        entries.append(e);
+        pos = end + 1;
+    }
+    return entries;
+}
+
+// Reads the store. An earlier-form store made on this machine is carried over (its passwords placed anew); one
+// made elsewhere, or a file of neither form, gives no entries.
+bool load(const QString &storePath, Store &store, QString *error)
+{
+    store = Store{};
+    QFile f(storePath);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QByteArray data = f.readAll();
+    const int headerEnd = int(data.indexOf('\0'));
+    if (headerEnd < 1)
+        return true;
+    const QByteArray header = data.left(headerEnd);
+    if (header == kHeader) {
+        store.entries = readPresent(data);
+        return true;
+    }
+    if (header != MachineHeader())
+        return true;
+    store.earlierForm = true;
+    for (auto &[key, password] : readEarlier(data, headerEnd)) {
+        Entry e;
+        e.key = key;
+        const bool placed = placePassword(e, password, {}, error);
+        password.fill('\0');
+        if (!placed)
+            return false;
+        store.entries.append(e);
+    }
+    return true;
+}
+
+bool save(const QString &storePath, const Store &store, QString *error)
+{
+    return textfiles::WriteWholeFile(storePath, serialise(store.entries), textfiles::FileAccess::OwnerOnly, error);
+}
+
+// Loads the store, rewriting an earlier-form one in the present form.
+QList<Entry> loadForReading(const QString &storePath)
+{
+    Store store;
+    QString why;
+    if (!load(storePath, store, &why)) {
+        qCWarning(lcSavedLogins) << "saved logins not read:" << why;
+        return {};
+    }
+    if (store.earlierForm && !save(storePath, store, &why))
+        qCWarning(lcSavedLogins) << "saved logins not carried over:" << why;
+    return store.entries;
 }
 
 } // namespace
@@ -108,86 +302,31 @@ QByteArray MachineHeader()
 
 QString ReadPassword(const QString &storePath, const QString &login, const QString &server)
 {
-    QFile f(storePath);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray data = f.readAll();
-    const int headerEnd = data.indexOf('\0');
-    if (headerEnd < 1)
-        return QString();
-    const QByteArray header = data.left(headerEnd);
-    if (header != MachineHeader())
-        return QString();
     QByteArray l, s;
     if (!toAnsi(login, l) || !toAnsi(server, s))
         return QString();
     const QByteArray key = upperAnsi(entryKey(l, s));
-    const QByteArray upper = upperAnsi(data);
-    int from = headerEnd;
-    for (;;) {
-        const int at = upper.indexOf(QByteArray(1, '\0') + key, from);
-        if (at < 0)
-            return QString();
-        const int shiftAt = at + 1 + key.size();
-        if (shiftAt + 1 >= data.size())
-            return QString();
-        const auto shift = static_cast<unsigned char>(data.at(shiftAt));
-        const int length = static_cast<unsigned char>(data.at(shiftAt + 1));
-        const int start = shiftAt + 2;
-        const int padded = kLeadPad.size() + length + kTrailPad.size();
-        if (start + padded > data.size()) {
-            from = at + 1;
+    for (const Entry &e : loadForReading(storePath)) {
+        if (upperAnsi(e.key) != key)
             continue;
-        }
-        const QByteArray stream = keyStream(header, key, shift, padded);
-        QByteArray plain(length, '\0');
-        for (int i = 0; i < length; ++i) {
-            const int j = kLeadPad.size() + i;
-            plain[i] = static_cast<char>(
-                unscramble(static_cast<unsigned char>(data.at(start + j)), static_cast<unsigned char>(stream.at(j))));
-        }
-        return fromAnsi(plain);
+        QByteArray password;
+        if (!passwordOf(e, password))
+            return QString();
+        return fromAnsi(password);
     }
+    return QString();
 }
 
 QStringList ReadRecords(const QString &storePath)
 {
-    QFile f(storePath);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = f.readAll();
-    const int headerEnd = data.indexOf('\0');
-    if (headerEnd < 1 || data.left(headerEnd) != MachineHeader())
-        return {};
-    const QByteArray header = data.left(headerEnd);
     QStringList records;
-    int pos = headerEnd + 1;
-    while (pos < data.size()) {
-        const int bars = data.indexOf("||", pos);
-        if (bars < 0)
-            break;
-        const QByteArray key = data.mid(pos, bars + 2 - pos);
-        const int shiftAt = bars + 2;
-        if (shiftAt + 1 >= data.size())
-            break;
-        const auto shift = static_cast<unsigned char>(data.at(shiftAt));
-        const int length = static_cast<unsigned char>(data.at(shiftAt + 1));
-        const int start = shiftAt + 2;
-        const int padded = int(kLeadPad.size()) + length + int(kTrailPad.size());
-        // A damaged entry ends the list: what follows cannot be framed reliably.
-        if (key.contains('\0') || start + padded >= data.size() || data.at(start + padded) != '\0')
-            break;
-        const QByteArray upperKey = upperAnsi(key);
-        const QByteArray stream = keyStream(header, upperKey, shift, padded);
-        QByteArray plain(length, '\0');
-        for (int i = 0; i < length; ++i) {
-            const int j = int(kLeadPad.size()) + i;
-            plain[i] = static_cast<char>(
-                unscramble(static_cast<unsigned char>(data.at(start + j)), static_cast<unsigned char>(stream.at(j))));
-        }
+    for (const Entry &e : loadForReading(storePath)) {
+        QByteArray password;
+        if (!passwordOf(e, password))
+            continue;
         // "LOGIN|SERVER||" → "LOGIN|SERVER|" & password
-        records << fromAnsi(upperKey.left(upperKey.size() - 1)) + fromAnsi(plain);
-        pos = start + padded + 1;
+        const QByteArray upperKey = upperAnsi(e.key);
+        records << fromAnsi(upperKey.left(upperKey.size() - 1)) + fromAnsi(password);
     }
     return records;
 }
@@ -208,54 +347,29 @@ bool SavePassword(const QString &storePath, const QString &login, const QString 
     if (p.isEmpty() || p.size() > 255)
         return failed(QStringLiteral("A password must have 1 to 255 characters."));
 
-    QByteArray contents;
-    QFile existing(storePath);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            return failed(existing.errorString());
-        contents = existing.readAll();
-        existing.close();
-    }
-    QByteArray header;
-    if (contents.isEmpty()) {
-        header = MachineHeader();
-        contents = header + '\0';
-    } else {
-        const int headerEnd = contents.indexOf('\0');
-        header = headerEnd < 0 ? contents : contents.left(headerEnd);
-        if (headerEnd < 0)
-            contents += '\0';
-    }
-
-    const QByteArray key = entryKey(l, s);
-    const QByteArray upperKey = upperAnsi(key);
-    const auto shift = static_cast<unsigned char>(QTime::currentTime().second());
-    const QByteArray padded = kLeadPad + p + kTrailPad;
-    const QByteArray stream = keyStream(header, upperKey, shift, int(padded.size()));
-    QByteArray entry = key;
-    entry += char(shift);
-    entry += char(p.size());
-    for (int i = 0; i < padded.size(); ++i)
-        entry += char(scramble(static_cast<unsigned char>(padded.at(i)), static_cast<unsigned char>(stream.at(i))));
-    entry += '\0';
-
-    const QByteArray upper = upperAnsi(contents);
-    const int found = upper.indexOf(QByteArray(1, '\0') + upperKey);
-    if (found >= 0) {
-        const int start = found + 1;
-        const int afterLength = start + key.size() + 2;
-        const int end = contents.indexOf('\0', afterLength);
-        contents = contents.left(start) + entry + (end < 0 ? QByteArray() : contents.mid(end + 1));
-    } else {
-        contents += entry;
-    }
-
-    QSaveFile out(storePath);
-    if (!out.open(QIODevice::WriteOnly))
-        return failed(out.errorString());
-    out.write(contents);
-    if (!out.commit())
-        return failed(out.errorString());
+    Store store;
+    QString why;
+    if (!load(storePath, store, &why))
+        return failed(why);
+    Entry entry;
+    entry.key = entryKey(l, s);
+    const QByteArray upperKey = upperAnsi(entry.key);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < store.entries.size() && at < 0; ++i)
+        if (upperAnsi(store.entries.at(i).key) == upperKey)
+            at = i;
+    const QByteArray oldId =
+        at >= 0 && store.entries.at(at).form == kInKeychain ? store.entries.at(at).place : QByteArray();
+    const bool placed = placePassword(entry, p, oldId, &why);
+    p.fill('\0');
+    if (!placed)
+        return failed(why);
+    if (at >= 0)
+        store.entries[at] = entry;
+    else
+        store.entries.append(entry);
+    if (!save(storePath, store, &why))
+        return failed(why);
     return true;
 }
 

@@ -111,7 +111,17 @@ TEST(AdoConnectionString, ParsesOleDbPairsWithQuotesAndSynonyms)
 
 TEST(AdoConnectionString, QuotedValuesReadBackUnchanged)
 {
-    const QString nasty[] = {"plain", "a;b", "say \"hi\"", " padded ", "x=y", "it's", ""};
+    const QString nasty[] = {
+        "plain", "a;b", "say \"hi\"", " padded ", "x=y", "it's", "",
+        // Outer white space of every kind the parser trims must come back as it went in.
+        QStringLiteral("\u00A0nbsp\u00A0"), QStringLiteral("\vvt\v"), QStringLiteral("\fff"), QStringLiteral("\u2028ls"),
+        QStringLiteral("ideo\u3000"), QStringLiteral("\u0085nel"), QStringLiteral("\ttab\t"), QStringLiteral("\r\ncrlf\r\n"),
+        QStringLiteral("\u00A0"), QStringLiteral(" "), QStringLiteral("\u2009\"\u2009"),
+        // Quotes, separators and other text that a parser might take for syntax.
+        "\"", "'", "\"\"", "''", ";", "==", "=x", "{a}}b}", "a\r\nb", "'lead", "\"lead", "trail'", QStringLiteral("x\u00A0;\u00A0y"),
+        QStringLiteral("\u041F\u0430\u0440\u043E\u043B\u044C"), QStringLiteral("\U0001F600 \U0001F511"),
+        QString(100000, QLatin1Char('x')) + QStringLiteral("\u00A0"),
+    };
     for (const QString &v : nasty) {
         const QString text = QStringLiteral("Provider=SQLOLEDB.1;Password=") + QuoteConnectionValue(v) +
                              QStringLiteral(";Data Source=srv;");
@@ -119,6 +129,42 @@ TEST(AdoConnectionString, QuotedValuesReadBackUnchanged)
         EXPECT_EQ(p.password, v) << text.toStdString();
         EXPECT_EQ(p.dataSource, "srv") << text.toStdString();
     }
+}
+
+TEST(AdoConnectionString, PasswordsAreMaskedWhateverTheirQuoting)
+{
+    struct Case {
+        QString in;
+        QString want;
+    } cases[] = {
+        {"Provider=SQLOLEDB.1;Password=s3cret;User ID=sa", "Provider=SQLOLEDB.1;Password=****;User ID=sa"},
+        {"pwd = 'a;b''c' ;Server=x", "pwd = **** ;Server=x"},
+        {"UID=u;PWD=\"q;w\"", "UID=u;PWD=****"},
+        {"Password=last", "Password=****"},
+        {"no secrets here", "no secrets here"},
+        // ODBC braces: "}}" is a brace inside the value, a single "}" ends it.
+        {"PWD={abc;Secret4};UID=sa", "PWD=****;UID=sa"},
+        {"Password={abc;Secret}", "Password=****"},
+        {"PWD={a}};b}}c};UID=sa", "PWD=****;UID=sa"},
+        {"PWD={never closed;UID=sa", "PWD=****"},
+        {"PWD='never closed;UID=sa", "PWD=****"},
+        // What follows a closing quote up to the separator may be read as value too.
+        {"PWD={ab}cd;UID=sa", "PWD=****;UID=sa"},
+        {"Password=\"x\"y;z=1", "Password=****;z=1"},
+        {"pAsSwOrD=x\r\nnext line", "pAsSwOrD=****\r\nnext line"},
+        {"Login failed: Server=s;Pwd=p1;Pwd=p2", "Login failed: Server=s;Pwd=****;Pwd=****"},
+        {"Password=;User=x", "Password=****;User=x"},
+        {"Password", "Password"},
+        {"password is wrong", "password is wrong"},
+        {"Data Source=pwdhost;Password=x", "Data Source=pwdhost;Password=****"},
+        {QStringLiteral("PWD={\u043F\u0430\u0440\U0001F511}};}"), "PWD=****"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MaskPasswords(c.in), c.want) << c.in.toStdString();
+
+    // A long text is walked once: a 200,000-character braced value is masked whole.
+    const QString huge = QStringLiteral("PWD={") + QString(200000, QLatin1Char('}')) + QStringLiteral("};UID=sa");
+    EXPECT_EQ(MaskPasswords(huge), QStringLiteral("PWD=****;UID=sa"));
 }
 
 TEST(AdoConnectionString, OdbcStringsForSqlServerAndOracle)

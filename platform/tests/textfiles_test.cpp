@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace textfiles;
@@ -35,6 +38,34 @@ QString chars(std::initializer_list<char16_t> codes)
         s += QChar(c);
     return s;
 }
+
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Files may grow to a few bytes only while it lives: writes past that fail with EFBIG, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -182,6 +213,55 @@ TEST(PutFileText, FailureKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
 }
 
+TEST(PutFileText, NewFilesAreTheOwnersAloneAndOldOnesKeepTheirMode)
+{
+    const QString dir = freshFolder(QStringLiteral("mode"));
+    ASSERT_TRUE(PutFileText(dir + "/new.sql", QStringLiteral("select 1")));
+    EXPECT_EQ(modeOf(dir + "/new.sql"), 0600);
+
+    const QString shared = writeFile(dir + "/shared.txt", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0644), 0);
+    ASSERT_TRUE(PutFileText(shared, QStringLiteral("new")));
+    EXPECT_EQ(modeOf(shared), 0644) << "a file the user made keeps its mode";
+    ASSERT_TRUE(PutFileText(shared, QStringLiteral("newer"), nullptr, FileAccess::OwnerOnly));
+    EXPECT_EQ(modeOf(shared), 0600) << "a file that may hold SQL or secrets is narrowed";
+    EXPECT_EQ(readFile(shared), "newer");
+
+    QString err;
+    ASSERT_TRUE(WriteWholeFile(dir + "/bytes.bin", QByteArray("\0\1\2", 3), FileAccess::OwnerOnly, &err));
+    EXPECT_EQ(modeOf(dir + "/bytes.bin"), 0600);
+    EXPECT_EQ(readFile(dir + "/bytes.bin"), QByteArray("\0\1\2", 3));
+}
+
+TEST(PutFileText, AFailedWriteTellsItsCause)
+{
+    const QString dir = freshFolder(QStringLiteral("full"));
+    const QString old = writeFile(dir + "/old.txt", "old content");
+    const QString big(20000, QLatin1Char('x'));
+    const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
+    struct Case {
+        const char *name;
+        QString path;
+        QString text;
+    } cases[] = {
+        {"new file, small text (buffered until the end)", dir + "/new.txt", QStringLiteral("0123456789")},
+        {"new file, large text", dir + "/big.txt", big},
+        {"replacing a file", old, big},
+    };
+    for (const Case &c : cases) {
+        QString err;
+        bool written = true;
+        {
+            FileSizeLimit limit(4);
+            written = PutFileText(c.path, c.text, &err);
+        }
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_EQ(err, cause) << c.name;
+    }
+    EXPECT_EQ(readFile(old), "old content");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")}) << "nothing half-written is left";
+}
+
 TEST(DelFile, DeletesReadOnlyIgnoresMissingReportsFolder)
 {
     modal::ScopedScript script;
@@ -242,6 +322,17 @@ protected:
     QString home;
     QStringList errors;
 };
+
+TEST_F(WriteLogTest, TheLogIsTheOwnersAlone)
+{
+    const QString path = home + "/Settings/Talvo.log";
+    ASSERT_TRUE(WriteLog(QStringLiteral("Saved dbo.P"), QStringLiteral("create procedure P as select 1"), QString()));
+    EXPECT_EQ(modeOf(path), 0600);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    ASSERT_TRUE(WriteLog(QStringLiteral("Saved dbo.Q"), QString(), QString()));
+    EXPECT_EQ(modeOf(path), 0600) << "a log left readable by others is narrowed";
+    EXPECT_EQ(lines().size(), 2);
+}
 
 TEST_F(WriteLogTest, LineLayoutAndNewestFirst)
 {

@@ -58,12 +58,58 @@ TEST(StripSqlComments, Table)
         {"nested start inside block", QStringLiteral("a /* x /* y */ b */"), true, true, QStringLiteral("a  b */"),
          QStringLiteral("a  b */")},
         {"empty", QString(), false, true, QString(), QString()},
+        {"comment marks inside literals", QStringLiteral("'a--b' x '/*c*/' -- d"), true, true,
+         QStringLiteral("'a--b' x '/*c*/' "), QStringLiteral("'a--b' x '/*c*/'")},
+        {"doubled quote inside a literal", QStringLiteral("'it''s -- x' -- y"), true, true,
+         QStringLiteral("'it''s -- x' "), QStringLiteral("'it''s -- x'")},
+        {"block ends joined: no new mark is made", QStringLiteral("a-/* c */-b /*/ x"), true, true,
+         QStringLiteral("a--b "), QStringLiteral("a--b")},
+        {"line comment at a block end", QStringLiteral("a /* c */-- d\r\ne"), true, true,
+         QStringLiteral("a \r\ne"), QStringLiteral("a \r\ne")},
+        {"an empty block, then its 10 characters hold RULE", QStringLiteral("a /**/ RULE x"), true, true,
+         QStringLiteral("a /**/ RULE x"), QStringLiteral("a /**/ RULE x")},
+        {"kept rule comment is walked inside", QStringLiteral("/* RULE 'x */ -- y\r\n' z"), true, true,
+         QStringLiteral("/* RULE 'x */ -- y\r\n' z"), QStringLiteral("/* RULE 'x */ -- y\r\n' z")},
+        {"kept rule comment with a comment inside", QStringLiteral("/* RULE /* a */ b */ c"), true, true,
+         QStringLiteral("/* RULE  b */ c"), QStringLiteral("/* RULE  b */ c")},
+        {"many rule comments before one end", QStringLiteral("/* RULE /* RULE /* RULE */ x"), true, true,
+         QStringLiteral("/* RULE /* RULE /* RULE */ x"), QStringLiteral("/* RULE /* RULE /* RULE */ x")},
+        {"lone LF is no line end", QStringLiteral("a -- b\nc\r\nd"), true, true, QStringLiteral("a \r\nd"),
+         QStringLiteral("a \r\nd")},
+        {"CR CR LF flattened", QStringLiteral("a\r\r\nb"), false, true, QStringLiteral("a\r b"), QStringLiteral("a\r b")},
+        {"Cyrillic and emoji", QStringLiteral("\u0432\u044B\u0431\u043E\u0440 /* \U0001F600 */ '\u0436--' -- \U0001F511"),
+         true, true, QStringLiteral("\u0432\u044B\u0431\u043E\u0440  '\u0436--' "),
+         QStringLiteral("\u0432\u044B\u0431\u043E\u0440  '\u0436--'")},
+        {"emoji halves never split a mark", QStringLiteral("\U0001F600/*\U0001F600*/\U0001F600--\U0001F600"), true, true,
+         QStringLiteral("\U0001F600\U0001F600"), QStringLiteral("\U0001F600\U0001F600")},
     };
     for (const Case &c : cases) {
         QString text = c.in;
         EXPECT_EQ(StripSqlComments(text, c.keepLines, c.keepRule), c.result) << c.name;
         EXPECT_EQ(text, c.text) << c.name;
     }
+}
+
+TEST(StripSqlComments, LongAndDeepTextsInOnePass)
+{
+    // 200,000 lines of comments, literals and RULE comments; a walk that splices the text per comment takes minutes.
+    QString lines;
+    for (int i = 0; i < 200000; ++i)
+        lines += QStringLiteral("select 'a--' /* c */ /* RULE k */ x -- t\r\n");
+    QString text = lines;
+    const QString kept = StripSqlComments(text, true);
+    EXPECT_EQ(kept.count(QStringLiteral("/* c */")), 0);
+    EXPECT_EQ(kept.count(QStringLiteral("/* RULE k */")), 200000);
+    EXPECT_EQ(kept.count(QStringLiteral("\r\n")), 200000) << "every line end stays, the last one too";
+    EXPECT_FALSE(kept.contains(QStringLiteral("-- t")));
+
+    // One 100,000-character line of block starts with a single end; of open literals; of dashes.
+    QString starts = QString(QStringLiteral("/* RULE ")).repeated(12500) + QStringLiteral("*/");
+    EXPECT_EQ(StripSqlComments(starts, true), starts);
+    QString quotes(100001, QLatin1Char('\''));
+    EXPECT_EQ(StripSqlComments(quotes, true), quotes);
+    QString dashes = QStringLiteral("x ") + QString(100000, QLatin1Char('-'));
+    EXPECT_EQ(StripSqlComments(dashes, false), QStringLiteral("x"));
 }
 
 TEST(SwitchKbdLayout, SwapsBothWaysAndKeepsOthers)

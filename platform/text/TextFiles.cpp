@@ -99,11 +99,21 @@ QString nowText()
         + now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString saveError(const QSaveFile &f)
+// The cause of a failed write: Qt's own text when it has one, else the system's text for errno, so that a full
+// disk reads "No space left on device" rather than "Unknown error".
+QString writeError(const QFileDevice &f, int savedErrno)
 {
     const QString e = f.errorString();
-    return e.isEmpty() || e == QLatin1String("Unknown error") ? QStringLiteral("the file cannot be replaced") : e;
+    if (!e.isEmpty() && e != QLatin1String("Unknown error"))
+        return e;
+    if (savedErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(savedErrno));
+    return QStringLiteral("the file cannot be replaced");
 }
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// QFileInfo adds what the current user may do; those bits are not part of the file's mode.
+constexpr QFileDevice::Permissions kUserBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
 
 bool isReadOnly(const QFileInfo &fi)
 {
@@ -197,7 +207,61 @@ QString GetFileText(const QString &path)
     return t;
 }
 
-bool PutFileText(const QString &path, const QString &text, QString *error, LineEnds lineEnds)
+bool WriteWholeFile(const QString &nativePath, const QByteArray &bytes, FileAccess access, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        qCWarning(lcTextFiles) << "cannot write" << nativePath << why;
+        return false;
+    };
+    // The temporary file takes the target's permissions. A new target is made first, empty and 0600, so that the
+    // temporary file is never open to others, not even for the moment between its creation and a chmod.
+    bool created = false;
+    const QByteArray encoded = QFile::encodeName(nativePath);
+    const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        created = true;
+    } else if (errno != EEXIST) {
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    } else if (access == FileAccess::OwnerOnly && (QFileInfo(nativePath).permissions() & ~kUserBits) != kOwnerOnly
+               && !QFile::setPermissions(nativePath, kOwnerOnly)) {
+        return fail(QStringLiteral("its permissions cannot be narrowed to the owner"));
+    }
+    const auto undo = [&] {
+        if (created)
+            QFile::remove(nativePath);
+    };
+    QSaveFile f(nativePath);
+    if (!f.open(QIODevice::WriteOnly)) {
+        const QString why = writeError(f, errno);
+        undo();
+        return fail(why);
+    }
+    // The data is flushed and synced here, where a full disk still reports its cause; the commit would keep only
+    // "Unknown error".
+    errno = 0;
+    const bool written = f.write(bytes) == bytes.size() && f.flush();
+    int cause = errno;
+    if (written && ::fsync(f.handle()) != 0)
+        cause = errno;
+    if (!written || cause != 0) {
+        const QString why = writeError(f, cause);
+        f.cancelWriting();
+        undo();
+        return fail(why);
+    }
+    errno = 0;
+    if (!f.commit()) {
+        const QString why = writeError(f, errno);
+        undo();
+        return fail(why);
+    }
+    return true;
+}
+
+bool PutFileText(const QString &path, const QString &text, QString *error, LineEnds lineEnds, FileAccess access)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -213,18 +277,8 @@ bool PutFileText(const QString &path, const QString &text, QString *error, LineE
         return fail(QStringLiteral("the name is a folder"));
     if (fi.exists() && isReadOnly(fi))
         return fail(QStringLiteral("the file is read-only"));
-    QSaveFile f(native);
-    if (!f.open(QIODevice::WriteOnly))
-        return fail(saveError(f));
-    const QByteArray bytes = (lineEnds == LineEnds::CrLf ? lfToCrLf(text) : text).toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return fail(why);
-    }
-    if (!f.commit())
-        return fail(saveError(f));
-    return true;
+    const QString body = lineEnds == LineEnds::CrLf ? lfToCrLf(text) : text;
+    return WriteWholeFile(native, body.toUtf8(), access, error);
 }
 
 bool DelFile(const QString &path)
@@ -318,7 +372,7 @@ bool WriteLog(const QString &entry, const QString &detail, const QString &extra)
         }
     }
     const QString line = head + QLatin1Char('{') + nowText() + QLatin1Char('}') + tail;
-    if (!PutFileText(path, line + old, &err)) {
+    if (!PutFileText(path, line + old, &err, FileAccess::OwnerOnly)) {
         reportLogError(QStringLiteral("Cannot write %1: %2").arg(path, err));
         return false;
     }

@@ -24,11 +24,26 @@ QString DecodeText(const QByteArray &bytes);
 // How PutFileText writes line ends: the system's own files get CR LF, text a script writes stays as given.
 enum class LineEnds { CrLf, AsGiven };
 
-// Writes text as the whole file: through a temporary file beside the target that is renamed over it, so a failed
-// write leaves the old file as it was. A lone LF in text is written as CR LF unless AsGiven. A read-only target
-// is not replaced. Returns false (and the reason in *error) when the file was not written.
+// Who may read a file that is written whole. A file the system creates is its owner's alone (0600) either way:
+// most of what it writes (settings, profiles, query files, lists) may hold SQL or connection text.
+enum class FileAccess {
+    KeepExisting, // an existing file keeps its permissions
+    OwnerOnly,    // an existing file is narrowed to 0600 too: logs, history lists, saved logins, keys
+};
+
+// The one writer of whole files: bytes go to a temporary file beside the target (never readable by others) that is
+// renamed over it, so a failed write leaves the old file as it was. Returns false with the cause in *error (the
+// system's own text, such as "No space left on device") when the file was not written.
+bool WriteWholeFile(const QString &nativePath, const QByteArray &bytes, FileAccess access, QString *error = nullptr);
+
+// Writes text as the whole file through WriteWholeFile, as UTF-8; a lone LF in text is written as CR LF unless
+// AsGiven. A read-only target is not replaced. Returns false (and the reason in *error) when the file was not written.
 bool PutFileText(const QString &path, const QString &text, QString *error = nullptr,
-                 LineEnds lineEnds = LineEnds::CrLf);
+                 LineEnds lineEnds = LineEnds::CrLf, FileAccess access = FileAccess::KeepExisting);
+inline bool PutFileText(const QString &path, const QString &text, QString *error, FileAccess access)
+{
+    return PutFileText(path, text, error, LineEnds::CrLf, access);
+}
 
 // Deletes the file, also when it is read-only. A path that does not exist is left alone (true). A failed deletion
 // shows the path, a line break and the reason in a message box and returns false.
@@ -46,7 +61,7 @@ struct LogContext {
 };
 void SetLogContext(LogContext context);
 
-// The log file: the program folder's "Settings/Talvo.log".
+// The log file: the program folder's "Settings/Talvo.log", its owner's alone (0600).
 QString LogFilePath();
 
 // Puts one entry at the top of the log: entry TAB server TAB extra TAB "{" date and time "}" TAB detail CR LF.

@@ -18,53 +18,90 @@ using namespace vb;
 
 namespace textutils {
 
-QString StripSqlComments(QString &text, bool keepLines, bool keepRuleComments)
+QString RemoveSqlComments(const QString &text, const SqlCommentRules &rules)
 {
-    int pos = 1;
-    while (pos <= Len(text)) {
-        const int block = InStr(pos, text, QStringLiteral("/*"));
-        const int line = InStr(pos, text, QStringLiteral("--"));
-        const int quote = InStr(pos, text, QStringLiteral("'"));
-        const auto before = [](int a, int b) { return a > 0 && (b == 0 || a < b); };
-        if (before(quote, block) && before(quote, line)) {
-            const int close = InStr(quote + 1, text, QStringLiteral("'"));
-            if (close == 0)
+    const qsizetype n = text.size();
+    const QChar *s = text.constData();
+    QString out;
+    out.reserve(n);
+    qsizetype copied = 0; // text[copied, i) is kept and not yet in out
+    const auto keep = [&](qsizetype upTo) { out.append(s + copied, upTo - copied); };
+    // These searches only move forward, so an answer stays right until the walk passes it; without the cache
+    // a text of many "/* RULE" or "--{" would be searched to its end again for each of them.
+    qsizetype blockEnd = -2, bracedEnd = -2; // -2: not searched yet, -1: none ahead
+    const auto ahead = [&](qsizetype &cache, QLatin1StringView what, qsizetype from) {
+        if (cache == -2 || (cache >= 0 && cache < from))
+            cache = text.indexOf(what, from);
+        return cache;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        if (c == QLatin1Char('\'')) {
+            const qsizetype close = text.indexOf(QLatin1Char('\''), i + 1);
+            if (close < 0)
                 break; // an open literal: the rest stays as it is
-            pos = close + 1;
-        } else if (before(block, line)) {
-            const int end = InStr(block + 2, text, QStringLiteral("*/"));
-            if (end == 0) {
-                text = Left(text, block - 1);
-                break;
+            i = close + 1;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype end = ahead(blockEnd, QLatin1StringView("*/"), i + 2);
+            if (end < 0) {
+                keep(i);
+                return out;
             }
-            if (keepRuleComments && InStr(UCase(Mid(text, block, 10)), QStringLiteral(" RULE ")) > 0) {
-                pos = block + 2;
+            if (rules.keepRuleComments && UCase(text.mid(i, 10)).contains(QLatin1StringView(" RULE "))) {
+                i += 2; // the comment stays, and its inside is walked like any text
                 continue;
             }
-            text = Left(text, block - 1) + Mid(text, end + 2);
-            pos = block;
-        } else if (line > 0) {
-            const int eol = InStr(line + 2, text, vbCrLf);
-            if (eol == 0) {
-                text = Left(text, line - 1);
-                break;
+            keep(i);
+            copied = i = end + 2;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            qsizetype start = i;
+            if (rules.keepBracedParts && i + 2 < n && s[i + 2] == QLatin1Char('{')) {
+                const qsizetype close = ahead(bracedEnd, QLatin1StringView("--}"), i + 3);
+                if (close >= 0)
+                    start = close + 3;
             }
-            text = Left(text, line - 1) + Mid(text, eol);
-            pos = line;
+            const qsizetype eol = text.indexOf(QLatin1StringView("\r\n"), start);
+            keep(start);
+            if (eol < 0)
+                return out;
+            copied = i = eol;
         } else {
-            break;
+            ++i;
         }
     }
-    if (!keepLines) {
-        QString flat = text;
-        flat.replace(vbCrLf, QStringLiteral(" ")).replace(QLatin1Char('\t'), QLatin1Char(' '));
-        QString squeezed;
-        squeezed.reserve(flat.size());
-        for (QChar c : flat)
-            if (c != QLatin1Char(' ') || !squeezed.endsWith(QLatin1Char(' ')))
-                squeezed += c;
-        text = squeezed;
+    keep(n);
+    return out;
+}
+
+QString FlattenSqlLines(const QString &text)
+{
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        QChar c = text.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
+            c = QLatin1Char(' ');
+            ++i;
+        } else if (c == QLatin1Char('\t')) {
+            c = QLatin1Char(' ');
+        }
+        if (c == QLatin1Char(' ') && !out.isEmpty() && out.back() == QLatin1Char(' '))
+            continue;
+        out += c;
     }
+    return out;
+}
+
+QString StripSqlComments(QString &text, bool keepLines, bool keepRuleComments)
+{
+    SqlCommentRules rules;
+    rules.keepRuleComments = keepRuleComments;
+    text = RemoveSqlComments(text, rules);
+    if (!keepLines)
+        text = FlattenSqlLines(text);
     return Trim(text);
 }
 

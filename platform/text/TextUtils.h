@@ -13,6 +13,17 @@ namespace textutils {
 // command library's variant). Without keepLines, CR LF and TAB become blanks and runs of blanks become one.
 QString StripSqlComments(QString &text, bool keepLines, bool keepRuleComments = true);
 
+// What the comment walk shared by StripSqlComments and the command library's RefineSql keeps.
+struct SqlCommentRules {
+    bool keepRuleComments = false; // a /* */ comment with " RULE " in its first 10 characters stays
+    bool keepBracedParts = false;  // a "--{ ... --}" part stays; what follows it on its line goes
+};
+// The text without its /* */ and -- comments outside '...' literals, in one pass. An open literal keeps the rest
+// as it is; an open /* cuts the text there.
+QString RemoveSqlComments(const QString &text, const SqlCommentRules &rules);
+// Every CR LF and TAB becomes a blank, and every run of blanks one blank.
+QString FlattenSqlLines(const QString &text);
+
 // Every character on the key-pair table of the US and Russian layouts becomes its partner on the same key.
 QString SwitchKbdLayout(const QString &text);
 

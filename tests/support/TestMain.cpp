@@ -18,6 +18,8 @@ int main(int argc, char **argv)
     qputenv("TALVO_HOME", testsupport::programFolder().toUtf8());
     // Registry stand-in writes stay inside the temporary area.
     qputenv("XDG_CONFIG_HOME", testsupport::freshFolder(QStringLiteral("config")).toUtf8());
+    // Secrets are sealed into files under that folder: no test talks to a desktop keyring.
+    qputenv("TALVO_SECRET_STORE", "file");
     modal::ScriptedModal fallback;
     modal::setHandler(&fallback);
     ::testing::InitGoogleTest(&argc, argv);

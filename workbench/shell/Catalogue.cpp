@@ -1,5 +1,6 @@
 #include "workbench/shell/Catalogue.h"
 
+#include "platform/data/ConnectionString.h"
 #include "platform/forms/System.h"
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
@@ -351,7 +352,7 @@ void GetListText(const QString &sql, ado::Connection &conn)
 {
     QString error;
     if (!QueryToList(sql, conn, QStringLiteral(","), &error))
-        CatalogResult = QStringLiteral("Error: ") + HidePasswords(error);
+        CatalogResult = QStringLiteral("Error: ") + ado::MaskPasswords(error);
 }
 
 bool GetProcList(ado::Connection &conn, QString *error)

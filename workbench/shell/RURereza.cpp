@@ -4,12 +4,12 @@
 #include "controls/ucListBox.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/data/ConnectionString.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(lcShell, "talvo.shell")
 
@@ -156,7 +156,7 @@ QString TmpFile(const QString &name)
 
 void ShowError(const QString &description)
 {
-    const QString text = HidePasswords(ErrStage + QLatin1Char(' ') + description);
+    const QString text = ado::MaskPasswords(ErrStage + QLatin1Char(' ') + description);
     qCWarning(lcShell) << "error:" << text;
     modal::MsgBox(text, modal::vbOKOnly, QStringLiteral("Talvo"));
 }
@@ -169,16 +169,6 @@ bool IsWin98()
 bool IsWinNT()
 {
     return true;
-}
-
-QString HidePasswords(const QString &text)
-{
-    static const QRegularExpression re(
-        QStringLiteral(R"(((?:password|pwd)\s*=\s*)("(?:[^"]|"")*"|'(?:[^']|'')*'|[^;\r\n]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\\1***"));
-    return out;
 }
 
 void GetFileText(const QString &path, QString &text)
@@ -207,7 +197,7 @@ QString NormalizeCRLF(const QString &text)
 
 void WriteLog(const QString &entry, const QString &detail, const QString &extra)
 {
-    textfiles::WriteLog(HidePasswords(entry), HidePasswords(detail), HidePasswords(extra));
+    textfiles::WriteLog(ado::MaskPasswords(entry), ado::MaskPasswords(detail), ado::MaskPasswords(extra));
 }
 
 void PublishControlSettings()

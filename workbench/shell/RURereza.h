@@ -104,9 +104,6 @@ void PublishControlSettings();
 bool IsWin98();
 bool IsWinNT();
 
-// The text with the value of every Password= or PWD= item replaced, for texts that are shown or logged.
-QString HidePasswords(const QString &text);
-
 // ---- the shell's names for the text-file routines (platform/text/TextFiles.h)
 void GetFileText(const QString &path, QString &text);
 void PutFileText(const QString &path, const QString &text);
