@@ -50,30 +50,39 @@ int notColour(const forms::PictureBox *pb, double x1, double y1, double x2, doub
 
 TEST(EditorDrawing, EndThenTypingOnALineLongerThanTheViewAppendsAtTheEnd)
 {
+    // Font sizes where ten letters "A" measured at once round differently from one "A" times ten, and line
+    // lengths through a whole ten-column step from the sizes reported.
     struct Case {
         int width;
+        double fontSize;
         int length;
         const char *pattern;
     };
-    for (const Case &c : std::vector<Case>{{640, 740, "abcdefghij"},
-                                           {1200, 206, "abcdefghij"},
-                                           {640, 740, "select a, b from t "},
-                                           {1200, 206, "select a, b from t "},
-                                           {640, 5000, "AAAAAAAAAA"}}) {
-        const QString line = repeated(QString::fromLatin1(c.pattern), c.length);
+    for (const Case &c : std::vector<Case>{{640, 10, 740, "abcdefghij"},
+                                           {1200, 10, 206, "abcdefghij"},
+                                           {640, 20, 740, "abcdefghij"},
+                                           {1200, 20, 206, "select a, b from t "},
+                                           {640, 24, 740, "select a, b from t "},
+                                           {1200, 24, 206, "abcdefghij"},
+                                           {640, 10, 5000, "AAAAAAAAAA"}}) {
         auto e = sizedEditor(c.width, 300);
-        e->Text(QStringLiteral("first\r\n") + line + QStringLiteral("\r\nlast\r\n"));
-        caretTo(*e, 2, 1);
-        e->Surface()->setFocus();
-        QTest::keyClick(e->Surface(), Qt::Key_End);
-        ASSERT_GT(e->HScrollBar()->value(), 0) << c.width << " " << c.length;
-        QTest::keyClick(e->Surface(), 'x');
-        EXPECT_EQ(e->List(2), line + QLatin1Char('x')) << c.width << " " << c.length << " " << c.pattern;
-        EXPECT_EQ(e->State().CaretCol, c.length + 2) << c.width << " " << c.length;
-        // The caret shows on the part of the surface the window shows.
-        const int viewLeft = forms::TwipsToPixels(e->Surface()->ViewLeft());
-        EXPECT_GE(e->State().CaretX, viewLeft);
-        EXPECT_LE(e->State().CaretX, viewLeft + e->Surface()->width());
+        e->FontSize(c.fontSize);
+        for (int length = c.length; length < c.length + 20; ++length) {
+            const QString line = repeated(QString::fromLatin1(c.pattern), length);
+            e->Text(QStringLiteral("first\r\n") + line + QStringLiteral("\r\nlast\r\n"));
+            caretTo(*e, 2, 1);
+            e->Surface()->setFocus();
+            QTest::keyClick(e->Surface(), Qt::Key_End);
+            ASSERT_GT(e->HScrollBar()->value(), 0) << c.width << " " << length;
+            QTest::keyClick(e->Surface(), 'x');
+            const std::string at = QStringLiteral("%1 px, %2 pt, %3 characters").arg(c.width).arg(c.fontSize).arg(length).toStdString();
+            EXPECT_EQ(e->List(2), line + QLatin1Char('x')) << at;
+            EXPECT_EQ(e->State().CaretCol, length + 2) << at;
+            // The caret shows on the part of the surface the window shows.
+            const int viewLeft = forms::TwipsToPixels(e->Surface()->ViewLeft());
+            EXPECT_GE(e->State().CaretX, viewLeft) << at;
+            EXPECT_LE(e->State().CaretX, viewLeft + e->Surface()->width()) << at;
+        }
     }
 }
 
