@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 Q_LOGGING_CATEGORY(lcEditor, "talvo.editor")
@@ -189,6 +190,9 @@ void ucEditor::showEvent(QShowEvent *event)
 void ucEditor::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A resize to the same size (a re-shown or re-parented window) changes no row and needs no repaint.
+    if (event->size() == event->oldSize())
+        return;
     Layout();
 }
 
@@ -364,7 +368,11 @@ void ucEditor::AddStr(const QString &str)
     opt.noColor = st.noColor;
     opt.ora = st.bOra && st.build != ControlBuild::HelpViewer;
     opt.html = st.bHtml && st.build == ControlBuild::Workbench;
-    StoreLine(ColourLine(str, start, opt).text);
+    const ColouredLine coloured = ColourLine(str, start, opt);
+    m_colouredEnd = coloured.endState;
+    // The end state that colouring found is the painter's too, as long as the line starts where colouring did.
+    const bool sameStart = start == (NormaliseState(start) & StateKindMask);
+    StoreLine(coloured.text, sameStart ? std::optional<int>(coloured.endState) : std::nullopt);
 }
 
 void ucEditor::AddItem(const QString &str)
@@ -812,7 +820,7 @@ void ucEditor::LoadColorScheme(qint32 &scheme)
 // ---------------------------------------------------------------------------------------------------------------
 // Line store and repainting
 
-void ucEditor::StoreLine(const QString &text)
+void ucEditor::StoreLine(const QString &text, std::optional<int> endState)
 {
     st.SavedX = sf.pic->CurrentX();
     st.SavedY = sf.pic->CurrentY();
@@ -836,7 +844,7 @@ void ucEditor::StoreLine(const QString &text)
         return;
     }
     store.append(text, NormaliseState(st.LexState));
-    painter->DrawLine(st.SavedX, st.SavedY, store.count(), b);
+    painter->DrawLine(st.SavedX, st.SavedY, store.count(), b, endState);
     if (!st.Loading) {
         vs->setMaximum(std::min(store.count(), ScrollRangeLimit));
         vs->setSingleStep(1);
@@ -886,7 +894,7 @@ void ucEditor::RecolourFrom(int line)
     for (int i = line; i < store.count(); ++i) {
         st.ReplaceLine = i;
         AddStr(GetLineText(i, false));
-        ComputeLineEndState(i);
+        st.LexState = m_colouredEnd; // the line was coloured from its own start state
         store.setState(i + 1, NormaliseState(st.LexState));
     }
     st.ReplaceLine = store.count();
@@ -961,7 +969,7 @@ void ucEditor::ScrollDownOne()
     if (st.build == ControlBuild::HelpViewer)
         painter->ResetSurfaces();
     if (painter->TexturedMode() && Val(sf.pic3Tag) > 9) {
-        sf.pic->PaintPicture(sf.pic2->Image(), 0, 0, sf.pic->ScaleWidth(), sf.pic->ScaleHeight());
+        painter->PaintBackground();
         st.TexturedBack = true;
     }
     for (int row = 1; row <= st.VisibleRows; ++row) {
@@ -1084,10 +1092,9 @@ void ucEditor::Layout()
     const double innerH = T + 2.0 * rows;
     Frame->setGeometry(0, 0, std::max(0, TwipsToPixels(W - 240)), TwipsToPixels(innerH));
     sf.pic1->setGeometry(0, 0, TwipsToPixels(g), TwipsToPixels(innerH));
-    const double off = sf.pic->TextWidth(QString(hs->value(), QLatin1Char('A')));
     const double gw = sf.pic1->ScaleWidth();
     const double avail = PixelsToTwips(Frame->width()) - gw;
-    sf.pic->setGeometry(TwipsToPixels(gw - off), 0, std::max(1, TwipsToPixels(off + avail)), sf.pic1->height());
+    placeSurface(TwipsToPixels(avail), sf.pic1->height());
     const int picH = sf.pic->height();
     vs->setGeometry(TwipsToPixels(gw + avail), 0, TwipsToPixels(240), picH);
     hs->setGeometry(0, picH, std::max(0, TwipsToPixels(gw + avail)), TwipsToPixels(200));
@@ -1168,10 +1175,8 @@ void ucEditor::vsChange()
 
 void ucEditor::hsChange()
 {
-    const double off = sf.pic->TextWidth(QString(hs->value(), QLatin1Char('A')));
     const double gw = sf.pic1->ScaleWidth();
-    const double frameW = PixelsToTwips(Frame->width());
-    sf.pic->setGeometry(TwipsToPixels(gw - off), 0, std::max(1, TwipsToPixels(frameW - gw + off)), sf.pic->height());
+    placeSurface(Frame->width() - sf.pic1->width(), sf.pic->height());
     Redraw();
     drawFullRule();
     PlaceCaret();
@@ -1193,6 +1198,13 @@ void ucEditor::hsChange()
     }
 }
 
+void ucEditor::placeSurface(int widthPx, int heightPx)
+{
+    // The surface is only as wide as the frame shows; the horizontal offset is its view's left edge.
+    sf.pic->setGeometry(sf.pic1->width(), 0, std::max(1, widthPx), heightPx);
+    sf.pic->setViewLeft(painter->HScrollOffset(hs->value()));
+}
+
 void ucEditor::setHScrollValue(int v)
 {
     if (hs->value() != v)
@@ -1209,13 +1221,23 @@ void ucEditor::ScrollToCaretColumn(const QString &lineText)
         setHScrollValue(0);
     } else {
         const double w = sf.pic->TextWidth(Left(t, st.CaretCol - 1) + QStringLiteral(" "));
-        double limit = sf.pic->ScaleWidth() - 150;
-        const double step = sf.pic->TextWidth(QString(10, QLatin1Char('A')));
+        // The view's right limit at a scroll position, measured as the surface will be placed for it.
+        const double shown = PixelsToTwips(sf.pic->width()) - 150;
+        const auto limit = [&](int p) { return painter->HScrollOffset(p) + shown; };
         int pos = hs->value();
         bool advanced = false;
-        while (w >= limit && step > 0) {
-            pos += 10;
-            limit += step;
+        if (w >= limit(pos) && painter->HScrollOffset(10) > 0) {
+            // The fewest ten-column steps that bring the caret into view, found by halving (the limit only grows).
+            int lo = 0, hi = 1;
+            while (w >= limit(pos + 10 * hi)) {
+                lo = hi;
+                hi *= 2;
+            }
+            while (hi - lo > 1) {
+                const int mid = lo + (hi - lo) / 2;
+                (w >= limit(pos + 10 * mid) ? lo : hi) = mid;
+            }
+            pos += 10 * hi;
             advanced = true;
         }
         if (advanced) {

@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QScrollBar;
 class QListWidget;
@@ -109,7 +110,9 @@ public:
     void CreateEditorCaret();
     void Layout();
     void Redraw();
-    void StoreLine(const QString &text);
+    // endState: the state at the end of the line when the caller knows it (colouring found it), so that a load
+    // need not walk the line's marks again.
+    void StoreLine(const QString &text, std::optional<int> endState = std::nullopt);
     void LoadColorScheme(qint32 &scheme);
 
     // Colouring after a change.
@@ -224,6 +227,8 @@ private:
     void surfaceGotFocus();
     void surfaceLostFocus();
     void applyBackColor();
+    // Places the drawing surface right of the gutter, widthPx wide, scrolled to the horizontal offset.
+    void placeSurface(int widthPx, int heightPx);
     qint32 lineOffset(int line) const; // characters before the line, 2 per line break
 
     editor::LineStore store;
@@ -245,4 +250,5 @@ private:
     QTimer *Tmr1 = nullptr;
     QTimer *tmr2 = nullptr;
     forms::Color m_backColor = 0x8000000F;
+    int m_colouredEnd = 33; // end state of the line AddStr coloured last
 };

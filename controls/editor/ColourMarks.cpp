@@ -38,23 +38,22 @@ QString StripMarks(const QString &stored)
 
 int EndStateOf(const QString &stored, int startState)
 {
+    // One pass: every mark begins with Chr(5); one that begins neither kind is text.
     int state = startState;
-    const QString &pre = MarkPrefix();
-    const QString &end = EndMark();
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype p = stored.indexOf(pre, from);
-        const qsizetype q = stored.indexOf(end, from);
-        if (p < 0 && q < 0)
-            break;
-        if (p >= 0 && (q < 0 || p < q)) {
-            const QChar d = p + 2 < stored.size() ? stored.at(p + 2) : QChar();
+    const qsizetype n = stored.size();
+    for (qsizetype p = stored.indexOf(QChar(5)); p >= 0; p = stored.indexOf(QChar(5), p)) {
+        if (p + 1 < n && stored.at(p + 1) == QLatin1Char('#')) {
+            const QChar d = p + 2 < n ? stored.at(p + 2) : QChar();
             state += d.isDigit() ? d.digitValue() : 0;
-            from = p + 3;
-        } else {
+            p += 3;
+        } else if (p + 2 < n && stored.at(p + 1) == QLatin1Char('~') && stored.at(p + 2) == QLatin1Char('#')) {
             state = StateNone;
-            from = q + 3;
+            p += 3;
+        } else {
+            ++p;
         }
+        if (p >= n)
+            break;
     }
     return state;
 }

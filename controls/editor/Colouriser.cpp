@@ -78,8 +78,13 @@ Word withLen(Word e, int len)
 
 const QStringView kBeforeWord = u" (-/";
 
+// Entries of one first letter that can match given the letter after it: indices into byFirst, in table order.
+// Slot 128 serves a second character outside ASCII (only one-letter entries can match there).
+using SecondIndex = std::array<std::vector<quint8>, 129>;
+
 struct Table {
     std::array<std::vector<Word>, 128> byFirst;
+    std::array<SecondIndex, 128> bySecond; // looked up by a word's first two letters
     int insertIndex = 0; // index of "INSERT " in the I entries: where a failed follow-set A check goes on
 };
 
@@ -156,6 +161,16 @@ const Table &table()
                           next(u"IF", K, kBeforeWord), w(u"INTO ", K), w(u"IN", N, C::B)};
         t.insertIndex = 9;
         Q_ASSERT(t.byFirst['I'][t.insertIndex].lit == u"INSERT ");
+        for (size_t first = 0; first < 128; ++first) {
+            const std::vector<Word> &list = t.byFirst[first];
+            for (size_t k = 0; k < list.size(); ++k) {
+                const QStringView lit = list[k].lit;
+                for (char16_t second = 0; second <= 128; ++second) {
+                    if (lit.size() == 1 || (second < 128 && lit[1] == QChar(second)))
+                        t.bySecond[first][second].push_back(quint8(k));
+                }
+            }
+        }
         return t;
     }();
     return t;
@@ -182,18 +197,37 @@ QString upperCopy(const QString &t)
     return u; // followed by two blanks, so looking past the end finds blanks
 }
 
+// The character sets of the word rules, built once for each rule set and Oracle mode.
+struct CharSets {
+    QString separators, followA, followB;
+};
+
+const CharSets &charSets(bool reduced, bool ora)
+{
+    static const std::array<CharSets, 4> all = [] {
+        std::array<CharSets, 4> a;
+        for (int k = 0; k < 4; ++k) {
+            const bool red = k & 2, o = k & 1;
+            QString extras = QStringLiteral("\t");
+            if (o)
+                extras += QStringLiteral(";)");
+            a[size_t(k)].separators = (red ? QStringLiteral(" (\\=+,|<>") : QStringLiteral(" (\\=+,|<>-*/")) + extras;
+            a[size_t(k)].followA = (red ? QStringLiteral(" ,)-/(=") : QStringLiteral(" ,)-/(=]")) + extras;
+            a[size_t(k)].followB = QStringLiteral(" (-/,+-<>)=") + extras;
+        }
+        return a;
+    }();
+    return all[size_t((reduced ? 2 : 0) + (ora ? 1 : 0))];
+}
+
 class SqlColouriser {
 public:
     SqlColouriser(const QString &t, const ColourOptions &opt)
         : T(t), U(upperCopy(t)), n(int(t.size())), html(opt.html && opt.rules == RuleSet::Sql),
-          reduced(opt.rules == RuleSet::Reduced), ora(opt.ora), noColor(opt.noColor)
+          reduced(opt.rules == RuleSet::Reduced), ora(opt.ora), noColor(opt.noColor),
+          sets(charSets(reduced, ora)), separators(sets.separators), followA(sets.followA), followB(sets.followB)
     {
-        extras = QStringLiteral("\t");
-        if (ora)
-            extras += QStringLiteral(";)");
-        separators = (reduced ? QStringLiteral(" (\\=+,|<>") : QStringLiteral(" (\\=+,|<>-*/")) + extras;
-        followA = (reduced ? QStringLiteral(" ,)-/(=") : QStringLiteral(" ,)-/(=]")) + extras;
-        followB = QStringLiteral(" (-/,+-<>)=") + extras;
+        O.reserve(t.size() + t.size() / 4 + 8);
     }
 
     QString run(int startState)
@@ -378,13 +412,16 @@ private:
             plain(i);
             return;
         }
+        // Only the entries whose first two letters are the word's are tried, in table order.
         const Table &tab = table();
-        const std::vector<Word> *entries = &tab.byFirst[c.unicode()];
-        size_t k = 0;
-        while (k < entries->size()) {
-            const Word &e = (*entries)[k];
+        const std::vector<Word> &entries = tab.byFirst[c.unicode()];
+        const QChar c2 = u(i + 1);
+        const std::vector<quint8> &tried = tab.bySecond[c.unicode()][c2.unicode() < 128 ? c2.unicode() : 128];
+        size_t t = 0;
+        while (t < tried.size()) {
+            const Word &e = entries[tried[t]];
             if ((e.ora && !ora) || (e.sqlOnly && reduced) || !at(i, e.lit)) {
-                ++k;
+                ++t;
                 continue;
             }
             switch (e.special) {
@@ -393,7 +430,7 @@ private:
                     emitRun(i, 2, 1);
                     return;
                 }
-                ++k;
+                ++t;
                 continue;
             case Special::AtAtAny:
                 emitRun(i, 2, 2);
@@ -411,7 +448,7 @@ private:
                     emitRun(i, 1, 3);
                     return;
                 }
-                ++k;
+                ++t;
                 continue;
             case Special::LeftRight: {
                 const int len = int(e.lit.size());
@@ -434,9 +471,13 @@ private:
             switch (e.check) {
             case Check::A:
                 if (!followA.contains(after)) {
-                    // Only words beginning with I can match from here on.
-                    entries = &tab.byFirst['I'];
-                    k = size_t(tab.insertIndex);
+                    // Only words beginning with I can match from here on, from "INSERT " on.
+                    if (c != u'I') {
+                        plain(i);
+                        return;
+                    }
+                    while (t < tried.size() && tried[t] < tab.insertIndex)
+                        ++t;
                     continue;
                 }
                 break;
@@ -448,7 +489,7 @@ private:
                 break;
             case Check::Next:
                 if (!(reduced && e.reducedFree) && !e.next.contains(after)) {
-                    ++k;
+                    ++t;
                     continue;
                 }
                 break;
@@ -504,7 +545,8 @@ private:
     const QString U;
     const int n;
     const bool html, reduced, ora, noColor;
-    QString extras, separators, followA, followB;
+    const CharSets &sets;
+    const QString &separators, &followA, &followB;
     QString O;
     QChar prev = QChar(u' ');
     bool inDQ = false, inSQ = false;

@@ -505,7 +505,7 @@ void EditCore::type(Key key, const QString &c)
 
     s.CaretCol = newCol;
     ed.PlaceCaret();
-    if (s.CaretX > ed.Surface()->width() - 15) {
+    if (s.CaretX > forms::TwipsToPixels(ed.Surface()->ScaleWidth()) - 15) {
         const int pos = hs->value() + 10;
         if (hs->maximum() < pos)
             raiseHMax(pos + 2);

@@ -1,5 +1,8 @@
 #include "controls/editor/EditorCaret.h"
 
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Twips.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyleHints>
@@ -16,6 +19,13 @@ CaretState &caret()
 {
     static CaretState c;
     return c;
+}
+
+// Caret positions are surface pixels; a drawing surface scrolled to the right shows them further left.
+int viewLeftOf(const QWidget *window)
+{
+    const auto *pb = qobject_cast<const forms::PictureBox *>(window);
+    return pb ? forms::TwipsToPixels(pb->ViewLeft()) : 0;
 }
 } // namespace
 
@@ -57,7 +67,7 @@ void EditorCaret::Create(QWidget *window, int width, int height, forms::Color co
     CaretState &c = caret();
     c.widget = new CaretWidget(window, colour);
     c.widget->resize(std::max(1, width), std::max(1, height));
-    c.widget->move(c.pos);
+    c.widget->move(c.pos - QPoint(viewLeftOf(window), 0));
     c.widget->hide();
     c.shown = false;
 }
@@ -75,7 +85,7 @@ void EditorCaret::SetPos(int x, int y)
     CaretState &c = caret();
     c.pos = QPoint(x, y);
     if (c.widget)
-        c.widget->move(c.pos);
+        c.widget->move(c.pos - QPoint(viewLeftOf(c.widget->parentWidget()), 0));
 }
 
 bool EditorCaret::Show(QWidget *window)
@@ -99,7 +109,7 @@ QWidget *EditorCaret::Owner()
 QRect EditorCaret::Geometry()
 {
     CaretState &c = caret();
-    return c.widget ? c.widget->geometry() : QRect(c.pos, QSize());
+    return c.widget ? c.widget->geometry().translated(viewLeftOf(c.widget->parentWidget()), 0) : QRect(c.pos, QSize());
 }
 
 bool EditorCaret::IsShown()

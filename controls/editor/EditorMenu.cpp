@@ -256,7 +256,7 @@ void EditorMenu::RightClickStep(int Button, double X, double Y)
 
     st.PendingCommand = 0;
     QPointer<ucEditor> alive(&ed);
-    const QPoint at = ed.Surface()->mapToGlobal(QPoint(forms::TwipsToPixels(X), forms::TwipsToPixels(Y)));
+    const QPoint at = ed.Surface()->mapToGlobal(ed.Surface()->ToWidget(X, Y));
     ShowPopup(menu, at);
     if (!alive)
         return; // a command closed the control

@@ -6,8 +6,10 @@
 #include "platform/forms/Twips.h"
 #include "platform/text/TextHelpers.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 
 namespace editor {
 
@@ -51,7 +53,8 @@ double EditorPainter::GutterWidth() const
 
 double EditorPainter::SurfaceLeft() const
 {
-    return sf.pic ? forms::PixelsToTwips(sf.pic->x()) : 0;
+    // Where surface x = 0 lies in the frame: left of the shown part by the horizontal offset.
+    return sf.pic ? forms::PixelsToTwips(sf.pic->x()) - sf.pic->ViewLeft() : 0;
 }
 
 void EditorPainter::fill(forms::PictureBox *pb, double x, double y, double w, double h, Color c)
@@ -81,34 +84,6 @@ void EditorPainter::PrintText(const QString &text)
     if (st.Loading)
         return;
     sf.pic->Print(text);
-}
-
-void EditorPainter::printPieces(const QString &text, const QString &before, double x, double y)
-{
-    // Tabs stop where the whole line's measure puts them, as the caret is placed by that measure too.
-    if (!text.contains(QLatin1Char('\t'))) {
-        PrintText(text);
-        return;
-    }
-    const QStringList pieces = text.split(QLatin1Char('\t'));
-    QString acc = before;
-    for (qsizetype k = 0; k < pieces.size(); ++k) {
-        if (k > 0) {
-            acc += QLatin1Char('\t');
-            sf.pic->setCurrentX(sf.pic->TextWidth(acc));
-            sf.pic->setCurrentY(y);
-        } else {
-            sf.pic->setCurrentX(x);
-            sf.pic->setCurrentY(y);
-        }
-        if (k + 1 < pieces.size()) {
-            if (!st.Loading && !pieces.at(k).isEmpty())
-                sf.pic->PrintInline(pieces.at(k));
-        } else {
-            PrintText(pieces.at(k));
-        }
-        acc += pieces.at(k);
-    }
 }
 
 void EditorPainter::DrawRow(int row, int line, Color back)
@@ -166,7 +141,7 @@ void EditorPainter::drawSelection(int line, double y, Color b)
         fill(sf.pic, 15, y, st.RowWidth, lh, selBack);
 }
 
-void EditorPainter::DrawLine(double x, double y, int line, Color back)
+void EditorPainter::DrawLine(double x, double y, int line, Color back, std::optional<int> knownEndState)
 {
     if (line < 1)
         return;
@@ -219,7 +194,8 @@ void EditorPainter::DrawLine(double x, double y, int line, Color back)
             drawSelection(line, y, b);
 
         if (plainRow && !st.TexturedBack && Val(sf.pic3Tag) > 0)
-            sf.pic->PaintPicture(sf.pic3->Image(), x, y - 20, surfaceW, lh + 40);
+            sf.pic->PaintPicture(sf.pic3->Image(), std::max(x, sf.pic->ViewLeft()), y - 20,
+                                 surfaceW - std::max(x, sf.pic->ViewLeft()), lh + 40);
     }
 
     // The text: runs between the colour marks, each in its class colour.
@@ -229,7 +205,7 @@ void EditorPainter::DrawLine(double x, double y, int line, Color back)
     const int startClass = cls;
     if (st.Loading) {
         // Nothing is drawn while loading: only the state at the end of the line is wanted.
-        st.LexState = EndStateOf(stored, startClass);
+        st.LexState = knownEndState ? *knownEndState : EndStateOf(stored, startClass);
         return;
     }
     QString text = stored;
@@ -245,50 +221,134 @@ void EditorPainter::DrawLine(double x, double y, int line, Color back)
             cls = 34;
         }
     }
-    QString s = QStringLiteral(" ") + text;
     if (link)
         sf.pic->setFontUnderline(true);
-    QString printed;
-    const QString &pre = MarkPrefix();
-    const QString &end = EndMark();
-    for (;;) {
-        const int p = InStr(s, pre);
-        const int q = InStr(s, end);
-        if (p == 0 && q == 0)
-            break;
-        sf.pic->setCurrentX(x);
-        sf.pic->setCurrentY(y);
-        sf.pic->setForeColor(ClassColor(cls));
-        int delta, m;
-        if (p > 0 && (p < q || q == 0)) {
-            const QChar d = p + 2 <= s.size() ? s.at(p + 1) : QChar();
-            delta = d.isDigit() ? d.digitValue() : 0;
-            m = p;
-        } else {
-            delta = 33 - cls;
-            m = q;
-        }
-        const QString seg = Left(s, m - 1);
-        s = Mid(s, m + 3);
-        if (seg.isEmpty()) {
-            cls += delta;
-            continue;
-        }
-        printPieces(seg, printed, x, y);
-        printed += seg;
-        cls += delta;
-        x = sf.pic->TextWidth(printed);
-    }
-    sf.pic->setCurrentX(x);
-    sf.pic->setCurrentY(y);
-    sf.pic->setForeColor(ClassColor(cls));
-    printPieces(s, printed, x, y);
+    cls = drawRuns(text, cls, x, y);
     if (link) {
         sf.pic->setFontUnderline(false);
         // What a link line shows does not change the state the next line starts in.
         cls = EndStateOf(stored, startClass);
     }
     st.LexState = cls;
+}
+
+const TextAdvance &EditorPainter::advances()
+{
+    const QFont f = sf.pic->SurfaceFont();
+    if (!m_advance || m_advance->font() != f)
+        m_advance = std::make_unique<TextAdvance>(f);
+    return *m_advance;
+}
+
+double EditorPainter::HScrollOffset(int columns) const
+{
+    // Whole pixels, so that the surface's offset and every comparison with it agree.
+    if (columns <= 0 || !sf.pic)
+        return 0;
+    const QFontMetricsF fm(sf.pic->SurfaceFont());
+    return forms::PixelsToTwips(std::round(columns * fm.horizontalAdvance(QLatin1Char('A'))));
+}
+
+int EditorPainter::drawRuns(QStringView text, int cls, double x, double y)
+{
+    // The row is " " & text: one blank of margin, then runs between the colour marks, each run placed where the
+    // whole printed prefix ends. Only the pieces that reach into the shown part of the surface are drawn.
+    const TextAdvance &adv = advances();
+    const double viewLeft = forms::TwipsToPixels(sf.pic->ViewLeft());
+    const double slack = 2 * forms::TwipsToPixels(st.LineHeight) + 8;
+    const double from = viewLeft - slack;
+    const double to = viewLeft + sf.pic->width() + slack;
+    double pen = adv.advance(u" ", 0); // after the margin blank
+    bool printedAny = false;
+
+    // Draws one tab-free piece whose measure starts at pen position `at` (pixels).
+    auto drawPiece = [&](QStringView piece, double at, double drawX, bool margin) {
+        const double end = at + adv.advance(piece, at);
+        if (end < from || at > to)
+            return end;
+        const double left = margin ? at - adv.advance(u" ", 0) : at;
+        if (left >= from && end <= to) {
+            sf.pic->setCurrentX(drawX);
+            sf.pic->setCurrentY(y);
+            sf.pic->PrintInline(margin ? QStringLiteral(" ") + piece.toString() : piece.toString());
+            return end;
+        }
+        // A piece wider than the view: only the characters that show.
+        double a = at;
+        qsizetype i = adv.fitting(piece, at, from, a);
+        if (i > 0 && i < piece.size() && piece[i].isLowSurrogate()) {
+            --i;
+            a = at + adv.advance(piece.left(i), at);
+        }
+        double b = a;
+        qsizetype len = adv.fitting(piece.mid(i), a, to, b) + 1;
+        len = std::min(len, piece.size() - i);
+        if (i + len < piece.size() && piece[i + len].isLowSurrogate())
+            ++len;
+        sf.pic->setCurrentX(forms::PixelsToTwips(std::round(a)));
+        sf.pic->setCurrentY(y);
+        sf.pic->PrintInline(piece.mid(i, len).toString());
+        return end;
+    };
+    // A run: its pieces between tabs; the first at drawX, the others at their tab stops.
+    auto drawRun = [&](QStringView seg, double drawX, bool margin) {
+        qsizetype start = 0;
+        for (bool first = true;; first = false) {
+            const qsizetype tab = seg.indexOf(u'\t', start);
+            const QStringView piece = seg.mid(start, (tab < 0 ? seg.size() : tab) - start);
+            pen = drawPiece(piece, pen, first ? drawX : forms::PixelsToTwips(std::round(pen)), margin && first);
+            if (tab < 0)
+                break;
+            pen += adv.advance(u"\t", pen);
+            start = tab + 1;
+        }
+    };
+
+    sf.pic->setForeColor(ClassColor(cls));
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    for (;;) {
+        // The next mark of either kind: Chr(5) & "#" & digit, or Chr(5) & "~#".
+        qsizetype m = text.indexOf(QChar(5), pos);
+        while (m >= 0) {
+            if (m + 1 < n && text[m + 1] == u'#')
+                break;
+            if (m + 2 < n && text[m + 1] == u'~' && text[m + 2] == u'#')
+                break;
+            m = text.indexOf(QChar(5), m + 1);
+        }
+        if (m < 0)
+            break;
+        int delta;
+        if (text[m + 1] == u'#') {
+            const QChar d = m + 2 < n ? text[m + 2] : QChar();
+            delta = d.isDigit() ? d.digitValue() : 0;
+        } else {
+            delta = 33 - cls;
+        }
+        const QStringView seg = text.mid(pos, m - pos);
+        pos = std::min(n, m + 3);
+        if (seg.isEmpty() && printedAny) { // the first run always holds the margin blank
+            cls += delta;
+            continue;
+        }
+        sf.pic->setForeColor(ClassColor(cls));
+        drawRun(seg, printedAny ? forms::PixelsToTwips(std::round(pen)) : x, !printedAny);
+        printedAny = true;
+        cls += delta;
+    }
+    const QStringView rest = text.mid(pos);
+    sf.pic->setForeColor(ClassColor(cls));
+    drawRun(rest, printedAny ? forms::PixelsToTwips(std::round(pen)) : x, !printedAny);
+    // As a printed row leaves it: at the start of the next row.
+    int rows = 1;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] == u'\n' || (rest[i] == u'\r' && (i + 1 >= rest.size() || rest[i + 1] != u'\n')))
+            ++rows;
+    }
+    sf.pic->setCurrentX(0);
+    sf.pic->setCurrentY(y + rows * sf.pic->TextHeight(QStringLiteral("A")));
+    return cls;
 }
 
 QString EditorPainter::drawHelpViewerLine(int line, double x, double y, QString text)
@@ -386,7 +446,7 @@ void EditorPainter::ResetSurfaces()
             sf.pic2->Cls();
         } else {
             BuildTexture();
-            sf.pic->PaintPicture(sf.pic2->Image(), 0, 0, sf.pic->ScaleWidth(), sf.pic->ScaleHeight());
+            PaintBackground();
         }
         if (fs <= 10)
             sf.pic->setFontSize(10.5);
@@ -398,6 +458,13 @@ void EditorPainter::ResetSurfaces()
     st.EndPicX = 0;
     st.EndPicY = 0;
     st.TexturedBack = false;
+}
+
+void EditorPainter::PaintBackground()
+{
+    // Over the part the window shows, so that a view scrolled far right sees the texture at its own scale.
+    const double left = sf.pic->ViewLeft();
+    sf.pic->PaintPicture(sf.pic2->Image(), left, 0, sf.pic->ScaleWidth() - left, sf.pic->ScaleHeight());
 }
 
 void EditorPainter::BuildTexture()

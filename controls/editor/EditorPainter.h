@@ -4,10 +4,13 @@
 #pragma once
 #include "controls/editor/EditorState.h"
 #include "controls/editor/LineStore.h"
+#include "controls/editor/TextAdvance.h"
 #include "platform/forms/PictureBox.h"
 
 #include <QImage>
 #include <QString>
+#include <memory>
+#include <optional>
 
 namespace editor {
 
@@ -37,7 +40,8 @@ public:
 
     // Draws stored line `line` with its row's top-left corner at (x, y); back is BackColors(0) or CurLineBack.
     // Leaves the lexer state at the end of the line in LexState.
-    void DrawLine(double x, double y, int line, forms::Color back);
+    // knownEndState: that state when the caller has it already (used while loading, when nothing is drawn).
+    void DrawLine(double x, double y, int line, forms::Color back, std::optional<int> knownEndState = std::nullopt);
     // When line <= LineCount and row <= VisibleRows: DrawLine(0, LineHeight * (row - 1), line, back).
     void DrawRow(int row, int line, forms::Color back);
     forms::Color ClassColor(int cls) const;
@@ -45,6 +49,8 @@ public:
     void PrintText(const QString &text);
     void ResetSurfaces();
     void BuildTexture();
+    // The textured background canvas over the shown part of the drawing surface.
+    void PaintBackground();
     // Toggles the line mark of the current line; nothing is repainted.
     void ToggleCurLineMark();
 
@@ -55,10 +61,14 @@ public:
     void DrawRule(double y1, double y2);
     bool TexturedMode() const; // the build has a textured mode at all
     bool PlainRows() const;    // the build distinguishes plain rows (left unfilled over a texture)
+    // The horizontal scroll offset of `columns` letters "A" in the surface font, in twips of whole pixels. The
+    // layout, the scroll bar's change step and keeping the caret in view all measure the offset with this.
+    double HScrollOffset(int columns) const;
 
 private:
-    // Prints a run that follows `before` on the row, placing the text after each tab by the whole row's measure.
-    void printPieces(const QString &text, const QString &before, double x, double y);
+    // Draws the runs of a stored line's text at row y, the first at x; returns the class after the last mark.
+    int drawRuns(QStringView text, int cls, double x, double y);
+    const TextAdvance &advances();
     void fill(forms::PictureBox *pb, double x, double y, double w, double h, forms::Color c);
     void drawEndOfText(double y);
     void drawSelection(int line, double y, forms::Color b);
@@ -69,6 +79,7 @@ private:
     EditorState &st;
     LineStore &store;
     EditorSurfaces &sf;
+    std::unique_ptr<TextAdvance> m_advance; // for the surface font it was built with
 };
 
 } // namespace editor

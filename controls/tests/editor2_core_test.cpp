@@ -406,7 +406,7 @@ TEST(EditorCore, UndoShowsTheCaretWhereTheTextComesBack)
         EXPECT_EQ(caretOf(*e).line, 2) << c.name;
         EXPECT_EQ(caretOf(*e).col, 1) << c.name;
         // The caret is on the shown part of the surface.
-        const int shownFrom = e->Gutter()->width() - e->Surface()->x();
+        const int shownFrom = forms::TwipsToPixels(e->Surface()->ViewLeft());
         EXPECT_GE(e->State().CaretX, shownFrom) << c.name;
         EXPECT_LE(e->State().CaretX, shownFrom + e->Surface()->parentWidget()->width()) << c.name;
     }
@@ -729,13 +729,13 @@ TEST(EditorCore, TypingPastTheRightEdgeScrollsTheViewAlong)
     while (e->HScrollBar()->value() == 0 && typed < 200) {
         key(*e, 'm');
         ++typed;
-        ASSERT_LE(e->State().CaretX, e->Surface()->width()) << typed;
+        ASSERT_LE(e->State().CaretX, forms::TwipsToPixels(e->Surface()->ScaleWidth())) << typed;
     }
     EXPECT_LT(typed, 200);
     EXPECT_EQ(e->HScrollBar()->value(), 10);
     EXPECT_EQ(e->State().CaretCol, typed + 1);
     // The caret is on the part of the surface that is shown.
-    const int shownFrom = e->Gutter()->width() - e->Surface()->x();
+    const int shownFrom = forms::TwipsToPixels(e->Surface()->ViewLeft());
     EXPECT_GE(e->State().CaretX, shownFrom);
 }
 

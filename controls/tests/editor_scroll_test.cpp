@@ -48,7 +48,11 @@ TEST(EditorScroll, GutterAndHorizontalOffset)
     e->Text(QString(200, QLatin1Char('x')) + QStringLiteral("\r\n"));
     e->HScrollBar()->setValue(5);
     const double off = e->Surface()->TextWidth(QStringLiteral("AAAAA"));
-    EXPECT_EQ(e->Surface()->x(), forms::TwipsToPixels(e->Gutter()->ScaleWidth() - off));
+    // Surface x = 0 lies five widths of "A" left of the gutter's edge; the surface itself is the shown part only.
+    EXPECT_EQ(forms::TwipsToPixels(e->Painter().SurfaceLeft()), forms::TwipsToPixels(e->Gutter()->ScaleWidth() - off));
+    EXPECT_EQ(e->Surface()->x(), e->Gutter()->width());
+    EXPECT_EQ(e->Surface()->ViewLeft(), off);
+    EXPECT_EQ(e->Surface()->x() + e->Surface()->width(), e->Surface()->parentWidget()->width());
     // The scroll bars sit right of and below the rows.
     EXPECT_EQ(e->VScroll()->geometry().left(), e->Surface()->parentWidget()->width());
     EXPECT_EQ(e->HScrollBar()->geometry().top(), e->Surface()->height());
@@ -234,9 +238,9 @@ TEST(EditorScroll, KeepingTheCaretColumnVisible)
     EXPECT_GT(pos, 0);
     EXPECT_EQ(pos % 10, 0);
     // The caret lies inside the visible part of the surface.
-    const int left = e->Gutter()->width() - e->Surface()->x();
+    const int left = forms::TwipsToPixels(e->Surface()->ViewLeft());
     EXPECT_GE(e->State().CaretX, left);
-    EXPECT_LT(e->State().CaretX, e->Surface()->width());
+    EXPECT_LT(e->State().CaretX, left + e->Surface()->width());
     // Near the start of the line the view goes back to 0.
     e->State().CaretCol = 1;
     e->ScrollToCaretColumn();

@@ -102,13 +102,15 @@ inline void useBandColour(ucEditor &e)
     e.State().BackColors[6] = BandColour;
 }
 
-// How many pixels of the rectangle (twips) have exactly the colour.
+// How many pixels of the rectangle (twips, surface coordinates) have exactly the colour.
 inline int countColour(const forms::PictureBox *pb, double x1, double y1, double x2, double y2, forms::Color c)
 {
     const QImage &img = pb->Image();
     int n = 0;
-    const int px1 = std::max(0, forms::TwipsToPixels(x1)), py1 = std::max(0, forms::TwipsToPixels(y1));
-    const int px2 = std::min(img.width(), forms::TwipsToPixels(x2)), py2 = std::min(img.height(), forms::TwipsToPixels(y2));
+    const int left = forms::TwipsToPixels(pb->ViewLeft()); // the image holds the shown part only
+    const int px1 = std::max(0, forms::TwipsToPixels(x1) - left), py1 = std::max(0, forms::TwipsToPixels(y1));
+    const int px2 = std::min(img.width(), forms::TwipsToPixels(x2) - left),
+              py2 = std::min(img.height(), forms::TwipsToPixels(y2));
     for (int y = py1; y < py2; ++y)
         for (int x = px1; x < px2; ++x)
             if (forms::FromQColor(img.pixelColor(x, y)) == forms::ResolveColor(c))
@@ -125,8 +127,10 @@ inline std::vector<int> inkByColour(const forms::PictureBox *pb, double x1, doub
     const QImage &img = pb->Image();
     std::vector<int> counts(candidates.size(), 0);
     const QColor bg = forms::ToQColor(background);
-    const int px1 = std::max(0, forms::TwipsToPixels(x1)), py1 = std::max(0, forms::TwipsToPixels(y1));
-    const int px2 = std::min(img.width(), forms::TwipsToPixels(x2)), py2 = std::min(img.height(), forms::TwipsToPixels(y2));
+    const int left = forms::TwipsToPixels(pb->ViewLeft()); // the image holds the shown part only
+    const int px1 = std::max(0, forms::TwipsToPixels(x1) - left), py1 = std::max(0, forms::TwipsToPixels(y1));
+    const int px2 = std::min(img.width(), forms::TwipsToPixels(x2) - left),
+              py2 = std::min(img.height(), forms::TwipsToPixels(y2));
     for (int y = py1; y < py2; ++y) {
         for (int x = px1; x < px2; ++x) {
             const QColor p = img.pixelColor(x, y);

@@ -24,14 +24,10 @@ QImage blankImage(QSize size, Color back)
 
 QStringList textRows(const QString &text)
 {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return {text};
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     return text.split(breaks);
-}
-
-QPointF twipsPoint(const QMouseEvent *e)
-{
-    const QPointF p = e->position();
-    return {PixelsToTwips(p.x()), PixelsToTwips(p.y())};
 }
 
 } // namespace
@@ -49,7 +45,51 @@ PictureBox::~PictureBox() = default;
 
 double PictureBox::ScaleWidth() const
 {
-    return PixelsToTwips(width());
+    return PixelsToTwips(width() + m_viewLeft);
+}
+
+double PictureBox::ViewLeft() const
+{
+    return PixelsToTwips(m_viewLeft);
+}
+
+void PictureBox::setViewLeft(double twips)
+{
+    const int left = std::max(0, TwipsToPixels(twips));
+    const int delta = left - m_viewLeft;
+    if (delta == 0)
+        return;
+    m_viewLeft = left;
+    // What stays in view moves with it; what comes into view is blank until drawn.
+    fitImage();
+    QImage moved = blankImage(m_image.size(), m_backColor);
+    {
+        QPainter p(&moved);
+        p.drawImage(-delta, 0, m_image);
+    }
+    m_image = moved;
+    m_screen = QImage();
+    for (QObject *o : children())
+        if (auto *w = qobject_cast<QWidget *>(o))
+            w->move(w->pos() - QPoint(delta, 0));
+    changed();
+}
+
+QPoint PictureBox::ToWidget(double xTwips, double yTwips) const
+{
+    return {TwipsToPixels(xTwips) - m_viewLeft, TwipsToPixels(yTwips)};
+}
+
+void PictureBox::beginPaint(QPainter &p)
+{
+    p.begin(&target());
+    p.translate(-m_viewLeft, 0);
+}
+
+QPointF PictureBox::surfacePoint(const QMouseEvent *e) const
+{
+    const QPointF p = e->position();
+    return {PixelsToTwips(p.x() + m_viewLeft), PixelsToTwips(p.y())};
 }
 
 double PictureBox::ScaleHeight() const
@@ -163,18 +203,32 @@ double PictureBox::TextHeight(const QString &text) const
     return PixelsToTwips(double(fm.height()) * textRows(text).size());
 }
 
+int PictureBox::rowLift(const QFont &font, const QFontMetrics &fm) const
+{
+    // Some fonts draw "_" and the descenders below the row that TextHeight gives them, where the next row's
+    // background would paint them away: such text sits that much higher in its row.
+    if (font != m_liftFont) {
+        m_liftFont = font;
+        const int lowest = fm.ascent() + fm.boundingRect(QStringLiteral("_gjpqy")).bottom();
+        m_lift = std::clamp(lowest - (fm.height() - 1), 0, std::max(0, fm.ascent() - fm.capHeight()));
+    }
+    return m_lift;
+}
+
 void PictureBox::drawText(const QString &text, bool newRow)
 {
     const QFont font = SurfaceFont();
     const QFontMetrics fm(font);
+    const int baseline = fm.ascent() - rowLift(font, fm);
     const QStringList rows = textRows(text);
-    QPainter p(&target());
+    QPainter p;
+    beginPaint(p);
     p.setFont(font);
     p.setPen(ToQColor(m_foreColor));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QString &row = rows.at(i);
         if (!row.isEmpty())
-            p.drawText(QPoint(TwipsToPixels(m_currentX), TwipsToPixels(m_currentY) + fm.ascent()), row);
+            p.drawText(QPoint(TwipsToPixels(m_currentX), TwipsToPixels(m_currentY) + baseline), row);
         const bool last = i == rows.size() - 1;
         if (last && !newRow) {
             m_currentX += PixelsToTwips(fm.horizontalAdvance(row));
@@ -201,7 +255,8 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
     const QColor c = ToQColor(colour.value_or(m_foreColor));
     const int px1 = TwipsToPixels(x1), py1 = TwipsToPixels(y1);
     const int px2 = TwipsToPixels(x2), py2 = TwipsToPixels(y2);
-    QPainter p(&target());
+    QPainter p;
+    beginPaint(p);
     QPen pen(c, m_drawWidth, Qt::SolidLine, m_drawWidth > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::MiterJoin);
     if (!box) {
         p.setPen(pen);
@@ -233,7 +288,8 @@ void PictureBox::Circle(double x, double y, double radius, std::optional<Color> 
 {
     const QPoint centre(TwipsToPixels(x), TwipsToPixels(y));
     const int r = std::abs(TwipsToPixels(radius));
-    QPainter p(&target());
+    QPainter p;
+    beginPaint(p);
     p.setPen(QPen(ToQColor(colour.value_or(m_foreColor)), m_drawWidth));
     if (m_fillStyle == vbFSSolid)
         p.setBrush(ToQColor(m_fillColor));
@@ -251,10 +307,12 @@ void PictureBox::PSet(double x, double y, std::optional<Color> colour)
     const QPoint pt(TwipsToPixels(x), TwipsToPixels(y));
     const QColor c = ToQColor(colour.value_or(m_foreColor));
     if (m_drawWidth <= 1) {
-        if (img.rect().contains(pt))
-            img.setPixelColor(pt, c);
+        const QPoint shown = pt - QPoint(m_viewLeft, 0);
+        if (img.rect().contains(shown))
+            img.setPixelColor(shown, c);
     } else {
-        QPainter p(&img);
+        QPainter p;
+        beginPaint(p);
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         p.drawEllipse(QPointF(pt) + QPointF(0.5, 0.5), m_drawWidth / 2.0, m_drawWidth / 2.0);
@@ -285,7 +343,8 @@ void PictureBox::PaintPicture(const QImage &picture, double x, double y, std::op
         h = -h;
         top -= h;
     }
-    QPainter p(&target());
+    QPainter p;
+    beginPaint(p);
     // Enlarged pictures keep crisp pixels as the run time's stretch does; reduced ones are smoothed.
     p.setRenderHint(QPainter::SmoothPixmapTransform, w < picture.width() || h < picture.height());
     p.drawImage(QRect(left, top, w, h), (flipX || flipY) ? picture.mirrored(flipX, flipY) : picture);
@@ -301,7 +360,7 @@ void PictureBox::PaintPicture(const QPixmap &picture, double x, double y, std::o
 Color PictureBox::Point(double x, double y) const
 {
     const QImage &img = ScreenImage();
-    const QPoint pt(TwipsToPixels(x), TwipsToPixels(y));
+    const QPoint pt(TwipsToPixels(x) - m_viewLeft, TwipsToPixels(y));
     if (!img.rect().contains(pt))
         return PointOutside;
     return FromQColor(img.pixelColor(pt));
@@ -327,19 +386,19 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
         return;
     m_pressedInside = true;
     m_afterDouble = false;
-    const QPointF t = twipsPoint(event);
+    const QPointF t = surfacePoint(event);
     emit MouseDown(MouseButton(*event), ShiftState(event->modifiers()), t.x(), t.y());
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPointF t = twipsPoint(event);
+    const QPointF t = surfacePoint(event);
     emit MouseMove(MouseButton(*event), ShiftState(event->modifiers()), t.x(), t.y());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPointF t = twipsPoint(event);
+    const QPointF t = surfacePoint(event);
     const bool click = m_pressedInside && !m_afterDouble && rect().contains(event->position().toPoint());
     m_pressedInside = false;
     m_afterDouble = false;

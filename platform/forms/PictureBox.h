@@ -4,13 +4,20 @@
 //
 // Position rules, as the painters rely on them:
 //  - Print draws at (CurrentX, CurrentY) without filling behind the text, then CurrentX = 0 and CurrentY moves
-//    one text row down (TextHeight of one line); PrintInline leaves the position just right of the text.
+//    one text row down (TextHeight of one line); PrintInline leaves the position just right of the text. The ink
+//    of a row ("_" and descenders too) stays inside it, so that filling the next row does not cut it off.
 //  - Line leaves the position at (x2, y2); Circle at its centre; PSet at its point; Cls at (0, 0).
 // Boxes include both corners: Line(0, 0, 150, 150, c, true, true) fills 11 x 11 pixels.
+//
+// The widget is a viewport: its left edge shows the surface at x = ViewLeft (0 unless scrolled). Drawing, Point,
+// mouse positions and ScaleWidth are in surface coordinates; the images hold only what the window shows, so a
+// surface scrolled far to the right costs no more memory than an unscrolled one. Child widgets (the caret) are
+// placed in widget pixels and move along when ViewLeft changes.
 #pragma once
 #include "platform/forms/Colors.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -28,9 +35,15 @@ public:
     explicit PictureBox(QWidget *parent = nullptr);
     ~PictureBox() override;
 
-    // Inner size in twips.
+    // Inner size in twips; the width counts from surface x = 0, the part scrolled out on the left included.
     double ScaleWidth() const;
     double ScaleHeight() const;
+
+    // Surface x (twips, whole pixels) shown at the widget's left edge. Changing it scrolls what is drawn along.
+    double ViewLeft() const;
+    void setViewLeft(double twips);
+    // Surface pixels to widget pixels.
+    QPoint ToWidget(double xTwips, double yTwips) const;
 
     // Fills with BackColor (system colours resolved now) and puts the print position at (0, 0).
     void Cls();
@@ -99,7 +112,8 @@ public:
     static constexpr Color PointOutside = 0xFFFFFFFF;
     Color Point(double x, double y) const;
 
-    // The persistent image (what Print, Line, ... drew with AutoRedraw on).
+    // The persistent image (what Print, Line, ... drew with AutoRedraw on): the shown part only, its pixel (0, 0)
+    // being surface pixel (ViewLeft, 0).
     const QImage &Image() const;
     // What the screen shows now (differs from Image only while AutoRedraw is off).
     const QImage &ScreenImage() const;
@@ -136,13 +150,18 @@ protected:
 
 private:
     QImage &target();
+    // A painter on the target whose coordinates are surface pixels.
+    void beginPaint(QPainter &p);
+    QPointF surfacePoint(const QMouseEvent *e) const;
     // The images follow the widget's size even before it is shown (a hidden widget gets no resize event).
     void fitImage() const;
     void drawText(const QString &text, bool newRow);
+    int rowLift(const QFont &font, const QFontMetrics &fm) const;
     void changed();
 
     mutable QImage m_image;  // persistent
     mutable QImage m_screen; // drawn with AutoRedraw off; null when the screen shows m_image
+    int m_viewLeft = 0; // pixels
     double m_currentX = 0;
     double m_currentY = 0;
     Color m_foreColor = vbButtonText;
@@ -158,6 +177,8 @@ private:
     bool m_fontUnderline = false;
     bool m_pressedInside = false; // a press that may end in Click
     bool m_afterDouble = false;   // the release after a double click gives no Click
+    mutable QFont m_liftFont;     // the font m_lift was measured for
+    mutable int m_lift = 0;       // pixels text is raised so that its descenders stay inside the row
 };
 
 } // namespace forms
