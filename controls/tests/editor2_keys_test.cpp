@@ -139,10 +139,10 @@ protected:
     // Finishes a running delayed caret placement (after a unit selection), so that the next key is not held.
     void settle() { fire(e->CaretTimer()); }
 
+    // The editor's clock where a test steps the time itself (declared first: the editor outlives no reader of it).
+    quint32 now = 50000;
     modal::ScopedScript script;
     std::unique_ptr<Probe> e;
-    // The editor's clock where a test steps the time itself.
-    quint32 now = 50000;
 };
 
 struct Scene {
@@ -1001,4 +1001,25 @@ TEST_F(EditorKeysWidget, ColumnsThatWouldSplitACharacterLandBeforeIt)
     e->State().setSelection(1, 1, 1, 4);
     QTest::keyClick(surface(), Qt::Key_Delete);
     EXPECT_EQ(e->List(1), QString());
+}
+
+TEST_F(EditorKeysWidget, InputMethodsAreAcceptedAndToldWhereTheCaretIs)
+{
+    e->Text(crlf(QStringLiteral("one\nselect x")));
+    caretTo(*e, 2, 4);
+    EXPECT_TRUE(surface()->testAttribute(Qt::WA_InputMethodEnabled));
+    QInputMethodQueryEvent q(Qt::ImEnabled | Qt::ImCursorRectangle | Qt::ImSurroundingText | Qt::ImCursorPosition);
+    QApplication::sendEvent(surface(), &q);
+    EXPECT_TRUE(q.value(Qt::ImEnabled).toBool());
+    EXPECT_EQ(q.value(Qt::ImSurroundingText).toString(), QStringLiteral("select x"));
+    EXPECT_EQ(q.value(Qt::ImCursorPosition).toInt(), 3);
+    const QRect r = q.value(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(r.topLeft(), QPoint(e->State().CaretX, e->State().CaretY));
+    EXPECT_GT(r.height(), 0);
+    // A commit while the editor is locked types nothing.
+    e->Locked = true;
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("z"));
+    QApplication::sendEvent(surface(), &commit);
+    EXPECT_EQ(e->List(2), QStringLiteral("select x"));
 }

@@ -65,10 +65,10 @@ struct MenuSnapshot {
 
 class EditorMouseTest : public ::testing::Test {
 protected:
+    // The editor's clock: time passes only where a test says so, however slowly the machine delivers events.
+    quint32 now = 100000;
     std::unique_ptr<ObservingEditor> e;
     MenuSnapshot menu;
-    // The pointer's clock: time passes only where a test says so, however slowly the machine delivers events.
-    quint32 now = 100000;
 
     void open(int rows, const QString &text, ControlBuild build = ControlBuild::Workbench)
     {
