@@ -1042,7 +1042,7 @@ void ucEditor::PlaceCaret(const QString &lineText)
     const QString t = lineText.isEmpty() ? GetLineText(st.CurLine, false) : lineText;
     if (st.CaretCol < 1 || st.CaretCol > Len(t) + 1)
         st.CaretCol = Len(t) + 1;
-    st.CaretX = TwipsToPixels(sf.pic->TextWidth(QStringLiteral(" ") + Left(t, st.CaretCol - 1)));
+    st.CaretX = TwipsToPixels(painter->RowTextWidth(t, st.CaretCol - 1));
     st.CaretY = TwipsToPixels((st.CurRow - 1) * sf.pic->TextHeight(QStringLiteral("A")));
     EditorCaret::SetPos(st.CaretX, st.CaretY);
     if (st.hasSelection()) {
@@ -1206,7 +1206,7 @@ void ucEditor::ScrollToCaretColumn(const QString &lineText)
     } else if (hs->value() > 0 && st.CaretCol < 2) {
         setHScrollValue(0);
     } else {
-        const double w = sf.pic->TextWidth(Left(t, st.CaretCol - 1) + QStringLiteral(" "));
+        const double w = painter->RowTextWidth(t, st.CaretCol - 1);
         // The view's right limit at a scroll position, measured as the surface will be placed for it.
         const double shown = PixelsToTwips(sf.pic->width()) - 150;
         const auto limit = [&](int p) { return painter->HScrollOffset(p) + shown; };
