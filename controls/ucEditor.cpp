@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QResizeEvent>
+#include <limits>
 #include <QScrollBar>
 
 Q_LOGGING_CATEGORY(lcEditor, "talvo.editor")
@@ -475,6 +476,7 @@ void ucEditor::loadText(QString text)
         hs->setEnabled(false);
         if (text.isEmpty())
             text = vbCrLf;
+        store.reserve(int(std::min<qsizetype>(text.count(vbCrLf) + 1, std::numeric_limits<int>::max() / 2)));
         bool restart = false;
         int pieces = 0;
         qsizetype from = 0;
