@@ -232,7 +232,7 @@ public:
           reduced(opt.rules == RuleSet::Reduced), ora(opt.ora), noColor(opt.noColor),
           sets(charSets(reduced, ora)), separators(sets.separators), followA(sets.followA), followB(sets.followB)
     {
-        O.reserve(t.size() + t.size() / 2 + 16); // room for the marks of a busy line without growing
+        O.reserve(2 * t.size() + 32); // room for the marks of a busy line without growing
     }
 
     QString run(int startState)
@@ -653,6 +653,9 @@ ColouredLine ColourLine(const QString &line, int startState, const ColourOptions
     } else {
         SqlColouriser s(line, opt);
         r.text = s.run(startState);
+        // The stored line keeps no spare room (shrinking in place costs no copy).
+        if (r.text.capacity() - r.text.size() > 32)
+            r.text.squeeze();
     }
     r.endState = EndStateOf(r.text, startState);
     return r;
