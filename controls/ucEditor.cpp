@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QResizeEvent>
+#include <limits>
 #include <QScrollBar>
 
 Q_LOGGING_CATEGORY(lcEditor, "talvo.editor")
@@ -480,6 +481,7 @@ void ucEditor::loadText(QString text)
         hs->setEnabled(false);
         if (text.isEmpty())
             text = vbCrLf;
+        store.reserve(int(std::min<qsizetype>(text.count(vbCrLf) + 1, std::numeric_limits<int>::max() / 2)));
         bool restart = false;
         int pieces = 0;
         qsizetype from = 0;
@@ -1056,7 +1058,7 @@ void ucEditor::PlaceCaret(const QString &lineText)
     if (st.CaretCol < 1 || st.CaretCol > Len(t) + 1)
         st.CaretCol = Len(t) + 1;
     st.CaretCol = SnapCol(t, st.CaretCol); // never between the halves of a character
-    st.CaretX = TwipsToPixels(sf.pic->TextWidth(QStringLiteral(" ") + Left(t, st.CaretCol - 1)));
+    st.CaretX = TwipsToPixels(painter->RowTextWidth(t, st.CaretCol - 1));
     st.CaretY = TwipsToPixels((st.CurRow - 1) * sf.pic->TextHeight(QStringLiteral("A")));
     EditorCaret::SetPos(st.CaretX, st.CaretY);
     if (st.hasSelection()) {
@@ -1220,7 +1222,7 @@ void ucEditor::ScrollToCaretColumn(const QString &lineText)
     } else if (hs->value() > 0 && st.CaretCol < 2) {
         setHScrollValue(0);
     } else {
-        const double w = sf.pic->TextWidth(Left(t, st.CaretCol - 1) + QStringLiteral(" "));
+        const double w = painter->RowTextWidth(t, st.CaretCol - 1);
         // The view's right limit at a scroll position, measured as the surface will be placed for it.
         const double shown = PixelsToTwips(sf.pic->width()) - 150;
         const auto limit = [&](int p) { return painter->HScrollOffset(p) + shown; };

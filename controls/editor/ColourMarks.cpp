@@ -1,10 +1,22 @@
 #include "controls/editor/ColourMarks.h"
 
+#include <array>
+
 namespace editor {
 
-QString ClassMark(int k)
+const QString &ClassMark(int k)
 {
-    return QString(QChar(5)) + QLatin1Char('#') + QChar(u'0' + k);
+    static const std::array<QString, 10> marks = [] {
+        std::array<QString, 10> m;
+        for (int d = 0; d < 10; ++d)
+            m[size_t(d)] = QString(QChar(5)) + QLatin1Char('#') + QChar(u'0' + d);
+        return m;
+    }();
+    if (k >= 0 && k <= 9)
+        return marks[size_t(k)];
+    static thread_local QString other;
+    other = QString(QChar(5)) + QLatin1Char('#') + QChar(u'0' + k);
+    return other;
 }
 
 const QString &EndMark()

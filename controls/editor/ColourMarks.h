@@ -11,8 +11,8 @@ constexpr int StateNone = 33;
 constexpr qint32 StateKindMask = 0x2FF;
 constexpr qint32 LineMarkBit = 0x100000;
 
-// Chr(5) & "#" & k, k = 1..6.
-QString ClassMark(int k);
+// Chr(5) & "#" & k, k = 1..6 (built once: colouring writes one for every run).
+const QString &ClassMark(int k);
 // Chr(5) & "~#".
 const QString &EndMark();
 // Chr(5) & "#": the two characters that begin every class mark.

@@ -190,9 +190,14 @@ int tokenLength(const Word &e)
 QString upperCopy(const QString &t)
 {
     QString u(t.size() + 2, QLatin1Char(' '));
+    QChar *out = u.data();
+    const QChar *in = t.constData();
     for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        u[i] = c == u'\t' ? QChar(u' ') : c.toUpper();
+        const char16_t c = in[i].unicode();
+        if (c < 128)
+            out[i] = QChar(c == u'\t' ? u' ' : (c >= u'a' && c <= u'z' ? char16_t(c - 32) : c));
+        else
+            out[i] = in[i].toUpper();
     }
     return u; // followed by two blanks, so looking past the end finds blanks
 }
@@ -227,7 +232,7 @@ public:
           reduced(opt.rules == RuleSet::Reduced), ora(opt.ora), noColor(opt.noColor),
           sets(charSets(reduced, ora)), separators(sets.separators), followA(sets.followA), followB(sets.followB)
     {
-        O.reserve(t.size() + t.size() / 4 + 8);
+        O.reserve(2 * t.size() + 32); // room for the marks of a busy line without growing
     }
 
     QString run(int startState)
@@ -648,6 +653,9 @@ ColouredLine ColourLine(const QString &line, int startState, const ColourOptions
     } else {
         SqlColouriser s(line, opt);
         r.text = s.run(startState);
+        // The stored line keeps no spare room (shrinking in place costs no copy).
+        if (r.text.capacity() - r.text.size() > 32)
+            r.text.squeeze();
     }
     r.endState = EndStateOf(r.text, startState);
     return r;

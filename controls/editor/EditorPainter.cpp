@@ -127,14 +127,14 @@ void EditorPainter::drawSelection(int line, double y, Color b)
     const Color selBack = st.BackColors[6];
     if (line == st.SelStartLine) {
         st.RowWidth = sf.pic->ScaleWidth();
-        const double w = sf.pic->TextWidth(QStringLiteral(" ") + Left(t, st.SelStartCol - 1));
+        const double w = RowTextWidth(t, st.SelStartCol - 1);
         fill(sf.pic, 15, y, st.RowWidth, lh, selBack);
         fill(sf.pic, 15, y, w, lh, b);
     }
     if (line == st.SelEndLine) {
         if (line != st.SelStartLine)
             fill(sf.pic, 15, y, st.RowWidth, lh, selBack);
-        const double e = 15 + sf.pic->TextWidth(QStringLiteral(" ") + Left(t, st.SelEndCol - 1));
+        const double e = 15 + RowTextWidth(t, st.SelEndCol - 1);
         fill(sf.pic, e, y, st.RowWidth - e, lh, b);
     }
     if (line > st.SelStartLine && line < st.SelEndLine)
@@ -238,6 +238,14 @@ const TextAdvance &EditorPainter::advances()
     if (!m_advance || m_advance->font() != f)
         m_advance = std::make_unique<TextAdvance>(f);
     return *m_advance;
+}
+
+double EditorPainter::RowTextWidth(QStringView text, int chars)
+{
+    const TextAdvance &adv = advances();
+    const double margin = adv.advance(u" ", 0);
+    const QStringView shown = text.left(std::clamp<qsizetype>(chars, 0, text.size()));
+    return forms::PixelsToTwips(std::round(margin + adv.advance(shown, margin)));
 }
 
 double EditorPainter::HScrollOffset(int columns) const

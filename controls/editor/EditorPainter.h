@@ -64,6 +64,9 @@ public:
     // The horizontal scroll offset of `columns` letters "A" in the surface font, in twips of whole pixels. The
     // layout, the scroll bar's change step and keeping the caret in view all measure the offset with this.
     double HScrollOffset(int columns) const;
+    // Width in twips (whole pixels) of the margin blank and the first `chars` characters of a line's plain text,
+    // as the painter places them: what the surface's TextWidth of " " & Left(text, chars) gives, in one pass.
+    double RowTextWidth(QStringView text, int chars);
 
 private:
     // Draws the runs of a stored line's text at row y, the first at x; returns the class after the last mark.

@@ -24,10 +24,20 @@ QString GetLineText(const LineStore &store, const EditorState &st, int line, boo
         if (p > 0)
             s = Left(s, p - 1);
     }
-    // Class marks: the prefix and the character after it.
+    // Class marks: the prefix and the character after it, in one pass (removing them one by one moved the rest
+    // of a long line once per mark). The search goes on right after each mark, as it did.
     const QString &pre = MarkPrefix();
-    for (qsizetype p = s.indexOf(pre); p >= 0; p = s.indexOf(pre, p))
-        s.remove(p, 3);
+    if (qsizetype p = s.indexOf(pre); p >= 0) {
+        QString out;
+        out.reserve(s.size());
+        qsizetype from = 0;
+        for (; p >= 0; p = s.indexOf(pre, from)) {
+            out += QStringView(s).mid(from, p - from);
+            from = std::min(p + 3, s.size());
+        }
+        out += QStringView(s).mid(from);
+        s = out;
+    }
     if (forAnalysis) {
         const qsizetype q = s.indexOf(EndMark() + QLatin1Char(' '));
         if (q >= 0 && !s.left(q).contains(QLatin1Char(',')))

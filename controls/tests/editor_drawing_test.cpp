@@ -223,3 +223,29 @@ TEST(EditorDrawing, ALoadCarriesEachLinesEndStateToTheNextLine)
     EXPECT_EQ(e->GetLineKind(4), 36);
     EXPECT_EQ(e->GetLineKind(6), StateNone);
 }
+
+TEST(EditorDrawing, PlainTextOfAStoredLineDropsEveryMarkOnce)
+{
+    auto e = sizedEditor(640, 300);
+    e->Text(QStringLiteral("x\r\n"));
+    const QChar m(5);
+    struct Case {
+        QString stored, plain;
+    };
+    const QString mark2 = ClassMark(2);
+    for (const Case &c : std::vector<Case>{
+             {mark2 + QStringLiteral("ab") + EndMark() + QStringLiteral("c"), QStringLiteral("abc")},
+             // A mark that the removal of another brings together is text.
+             {QString(m) + mark2 + QStringLiteral("#2"), QString(m) + QStringLiteral("#2")},
+             {QStringLiteral("a") + QString(m) + QStringLiteral("#"), QStringLiteral("a")},
+             {QString(m) + QStringLiteral("#") + QString(m) + QStringLiteral("#1z"), QStringLiteral("#1z")},
+         }) {
+        e->Lines().setText(1, c.stored);
+        EXPECT_EQ(e->GetLineText(1, false), c.plain);
+    }
+    // A long line of many runs comes back whole.
+    const QString line = repeated(QStringLiteral("select a, b from t "), 100000);
+    e->Text(line + QStringLiteral("\r\n"));
+    EXPECT_EQ(e->GetLineText(1, false), line);
+    EXPECT_EQ(e->Text(), line + QStringLiteral("\r\n"));
+}

@@ -1,5 +1,6 @@
 // Drawing on the picture box: the pixels land where the twips say (15 twips a pixel, half to even).
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/Twips.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -375,4 +376,46 @@ TEST_F(FormsSurface, AutoRedrawOffDrawsOnTheScreenOnly)
     pic.Line(1500, 0, 1800, 300, vbBlue, true, true);
     EXPECT_EQ(px(110, 10), Blue);
     EXPECT_EQ(pic.grab().toImage().pixelColor(110, 10), Blue);
+}
+
+TEST_F(FormsSurface, AViewportScrolledRightDrawsInSurfaceCoordinates)
+{
+    // The widget shows surface x from ViewLeft on; the images stay the widget's size however far it scrolls.
+    QWidget child(&pic);
+    child.move(40, 10);
+    pic.setViewLeft(1500 * 15); // 1500 pixels
+    EXPECT_DOUBLE_EQ(pic.ViewLeft(), 1500 * 15);
+    EXPECT_DOUBLE_EQ(pic.ScaleWidth(), (1500 + 200) * 15);
+    EXPECT_EQ(pic.Image().size(), QSize(200, 150));
+    EXPECT_EQ(child.pos(), QPoint(40 - 1500, 10)); // children move with what is drawn
+    pic.Line(1510 * 15, 20 * 15, 1519 * 15, 29 * 15, vbRed, true, true);
+    EXPECT_EQ(px(10, 20), Red);
+    EXPECT_EQ(px(19, 29), Red);
+    EXPECT_EQ(pic.Point(1515 * 15, 25 * 15), vbRed);
+    EXPECT_EQ(pic.Point(15 * 15, 25 * 15), PictureBox::PointOutside); // scrolled out
+    EXPECT_EQ(pic.ToWidget(1515 * 15, 25 * 15), QPoint(15, 25));
+    pic.setCurrentX(1600 * 15);
+    pic.setCurrentY(60 * 15);
+    pic.Print(QStringLiteral("W"));
+    EXPECT_GT(inked(QRect(100, 60, 20, 20)), 5);
+    // Scrolling back keeps what stays in view where it is on the surface.
+    pic.setViewLeft(1505 * 15);
+    EXPECT_EQ(px(5, 20), Red);
+    EXPECT_EQ(px(14, 29), Red);
+    EXPECT_EQ(child.pos(), QPoint(40 - 1505, 10));
+}
+
+TEST_F(FormsSurface, TextInkStaysInsideItsRow)
+{
+    // Rows printed one under the other and filled again: "_" of the upper row must not reach the lower row.
+    for (int px : {12, 13, 14, 15, 16, 19, 27}) {
+        pic.setFontName(QStringLiteral("DejaVu Sans Mono"));
+        pic.setFontSize(px * 72.0 / 96.0);
+        pic.Cls();
+        pic.Print(QStringLiteral("a_b"));
+        const double row = pic.TextHeight(QStringLiteral("A"));
+        const int bottom = TwipsToPixels(row);
+        EXPECT_EQ(inked(QRect(0, bottom, 200, 150 - bottom)), 0) << px;
+        EXPECT_GT(inked(QRect(0, 0, 200, bottom)), 0) << px;
+    }
 }
