@@ -224,7 +224,9 @@ struct RecordsetData {
             if (!sortKeys.isEmpty()) {
                 std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
                     for (const auto &k : sortKeys) {
-                        const int c = detail::CompareValues(rows.at(a).value(k.column), rows.at(b).value(k.column));
+                        const int c = detail::CompareColumnValues(rows.at(a).value(k.column),
+                                                                  rows.at(b).value(k.column),
+                                                                  set().columns.value(k.column).type);
                         if (c != 0)
                             return k.descending ? c > 0 : c < 0;
                     }
