@@ -1,4 +1,5 @@
 #include "platform/data/Ado.h"
+#include "platform/data/embedded/Decimal.h"
 
 #include "platform/data/ConnectionString.h"
 #include "platform/data/ProviderFactory.h"
@@ -70,6 +71,8 @@ QString ValueText(const QVariant &value)
 {
     if (value.isNull())
         return {};
+    if (value.metaType() == QMetaType::fromType<embedded::Decimal>())
+        return value.value<embedded::Decimal>().toShortString();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");

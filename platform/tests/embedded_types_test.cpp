@@ -2,6 +2,8 @@
 // binary constants and conversions, CONVERT styles, datetime ticks, DATALENGTH and LIKE.
 #include "platform/data/Ado.h"
 #include "platform/data/Provider.h"
+#include "platform/data/RecordsetCriteria.h"
+#include "platform/data/embedded/Decimal.h"
 #include "platform/data/embedded/SqlFunctions.h"
 #include "platform/tests/embedded_fixture.h"
 #include "tests/support/SampleServer.h"
@@ -28,8 +30,12 @@ protected:
         ok("USE Shop");
     }
 
-    // The value of a one-value query as a client shows it.
-    QString shown(const QString &sql) { return ado::ValueText(value(sql)); }
+    // The value of a one-value query as a query tool shows it: exact numbers with their scale.
+    QString shown(const QString &sql)
+    {
+        const QVariant v = value(sql);
+        return v.metaType() == QMetaType::fromType<embedded::Decimal>() ? v.toString() : ado::ValueText(v);
+    }
 
     struct Case {
         const char *sql;
@@ -178,6 +184,36 @@ TEST_F(Types, MoneyKeepsFourPlacesItsRangeAndItsStyles)
     const ExecResult r = ok("SELECT m FROM M WHERE id = 1");
     EXPECT_EQ(r.sets[0].columns[0].type, adCurrency);
     EXPECT_EQ(r.sets[0].rows[0][0].toString(), QStringLiteral("1234567890.1200"));
+    // Callers reading the value as a number get it too.
+    const QVariant sum = value("SELECT SUM(m) FROM M WHERE id = 10");
+    EXPECT_EQ(sum.toInt(), 1);
+    EXPECT_EQ(sum.toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(sum.toDouble(), 1.0);
+}
+
+TEST_F(Types, RecordsetsSortAndFilterExactNumbersByValue)
+{
+    ok("CREATE TABLE P (id int, price decimal(30,2))");
+    ok("INSERT INTO P VALUES (1, 9.50) INSERT INTO P VALUES (2, 10.25) INSERT INTO P VALUES (3, -3) "
+       "INSERT INTO P VALUES (4, 123456789012345678901234.56)");
+    const ExecResult r = ok("SELECT id, price FROM P");
+    ASSERT_EQ(r.sets.size(), 1);
+    QList<QVariantList> sorted = r.sets[0].rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const QVariantList &a, const QVariantList &b) {
+        return ado::detail::CompareColumnValues(a[1], b[1], r.sets[0].columns[1].type) > 0;
+    });
+    QStringList order;
+    for (const auto &row : sorted)
+        order << ado::ValueText(row[1]);
+    // A client's text of an exact number drops trailing zeros but keeps every other digit.
+    EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("123456789012345678901234.56 10.25 9.5 -3"));
+    QString why;
+    const auto filter = ado::detail::CompileFilter(QStringLiteral("price > 9.6"), r.sets[0].columns, &why);
+    ASSERT_TRUE(filter) << why.toStdString();
+    int matched = 0;
+    for (const auto &row : r.sets[0].rows)
+        matched += ado::detail::MatchesFilter(*filter, row) ? 1 : 0;
+    EXPECT_EQ(matched, 2);
 }
 
 TEST_F(Types, BigintCoversItsWholeRangeAndOverflows)

@@ -431,6 +431,13 @@ QString Decimal::toString() const
     return m_neg ? QLatin1Char('-') + digits : digits;
 }
 
+QString Decimal::toShortString() const
+{
+    Decimal t = *this;
+    t.trimZeros();
+    return t.toString();
+}
+
 double Decimal::toDouble() const { return toString().toDouble(); }
 
 bool Decimal::isIntegral() const

@@ -65,6 +65,7 @@ public:
     Decimal negated() const;
 
     QString toString() const;    // with exactly scale() places
+    QString toShortString() const;  // without trailing fractional zeros, as a client's CStr writes it
     double toDouble() const;
     // The integral part; false when it does not fit 64 bits.
     bool toInt64(qint64 *out) const;
