@@ -138,3 +138,15 @@ TEST(Decimal, KeysSortInNumericOrderAndIgnoreTrailingZeros)
     EXPECT_FALSE(Decimal::fromKey(QStringLiteral("P500"), &d));
     EXPECT_FALSE(Decimal::isKey(QStringLiteral("Price")));
 }
+
+TEST(Decimal, HugeTextIsRefusedOrRoundedWithoutCost)
+{
+    Decimal d;
+    EXPECT_FALSE(Decimal::parse(QStringLiteral("1") + QString(100000, QLatin1Char('0')), &d));
+    ASSERT_TRUE(Decimal::parse(QStringLiteral("0.") + QString(100000, QLatin1Char('0')) + QStringLiteral("1"), &d));
+    EXPECT_TRUE(d.isZero());
+    ASSERT_TRUE(Decimal::parse(QStringLiteral("1.") + QString(100000, QLatin1Char('9')), &d));
+    EXPECT_EQ(d.compare(Decimal::fromInt(2)), 0);
+    EXPECT_FALSE(Decimal::parse(QStringLiteral("1e99999"), &d));
+    EXPECT_FALSE(Decimal::fromKey(QString(QChar(0x01)) + QStringLiteral("P5") + QString(100000, QLatin1Char('9')), &d));
+}

@@ -3,6 +3,7 @@
 #include "platform/data/Ado.h"
 #include "platform/data/Provider.h"
 #include "platform/data/RecordsetCriteria.h"
+#include "platform/data/SqlRun.h"
 #include "platform/data/embedded/Decimal.h"
 #include "platform/data/embedded/SqlFunctions.h"
 #include "platform/tests/embedded_fixture.h"
@@ -533,4 +534,15 @@ TEST_F(Types, NumbersStoredBeforeKeysStillReadCompareAndSort)
         {"SELECT SUM(m) FROM Old", "7.2500"},
         {"SELECT MIN(d) FROM Old", "-2.25"},
     });
+}
+
+TEST_F(Types, QueryOutputShowsExactNumbersWithTheirScale)
+{
+    const QString out = ado::FormatBatchResult(
+        ok("SELECT CAST(1.10 AS decimal(10,2)) AS d, CAST(12345678901234567890.5 AS decimal(38,1)) AS big, "
+           "CAST(2 AS money) AS m"),
+        1);
+    EXPECT_TRUE(out.contains(QLatin1String("1.10"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("12345678901234567890.5"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("2.0000"))) << out.toStdString();
 }
