@@ -1,4 +1,5 @@
 #include "platform/data/Ado.h"
+#include "platform/data/embedded/Decimal.h"
 
 #include "platform/data/ConnectionString.h"
 #include "platform/data/ProviderFactory.h"
@@ -70,6 +71,8 @@ QString ValueText(const QVariant &value)
 {
     if (value.isNull())
         return {};
+    if (value.metaType() == QMetaType::fromType<embedded::Decimal>())
+        return value.value<embedded::Decimal>().toShortString();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -224,7 +227,9 @@ struct RecordsetData {
             if (!sortKeys.isEmpty()) {
                 std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
                     for (const auto &k : sortKeys) {
-                        const int c = detail::CompareValues(rows.at(a).value(k.column), rows.at(b).value(k.column));
+                        const int c = detail::CompareColumnValues(rows.at(a).value(k.column),
+                                                                  rows.at(b).value(k.column),
+                                                                  set().columns.value(k.column).type);
                         if (c != 0)
                             return k.descending ? c > 0 : c < 0;
                     }

@@ -1,6 +1,7 @@
 #include "platform/data/RecordsetCriteria.h"
 
 #include "platform/data/Ado.h"
+#include "platform/data/embedded/Decimal.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -12,6 +13,8 @@ namespace {
 
 bool isNumericType(const QVariant &v)
 {
+    if (v.metaType() == QMetaType::fromType<embedded::Decimal>())
+        return true;
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -61,6 +64,10 @@ bool toNumber(const QVariant &v, double *out)
     }
     if (v.typeId() == QMetaType::Bool) {
         *out = v.toBool() ? 1 : 0;
+        return true;
+    }
+    if (v.metaType() == QMetaType::fromType<embedded::Decimal>()) {
+        *out = v.value<embedded::Decimal>().toDouble();
         return true;
     }
     if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
@@ -142,6 +149,27 @@ int CompareValues(const QVariant &a, const QVariant &b)
         return int(a.toBool()) - int(b.toBool());
     const int c = ValueText(a).compare(ValueText(b), Qt::CaseInsensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+namespace {
+
+bool exactOf(const QVariant &v, embedded::Decimal *out)
+{
+    if (v.metaType() == QMetaType::fromType<embedded::Decimal>()) {
+        *out = v.value<embedded::Decimal>();
+        return true;
+    }
+    return v.typeId() == QMetaType::QString && embedded::Decimal::parse(*static_cast<const QString *>(v.constData()), out);
+}
+
+} // namespace
+
+int CompareColumnValues(const QVariant &a, const QVariant &b, int adoType)
+{
+    embedded::Decimal x, y;
+    if (IsNumericDataType(adoType) && !a.isNull() && !b.isNull() && exactOf(a, &x) && exactOf(b, &y))
+        return x.compare(y);
+    return CompareValues(a, b);
 }
 
 // ---- filter ----

@@ -27,6 +27,9 @@ bool ParseSort(const QString &sort, const QList<ColumnInfo> &columns, QList<Sort
 // Order of two values: NULL first, then numbers by value, dates by time, everything else as text without
 // regard to case. Negative, 0 or positive.
 int CompareValues(const QVariant &a, const QVariant &b);
+// As CompareValues, for the values of a column of the given ADO type: exact numbers that arrive as text compare
+// by their value.
+int CompareColumnValues(const QVariant &a, const QVariant &b, int adoType);
 
 // The column of a name (any case), -1 when none.
 int ColumnIndex(const QList<ColumnInfo> &columns, const QString &name);

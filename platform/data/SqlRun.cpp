@@ -3,6 +3,7 @@
 #include "platform/data/Ado.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/ProviderFactory.h"
+#include "platform/data/embedded/Decimal.h"
 #include "platform/text/TextFiles.h"
 
 #include <QDateTime>
@@ -24,6 +25,9 @@ QString cellText(const QVariant &v)
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    // Exact numbers as a query tool shows them: every digit and the column's scale.
+    if (v.metaType() == QMetaType::fromType<embedded::Decimal>())
+        return v.toString();
     return ValueText(v);
 }
 

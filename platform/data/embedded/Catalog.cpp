@@ -703,12 +703,48 @@ void validateColumns(const TableDef &def)
 
 QString now() { return canonicalDateTime(QDateTime::currentDateTime()); }
 
+namespace {
+
+// Databases written before exact numbers were kept as keys hold them as SQLite numbers; they are rewritten once,
+// so that stored values compare and sort with the new ones.
+void upgradeExactNumbers(Session &s, const QString &schema, const QString &masterTable)
+{
+    if (!s.query(QStringLiteral("SELECT 1 FROM %1 WHERE name = '__exactkeys'").arg(masterTable)).isEmpty())
+        return;
+    const auto cols = s.query(QStringLiteral("SELECT o.name, c.name FROM %1 AS o JOIN %2 AS c ON c.id = o.id "
+                                             "WHERE o.xtype = 'U' AND c.xtype IN (106, 108, 60, 122)")
+                                  .arg(q(schema, "sysobjects"), q(schema, "syscolumns")));
+    s.exec(QStringLiteral("SAVEPOINT \"__exact\""));
+    try {
+        s.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        for (const auto &r : cols) {
+            const QString table = (schema == QLatin1String("main") ? QString() : sqlIdent(schema) + QLatin1Char('.')) +
+                                  sqlIdent(r.value(0).toString());
+            const QString col = sqlIdent(r.value(1).toString());
+            s.exec(QStringLiteral("UPDATE %1 SET %2 = ts_dkey(%2) WHERE typeof(%2) IN ('integer', 'real')")
+                       .arg(table, col));
+        }
+        s.exec(QStringLiteral("CREATE TABLE %1 (done int)").arg(q(schema, "__exactkeys")));
+        s.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        s.exec(QStringLiteral("RELEASE \"__exact\""));
+    } catch (const SqlError &) {
+        s.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        s.exec(QStringLiteral("ROLLBACK TO \"__exact\""));
+        s.exec(QStringLiteral("RELEASE \"__exact\""));
+        throw;
+    }
+}
+
+} // namespace
+
 void ensureSystemTables(Session &s, const QString &schema, bool master)
 {
     const QString masterTable = schema == QLatin1String("main") ? QStringLiteral("sqlite_master")
                                                                 : sqlIdent(schema) + QStringLiteral(".sqlite_master");
-    if (!s.query(QStringLiteral("SELECT 1 FROM %1 WHERE name = 'sysobjects'").arg(masterTable)).isEmpty())
+    if (!s.query(QStringLiteral("SELECT 1 FROM %1 WHERE name = 'sysobjects'").arg(masterTable)).isEmpty()) {
+        upgradeExactNumbers(s, schema, masterTable);
         return;
+    }
     s.exec(QStringLiteral("SAVEPOINT \"__init\""));
     try {
         QList<SysTable> tables(std::begin(kSysTables), std::end(kSysTables));
@@ -729,6 +765,7 @@ void ensureSystemTables(Session &s, const QString &schema, bool master)
                    .arg(q(schema, "__objinfo")));
         s.exec(QStringLiteral("CREATE TABLE %1 (id int, indid int, keyno int)").arg(q(schema, "__keydesc")));
         s.exec(QStringLiteral("CREATE TABLE %1 (next int)").arg(q(schema, "__seq")));
+        s.exec(QStringLiteral("CREATE TABLE %1 (done int)").arg(q(schema, "__exactkeys")));
         s.exec(QStringLiteral("INSERT INTO %1 (next) VALUES (1977058079)").arg(q(schema, "__seq")));
         const QString created = now();
         for (const auto &t : tables)

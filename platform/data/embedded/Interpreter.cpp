@@ -75,11 +75,15 @@ QString formatRaiserror(const QString &fmt, const QList<QVariant> &args)
 // A type for column values nobody declared, from the values themselves.
 TType typeFromValues(const QList<QVariantList> &rows, int col)
 {
-    bool anyInt = false, anyReal = false, anyText = false, anyBlob = false, big = false;
-    int maxLen = 1;
+    bool anyInt = false, anyReal = false, anyText = false, anyBlob = false, big = false, anyExact = false;
+    int maxLen = 1, maxScale = 0;
     for (const auto &r : rows) {
         const QVariant &v = r[col];
-        if (isIntegerValue(v)) {
+        Decimal d;
+        if (isDecimalValue(v) && decimalFromValue(v, &d)) {
+            anyExact = true;
+            maxScale = qMax(maxScale, d.scale());
+        } else if (isIntegerValue(v)) {
             anyInt = true;
             const qint64 x = v.toLongLong();
             if (x > 2147483647LL || x < -2147483648LL)
@@ -96,6 +100,8 @@ TType typeFromValues(const QList<QVariantList> &rows, int col)
     }
     if (anyText)
         return TType::of(TBase::VarChar, qMin(8000, maxLen));
+    if (anyExact && !anyReal && !anyBlob)
+        return TType::of(TBase::Numeric, 0, Decimal::kMaxPrecision, qMin(maxScale, Decimal::kMaxPrecision));
     if (anyBlob)
         return TType::of(TBase::VarBinary, qMin(8000, maxLen));
     if (anyReal)
@@ -637,6 +643,13 @@ QVariant Interpreter::outputValue(const QVariant &raw, const TType &t)
 {
     if (isNullValue(raw))
         return QVariant();
+    if (isDecimalValue(raw) && !t.isExactNumeric()) {
+        // An exact number in a column of another type: the number, or its text.
+        QVariant n;
+        if (t.isNumeric() && numberFromText(raw.toString(), &n))
+            return outputValue(n, t);
+        return outputValue(QVariant(valueText(raw)), t);
+    }
     switch (t.base) {
     case TBase::Bit:
         return QVariant(isTextValue(raw) ? raw.toString().trimmed() != QLatin1String("0") : raw.toDouble() != 0.0);
@@ -651,13 +664,12 @@ QVariant Interpreter::outputValue(const QVariant &raw, const TType &t)
             return QVariant(qlonglong(raw.toDouble() == double(raw.toLongLong()) ? raw.toLongLong() : qint64(raw.toDouble())));
         return raw;
     case TBase::Decimal: case TBase::Numeric: case TBase::Money: case TBase::SmallMoney: {
-        if (!(isIntegerValue(raw) || isRealValue(raw)))
+        // Exact numbers reach the caller as their full text, every digit and the type's scale kept.
+        Decimal d;
+        if (!decimalFromValue(raw, &d))
             return raw;
-        const int scale = t.base == TBase::Money || t.base == TBase::SmallMoney ? 4 : t.scale;
-        const double f = std::pow(10.0, scale);
-        const double d = raw.toDouble();
-        const double r = std::round(std::fabs(d) * f) / f;
-        return QVariant(d < 0 ? -r : r);
+        d.rescale(t.base == TBase::Money || t.base == TBase::SmallMoney ? 4 : t.scale);
+        return Decimal::toVariant(d);
     }
     case TBase::Float: case TBase::Real:
         if (isIntegerValue(raw) || isRealValue(raw))

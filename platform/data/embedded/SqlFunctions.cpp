@@ -8,6 +8,8 @@
 #include <QSysInfo>
 #include <QUuid>
 #include <cmath>
+#include <atomic>
+#include <memory>
 #include <sqlite3.h>
 
 namespace embedded {
@@ -95,11 +97,28 @@ void result(sqlite3_context *c, const QVariant &v) { resultToSqlite(c, v); }
 
 // ---- arithmetic ----
 
+// Exact arithmetic when either operand is an exact number (a key); false when neither is.
+bool exactOperands(sqlite3_context *c, QChar op, const QVariant &x, const QVariant &y)
+{
+    if (!isDecimalValue(x) && !isDecimalValue(y))
+        return false;
+    if (isRealValue(x) || isRealValue(y))
+        return false;
+    QVariant out;
+    QString err;
+    if (!exactArithmetic(op, x, y, TType(), &out, &err))
+        fnFail(err);
+    result(c, out);
+    return true;
+}
+
 void fnAdd(sqlite3_context *c, int, Args a)
 {
     if (anyNull(2, a))
         return sqlite3_result_null(c);
     const QVariant x = arg(a, 0), y = arg(a, 1);
+    if (exactOperands(c, QLatin1Char('+'), x, y))
+        return;
     if (isTextValue(x) && isTextValue(y))
         return result(c, QVariant(x.toString() + y.toString()));
     if (isBlobValue(x) && isBlobValue(y))
@@ -124,6 +143,8 @@ void fnSub(sqlite3_context *c, int, Args a)
     if (anyNull(2, a))
         return sqlite3_result_null(c);
     const QVariant x = arg(a, 0), y = arg(a, 1);
+    if (exactOperands(c, QLatin1Char('-'), x, y))
+        return;
     if (isTextValue(x) && isCanonicalDateTime(x.toString())) {
         const double base = numberFromDateTime(dateArg(x));
         const double other = isTextValue(y) && isCanonicalDateTime(y.toString()) ? numberFromDateTime(dateArg(y))
@@ -136,10 +157,179 @@ void fnSub(sqlite3_context *c, int, Args a)
     result(c, QVariant(nx.toDouble() - ny.toDouble()));
 }
 
+void fnMul(sqlite3_context *c, int, Args a)
+{
+    if (anyNull(2, a))
+        return sqlite3_result_null(c);
+    if (exactOperands(c, QLatin1Char('*'), arg(a, 0), arg(a, 1)))
+        return;
+    const QVariant nx = numeric(arg(a, 0)), ny = numeric(arg(a, 1));
+    if (isIntegerValue(nx) && isIntegerValue(ny)) {
+        qint64 r = 0;
+        if (!__builtin_mul_overflow(nx.toLongLong(), ny.toLongLong(), &r))
+            return result(c, QVariant(r));
+    }
+    result(c, QVariant(nx.toDouble() * ny.toDouble()));
+}
+
+void fnNeg(sqlite3_context *c, int, Args a)
+{
+    if (anyNull(1, a))
+        return sqlite3_result_null(c);
+    const QVariant v = arg(a, 0);
+    Decimal d;
+    if (isDecimalValue(v) && decimalFromValue(v, &d))
+        return result(c, decimalValue(d.negated()));
+    const QVariant n = numeric(v);
+    if (isIntegerValue(n)) {
+        if (n.toLongLong() == std::numeric_limits<qint64>::min())
+            fnFail(QStringLiteral("Arithmetic overflow error converting expression to data type bigint."));
+        return result(c, QVariant(-n.toLongLong()));
+    }
+    result(c, QVariant(-n.toDouble()));
+}
+
+// ts_dec(op, a, b, type): decimal, money and bigint arithmetic with the type the parser worked out.
+void fnDec(sqlite3_context *c, int, Args a)
+{
+    if (sqlite3_value_type(a[1]) == SQLITE_NULL || sqlite3_value_type(a[2]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const QString op = text(arg(a, 0));
+    const TType type = TType::parse(text(arg(a, 3)));
+    QVariant out;
+    QString err;
+    if (op.size() != 1 || !exactArithmetic(op[0], arg(a, 1), arg(a, 2), type, &out, &err))
+        fnFail(err);
+    result(c, out);
+}
+
+// The key of an exact number, so that it compares with stored exact values.
+void fnDKey(sqlite3_context *c, int, Args a)
+{
+    const QVariant v = arg(a, 0);
+    if (isNullValue(v))
+        return sqlite3_result_null(c);
+    if (isDecimalValue(v))
+        return result(c, v);
+    Decimal d;
+    if (isBlobValue(v) || !decimalFromValue(v, &d))
+        fnFail(QStringLiteral("Error converting data type varchar to numeric."));
+    result(c, decimalValue(d));
+}
+
+void fnAbs(sqlite3_context *c, int, Args a)
+{
+    if (anyNull(1, a))
+        return sqlite3_result_null(c);
+    const QVariant v = arg(a, 0);
+    Decimal d;
+    if (isDecimalValue(v) && decimalFromValue(v, &d))
+        return result(c, decimalValue(d.isNegative() ? d.negated() : d));
+    const QVariant n = numeric(v);
+    if (isIntegerValue(n)) {
+        if (n.toLongLong() == std::numeric_limits<qint64>::min())
+            fnFail(QStringLiteral("Arithmetic overflow error converting expression to data type bigint."));
+        return result(c, QVariant(qAbs(n.toLongLong())));
+    }
+    result(c, QVariant(std::fabs(n.toDouble())));
+}
+
+// SUM and AVG over exact numbers keep every digit; the second argument is the result type.
+struct ExactSum {
+    Decimal sum;
+    qint64 count = 0;
+    bool real = false;
+    double realSum = 0;
+    QString error;
+    TType type;
+    bool typeRead = false;
+    bool allIntegers = true;
+};
+
+void exactSumStep(sqlite3_context *c, int, Args a)
+{
+    auto *acc = static_cast<ExactSum **>(sqlite3_aggregate_context(c, sizeof(ExactSum *)));
+    if (!acc)
+        return;
+    if (!*acc)
+        *acc = new ExactSum;
+    ExactSum &s = **acc;
+    if (!s.typeRead) {
+        s.type = TType::parse(text(arg(a, 1)));
+        s.typeRead = true;
+    }
+    const QVariant v = arg(a, 0);
+    if (isNullValue(v) || !s.error.isEmpty())
+        return;
+    ++s.count;
+    if (!isIntegerValue(v))
+        s.allIntegers = false;
+    if (isRealValue(v) && !s.real) {
+        // Floats make the sum a float, as the server's SUM of float is.
+        s.real = true;
+        s.realSum = s.sum.toDouble();
+    }
+    if (s.real) {
+        s.realSum += numeric(v).toDouble();
+        return;
+    }
+    Decimal d;
+    if (!decimalFromValue(v, &d) || !Decimal::add(s.sum, d, &s.sum))
+        s.error = QStringLiteral("Error converting data type varchar to numeric.");
+}
+
+void exactSumFinal(sqlite3_context *c, bool average)
+{
+    auto *acc = static_cast<ExactSum **>(sqlite3_aggregate_context(c, 0));
+    ExactSum *s = acc ? *acc : nullptr;
+    if (!s || s->count == 0) {
+        delete s;
+        return sqlite3_result_null(c);
+    }
+    const std::unique_ptr<ExactSum> owner(s);
+    if (!s->error.isEmpty())
+        return sqlite3_result_error(c, s->error.toUtf8().constData(), -1);
+    if (s->real)
+        return result(c, QVariant(average ? s->realSum / double(s->count) : s->realSum));
+    QVariant out;
+    QString err;
+    bool ok = true;
+    if (!s->type.known() && s->allIntegers) {
+        // Integers of unknown type add up to an integer, as SUM and AVG of int give.
+        qint64 total = 0;
+        if (!s->sum.toInt64(&total))
+            return sqlite3_result_error(c, "Arithmetic overflow error converting expression to data type bigint.", -1);
+        out = QVariant(average ? total / s->count : total);
+    } else if (average) {
+        // The average keeps the type of the sum; the quotient is cut at its scale, as division is.
+        ok = exactArithmetic(QLatin1Char('/'), decimalValue(s->sum), QVariant(s->count), s->type, &out, &err);
+    } else if (s->type.known()) {
+        ok = fitExact(s->sum, s->type, &out, &err);
+    } else {
+        out = decimalValue(s->sum);
+    }
+    if (!ok)
+        return sqlite3_result_error(c, err.toUtf8().constData(), -1);
+    result(c, out);
+}
+
+void exactSumStepGuarded(sqlite3_context *c, int n, Args a)
+{
+    try {
+        exactSumStep(c, n, a);
+    } catch (const FnError &e) {
+        sqlite3_result_error(c, e.message.toUtf8().constData(), -1);
+    }
+}
+void exactSumDone(sqlite3_context *c) { exactSumFinal(c, false); }
+void exactAvgDone(sqlite3_context *c) { exactSumFinal(c, true); }
+
 void fnDiv(sqlite3_context *c, int, Args a)
 {
     if (anyNull(2, a))
         return sqlite3_result_null(c);
+    if (exactOperands(c, QLatin1Char('/'), arg(a, 0), arg(a, 1)))
+        return;
     const QVariant nx = numeric(arg(a, 0)), ny = numeric(arg(a, 1));
     if (ny.toDouble() == 0.0)
         fnFail(QStringLiteral("Divide by zero error encountered."));
@@ -152,6 +342,8 @@ void fnMod(sqlite3_context *c, int, Args a)
 {
     if (anyNull(2, a))
         return sqlite3_result_null(c);
+    if (exactOperands(c, QLatin1Char('%'), arg(a, 0), arg(a, 1)))
+        return;
     const QVariant nx = numeric(arg(a, 0)), ny = numeric(arg(a, 1));
     if (ny.toDouble() == 0.0)
         fnFail(QStringLiteral("Divide by zero error encountered."));
@@ -303,11 +495,18 @@ QString rtrimmed(const QString &s)
     return s.left(n);
 }
 
+std::atomic<qint64> likeCompilations{0};
+
+struct CompiledLike {
+    QList<PatternItem> items;
+    QChar escape;
+    bool hasEscape = false;
+};
+
 void fnLike(sqlite3_context *c, int n, Args a)
 {
     if (anyNull(n, a))
         return sqlite3_result_null(c);
-    const QString pattern = text(arg(a, 0));
     const QString value = rtrimmed(text(arg(a, 1)));
     QChar esc;
     bool hasEsc = false;
@@ -318,7 +517,15 @@ void fnLike(sqlite3_context *c, int n, Args a)
         esc = e[0];
         hasEsc = true;
     }
-    sqlite3_result_int(c, likeMatch(value, compilePattern(pattern, esc, hasEsc)) ? 1 : 0);
+    // A constant pattern is compiled once for the statement: SQLite keeps the compiled form beside it.
+    auto *cached = static_cast<CompiledLike *>(sqlite3_get_auxdata(c, 0));
+    if (cached && cached->hasEscape == hasEsc && cached->escape == esc)
+        return sqlite3_result_int(c, likeMatch(value, cached->items) ? 1 : 0);
+    auto *fresh = new CompiledLike{compilePattern(text(arg(a, 0)), esc, hasEsc), esc, hasEsc};
+    const bool matched = likeMatch(value, fresh->items);
+    ++likeCompilations;
+    sqlite3_set_auxdata(c, 0, fresh, [](void *p) { delete static_cast<CompiledLike *>(p); });
+    sqlite3_result_int(c, matched ? 1 : 0);
 }
 
 // ---- strings ----
@@ -333,11 +540,24 @@ void fnLen(sqlite3_context *c, int, Args a)
     result(c, QVariant(qint64(rtrimmed(text(v)).size())));
 }
 
-void fnDataLength(sqlite3_context *c, int, Args a)
+void fnDataLength(sqlite3_context *c, int n, Args a)
 {
     const QVariant v = arg(a, 0);
     if (isNullValue(v))
         return sqlite3_result_null(c);
+    // The bytes the value takes in its type: two a character for Unicode text, one for other text, the fixed
+    // size of numbers and dates.
+    const TType type = n > 1 ? TType::parse(text(arg(a, 1))) : TType();
+    if (type.isString())
+        return result(c, QVariant(qint64(valueText(v, type).size() * (type.isUnicode() ? 2 : 1))));
+    if (type.isNumeric() || type.isDate() || type.base == TBase::UniqueIdentifier)
+        return result(c, QVariant(qint64(type.storageLength())));
+    if (isDecimalValue(v)) {
+        Decimal d;
+        decimalFromValue(v, &d);
+        const int p = d.precision();
+        return result(c, QVariant(qint64(p <= 9 ? 5 : p <= 19 ? 9 : p <= 28 ? 13 : 17)));
+    }
     if (isBlobValue(v))
         return result(c, QVariant(qint64(v.toByteArray().size())));
     if (isIntegerValue(v))
@@ -744,10 +964,27 @@ void fnDateDiff(sqlite3_context *c, int, Args a)
 
 // ---- mathematics ----
 
+// CEILING and FLOOR of an exact number: the integer part, moved one up or down when a fraction was cut.
+bool exactWhole(sqlite3_context *c, const QVariant &v, bool up)
+{
+    Decimal d;
+    if (!isDecimalValue(v) || !decimalFromValue(v, &d))
+        return false;
+    Decimal whole = d;
+    whole.rescale(0, true);
+    const int cmp = d.compare(whole);
+    if ((up && cmp > 0) || (!up && cmp < 0))
+        Decimal::add(whole, Decimal::fromInt(up ? 1 : -1), &whole);
+    result(c, decimalValue(whole));
+    return true;
+}
+
 void fnCeiling(sqlite3_context *c, int, Args a)
 {
     if (anyNull(1, a))
         return sqlite3_result_null(c);
+    if (exactWhole(c, arg(a, 0), true))
+        return;
     const QVariant v = numeric(arg(a, 0));
     if (isIntegerValue(v))
         return result(c, v);
@@ -758,6 +995,8 @@ void fnFloor(sqlite3_context *c, int, Args a)
 {
     if (anyNull(1, a))
         return sqlite3_result_null(c);
+    if (exactWhole(c, arg(a, 0), false))
+        return;
     const QVariant v = numeric(arg(a, 0));
     if (isIntegerValue(v))
         return result(c, v);
@@ -771,6 +1010,21 @@ void fnRound(sqlite3_context *c, int n, Args a)
     const QVariant v = numeric(arg(a, 0));
     const qint64 digits = intArg(a, 1);
     const bool truncate = n > 2 && sqlite3_value_type(a[2]) != SQLITE_NULL && intArg(a, 2) != 0;
+    Decimal exact;
+    if (isDecimalValue(arg(a, 0)) && decimalFromValue(arg(a, 0), &exact)) {
+        // Rounded at the place asked for; the type, and so the scale shown, stays that of the argument.
+        if (digits >= 0) {
+            exact.rescale(int(qMin<qint64>(digits, 100)), truncate);
+        } else {
+            const int k = int(qMin<qint64>(-digits, 100));
+            Decimal shifted, unit;
+            Decimal::parse(QStringLiteral("1e%1").arg(k), &unit);
+            Decimal::div(exact, unit, exact.scale() + k, &shifted);
+            shifted.rescale(0, truncate);
+            Decimal::mul(shifted, unit, &exact);
+        }
+        return result(c, decimalValue(exact));
+    }
     const double f = std::pow(10.0, double(digits));
     const double d = v.toDouble();
     double r = std::fabs(d) * f;
@@ -1116,12 +1370,19 @@ struct Registration {
 
 } // namespace
 
+qint64 likePatternCompilations() { return likeCompilations.load(); }
+
 void registerFunctions(sqlite3 *db, Session *session)
 {
     static const Registration regs[] = {
         {"ts_add", 2, true, guarded<fnAdd>},
         {"ts_sub", 2, true, guarded<fnSub>},
         {"ts_div", 2, true, guarded<fnDiv>},
+        {"ts_mul", 2, true, guarded<fnMul>},
+        {"ts_neg", 1, true, guarded<fnNeg>},
+        {"ts_dec", 4, true, guarded<fnDec>},
+        {"ts_dkey", 1, true, guarded<fnDKey>},
+        {"ts_abs", 1, true, guarded<fnAbs>},
         {"ts_mod", 2, true, guarded<fnMod>},
         {"ts_xor", 2, true, guarded<fnXor>},
         {"ts_scalar", 2, true, guarded<fnScalar>},
@@ -1132,6 +1393,7 @@ void registerFunctions(sqlite3 *db, Session *session)
         {"like", 3, true, guarded<fnLike>},
         {"ts_len", 1, true, guarded<fnLen>},
         {"ts_datalength", 1, true, guarded<fnDataLength>},
+        {"ts_datalength", 2, true, guarded<fnDataLength>},
         {"ts_charindex", 2, true, guarded<fnCharIndex>},
         {"ts_charindex", 3, true, guarded<fnCharIndex>},
         {"ts_patindex", 2, true, guarded<fnPatIndex>},
@@ -1217,6 +1479,10 @@ void registerFunctions(sqlite3 *db, Session *session)
     for (const auto &r : regs)
         sqlite3_create_function_v2(db, r.name, r.nargs, SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    session, r.fn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ts_sum", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                               exactSumStepGuarded, exactSumDone, nullptr);
+    sqlite3_create_function_v2(db, "ts_avg", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                               exactSumStepGuarded, exactAvgDone, nullptr);
     sqlite3_create_collation_v2(db, "TSQL", SQLITE_UTF8, nullptr, tsqlCollate, nullptr);
 }
 

@@ -120,6 +120,27 @@ QString shortestText(double v)
     return s;
 }
 
+// Money as CONVERT writes it: style 1 with thousands separators and two places, style 2 with four.
+QString moneyText(const QVariant &v, int style)
+{
+    Decimal d;
+    if (!decimalFromValue(v, &d))
+        return valueText(v);
+    d.rescale(style == 2 ? 4 : 2);
+    QString t = d.toString();
+    if (style == 1) {
+        const bool neg = t.startsWith(QLatin1Char('-'));
+        if (neg)
+            t = t.mid(1);
+        int point = int(t.indexOf(QLatin1Char('.')));
+        for (int i = point - 3; i > 0; i -= 3)
+            t.insert(i, QLatin1Char(','));
+        if (neg)
+            t.prepend(QLatin1Char('-'));
+    }
+    return t;
+}
+
 QString truncatedError() { return QStringLiteral("String or binary data would be truncated."); }
 
 QString conversionError(const QVariant &in, const TType &to)
@@ -451,9 +472,43 @@ bool isCanonicalDateTime(const QString &t)
     return true;
 }
 
-bool parseDateTime(const QString &textIn, QDateTime *out)
+QDateTime roundToTicks(const QDateTime &dt)
+{
+    const int ms = dt.time().msec();
+    static const int kLast[] = {0, 0, 3, 3, 3, 7, 7, 7, 7, 10};
+    const int rounded = ms - ms % 10 + kLast[ms % 10];
+    return dt.addMSecs(rounded - ms);
+}
+
+bool parseDateTime(const QString &textIn, QDateTime *out, int style)
 {
     const QString text = textIn.trimmed();
+    const int base = style >= 100 ? style - 100 : style;
+    if (base == 3 || base == 4 || base == 5) {
+        static const QRegularExpression dmy(QStringLiteral(R"(^(\d{1,2})[-/.](\d{1,2})[-/.](\d{2}|\d{4}))") + kTimeRe +
+                                            QStringLiteral("$"));
+        const QRegularExpressionMatch m = dmy.match(text);
+        int h, mi, s, ms;
+        if (m.hasMatch())
+            return timeParts(m, 4, &h, &mi, &s, &ms) &&
+                   makeDateTime(twoDigitYear(m.captured(3).toInt(), m.captured(3).size()), m.captured(2).toInt(),
+                                m.captured(1).toInt(), h, mi, s, ms, out);
+    } else if (style == 2 || style == 11) {
+        static const QRegularExpression ymd(QStringLiteral(R"(^(\d{2})[-/.](\d{1,2})[-/.](\d{1,2}))") + kTimeRe +
+                                            QStringLiteral("$"));
+        const QRegularExpressionMatch m = ymd.match(text);
+        int h, mi, s, ms;
+        if (m.hasMatch())
+            return timeParts(m, 4, &h, &mi, &s, &ms) &&
+                   makeDateTime(twoDigitYear(m.captured(1).toInt(), 2), m.captured(2).toInt(), m.captured(3).toInt(),
+                                h, mi, s, ms, out);
+    } else if (style == 12) {
+        static const QRegularExpression yymmdd(QStringLiteral(R"(^(\d{2})(\d{2})(\d{2})$)"));
+        const QRegularExpressionMatch m = yymmdd.match(text);
+        if (m.hasMatch())
+            return makeDateTime(twoDigitYear(m.captured(1).toInt(), 2), m.captured(2).toInt(), m.captured(3).toInt(),
+                                0, 0, 0, 0, out);
+    }
     if (text.isEmpty()) {
         *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
         return true;
@@ -582,7 +637,11 @@ QString formatDateTime(const QDateTime &dt, int style, bool *ok)
     case 14: return QStringLiteral("%1:%2").arg(hms, msec);
     case 20: return QStringLiteral("%1-%2-%3 %4").arg(yyyy, mm, dd, hms);
     case 21: return QStringLiteral("%1-%2-%3 %4.%5").arg(yyyy, mm, dd, hms, msec);
-    case 26: return QStringLiteral("%1-%2-%3T%4.%5").arg(yyyy, mm, dd, hms, msec);
+    case 26:
+        // The fraction is left out when it is zero.
+        if (t.msec() == 0)
+            return QStringLiteral("%1-%2-%3T%4").arg(yyyy, mm, dd, hms);
+        return QStringLiteral("%1-%2-%3T%4.%5").arg(yyyy, mm, dd, hms, msec);
     default:
         if (ok)
             *ok = false;
@@ -616,6 +675,14 @@ bool isBlobValue(const QVariant &v) { return !isNullValue(v) && v.metaType().id(
 
 bool numberFromText(const QString &textIn, QVariant *out)
 {
+    if (Decimal::isKey(textIn)) {
+        Decimal d;
+        if (!Decimal::fromKey(textIn, &d))
+            return false;
+        qint64 i = 0;
+        *out = d.isIntegral() && d.toInt64(&i) ? QVariant(i) : QVariant(d.toDouble());
+        return true;
+    }
     const QString text = textIn.trimmed();
     if (text.isEmpty()) {
         *out = QVariant(qint64(0));
@@ -636,10 +703,183 @@ bool numberFromText(const QString &textIn, QVariant *out)
     return false;
 }
 
+bool isDecimalValue(const QVariant &v) { return isTextValue(v) && Decimal::isKey(v.toString()); }
+
+QVariant decimalValue(const Decimal &d) { return QVariant(d.key()); }
+
+bool decimalFromValue(const QVariant &v, Decimal *out)
+{
+    if (isIntegerValue(v)) {
+        *out = Decimal::fromInt(v.toLongLong());
+        return true;
+    }
+    if (isRealValue(v))
+        return Decimal::fromDouble(v.toDouble(), out);
+    if (isTextValue(v)) {
+        const QString t = v.toString();
+        return Decimal::isKey(t) ? Decimal::fromKey(t, out) : Decimal::parse(t, out);
+    }
+    return false;
+}
+
+TType exactEquivalent(const TType &t)
+{
+    switch (t.base) {
+    case TBase::Bit: return TType::of(TBase::Decimal, 0, 1, 0);
+    case TBase::TinyInt: return TType::of(TBase::Decimal, 0, 3, 0);
+    case TBase::SmallInt: return TType::of(TBase::Decimal, 0, 5, 0);
+    case TBase::Int: return TType::of(TBase::Decimal, 0, 10, 0);
+    case TBase::BigInt: return TType::of(TBase::Decimal, 0, 19, 0);
+    case TBase::Money: return TType::of(TBase::Decimal, 0, 19, 4);
+    case TBase::SmallMoney: return TType::of(TBase::Decimal, 0, 10, 4);
+    case TBase::Decimal: case TBase::Numeric: return TType::of(TBase::Decimal, 0, t.precision, t.scale);
+    default: return TType();
+    }
+}
+
+TType exactResultType(QChar op, const TType &a, const TType &b)
+{
+    const TType da = exactEquivalent(a), db = exactEquivalent(b);
+    if (!da.known() || !db.known())
+        return TType();
+    const auto isDec = [](const TType &t) { return t.base == TBase::Decimal || t.base == TBase::Numeric; };
+    const auto isMoney = [](const TType &t) { return t.base == TBase::Money || t.base == TBase::SmallMoney; };
+    if (!isDec(a) && !isDec(b)) {
+        if (isMoney(a) || isMoney(b))
+            return TType::of(a.base == TBase::Money || b.base == TBase::Money ? TBase::Money : TBase::SmallMoney);
+        if (a.base == TBase::BigInt || b.base == TBase::BigInt)
+            return TType::of(TBase::BigInt);
+        return TType();
+    }
+    const int p1 = da.precision, s1 = da.scale, p2 = db.precision, s2 = db.scale;
+    int p = 0, s = 0;
+    const bool multiplicative = op == QLatin1Char('*') || op == QLatin1Char('/');
+    switch (op.unicode()) {
+    case '*': p = p1 + p2 + 1; s = s1 + s2; break;
+    case '/': s = qMax(6, s1 + p2 + 1); p = p1 - s1 + s2 + s; break;
+    case '%': s = qMax(s1, s2); p = qMin(p1 - s1, p2 - s2) + s; break;
+    default: s = qMax(s1, s2); p = qMax(p1 - s1, p2 - s2) + s + 1; break;
+    }
+    if (p > Decimal::kMaxPrecision) {
+        // The integral part is kept; the scale gives way, down to 6 places for products and quotients.
+        const int integral = p - s;
+        if (!multiplicative)
+            s = qMax(0, qMin(s, Decimal::kMaxPrecision - qMax(p1 - s1, p2 - s2)));
+        else if (integral < 32)
+            s = qMin(s, Decimal::kMaxPrecision - integral);
+        else if (s > 6)
+            s = 6;
+        p = Decimal::kMaxPrecision;
+    }
+    return TType::of(TBase::Decimal, 0, qMax(1, p), s);
+}
+
+bool fitExact(Decimal d, const TType &to, QVariant *out, QString *error, bool truncate)
+{
+    auto overflow = [&](const QString &type) {
+        if (error)
+            *error = QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type);
+        return false;
+    };
+    switch (to.base) {
+    case TBase::Decimal: case TBase::Numeric:
+        if (!d.rescale(to.scale, truncate) || !d.fitTo(to.precision, to.scale))
+            return overflow(QStringLiteral("numeric"));
+        *out = decimalValue(d);
+        return true;
+    case TBase::Money: case TBase::SmallMoney: {
+        const bool small = to.base == TBase::SmallMoney;
+        Decimal lo, hi;
+        Decimal::parse(small ? u"-214748.3648" : u"-922337203685477.5808", &lo);
+        Decimal::parse(small ? u"214748.3647" : u"922337203685477.5807", &hi);
+        if (!d.rescale(4, truncate) || d.compare(lo) < 0 || d.compare(hi) > 0)
+            return overflow(to.typeName());
+        *out = decimalValue(d);
+        return true;
+    }
+    case TBase::Bit: case TBase::TinyInt: case TBase::SmallInt: case TBase::Int: case TBase::BigInt: {
+        qint64 v = 0;
+        if (!d.toInt64(&v))
+            return overflow(to.typeName());
+        const qint64 lo = to.base == TBase::TinyInt ? 0 : to.base == TBase::SmallInt ? -32768
+                        : to.base == TBase::Int ? -2147483648LL : std::numeric_limits<qint64>::min();
+        const qint64 hi = to.base == TBase::TinyInt ? 255 : to.base == TBase::SmallInt ? 32767
+                        : to.base == TBase::Int ? 2147483647LL : std::numeric_limits<qint64>::max();
+        if (to.base == TBase::Bit)
+            v = v != 0 || !d.isZero() ? 1 : 0;
+        else if (v < lo || v > hi)
+            return overflow(to.typeName());
+        *out = QVariant(v);
+        return true;
+    }
+    default:
+        *out = decimalValue(d);
+        return true;
+    }
+}
+
+bool exactArithmetic(QChar op, const QVariant &a, const QVariant &b, const TType &result, QVariant *out,
+                     QString *error)
+{
+    Decimal x, y, r;
+    if (!decimalFromValue(a, &x) || !decimalFromValue(b, &y)) {
+        if (error)
+            *error = QStringLiteral("Error converting data type varchar to numeric.");
+        return false;
+    }
+    const bool divides = op == QLatin1Char('/') || op == QLatin1Char('%');
+    if (divides && y.isZero()) {
+        if (error)
+            *error = QStringLiteral("Divide by zero error encountered.");
+        return false;
+    }
+    int scale = result.base == TBase::Money || result.base == TBase::SmallMoney ? 4
+              : result.isInteger() ? 0
+              : result.known() ? result.scale
+                               : qMin(Decimal::kMaxPrecision, qMax(6, x.scale() + y.precision() + 1));
+    bool ok = false;
+    switch (op.unicode()) {
+    case '+': ok = Decimal::add(x, y, &r); break;
+    case '-': ok = Decimal::sub(x, y, &r); break;
+    case '*': ok = Decimal::mul(x, y, &r); break;
+    case '/': ok = Decimal::div(x, y, scale, &r); break;
+    case '%': ok = Decimal::mod(x, y, &r); break;
+    default: break;
+    }
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                         .arg(result.isInteger() || result.base == TBase::Money || result.base == TBase::SmallMoney
+                                  ? result.typeName() : QStringLiteral("numeric"));
+        return false;
+    }
+    if (!result.known()) {
+        if (r.precision() > Decimal::kMaxPrecision && r.integerDigits() <= Decimal::kMaxPrecision)
+            r.rescale(qMax(0, Decimal::kMaxPrecision - r.integerDigits()));
+        if (r.precision() > Decimal::kMaxPrecision) {
+            if (error)
+                *error = QStringLiteral("Arithmetic overflow error converting expression to data type numeric.");
+            return false;
+        }
+        *out = decimalValue(r);
+        return true;
+    }
+    return fitExact(r, result, out, error, op == QLatin1Char('/'));
+}
+
 QString valueText(const QVariant &v, const TType &source)
 {
     if (isNullValue(v))
         return QString();
+    if (isDecimalValue(v)) {
+        Decimal d;
+        Decimal::fromKey(v.toString(), &d);
+        if (source.base == TBase::Decimal || source.base == TBase::Numeric)
+            d.rescale(source.scale);
+        else if (source.base == TBase::Money || source.base == TBase::SmallMoney)
+            d.rescale(2);
+        return d.toString();
+    }
     if (isIntegerValue(v)) {
         if (source.isExactNumeric() && source.scale > 0)
             return fixedText(double(v.toLongLong()), source.scale);
@@ -680,6 +920,8 @@ bool convertValue(const QVariant &in, const TType &to, int style, QVariant *out,
     };
     // A number from any input.
     auto toNumber = [&](QVariant *num) -> bool {
+        if (isDecimalValue(in))
+            return numberFromText(in.toString(), num);
         if (isIntegerValue(in)) {
             *num = QVariant(in.toLongLong());
             return true;
@@ -725,6 +967,25 @@ bool convertValue(const QVariant &in, const TType &to, int style, QVariant *out,
     }
     case TBase::TinyInt: case TBase::SmallInt: case TBase::Int: case TBase::BigInt: {
         QVariant n;
+        if (isBlobValue(in)) {
+            // Binary reads as a big-endian integer of the target's width, from its rightmost bytes.
+            const QByteArray b = in.toByteArray();
+            const int width = to.base == TBase::TinyInt ? 1 : to.base == TBase::SmallInt ? 2 : to.base == TBase::Int ? 4 : 8;
+            quint64 u = 0;
+            for (const char ch : b.right(width))
+                u = (u << 8) | quint8(ch);
+            qint64 v = qint64(u);
+            if (width < 8 && to.base != TBase::TinyInt && (u >> (8 * width - 1)) & 1)
+                v = qint64(u) - (qint64(1) << (8 * width));
+            *out = QVariant(v);
+            return true;
+        }
+        if (isDecimalValue(in)) {
+            Decimal d;
+            if (!decimalFromValue(in, &d))
+                return fail(conversionError(in, to));
+            return fitExact(d, to, out, error, true);
+        }
         if (isTextValue(in) && !source.isDate()) {
             static const QRegularExpression intRe(QStringLiteral(R"(^\s*[+-]?\d*\s*$)"));
             if (!intRe.match(in.toString()).hasMatch())
@@ -735,7 +996,7 @@ bool convertValue(const QVariant &in, const TType &to, int style, QVariant *out,
         qint64 v;
         if (isRealValue(n)) {
             const double d = std::trunc(n.toDouble());
-            if (d > 9.2e18 || d < -9.2e18)
+            if (!(d < 9223372036854775808.0 && d >= -9223372036854775808.0))
                 return overflow();
             v = qint64(d);
         } else {
@@ -751,21 +1012,42 @@ bool convertValue(const QVariant &in, const TType &to, int style, QVariant *out,
         return true;
     }
     case TBase::Decimal: case TBase::Numeric: case TBase::Money: case TBase::SmallMoney: {
-        QVariant n;
-        if (!toNumber(&n))
-            return false;
-        const int scale = to.isExactNumeric() && (to.base == TBase::Decimal || to.base == TBase::Numeric) ? to.scale : 4;
-        const double d = roundHalfAway(n.toDouble(), scale);
-        if (to.base == TBase::Decimal || to.base == TBase::Numeric) {
-            const double limit = std::pow(10.0, to.precision - to.scale);
-            if (std::fabs(d) >= limit)
-                return fail(QStringLiteral("Arithmetic overflow error converting %1 to data type numeric.")
-                                .arg(isTextValue(in) ? QStringLiteral("varchar") : QStringLiteral("numeric")));
-        } else if (std::fabs(d) >= (to.base == TBase::Money ? 922337203685477.5807 : 214748.3647)) {
-            return overflow();
+        Decimal d;
+        const bool money = to.base == TBase::Money || to.base == TBase::SmallMoney;
+        if (isTextValue(in) && !isDecimalValue(in) &&
+            !(source.isDate() || (!source.known() && isCanonicalDateTime(in.toString())))) {
+            QString t = in.toString().trimmed();
+            if (money) {
+                // Money reads a leading currency sign and thousands separators.
+                if (t.startsWith(QLatin1Char('$')))
+                    t = t.mid(1);
+                else if (t.startsWith(QLatin1String("-$")))
+                    t = QLatin1Char('-') + t.mid(2);
+                t.remove(QLatin1Char(','));
+            }
+            if (t.isEmpty() && money)
+                t = QStringLiteral("0");
+            if (!Decimal::parse(t, &d))
+                return fail(money ? QStringLiteral("Cannot convert a char value to money. The char value has "
+                                                   "incorrect syntax.")
+                                  : QStringLiteral("Error converting data type varchar to numeric."));
+        } else if (isDecimalValue(in) || isIntegerValue(in) || isRealValue(in)) {
+            if (!decimalFromValue(in, &d))
+                return fail(conversionError(in, to));
+        } else {
+            QVariant n;
+            if (!toNumber(&n))
+                return false;
+            if (!decimalFromValue(n, &d))
+                return fail(conversionError(in, to));
         }
-        *out = QVariant(d);
-        return true;
+        if (fitExact(d, to, out, error))
+            return true;
+        if (!money && error)
+            *error = QStringLiteral("Arithmetic overflow error converting %1 to data type numeric.")
+                         .arg(isTextValue(in) && !isDecimalValue(in) ? QStringLiteral("varchar")
+                                                                     : QStringLiteral("numeric"));
+        return false;
     }
     case TBase::Float: case TBase::Real: {
         QVariant n;
@@ -780,7 +1062,7 @@ bool convertValue(const QVariant &in, const TType &to, int style, QVariant *out,
     case TBase::DateTime: case TBase::SmallDateTime: {
         QDateTime dt;
         if (isTextValue(in)) {
-            if (!parseDateTime(in.toString(), &dt))
+            if (!parseDateTime(in.toString(), &dt, style))
                 return fail(QStringLiteral("Conversion failed when converting datetime from character string."));
         } else if (isIntegerValue(in) || isRealValue(in)) {
             dt = dateTimeFromNumber(in.toDouble());
@@ -795,7 +1077,7 @@ bool convertValue(const QVariant &in, const TType &to, int style, QVariant *out,
             if (dt.date() < QDate(1900, 1, 1) || dt.date() > QDate(2079, 6, 6))
                 return fail(QStringLiteral("The conversion of a char data type to a smalldatetime data type "
                                            "resulted in an out-of-range smalldatetime value."));
-        } else if (dt.date() < QDate(1753, 1, 1) || dt.date() > QDate(9999, 12, 31)) {
+        } else if (dt = roundToTicks(dt); dt.date() < QDate(1753, 1, 1) || dt.date() > QDate(9999, 12, 31)) {
             return fail(QStringLiteral("The conversion of a char data type to a datetime data type resulted in an "
                                        "out-of-range datetime value."));
         }
@@ -812,6 +1094,9 @@ bool convertValue(const QVariant &in, const TType &to, int style, QVariant *out,
             if (!ok)
                 return fail(QStringLiteral("%1 is not a valid style number when converting from datetime to a "
                                            "character string.").arg(style));
+        } else if ((source.base == TBase::Money || source.base == TBase::SmallMoney) &&
+                   (style == 1 || style == 2) && (!isTextValue(in) || isDecimalValue(in))) {
+            s = moneyText(in, style);
         } else {
             s = valueText(in, source);
         }
@@ -843,10 +1128,19 @@ bool convertValue(const QVariant &in, const TType &to, int style, QVariant *out,
                                                 in.toString().size() * 2)
                                    : in.toString().toLatin1();
         } else if (isIntegerValue(in)) {
+            // The integer's own bytes, big-endian; a shorter binary keeps the rightmost, a longer one is padded
+            // on the left.
             const qint64 v = in.toLongLong();
-            const int n = to.length > 0 && to.length < 8 ? to.length : (v > 2147483647LL || v < -2147483648LL ? 8 : 4);
-            for (int i = n - 1; i >= 0; --i)
+            const bool wide = source.base == TBase::BigInt || v > 2147483647LL || v < -2147483648LL;
+            const int own = source.base == TBase::TinyInt ? 1 : source.base == TBase::SmallInt ? 2 : wide ? 8 : 4;
+            for (int i = own - 1; i >= 0; --i)
                 b.append(char((v >> (8 * i)) & 0xff));
+            if (!to.isLob() && to.base != TBase::Timestamp && to.length > 0) {
+                if (b.size() > to.length)
+                    b = b.right(to.length);
+                else if (to.base == TBase::Binary)
+                    b.prepend(QByteArray(to.length - b.size(), '\0'));
+            }
         } else {
             return fail(QStringLiteral("Conversion to %1 is not supported for this value.").arg(to.typeName()));
         }

@@ -2,6 +2,7 @@
 // reports them, and the conversions CONVERT, CAST and assignments make.
 #pragma once
 #include "platform/data/Provider.h"
+#include "platform/data/embedded/Decimal.h"
 
 #include <QDateTime>
 #include <QString>
@@ -56,7 +57,11 @@ struct TType {
 QString canonicalDateTime(const QDateTime &dt);
 bool isCanonicalDateTime(const QString &text);
 // Text in the forms SQL Server accepts (ISO, yyyymmdd, mm/dd/yyyy, "Jan 5 2024 10:30AM", …).
-bool parseDateTime(const QString &text, QDateTime *out);
+// With a CONVERT style, text in that style's order: 3/103, 4/104 and 5/105 read the day first, 2 and 11 a
+// two-digit year first, 12 six digits yymmdd.
+bool parseDateTime(const QString &text, QDateTime *out, int style = 0);
+// A datetime as the server keeps it: milliseconds rounded to ticks of 1/300 s (.000, .003, .007).
+QDateTime roundToTicks(const QDateTime &dt);
 bool dateTimeFromValue(const QVariant &v, QDateTime *out);
 // Days since 1900-01-01, as SQL Server converts numbers to datetimes.
 QDateTime dateTimeFromNumber(double days);
@@ -72,6 +77,24 @@ bool isTextValue(const QVariant &v);
 bool isBlobValue(const QVariant &v);
 // A number from text the way SQL Server converts it; false when the text is not a number.
 bool numberFromText(const QString &text, QVariant *out);
+
+// Exact numbers (decimal, numeric, money) travel inside the engine, and are stored, as Decimal sort keys: text
+// that compares in numeric order, so that ORDER BY, MIN, MAX, DISTINCT and indexes work on the stored form.
+bool isDecimalValue(const QVariant &v);
+QVariant decimalValue(const Decimal &d);
+// The exact number a value stands for: integers, doubles (their 15 digits), keys and numeric text.
+bool decimalFromValue(const QVariant &v, Decimal *out);
+// decimal(p,s) that holds every value of an exact or integer type; Unknown for other types.
+TType exactEquivalent(const TType &t);
+// The type of a op b (op one of + - * / %) as SQL Server types decimal, money and bigint arithmetic, or Unknown
+// when neither side is one of them.
+TType exactResultType(QChar op, const TType &a, const TType &b);
+// a op b computed exactly and fitted to the result type; false with the server's error text on overflow or
+// division by zero.
+bool exactArithmetic(QChar op, const QVariant &a, const QVariant &b, const TType &result, QVariant *out,
+                     QString *error);
+// A Decimal fitted to an exact or integer type: the engine value, or false with the overflow error.
+bool fitExact(Decimal d, const TType &to, QVariant *out, QString *error, bool truncate = false);
 
 // CONVERT/CAST (explicit) or an assignment to a variable or column (strict: text that does not fit is an error
 // instead of being cut). source, when known, tells how numbers and dates are formatted as text.

@@ -8,7 +8,7 @@ namespace embedded {
 struct Parser::Ex {
     QString sql;
     TType type;
-    enum Kind { Other, Column, StringLit, NumberLit, NullLit, Variable } kind = Other;
+    enum Kind { Other, Column, StringLit, NumberLit, NullLit, Variable, HexLit } kind = Other;
     QString text;  // column name, literal value or variable name
     bool numeric() const { return kind == NumberLit || type.isNumeric(); }
     bool stringy() const { return kind == StringLit || type.isString(); }
@@ -22,6 +22,7 @@ struct Parser::Scope {
         bool derived = false;
         bool loaded = false;
         QList<TableColumn> cols;
+        QList<OutCol> derivedCols;  // a derived table's select list
     };
     QList<Table> tables;
     Scope *parent = nullptr;
@@ -32,5 +33,7 @@ bool isReservedWord(const QString &upper);
 
 // Numeric result type of an arithmetic operator.
 TType promoteNumeric(const TType &a, const TType &b);
+// SQL of a number literal as written ("-12.50", "7"); exact literals become the engine's decimal keys.
+QString numberLiteralSql(const QString &text, TType *type);
 
 } // namespace embedded

@@ -1,5 +1,6 @@
 // Queries, expressions and data changes: T-SQL in, SQLite out.
 #include "platform/data/embedded/TsqlParserPrivate.h"
+#include "platform/data/embedded/InfoSchema.h"
 
 namespace embedded {
 
@@ -76,7 +77,7 @@ const Builtin kBuiltins[] = {
     {"isnull", "ifnull", 2, 2, "arg1"},
     {"coalesce", "coalesce", 2, 99, "arg1"},
     {"nullif", "nullif", 2, 2, "arg1"},
-    {"abs", "abs", 1, 1, "arg1"},
+    {"abs", "ts_abs", 1, 1, "arg1"},
     {"len", "ts_len", 1, 1, "int"},
     {"datalength", "ts_datalength", 1, 1, "int"},
     {"charindex", "ts_charindex", 2, 3, "int"},
@@ -200,6 +201,139 @@ TType promoteNumeric(const TType &a, const TType &b)
     }
     return r;
 }
+
+QString numberLiteralSql(const QString &textIn, TType *type)
+{
+    QString text = textIn;
+    const bool neg = text.startsWith(QLatin1Char('-'));
+    const QString body = neg ? text.mid(1) : text;
+    if (body.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        *type = TType::of(TBase::Float);
+        QString sql = body.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + body : body;
+        sql.replace(QStringLiteral(".e"), QStringLiteral(".0e"), Qt::CaseInsensitive);
+        if (sql.endsWith(QLatin1Char('.')))
+            sql += QLatin1Char('0');
+        return neg ? QLatin1Char('-') + sql : sql;
+    }
+    const int dot = int(body.indexOf(QLatin1Char('.')));
+    if (dot < 0) {
+        bool ok = false;
+        const qint64 v = text.toLongLong(&ok);
+        if (ok && v >= -2147483648LL && v <= 2147483647LL) {
+            *type = TType::of(TBase::Int);
+            return QString::number(v);
+        }
+    }
+    // Integers beyond int and every literal with a point are numeric(p,s) of their digits.
+    const QString intPart = dot < 0 ? body : body.left(dot);
+    const int scale = dot < 0 ? 0 : int(body.size()) - dot - 1;
+    int intDigits = 0;
+    bool lead = true;
+    for (QChar c : intPart) {
+        if (lead && c == QLatin1Char('0'))
+            continue;
+        lead = false;
+        ++intDigits;
+    }
+    *type = TType::of(TBase::Numeric, 0, qBound(1, intDigits + scale, Decimal::kMaxPrecision),
+                      qMin(scale, Decimal::kMaxPrecision));
+    Decimal d;
+    if (!Decimal::parse(text, &d))
+        return QStringLiteral("NULL");
+    return sqlString(d.key());
+}
+
+namespace {
+
+bool isExact(const TType &t) { return t.isExactNumeric(); }
+
+// An operand whose values may be exact-number keys without the parser knowing it.
+bool mayBeExact(const Parser::Ex &x)
+{
+    return isExact(x.type) || (!x.type.known() && x.kind != Parser::Ex::NumberLit &&
+                               x.kind != Parser::Ex::StringLit && x.kind != Parser::Ex::NullLit &&
+                               x.kind != Parser::Ex::HexLit);
+}
+
+// A binary constant beside a number is that number, as the server converts it.
+Parser::Ex hexAsNumber(const Parser::Ex &x)
+{
+    if (x.kind != Parser::Ex::HexLit || x.text.size() > 16)
+        return x;
+    Parser::Ex n;
+    n.kind = Parser::Ex::NumberLit;
+    const qint64 v = qint64(x.text.isEmpty() ? 0 : x.text.toULongLong(nullptr, 16));
+    n.sql = QString::number(v);
+    n.text = n.sql;
+    n.type = TType::of(x.text.size() > 8 ? TBase::BigInt : TBase::Int);
+    return n;
+}
+
+// The SQL of one side of a comparison with an exact number: keys compare with keys.
+QString exactSide(const Parser::Ex &x)
+{
+    switch (x.kind) {
+    case Parser::Ex::Column:
+        if (isExact(x.type))
+            return x.sql;
+        break;
+    case Parser::Ex::NullLit:
+        return x.sql;
+    case Parser::Ex::NumberLit: {
+        Decimal d;
+        if (Decimal::parse(x.text, &d))
+            return sqlString(d.key());
+        break;
+    }
+    default:
+        break;
+    }
+    return QStringLiteral("ts_dkey(") + x.sql + QLatin1Char(')');
+}
+
+} // namespace
+
+namespace {
+
+// Arithmetic on decimal, money or bigint operands runs exactly, typed as the server types it; exact operands
+// beside a float, or operands of unknown type, go through the engine's functions, which read every form.
+bool exactOperation(QChar op, Parser::Ex l, Parser::Ex r, Parser::Ex *out)
+{
+    if (l.kind == Parser::Ex::HexLit && (r.numeric() || op == QLatin1Char('*') || op == QLatin1Char('/')))
+        l = hexAsNumber(l);
+    if (r.kind == Parser::Ex::HexLit && (l.numeric() || op == QLatin1Char('*') || op == QLatin1Char('/')))
+        r = hexAsNumber(r);
+    // An integer constant beside a decimal counts only its own digits, as the server types constants.
+    auto constantType = [](const Parser::Ex &x, const Parser::Ex &other) {
+        if (x.kind != Parser::Ex::NumberLit || x.type.base != TBase::Int ||
+            !(other.type.base == TBase::Decimal || other.type.base == TBase::Numeric))
+            return x.type;
+        QString digits = x.text;
+        digits.remove(QLatin1Char('-'));
+        while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        return TType::of(TBase::Numeric, 0, int(digits.size()), 0);
+    };
+    const TType type = exactResultType(op, constantType(l, r), constantType(r, l));
+    if (type.known()) {
+        out->sql = QStringLiteral("ts_dec('%1', %2, %3, '%4')").arg(op).arg(l.sql, r.sql, type.name());
+        out->type = type;
+        return true;
+    }
+    if (!mayBeExact(l) && !mayBeExact(r))
+        return false;
+    if (op == QLatin1Char('+') && (l.stringy() || r.stringy()))
+        return false;
+    const char *fn = op == QLatin1Char('+') ? "ts_add" : op == QLatin1Char('-') ? "ts_sub"
+                   : op == QLatin1Char('*') ? "ts_mul" : op == QLatin1Char('/') ? "ts_div" : "ts_mod";
+    out->sql = QLatin1String(fn) + QLatin1Char('(') + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')');
+    out->type = l.type.isNumeric() && r.type.isNumeric() ? promoteNumeric(l.type, r.type) : TType();
+    if (l.type.isDate() || r.type.isDate())
+        out->type = TType::of(TBase::DateTime);
+    return true;
+}
+
+} // namespace
 
 QString Parser::param(const QString &name)
 {
@@ -571,6 +705,17 @@ QString Parser::tableRef(const ObjName &n, QString *schemaOut, QString *tableOut
     } else if (!n.db.isEmpty()) {
         schema = n.db;
     }
+    if (n.owner.compare(QLatin1String("INFORMATION_SCHEMA"), Qt::CaseInsensitive) == 0) {
+        const QString catalog = n.db.isEmpty() ? QStringLiteral("ts_db_name()") : sqlString(n.db);
+        const QString query = informationSchemaQuery(n.name, schema, catalog);
+        if (query.isEmpty())
+            fail(QStringLiteral("Invalid object name '%1'.").arg(n.display()), n.line);
+        if (schemaOut)
+            *schemaOut = schema;
+        if (tableOut)
+            *tableOut = QStringLiteral("INFORMATION_SCHEMA.") + n.name.toUpper();
+        return QLatin1Char('(') + query + QLatin1Char(')');
+    }
     if (schemaOut)
         *schemaOut = schema;
     if (tableOut)
@@ -602,6 +747,7 @@ QString Parser::parseTablePrimary(Scope *scope)
                 Scope::Table t;
                 t.alias = alias;
                 t.derived = true;
+                t.derivedCols = inner.cols;
                 scope->tables.append(t);
                 return QLatin1Char('(') + q + QStringLiteral(") AS ") + sqlIdent(alias);
             }
@@ -657,6 +803,7 @@ QString Parser::parseTablePrimary(Scope *scope)
     Scope::Table t;
     t.schema = schema;
     t.table = table;
+    t.derived = table.startsWith(QLatin1String("INFORMATION_SCHEMA."));
     if (schema == QLatin1String("temp") && (table == m_ctx.insertedTable || table == m_ctx.deletedTable)) {
         t.schema = m_ctx.triggerSchema;
         t.table = m_ctx.triggerTable;
@@ -768,7 +915,7 @@ QString Parser::literalFor(const Ex &column, const Ex &value)
         QDateTime dt;
         if (!parseDateTime(value.text, &dt))
             fail(QStringLiteral("Conversion failed when converting datetime from character string."));
-        return sqlString(canonicalDateTime(dt));
+        return sqlString(canonicalDateTime(column.type.base == TBase::DateTime ? roundToTicks(dt) : dt));
     }
     return value.sql;
 }
@@ -776,8 +923,26 @@ QString Parser::literalFor(const Ex &column, const Ex &value)
 Parser::Ex Parser::compare(const Ex &a0, const QString &opIn, const Ex &b0)
 {
     Ex a = a0, b = b0;
-    a.sql = literalFor(b0, a0);
-    b.sql = literalFor(a0, b0);
+    if (a.kind == Ex::HexLit && b.numeric())
+        a = hexAsNumber(a);
+    if (b.kind == Ex::HexLit && a.numeric())
+        b = hexAsNumber(b);
+    a.sql = literalFor(b, a);
+    b.sql = literalFor(a, b);
+    if (isExact(a.type) || isExact(b.type)) {
+        // A literal beside a column of another number type stays a plain number, so that its index serves.
+        const bool plain = (a.kind == Ex::NumberLit && isExact(a.type) && b.type.isNumeric() && !isExact(b.type)) ||
+                           (b.kind == Ex::NumberLit && isExact(b.type) && a.type.isNumeric() && !isExact(a.type));
+        if (plain) {
+            if (a.kind == Ex::NumberLit && isExact(a.type))
+                a.sql = a.text;
+            else
+                b.sql = b.text;
+        } else if (a.kind != Ex::NullLit && b.kind != Ex::NullLit) {
+            a.sql = exactSide(a);
+            b.sql = exactSide(b);
+        }
+    }
     QString op = opIn;
     if (op == QLatin1String("!="))
         op = QStringLiteral("<>");
@@ -841,12 +1006,16 @@ Parser::Ex Parser::parsePredicate(Scope *scope)
     const QString collate = a.kind != Ex::Column && !a.numeric() ? QStringLiteral(" COLLATE TSQL") : QString();
     Ex e;
     e.type = TType::of(TBase::Bit);
+    // Bounds and lists beside an exact number compare as exact numbers.
+    const bool exactLeft = isExact(a.type);
+    auto item = [&](const Ex &x) { return exactLeft && x.kind != Ex::NullLit ? exactSide(x) : literalFor(a, x); };
+    const QString left = exactLeft ? exactSide(a) : a.sql;
     if (acceptKw("BETWEEN")) {
         const Ex lo = parseAdditive(scope);
         expectKw("AND");
         const Ex hi = parseAdditive(scope);
-        e.sql = QLatin1Char('(') + a.sql + collate + QLatin1Char(' ') + notText + QStringLiteral("BETWEEN ") +
-                literalFor(a, lo) + QStringLiteral(" AND ") + literalFor(a, hi) + QLatin1Char(')');
+        e.sql = QLatin1Char('(') + left + collate + QLatin1Char(' ') + notText + QStringLiteral("BETWEEN ") +
+                item(lo) + QStringLiteral(" AND ") + item(hi) + QLatin1Char(')');
         return e;
     }
     if (acceptKw("IN")) {
@@ -860,12 +1029,12 @@ Parser::Ex Parser::parsePredicate(Scope *scope)
         } else {
             QStringList items;
             do {
-                items << literalFor(a, parseExpr(scope));
+                items << item(parseExpr(scope));
             } while (acceptType(Token::Comma));
             list = items.join(QStringLiteral(", "));
         }
         expectType(Token::RParen, ")");
-        e.sql = QLatin1Char('(') + a.sql + collate + QLatin1Char(' ') + notText + QStringLiteral("IN (") + list +
+        e.sql = QLatin1Char('(') + left + collate + QLatin1Char(' ') + notText + QStringLiteral("IN (") + list +
                 QStringLiteral("))");
         return e;
     }
@@ -897,9 +1066,28 @@ Parser::Ex Parser::parseAdditive(Scope *scope)
         if (!(t.isOp("+") || t.isOp("-") || t.isOp("&") || t.isOp("|") || t.isOp("^")))
             break;
         take();
-        const Ex r = parseMultiplicative(scope);
+        Ex r = parseMultiplicative(scope);
         Ex e;
         const QString op = t.text;
+        if (l.kind == Ex::HexLit && r.numeric() && r.kind != Ex::HexLit)
+            l = hexAsNumber(l);
+        if (r.kind == Ex::HexLit && l.numeric() && l.kind != Ex::HexLit)
+            r = hexAsNumber(r);
+        if ((op == QLatin1String("+") || op == QLatin1String("-")) && exactOperation(op[0], l, r, &e)) {
+            l = e;
+            continue;
+        }
+        if (op == QLatin1String("&") || op == QLatin1String("|") || op == QLatin1String("^")) {
+            // Bit operators read binary constants as the integers they spell.
+            const Ex li = hexAsNumber(l), ri = hexAsNumber(r);
+            e.sql = op == QLatin1String("^")
+                        ? QStringLiteral("ts_xor(") + li.sql + QStringLiteral(", ") + ri.sql + QLatin1Char(')')
+                        : QLatin1Char('(') + li.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + ri.sql + QLatin1Char(')');
+            e.type = li.type.base == TBase::BigInt || ri.type.base == TBase::BigInt ? TType::of(TBase::BigInt)
+                                                                                    : TType::of(TBase::Int);
+            l = e;
+            continue;
+        }
         if (op == QLatin1String("+")) {
             if (l.numeric() && r.numeric()) {
                 e.sql = QLatin1Char('(') + l.sql + QStringLiteral(" + ") + r.sql + QLatin1Char(')');
@@ -912,7 +1100,9 @@ Parser::Ex Parser::parseAdditive(Scope *scope)
                 e.type = TType::of(uni ? TBase::NVarChar : TBase::VarChar, len);
             } else {
                 e.sql = QStringLiteral("ts_add(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')');
-                if (l.type.isDate() || r.type.isDate())
+                if (l.type.isBinary() && r.type.isBinary() && !l.type.isLob() && !r.type.isLob())
+                    e.type = TType::of(TBase::VarBinary, qMin(8000, qMax(1, l.type.length) + qMax(1, r.type.length)));
+                else if (l.type.isDate() || r.type.isDate())
                     e.type = TType::of(TBase::DateTime);
                 else if (l.numeric() || r.numeric())
                     e.type = l.numeric() ? (r.stringy() ? l.type : TType()) : (l.stringy() ? r.type : TType());
@@ -927,12 +1117,6 @@ Parser::Ex Parser::parseAdditive(Scope *scope)
                 if (l.type.isDate())
                     e.type = TType::of(TBase::DateTime);
             }
-        } else if (op == QLatin1String("^")) {
-            e.sql = QStringLiteral("ts_xor(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')');
-            e.type = TType::of(TBase::Int);
-        } else {
-            e.sql = QLatin1Char('(') + l.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + r.sql + QLatin1Char(')');
-            e.type = TType::of(TBase::Int);
         }
         l = e;
     }
@@ -944,8 +1128,14 @@ Parser::Ex Parser::parseMultiplicative(Scope *scope)
     Ex l = parseUnary(scope);
     while (cur().isOp("*") || cur().isOp("/") || cur().isOp("%")) {
         const QString op = take().text;
-        const Ex r = parseUnary(scope);
+        Ex r = parseUnary(scope);
         Ex e;
+        l = hexAsNumber(l);
+        r = hexAsNumber(r);
+        if (exactOperation(op[0], l, r, &e)) {
+            l = e;
+            continue;
+        }
         e.type = promoteNumeric(l.type.known() ? l.type : TType::of(TBase::Int),
                                 r.type.known() ? r.type : TType::of(TBase::Int));
         if (!l.type.known() && l.kind != Ex::NumberLit)
@@ -972,11 +1162,16 @@ Parser::Ex Parser::parseUnary(Scope *scope)
         if (op == QLatin1String("+"))
             return inner;
         if (op == QLatin1String("-") && inner.kind == Ex::NumberLit) {
-            inner.sql = QLatin1Char('-') + inner.sql;
-            inner.text = QLatin1Char('-') + inner.text;
+            inner.text = inner.text.startsWith(QLatin1Char('-')) ? inner.text.mid(1) : QLatin1Char('-') + inner.text;
+            inner.sql = numberLiteralSql(inner.text, &inner.type);
             return inner;
         }
         Ex e;
+        if (op == QLatin1String("-") && (mayBeExact(inner) || inner.type.base == TBase::BigInt)) {
+            e.sql = QStringLiteral("ts_neg(") + inner.sql + QLatin1Char(')');
+            e.type = inner.type;
+            return e;
+        }
         e.sql = QLatin1Char('(') + op + QLatin1Char(' ') + inner.sql + QLatin1Char(')');
         e.type = op == QLatin1String("~") ? TType::of(TBase::Int) : inner.type;
         return e;
@@ -992,8 +1187,14 @@ TType Parser::columnType(Scope *scope, const QStringList &parts)
     const QString qual = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
     for (Scope *s = scope; s; s = s->parent) {
         for (auto &t : s->tables) {
-            if (t.derived)
+            if (t.derived) {
+                // A derived table's columns have the types of its select list.
+                if (qual.isEmpty() || t.alias.compare(qual, Qt::CaseInsensitive) == 0)
+                    for (const auto &c : t.derivedCols)
+                        if (!c.star && c.name.compare(col, Qt::CaseInsensitive) == 0)
+                            return c.type;
                 continue;
+            }
             if (!qual.isEmpty() && t.alias.compare(qual, Qt::CaseInsensitive) != 0 &&
                 t.table.compare(qual, Qt::CaseInsensitive) != 0)
                 continue;
@@ -1111,6 +1312,12 @@ Parser::Ex Parser::parseFunction(Scope *scope, const ObjName &fn)
         }
         if (lower == QLatin1String("avg") && (x.type.base == TBase::Decimal || x.type.base == TBase::Numeric))
             e.type = TType::of(TBase::Decimal, 0, 38, qMax(6, x.type.scale));
+        if ((lower == QLatin1String("sum") || lower == QLatin1String("avg")) && mayBeExact(x)) {
+            // Exact numbers are summed exactly, into the type the server gives the result.
+            e.sql = QStringLiteral("ts_%1(%2%3, %4)")
+                        .arg(lower, d, x.sql, sqlString(isExact(e.type) ? e.type.name() : QString()));
+            return e;
+        }
         if ((lower == QLatin1String("min") || lower == QLatin1String("max")) && x.kind != Ex::Column && !x.numeric())
             e.sql = lower + QLatin1Char('(') + d + x.sql + QStringLiteral(" COLLATE TSQL)");
         else
@@ -1180,6 +1387,8 @@ Parser::Ex Parser::parseFunction(Scope *scope, const ObjName &fn)
     QStringList parts;
     for (const auto &x : a)
         parts << x.sql;
+    if (lower == QLatin1String("datalength") && a[0].type.known())
+        parts << sqlString(a[0].type.name());
     e.sql = QLatin1String(b->sqlite) + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
     const QString result = QLatin1String(b->result);
     if (result == QLatin1String("arg1")) {
@@ -1204,50 +1413,22 @@ Parser::Ex Parser::parsePrimary(Scope *scope)
     const Token t = cur();
     Ex e;
     switch (t.type) {
-    case Token::Integer: {
-        take();
-        e.kind = Ex::NumberLit;
-        e.text = t.value;
-        bool ok = false;
-        const qint64 v = t.value.toLongLong(&ok);
-        if (!ok) {
-            e.sql = t.value + QStringLiteral(".0");
-            e.type = TType::of(TBase::Decimal, 0, qMin(38, int(t.value.size())), 0);
-        } else {
-            e.sql = QString::number(v);
-            e.type = TType::of(v > 2147483647LL || v < -2147483648LL ? TBase::Decimal : TBase::Int, 0,
-                               v > 2147483647LL || v < -2147483648LL ? 19 : 0, 0);
-        }
-        return e;
-    }
+    case Token::Integer:
     case Token::Real: {
         take();
         e.kind = Ex::NumberLit;
         e.text = t.value;
-        e.sql = t.value.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + t.value : t.value;
-        if (e.sql.endsWith(QLatin1Char('.')))
-            e.sql += QLatin1Char('0');
-        if (t.value.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-            e.type = TType::of(TBase::Float);
-        } else {
-            const int dot = t.value.indexOf(QLatin1Char('.'));
-            const int scale = t.value.size() - dot - 1;
-            e.type = TType::of(TBase::Decimal, 0, qMax(1, int(t.value.size()) - 1), scale);
-        }
+        e.sql = numberLiteralSql(t.value, &e.type);
         return e;
     }
     case Token::Hex: {
         take();
-        if (t.value.size() <= 15 && !t.value.isEmpty()) {
-            e.sql = QString::number(t.value.toLongLong(nullptr, 16));
-            e.kind = Ex::NumberLit;
-            e.text = e.sql;
-            e.type = TType::of(TBase::Int);
-        } else {
-            e.sql = QStringLiteral("X'") + (t.value.size() % 2 ? QStringLiteral("0") : QString()) + t.value +
-                    QLatin1Char('\'');
-            e.type = TType::of(TBase::VarBinary, qMax(1, int(t.value.size() / 2)));
-        }
+        // A binary constant of exactly its bytes; it reads as a number only beside a number.
+        e.kind = Ex::HexLit;
+        e.text = t.value;
+        e.sql = QStringLiteral("X'") + (t.value.size() % 2 ? QStringLiteral("0") : QString()) + t.value +
+                QLatin1Char('\'');
+        e.type = TType::of(TBase::VarBinary, qMax(1, int((t.value.size() + 1) / 2)));
         return e;
     }
     case Token::String:
