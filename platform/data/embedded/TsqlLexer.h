@@ -49,6 +49,13 @@ struct Batch {
 struct SqlError {
     QString message;
     int line = 0;
+    int number = 0;      // 0 until classified
+    int severity = 0;
+    int state = 0;
+    int reach = -1;      // an ErrorReach set at the raise, else from the number
+    QString procedure;   // the module the line belongs to, "" for the batch
+    bool placed = false; // line and module were given by the statement that failed
+    QString detail;      // SQLite's own text of a failed step
 };
 
 // Throws SqlError on an unclosed string or comment.
