@@ -184,3 +184,15 @@ TEST_F(AdoEmbedded, SqlrunPrintsEveryBatch)
     EXPECT_TRUE(out.contains("d\r\n-----\r\nSales\r\n")) << out.toStdString();
     EXPECT_EQ(out.count(" affected)"), 2) << out.toStdString();
 }
+
+TEST_F(AdoEmbedded, ResultsBeforeAnErrorAreKept)
+{
+    Recordset rs = conn.Execute("PRINT 'first'\r\nSELECT i FROM Item WHERE i = 2\r\nSELECT 1 / 0\r\nPRINT 'after'");
+    EXPECT_EQ(conn.Errors(), "Divide by zero error encountered.");
+    EXPECT_EQ(conn.InfoMessages(), QStringList({"first", "after"}));
+    ASSERT_EQ(rs.State(), adStateOpen);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 2);
+    // A batch that failed before any result has nothing to open.
+    EXPECT_EQ(conn.Execute("SELECT * FROM Nowhere").State(), adStateClosed);
+    EXPECT_EQ(conn.Errors(), "Invalid object name 'Nowhere'.");
+}

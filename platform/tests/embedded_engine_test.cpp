@@ -13,20 +13,7 @@ using namespace ado;
 
 namespace {
 
-class Engine : public EmbeddedSqlTest {
-protected:
-    void SetUp() override
-    {
-        folder = testsupport::freshFolder(QStringLiteral("server"));
-        QString err;
-        db = testsupport::openEmbedded(folder, QString(), &err);
-        ASSERT_TRUE(db) << err.toStdString();
-        ok("CREATE DATABASE Shop");
-        ok("USE Shop");
-    }
-
-    QString folder;
-};
+using Engine = EmbeddedShopTest;
 
 } // namespace
 

@@ -13,16 +13,11 @@ using namespace ado;
 
 namespace {
 
-class ServerErrors : public EmbeddedSqlTest {
+class ServerErrors : public EmbeddedShopTest {
 protected:
     void SetUp() override
     {
-        folder = testsupport::freshFolder(QStringLiteral("server"));
-        QString err;
-        db = testsupport::openEmbedded(folder, QString(), &err);
-        ASSERT_TRUE(db) << err.toStdString();
-        ok("CREATE DATABASE Shop");
-        ok("USE Shop");
+        EmbeddedShopTest::SetUp();
         ok("CREATE TABLE Regions (RegionID int CONSTRAINT PK_Regions PRIMARY KEY, Name varchar(20) NOT NULL)");
         ok("INSERT INTO Regions VALUES (1, 'North')");
     }
@@ -44,8 +39,6 @@ protected:
             out += "RCME"[e.kind];
         return out;
     }
-
-    QString folder;
 };
 
 const char *const kDuplicateRegion =
@@ -54,13 +47,16 @@ const char *const kDuplicateRegion =
 
 } // namespace
 
+// A good row and a duplicate in one transaction, a handler for the duplicate, and the COMMIT.
+const QString kRegionsBatch = QStringLiteral("BEGIN TRAN\r\n"
+                                             "INSERT INTO Regions VALUES (2, 'South')\r\n"
+                                             "INSERT INTO Regions VALUES (1, 'Again')\r\n"
+                                             "IF @@ERROR = 2627 PRINT 'duplicate region'\r\n"
+                                             "COMMIT\r\n");
+
 TEST_F(ServerErrors, DuplicateKeyEndsTheStatementAndTheHandlerRuns)
 {
-    const ExecResult r = run("BEGIN TRAN\r\n"
-                             "INSERT INTO Regions VALUES (2, 'South')\r\n"
-                             "INSERT INTO Regions VALUES (1, 'Again')\r\n"
-                             "IF @@ERROR = 2627 PRINT 'duplicate region'\r\n"
-                             "COMMIT\r\n");
+    const ExecResult r = run(kRegionsBatch);
     EXPECT_EQ(r.error, kDuplicateRegion);
     EXPECT_TRUE(r.messages.contains("duplicate region"));
     const auto errors = errorsOf(r);
@@ -75,12 +71,8 @@ TEST_F(ServerErrors, DuplicateKeyEndsTheStatementAndTheHandlerRuns)
 
 TEST_F(ServerErrors, XactAbortRollsBackAndEndsTheBatch)
 {
-    const ExecResult r = run("SET XACT_ABORT ON\r\n"
-                             "BEGIN TRAN\r\n"
-                             "INSERT INTO Regions VALUES (2, 'South')\r\n"
-                             "INSERT INTO Regions VALUES (1, 'Again')\r\n"
-                             "IF @@ERROR = 2627 PRINT 'duplicate region'\r\n"
-                             "COMMIT\r\n");
+    ok("SET XACT_ABORT ON");
+    const ExecResult r = run(kRegionsBatch);
     EXPECT_EQ(r.error, kDuplicateRegion);
     EXPECT_FALSE(r.messages.contains("duplicate region"));
     EXPECT_EQ(value("SELECT @@TRANCOUNT").toInt(), 0);
@@ -181,6 +173,14 @@ TEST_F(ServerErrors, EventsComeInTheOrderTheyHappened)
     ASSERT_EQ(errorsOf(two).size(), 1);
     EXPECT_EQ(errorsOf(two)[0].line, 3);
     EXPECT_EQ(two.sets.size(), 1);
+    // A batch that ends on its error does not stop the next one; an unclosed string, found before any batch runs,
+    // stops all.
+    EXPECT_EQ(run("SELECT * FROM Nowhere\r\nPRINT 'same batch'\r\nGO\r\nPRINT 'next batch'").messages,
+              QStringList({"next batch"}));
+    const ExecResult open = run("PRINT 'x'\r\nGO\r\nSELECT 'open");
+    EXPECT_TRUE(open.messages.isEmpty());
+    ASSERT_EQ(errorsOf(open).size(), 1);
+    EXPECT_EQ(errorsOf(open)[0].number, 105);
 }
 
 TEST_F(ServerErrors, SqlrunWritesTheServersOrder)

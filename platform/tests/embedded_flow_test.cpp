@@ -11,20 +11,7 @@ using namespace ado;
 
 namespace {
 
-class ServerFlow : public EmbeddedSqlTest {
-protected:
-    void SetUp() override
-    {
-        folder = testsupport::freshFolder(QStringLiteral("server"));
-        QString err;
-        db = testsupport::openEmbedded(folder, QString(), &err);
-        ASSERT_TRUE(db) << err.toStdString();
-        ok("CREATE DATABASE Shop");
-        ok("USE Shop");
-    }
-
-    QString folder;
-};
+using ServerFlow = EmbeddedShopTest;
 
 QString repeated(const char *piece, int n) { return QString::fromLatin1(piece).repeated(n); }
 

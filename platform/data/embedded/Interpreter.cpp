@@ -192,7 +192,14 @@ bool Interpreter::endStatement(SqlError &e)
 
 void Interpreter::runScript(const QString &script)
 {
-    const QList<Token> toks = lexTsql(script);
+    QList<Token> toks;
+    try {
+        toks = lexTsql(script);
+    } catch (SqlError &e) {
+        m_lineBase = 0;
+        recordError(e);
+        return;
+    }
     const QList<Batch> batches = splitBatches(script, toks);
     for (const auto &b : batches) {
         Frame f;
@@ -730,6 +737,7 @@ void Interpreter::transaction(const Stmt &s, const QStringList &w)
     case Stmt::RollbackTran:
         if (!name.isEmpty() && m_s.m_savepoints.contains(name.toLower()) && m_s.tranCount > 0) {
             m_s.exec(QStringLiteral("ROLLBACK TO %1").arg(sqlIdent(QStringLiteral("sp_") + name.toLower())));
+            m_s.keepIdentities();
             return;
         }
         if (m_s.tranCount == 0 && m_triggerDepth == 0)
@@ -1086,6 +1094,7 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
             throw;
         }
         const qint64 changes = sqlite3_changes(m_s.db());
+        limit.reset();
         if (plan.action == DmlPlan::Insert && hasIdentity && changes > 0)
             m_s.lastIdentity = m_s.scopeIdentity = sqlite3_last_insert_rowid(m_s.db());
         countRows(changes);
@@ -1143,6 +1152,7 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
             st.bindAll(values);
             st.step();
             changes = sqlite3_changes(m_s.db());
+            limit.reset();  // the limit is the statement's own, not its triggers'
         } catch (SqlError &e) {
             m_s.exec(dropTrigger);
             const auto taken = m_s.m_identityTaken;

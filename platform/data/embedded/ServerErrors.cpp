@@ -40,6 +40,8 @@ const Known kKnown[] = {
     {"Invalid column name", 207, 16, 1, ErrorReach::Batch},
     {"Must declare the", 137, 15, 2, ErrorReach::Batch},
     {"Incorrect syntax near", 102, 15, 1, ErrorReach::Batch},
+    {"Unclosed quotation mark", 105, 15, 1, ErrorReach::Batch},
+    {"Missing end comment mark", 113, 15, 1, ErrorReach::Batch},
     {"A GOTO statement references the label", 133, 15, 1, ErrorReach::Batch},
     {"Timeout expired.", 0, 0, 0, ErrorReach::Batch},
 };
