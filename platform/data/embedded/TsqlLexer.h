@@ -38,6 +38,11 @@ struct Token {
     bool isName() const { return type == Ident || type == Bracketed || type == DQuoted; }
 };
 
+} // namespace embedded
+// Tokens move as plain memory when their list grows.
+Q_DECLARE_TYPEINFO(embedded::Token, Q_RELOCATABLE_TYPE);
+namespace embedded {
+
 struct Batch {
     int tokBegin = 0;
     int tokEnd = 0;     // one past the last token

@@ -104,7 +104,7 @@ Parser::Parser(const QString &script, const QList<Token> &tokens, int begin, int
 {
     m_endToken.type = Token::End;
     if (!m_tok.isEmpty())
-        m_endToken.line = m_tok[qBound(0, m_end, int(m_tok.size()) - 1)].line;
+        m_endToken.line = m_tok.at(qBound(0, m_end, int(m_tok.size()) - 1)).line;  // at(): no copy of the shared list
 }
 
 const Token &Parser::peek(int k) const
