@@ -707,10 +707,8 @@ Recordset Connection::Execute(const QString &commandText, qint64 *recordsAffecte
     d->messages = r.messages;
     if (recordsAffected)
         *recordsAffected = r.rowsAffected;
-    if (!r.error.isEmpty()) {
-        d->errors = r.error;
-        return rs;
-    }
+    // Result sets the command produced before an error are kept, and the error is told too.
+    d->errors = r.error;
     if (r.sets.isEmpty() || (options != -1 && (options & adExecuteNoRecords)))
         return rs;
     rs.d->open = true;

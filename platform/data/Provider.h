@@ -75,12 +75,26 @@ struct ResultSet {
     QList<QVariantList> rows;
 };
 
+// One thing an Execute produced, in the order it happened.
+struct ExecEvent {
+    enum Kind { Rows, RowCount, Message, Error } kind = Message;
+    int set = -1;          // Rows: index into ExecResult::sets
+    qint64 count = 0;      // RowCount: rows a statement returned or changed
+    QString text;          // Message and Error
+    int number = 0;        // Error: number, level, state, line within its batch and the module it came from
+    int severity = 0;
+    int state = 0;
+    int line = 0;
+    QString procedure;
+};
+
 // Everything one Execute of a command text produced, batch by batch and statement by statement.
 struct ExecResult {
     QList<ResultSet> sets;      // in the order the statements produced them
     qint64 rowsAffected = -1;   // of the last statement that changed rows, -1 when none did
     QStringList messages;       // PRINT output and informational messages
-    QString error;              // "" on success; else the server's message (the first error ends the batch)
+    QString error;              // "" on success; else the first error's message
+    QList<ExecEvent> events;    // the above interleaved as they happened (empty when a provider gives no order)
 };
 
 // The parts of a connection string a provider needs, already parsed.

@@ -45,6 +45,12 @@ QString rightTrimmed(QString s)
     return s;
 }
 
+QString affectedText(qint64 n)
+{
+    return (n == 1 ? QStringLiteral("(1 row affected)") : QStringLiteral("(%1 rows affected)").arg(n)) + kCrLf;
+}
+
+// Header, rule and rows, then a blank line.
 QString formatSet(const ResultSet &set)
 {
     const int cols = int(set.columns.size());
@@ -80,7 +86,38 @@ QString formatSet(const ResultSet &set)
             padded.append(pad(line.at(c), widths[c], right[c]));
         out += rightTrimmed(padded.join(QLatin1Char(' '))) + kCrLf;
     }
-    out += kCrLf + QStringLiteral("(%1 rows affected)").arg(set.rows.size()) + kCrLf + kCrLf;
+    return out + kCrLf;
+}
+
+QString errorText(const ExecEvent &e)
+{
+    QString head = QStringLiteral("Msg %1, Level %2, State %3, ").arg(e.number).arg(e.severity).arg(e.state);
+    if (!e.procedure.isEmpty())
+        head += QStringLiteral("Procedure %1, ").arg(e.procedure);
+    return head + QStringLiteral("Line %1").arg(e.line) + kCrLf + e.text + kCrLf;
+}
+
+// What the server reported, in the order it happened.
+QString formatEvents(const ExecResult &result)
+{
+    QString out;
+    for (const ExecEvent &e : result.events) {
+        switch (e.kind) {
+        case ExecEvent::Rows:
+            if (e.set >= 0 && e.set < result.sets.size())
+                out += formatSet(result.sets.at(e.set));
+            break;
+        case ExecEvent::RowCount:
+            out += affectedText(e.count) + kCrLf;
+            break;
+        case ExecEvent::Message:
+            out += e.text + kCrLf;
+            break;
+        case ExecEvent::Error:
+            out += errorText(e);
+            break;
+        }
+    }
     return out;
 }
 
@@ -153,11 +190,14 @@ QString SqlRunConnectionString(const SqlRunOptions &options)
 
 QString FormatBatchResult(const ExecResult &result, int batchStartLine)
 {
+    if (!result.events.isEmpty())
+        return formatEvents(result);
+    // A provider that does not tell the order: sets, then messages, then the error.
     QString out;
     for (const ResultSet &set : result.sets)
-        out += formatSet(set);
+        out += formatSet(set) + affectedText(set.rows.size()) + kCrLf;
     if (result.sets.isEmpty() && result.rowsAffected >= 0)
-        out += QStringLiteral("(%1 rows affected)").arg(result.rowsAffected) + kCrLf + kCrLf;
+        out += affectedText(result.rowsAffected) + kCrLf;
     for (const QString &m : result.messages)
         out += m + kCrLf;
     if (!result.error.isEmpty())

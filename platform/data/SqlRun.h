@@ -25,8 +25,10 @@ bool ParseSqlRunArgs(const QStringList &args, SqlRunOptions *options, QString *e
 // The connection string for the options (values quoted, so that a name cannot add keywords).
 QString SqlRunConnectionString(const SqlRunOptions &options);
 
-// One batch's results as text: each result set as a header row, a rule, its rows and "(N rows affected)";
-// a count for a statement without rows; PRINT messages; an error with the batch's first line in the script.
+// One batch's results as text. With the events of the result: result sets (header row, rule, rows), row
+// counts, messages and errors ("Msg n, Level l, State s, Line k" and the text) in the order they happened.
+// Without: each result set and its count, a count for a statement without rows, the messages, and an error
+// with the batch's first line in the script.
 QString FormatBatchResult(const ExecResult &result, int batchStartLine);
 
 // Runs the script; the text of everything it printed goes to *output. Returns the exit code: 0 when every

@@ -164,7 +164,7 @@ TEST_F(AdoEmbedded, SqlrunPrintsEveryBatch)
     QString out;
     EXPECT_EQ(run({"-S", "AdoTest", "-d", "Shop", "-i", script}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("i v\r\n- -\r\n1 a\r\n2\r\n\r\n(2 rows affected)")) << out.toStdString();
-    EXPECT_TRUE(out.contains("total\r\n-----\r\n    3\r\n\r\n(1 rows affected)")) << out.toStdString();
+    EXPECT_TRUE(out.contains("total\r\n-----\r\n    3\r\n\r\n(1 row affected)")) << out.toStdString();
 
     // A failing batch: the others still run, the output file carries the error with its line, the exit code is 1.
     testsupport::writeFile(script, "SELECT 1 AS one\r\nGO\r\nSELECT * FROM Nowhere\r\nGO\r\nSELECT 2 AS two\r\n");
@@ -173,7 +173,8 @@ TEST_F(AdoEmbedded, SqlrunPrintsEveryBatch)
     EXPECT_TRUE(out.isEmpty());
     const QString written = QString::fromUtf8(testsupport::readFile(outFile));
     EXPECT_TRUE(written.contains("one")) << written.toStdString();
-    EXPECT_TRUE(written.contains("Error in the batch at Line 3: ")) << written.toStdString();
+    EXPECT_TRUE(written.contains("Msg 208, Level 16, State 1, Line 1\r\nInvalid object name 'Nowhere'.\r\n"))
+        << written.toStdString();
     EXPECT_TRUE(written.contains("two")) << written.toStdString();
 
     // The shipped sample server answers the same way.
@@ -181,5 +182,17 @@ TEST_F(AdoEmbedded, SqlrunPrintsEveryBatch)
     testsupport::writeFile(script, "SELECT db_name() AS d\r\nGO\r\nSELECT COUNT(*) AS n FROM sysobjects\r\n");
     EXPECT_EQ(run({"-S", "SAMPLE", "-d", "Sales", "-i", script}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("d\r\n-----\r\nSales\r\n")) << out.toStdString();
-    EXPECT_EQ(out.count("rows affected)"), 2) << out.toStdString();
+    EXPECT_EQ(out.count(" affected)"), 2) << out.toStdString();
+}
+
+TEST_F(AdoEmbedded, ResultsBeforeAnErrorAreKept)
+{
+    Recordset rs = conn.Execute("PRINT 'first'\r\nSELECT i FROM Item WHERE i = 2\r\nSELECT 1 / 0\r\nPRINT 'after'");
+    EXPECT_EQ(conn.Errors(), "Divide by zero error encountered.");
+    EXPECT_EQ(conn.InfoMessages(), QStringList({"first", "after"}));
+    ASSERT_EQ(rs.State(), adStateOpen);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 2);
+    // A batch that failed before any result has nothing to open.
+    EXPECT_EQ(conn.Execute("SELECT * FROM Nowhere").State(), adStateClosed);
+    EXPECT_EQ(conn.Errors(), "Invalid object name 'Nowhere'.");
 }

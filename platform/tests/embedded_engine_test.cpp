@@ -13,20 +13,7 @@ using namespace ado;
 
 namespace {
 
-class Engine : public EmbeddedSqlTest {
-protected:
-    void SetUp() override
-    {
-        folder = testsupport::freshFolder(QStringLiteral("server"));
-        QString err;
-        db = testsupport::openEmbedded(folder, QString(), &err);
-        ASSERT_TRUE(db) << err.toStdString();
-        ok("CREATE DATABASE Shop");
-        ok("USE Shop");
-    }
-
-    QString folder;
-};
+using Engine = EmbeddedShopTest;
 
 } // namespace
 
@@ -152,10 +139,10 @@ TEST_F(Engine, RowcountAndNocount)
     // The row count of the last change is kept for the next command, as the grid asks for it.
     EXPECT_EQ(ok("set nocount on UPDATE T SET i = i WHERE i > 1").rowsAffected, 3);
     EXPECT_EQ(value("Select @@RowCount").toInt(), 3);
-    // A limit on changes would change other rows than asked: refused.
-    EXPECT_FALSE(run("SET ROWCOUNT 1 DELETE FROM T").error.isEmpty());
+    // The limit holds for data changes too.
+    EXPECT_EQ(ok("SET ROWCOUNT 1 DELETE FROM T").rowsAffected, 1);
     ok("SET ROWCOUNT 0");
-    EXPECT_EQ(value("SELECT COUNT(*) FROM T").toInt(), 4);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM T").toInt(), 3);
 }
 
 TEST_F(Engine, VariablesControlFlowAndMessages)
@@ -367,12 +354,12 @@ TEST_F(Engine, ConstraintViolationsAreErrors)
         const char *sql;
         const char *starts;
     } const cases[] = {
-        {"INSERT INTO P VALUES (1, 'again')", "Violation of PRIMARY KEY or UNIQUE constraint"},
-        {"INSERT INTO P VALUES (2, 'ONE')", "Violation of PRIMARY KEY or UNIQUE constraint"},  // unique ignores case
+        {"INSERT INTO P VALUES (1, 'again')", "Violation of PRIMARY KEY constraint"},
+        {"INSERT INTO P VALUES (2, 'ONE')", "Violation of UNIQUE KEY constraint"},  // unique ignores case
         {"INSERT INTO P VALUES (3, NULL)", "Cannot insert the value NULL into column 'name'"},
-        {"INSERT INTO C VALUES (2, 9, 1)", "The statement conflicted with a FOREIGN KEY constraint"},
-        {"INSERT INTO C VALUES (2, 1, 0)", "The statement conflicted with the CHECK constraint"},
-        {"DELETE FROM P", "The statement conflicted with a FOREIGN KEY constraint"},
+        {"INSERT INTO C VALUES (2, 9, 1)", "The INSERT statement conflicted with the FOREIGN KEY constraint"},
+        {"INSERT INTO C VALUES (2, 1, 0)", "The INSERT statement conflicted with the CHECK constraint"},
+        {"DELETE FROM P", "The DELETE statement conflicted with the REFERENCE constraint"},
         {"INSERT INTO Nowhere VALUES (1)", "Invalid object name 'Nowhere'."},
         {"SELECT nocolumn FROM P", "Invalid column name 'nocolumn'."},
     };

@@ -1,6 +1,8 @@
 // The base of the embedded-server tests: one open session and short ways to run SQL on it and read the answer.
 #pragma once
 #include "platform/data/Provider.h"
+#include "tests/support/SampleServer.h"
+#include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,4 +40,20 @@ protected:
 
     std::unique_ptr<ado::Provider> db;
     int timeoutSeconds = 30;
+};
+
+// A fresh server in a folder of its own, on a new empty database Shop.
+class EmbeddedShopTest : public EmbeddedSqlTest {
+protected:
+    void SetUp() override
+    {
+        folder = testsupport::freshFolder(QStringLiteral("server"));
+        QString err;
+        db = testsupport::openEmbedded(folder, QString(), &err);
+        ASSERT_TRUE(db) << err.toStdString();
+        ok("CREATE DATABASE Shop");
+        ok("USE Shop");
+    }
+
+    QString folder;
 };

@@ -111,7 +111,7 @@ TEST(SqlRunScript, RunsEveryBatchAndReportsTheFailedOne)
     EXPECT_EQ(RunSqlScript(o, &out), 1);
     EXPECT_EQ(fake.log->opened.initialCatalog, "Sales");
     EXPECT_EQ(fake.log->commands.size(), 4);
-    const qsizetype a = out.indexOf("(1 rows affected)");
+    const qsizetype a = out.indexOf("(1 row affected)");
     const qsizetype u = out.indexOf("(3 rows affected)");
     const qsizetype e = out.indexOf("Error in the batch at Line 5: Could not find stored procedure");
     const qsizetype b = out.indexOf("(2 rows affected)");

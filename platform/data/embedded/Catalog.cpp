@@ -688,8 +688,8 @@ void validateColumns(const TableDef &def)
             if (!c.type.isInteger() && !((c.type.base == TBase::Decimal || c.type.base == TBase::Numeric) && c.type.scale == 0))
                 fail(QStringLiteral("Identity column '%1' must be of data type int, bigint, smallint, tinyint, or "
                                     "decimal or numeric with a scale of 0, and constrained to be nonnullable.").arg(c.name));
-            if (c.increment != 1)
-                fail(QStringLiteral("IDENTITY increments other than 1 are not supported by the embedded server."));
+            if (c.increment == 0)
+                fail(QStringLiteral("The increment of identity column '%1' cannot be 0.").arg(c.name));
         }
     }
     if (identities > 1)

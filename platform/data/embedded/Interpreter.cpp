@@ -1,8 +1,12 @@
 #include "platform/data/embedded/Interpreter.h"
 #include "platform/data/embedded/Catalog.h"
+#include "platform/data/embedded/ConstraintErrors.h"
+#include "platform/data/embedded/RowLimit.h"
+#include "platform/data/embedded/ServerErrors.h"
 #include "platform/data/embedded/SqliteUtil.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -115,20 +119,108 @@ TType typeFromValues(const QList<QVariantList> &rows, int col)
 
 Interpreter::Interpreter(Session &s, ado::ExecResult &out) : m_s(s), m_out(out) {}
 
-void Interpreter::raise(const QString &message)
+void Interpreter::raise(const QString &message, int severity, int state)
 {
+    SqlError e{message};
+    e.number = 50000;
+    e.severity = severity;
+    e.state = state;
+    recordError(e);
+}
+
+void Interpreter::message(const QString &text)
+{
+    m_out.messages.append(text);
+    ado::ExecEvent ev;
+    ev.kind = ado::ExecEvent::Message;
+    ev.text = text;
+    m_out.events.append(ev);
+}
+
+void Interpreter::addSet(ado::ResultSet rs)
+{
+    const qint64 n = rs.rows.size();
+    m_out.sets.append(std::move(rs));
+    ado::ExecEvent ev;
+    ev.kind = ado::ExecEvent::Rows;
+    ev.set = int(m_out.sets.size()) - 1;
+    m_out.events.append(ev);
+    reportRows(n);
+}
+
+void Interpreter::reportRows(qint64 n)
+{
+    if (m_s.m_noCount)
+        return;
+    ado::ExecEvent ev;
+    ev.kind = ado::ExecEvent::RowCount;
+    ev.count = n;
+    m_out.events.append(ev);
+}
+
+void Interpreter::recordError(SqlError e)
+{
+    classifyError(e);
     if (m_out.error.isEmpty())
-        m_out.error = message;
-    m_s.lastError = 50000;
+        m_out.error = e.message;
+    ado::ExecEvent ev;
+    ev.kind = ado::ExecEvent::Error;
+    ev.text = e.message;
+    ev.number = e.number;
+    ev.severity = e.severity;
+    ev.state = e.state;
+    ev.procedure = e.procedure;
+    ev.line = e.procedure.isEmpty() ? qMax(1, e.line - m_lineBase) : qMax(1, e.line);
+    m_out.events.append(ev);
+    m_s.lastError = e.number;
+    if (e.number == 2627 || e.number == 2601 || e.number == 547 || e.number == 515 || e.number == 8152)
+        message(QStringLiteral("The statement has been terminated."));
+}
+
+bool Interpreter::endStatement(SqlError &e)
+{
+    classifyError(e);
+    // In a function the calling statement fails; in a trigger the batch and its transaction go.
+    if (m_functionDepth > 0 || endsCommand(e))
+        return false;
+    if (m_triggerDepth > 0) {
+        e.reach = int(ErrorReach::Transaction);
+        return false;
+    }
+    if (m_s.m_xactAbort)
+        e.reach = int(ErrorReach::Transaction);
+    if (errorReach(e) != ErrorReach::Statement)
+        return false;
+    m_s.keepIdentities();
+    recordError(e);
+    return true;
 }
 
 void Interpreter::runScript(const QString &script)
 {
-    const QList<Token> toks = lexTsql(script);
+    QList<Token> toks;
+    try {
+        toks = lexTsql(script);
+    } catch (SqlError &e) {
+        m_lineBase = 0;
+        recordError(e);
+        return;
+    }
     const QList<Batch> batches = splitBatches(script, toks);
     for (const auto &b : batches) {
         Frame f;
-        runBatch(script, toks, b, f);
+        m_lineBase = b.firstLine - 1;
+        try {
+            runBatch(script, toks, b, f);
+        } catch (SqlError &e) {
+            // The batch ends; the script goes on with the next one, as a query analyser does.
+            classifyError(e);
+            if (errorReach(e) == ErrorReach::Transaction)
+                m_s.rollbackTransaction();
+            recordError(e);
+            if (endsCommand(e))
+                return;
+        }
     }
 }
 
@@ -157,7 +249,7 @@ void Interpreter::runBatch(const QString &script, const QList<Token> &toks, cons
     m_batch.begin = b.textBegin;
     m_batch.end = b.textEnd;
     try {
-        runList(p, stmts, frame);
+        unresolvedGoto(runList(p, stmts, frame));
     } catch (...) {
         if (frame.depth == 0)
             dropTableVariables(frame);
@@ -181,12 +273,52 @@ void Interpreter::dropTableVariables(Frame &f)
 
 Interpreter::Flow Interpreter::runList(Parser &p, const QList<StmtP> &list, Frame &f)
 {
-    for (const auto &s : list) {
-        const Flow fl = runStmt(p, *s, f);
+    for (int i = 0; i < list.size(); ++i) {
+        const Flow fl = runStmt(p, *list[i], f);
+        if (fl == Flow::Goto) {
+            // Go on after the label when this list holds it; else an enclosing list may.
+            int at = -1;
+            for (int k = 0; k < list.size() && at < 0; ++k)
+                if (list[k]->kind == Stmt::Label && list[k]->text == m_goto)
+                    at = k;
+            if (at < 0)
+                return fl;
+            i = at;
+            continue;
+        }
         if (fl != Flow::Normal)
             return fl;
     }
     return Flow::Normal;
+}
+
+void Interpreter::unresolvedGoto(Flow fl)
+{
+    if (fl == Flow::Goto)
+        fail(QStringLiteral("A GOTO into a statement block is not supported by the embedded server."));
+}
+
+void Interpreter::waitFor(const QString &kind, const QVariant &when)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^(?:\d{4}-\d{2}-\d{2}[ T])?(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d{1,3}))?)?$)"));
+    const auto m = form.match(valueText(when).trimmed());
+    if (isNullValue(when) || !m.hasMatch() || m.captured(1).toInt() > 23 || m.captured(2).toInt() > 59 ||
+        m.captured(3).toInt() > 59)
+        fail(QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    const qint64 ms = ((m.captured(1).toInt() * 60LL + m.captured(2).toInt()) * 60 + m.captured(3).toInt()) * 1000 +
+                      m.captured(4).leftJustified(3, QLatin1Char('0')).toInt();
+    qint64 wait = ms;
+    if (kind == QLatin1String("TIME")) {
+        const qint64 now = QTime::currentTime().msecsSinceStartOfDay();
+        wait = ms >= now ? ms - now : ms + 86400000LL - now;
+    }
+    // In short steps, so that a timeout or a cancel ends the wait.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < wait) {
+        m_s.checkInterrupt();
+        QThread::msleep(quint64(qMin<qint64>(20, wait - timer.elapsed() + 1)));
+    }
 }
 
 QList<QVariant> Interpreter::binds(const Translated &t, Frame &f)
@@ -244,6 +376,25 @@ void Interpreter::prepareOnly(const QString &sql)
 
 Interpreter::Flow Interpreter::runStmt(Parser &p, const Stmt &s, Frame &f)
 {
+    try {
+        const Flow fl = runStmtBody(p, s, f);
+        switch (s.kind) {
+        case Stmt::Declare: case Stmt::Block: case Stmt::If: case Stmt::While: case Stmt::Empty: case Stmt::Break:
+        case Stmt::Continue: case Stmt::Return: case Stmt::RaisError: case Stmt::Exec: case Stmt::ExecString:
+            break;
+        default:
+            m_s.lastError = 0;
+        }
+        return fl;
+    } catch (SqlError &e) {
+        if (!endStatement(e))
+            throw;
+        return Flow::Normal;
+    }
+}
+
+Interpreter::Flow Interpreter::runStmtBody(Parser &p, const Stmt &s, Frame &f)
+{
     m_s.checkInterrupt();
     const bool noExec = m_s.m_noExec;
     try {
@@ -286,6 +437,7 @@ Interpreter::Flow Interpreter::runStmt(Parser &p, const Stmt &s, Frame &f)
             }
             const Translated t = p.translateCondition(s.condBegin, s.condEnd);
             const bool yes = evalScalar(t, f).toLongLong() != 0;
+            m_s.lastError = 0;
             if (yes)
                 return runStmt(p, *s.children[0], f);
             if (s.children.size() > 1)
@@ -298,12 +450,14 @@ Interpreter::Flow Interpreter::runStmt(Parser &p, const Stmt &s, Frame &f)
             const Translated t = p.translateCondition(s.condBegin, s.condEnd);
             while (true) {
                 m_s.checkInterrupt();
-                if (evalScalar(t, f).toLongLong() == 0)
+                const bool yes = evalScalar(t, f).toLongLong() != 0;
+                m_s.lastError = 0;
+                if (!yes)
                     break;
                 const Flow fl = runStmt(p, *s.children[0], f);
                 if (fl == Flow::Break)
                     break;
-                if (fl == Flow::Return)
+                if (fl == Flow::Return || fl == Flow::Goto)
                     return fl;
             }
             return Flow::Normal;
@@ -340,7 +494,7 @@ Interpreter::Flow Interpreter::runStmt(Parser &p, const Stmt &s, Frame &f)
                 text = conv.toString();
             else
                 text = valueText(v);
-            m_out.messages.append(text);
+            message(text);
             m_s.lastRowCount = 0;
             return Flow::Normal;
         }
@@ -450,12 +604,29 @@ Interpreter::Flow Interpreter::runStmt(Parser &p, const Stmt &s, Frame &f)
                         catalog::dropDatabase(m_s, w[i]);
             return Flow::Normal;
         }
+        case Stmt::Label:
+            return Flow::Normal;
+        case Stmt::Goto:
+            if (noExec)
+                return Flow::Normal;
+            m_goto = s.text;
+            return Flow::Goto;
+        case Stmt::WaitFor: {
+            const Translated t = p.translateExpression(s.condBegin, s.condEnd);
+            if (!noExec)
+                waitFor(s.text, evalScalar(t, f));
+            return Flow::Normal;
+        }
         case Stmt::Unsupported:
             fail(s.text);
         }
     } catch (SqlError &e) {
-        if (e.line == 0)
-            e.line = s.line;
+        if (!e.placed) {
+            if (e.line == 0)
+                e.line = s.line;
+            e.procedure = m_module;
+            e.placed = true;
+        }
         throw;
     }
     return Flow::Normal;
@@ -524,6 +695,8 @@ void Interpreter::setOption(const QStringList &w, Frame &f)
             continue;
         if (o == QLatin1String("NOCOUNT"))
             m_s.m_noCount = on;
+        else if (o == QLatin1String("XACT_ABORT"))
+            m_s.m_xactAbort = on;
         else if (o == QLatin1String("ANSI_NULLS"))
             m_s.m_ansiNulls = on;
         else if (o == QLatin1String("QUOTED_IDENTIFIER"))
@@ -570,16 +743,12 @@ void Interpreter::transaction(const Stmt &s, const QStringList &w)
     case Stmt::RollbackTran:
         if (!name.isEmpty() && m_s.m_savepoints.contains(name.toLower()) && m_s.tranCount > 0) {
             m_s.exec(QStringLiteral("ROLLBACK TO %1").arg(sqlIdent(QStringLiteral("sp_") + name.toLower())));
+            m_s.keepIdentities();
             return;
         }
         if (m_s.tranCount == 0 && m_triggerDepth == 0)
             fail(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
-        if (m_s.tranCount > 0) {
-            m_s.exec(QStringLiteral("ROLLBACK TO \"__tran\""));
-            m_s.exec(QStringLiteral("RELEASE \"__tran\""));
-            m_s.tranCount = 0;
-            m_s.m_savepoints.clear();
-        }
+        m_s.rollbackTransaction();
         m_s.lastRowCount = 0;
         if (m_triggerDepth > 0)
             fail(QStringLiteral("The transaction ended in the trigger. The batch has been aborted."));
@@ -628,12 +797,12 @@ void Interpreter::raisError(Parser &p, const Stmt &s, Frame &f)
         msg = formatRaiserror(valueText(values[0]), values.mid(3));
     const int severity = values[1].toInt();
     if (severity <= 10) {
-        m_out.messages.append(msg);
+        message(msg);
         return;
     }
     if (severity >= 20)
         fail(msg);
-    raise(msg);
+    raise(msg, severity, values[2].toInt());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -736,7 +905,7 @@ void Interpreter::addResult(const QStringList &names, const QList<TType> &types,
     q.names = names;
     q.types = types;
     q.rows = rows;
-    m_out.sets.append(toResultSet(q));
+    addSet(toResultSet(q));
 }
 
 QueryRows Interpreter::runQuery(SqlStatement &st, const Translated &t, qint64 limit)
@@ -826,7 +995,7 @@ void Interpreter::runSelect(Parser &p, const Stmt &s, Frame &f)
         return;
     }
     const QueryRows q = runQuery(st, t, m_s.m_rowCount);
-    m_out.sets.append(toResultSet(q));
+    addSet(toResultSet(q));
     m_s.lastRowCount = q.rows.size();
 }
 
@@ -868,6 +1037,7 @@ void Interpreter::selectInto(const Translated &t, Frame &f)
                  {qint64(q.rows.size()), t.into.name});
     m_s.lastRowCount = q.rows.size();
     m_out.rowsAffected = q.rows.size();
+    reportRows(q.rows.size());
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -883,9 +1053,6 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
     if (m_functionDepth > 0 && !plan.table.contains(QLatin1Char('~')))
         fail(QStringLiteral("Invalid use of side-effecting or time-dependent operator in 'INSERT/UPDATE/DELETE' within "
                             "a function."));
-    if (m_s.m_rowCount > 0)
-        fail(QStringLiteral("SET ROWCOUNT limits on INSERT, UPDATE and DELETE are not supported by the embedded "
-                            "server; SET ROWCOUNT 0 first."));
     if (plan.identityGiven && !m_s.m_identityInsert.contains(plan.target.name.toLower()))
         fail(QStringLiteral("Cannot insert explicit value for identity column in table '%1' when IDENTITY_INSERT is set "
                             "to OFF.").arg(plan.target.name));
@@ -910,6 +1077,13 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
         }
     }
     const QList<QVariant> values = binds(plan.t, f);
+    std::unique_ptr<RowLimit> limit;
+    if (m_s.m_rowCount > 0)
+        limit = std::make_unique<RowLimit>(m_s, plan.schema, plan.table,
+                                           plan.action == DmlPlan::Insert   ? QStringLiteral("INSERT")
+                                           : plan.action == DmlPlan::Update ? QStringLiteral("UPDATE")
+                                                                            : QStringLiteral("DELETE"),
+                                           m_s.m_rowCount);
     // sysindexes keeps the row count of each table, as SQL Server does for indid 0 and 1.
     auto countRows = [&](qint64 changes) {
         if (plan.schema != QLatin1String("main") || changes == 0 || plan.action == DmlPlan::Update)
@@ -922,13 +1096,23 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
     if (triggers.isEmpty()) {
         SqlStatement st(m_s.db(), plan.t.sql);
         st.bindAll(values);
-        st.step();
+        try {
+            st.step();
+        } catch (SqlError &e) {
+            sqlite3_reset(st.handle());
+            const auto taken = m_s.m_identityTaken;  // the probe's run takes no identity values
+            describeConstraintError(m_s, plan, values, e);
+            m_s.m_identityTaken = taken;
+            throw;
+        }
         const qint64 changes = sqlite3_changes(m_s.db());
+        limit.reset();
         if (plan.action == DmlPlan::Insert && hasIdentity && changes > 0)
             m_s.lastIdentity = m_s.scopeIdentity = sqlite3_last_insert_rowid(m_s.db());
         countRows(changes);
         m_s.lastRowCount = changes;
         m_out.rowsAffected = changes;
+        reportRows(changes);
         return;
     }
 
@@ -980,6 +1164,13 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
             st.bindAll(values);
             st.step();
             changes = sqlite3_changes(m_s.db());
+            limit.reset();  // the limit is the statement's own, not its triggers'
+        } catch (SqlError &e) {
+            m_s.exec(dropTrigger);
+            const auto taken = m_s.m_identityTaken;
+            describeConstraintError(m_s, plan, values, e);
+            m_s.m_identityTaken = taken;
+            throw;
         } catch (...) {
             m_s.exec(dropTrigger);
             throw;
@@ -1015,12 +1206,15 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
             m_s.lastRowCount = changes;
             m_s.m_activeTriggers.insert(id);
             ++m_triggerDepth;
+            const QString outerModule = m_module;
+            m_module = mod->def.name.name;
             const bool noCount = m_s.m_noCount;
             const qint64 rowCount = m_s.m_rowCount;
             try {
-                runList(tp, mod->body, tf);
+                unresolvedGoto(runList(tp, mod->body, tf));
             } catch (...) {
                 --m_triggerDepth;
+                m_module = outerModule;
                 m_s.m_activeTriggers.remove(id);
                 m_s.m_noCount = noCount;
                 m_s.m_rowCount = rowCount;
@@ -1028,6 +1222,7 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
                 throw;
             }
             --m_triggerDepth;
+            m_module = outerModule;
             m_s.m_activeTriggers.remove(id);
             m_s.m_noCount = noCount;
             m_s.m_rowCount = rowCount;
@@ -1039,6 +1234,7 @@ void Interpreter::runDml(Parser &p, const Stmt &s, Frame &f)
         m_s.scopeIdentity = scope;
         m_s.lastRowCount = changes;
         m_out.rowsAffected = changes;
+        reportRows(changes);
     } catch (...) {
         if (!sqlite3_get_autocommit(m_s.db())) {
             try {
@@ -1164,9 +1360,12 @@ void Interpreter::runProcedure(qint64 id, const QString &name, const QList<SysAr
     const qint64 rowCount = m_s.m_rowCount;
     const bool ansi = m_s.m_ansiNulls;
     const bool noExec = m_s.m_noExec;
+    const QString outerModule = m_module;
+    m_module = name;
     try {
-        runList(p, mod->body, f);
+        unresolvedGoto(runList(p, mod->body, f));
     } catch (...) {
+        m_module = outerModule;
         m_s.m_noCount = noCount;
         m_s.m_rowCount = rowCount;
         m_s.m_ansiNulls = ansi;
@@ -1174,6 +1373,7 @@ void Interpreter::runProcedure(qint64 id, const QString &name, const QList<SysAr
         dropTableVariables(f);
         throw;
     }
+    m_module = outerModule;
     m_s.m_noCount = noCount;
     m_s.m_rowCount = rowCount;
     m_s.m_ansiNulls = ansi;

@@ -34,15 +34,18 @@ public:
 
     Session &session() { return m_s; }
     ado::ExecResult &result() { return m_out; }
-    void message(const QString &text) { m_out.messages.append(text); }
+    void message(const QString &text);
     void addResult(const QStringList &names, const QList<TType> &types, const QList<QVariantList> &rows);
-    void raise(const QString &message);  // an error that does not stop the batch, as RAISERROR
+    void raise(const QString &message, int severity = 16, int state = 1);  // does not stop the batch, as RAISERROR
+    // A result set for the client, followed by its row count unless NOCOUNT is on.
+    void addSet(ado::ResultSet rs);
+    void reportRows(qint64 n);
 
     static ado::ResultSet toResultSet(const QueryRows &q);
     static QVariant outputValue(const QVariant &raw, const TType &type);
 
 private:
-    enum class Flow { Normal, Break, Continue, Return };
+    enum class Flow { Normal, Break, Continue, Return, Goto };
     struct BatchText {
         QString script;
         int begin = 0, end = 0;
@@ -51,6 +54,10 @@ private:
     void runBatch(const QString &script, const QList<Token> &toks, const Batch &b, Frame &frame);
     Flow runList(Parser &p, const QList<StmtP> &list, Frame &f);
     Flow runStmt(Parser &p, const Stmt &s, Frame &f);
+    Flow runStmtBody(Parser &p, const Stmt &s, Frame &f);
+    // True when the error ended only its statement (recorded, the batch goes on).
+    bool endStatement(SqlError &e);
+    void recordError(SqlError e);
     QList<QVariant> binds(const Translated &t, Frame &f);
     QVariant evalScalar(const Translated &t, Frame &f, TType *type = nullptr);
     void assign(Frame &f, const QString &var, const QVariant &value, const TType &source = TType());
@@ -67,12 +74,18 @@ private:
     void declare(Parser &p, const Stmt &s, Frame &f);
     void dropTableVariables(Frame &f);
     void prepareOnly(const QString &sql);
+    void waitFor(const QString &kind, const QVariant &when);
+    // A GOTO whose label no enclosing statement list holds.
+    static void unresolvedGoto(Flow fl);
 
     Session &m_s;
     ado::ExecResult &m_out;
     BatchText m_batch;
     int m_triggerDepth = 0;
     int m_functionDepth = 0;
+    int m_lineBase = 0;    // lines of the script before the running batch
+    QString m_module;      // the procedure or trigger running, "" for the batch
+    QString m_goto;        // the label of the GOTO being followed
 };
 
 // The system procedures; false when name is not one of them.

@@ -20,6 +20,18 @@ int progressHandler(void *p)
     return s->timedOut() ? 1 : 0;
 }
 
+void identityNext(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *s = static_cast<Session *>(sqlite3_user_data(ctx));
+    try {
+        const QString table = valueFromSqlite(argv[0]).toString();
+        sqlite3_result_int64(ctx, s->nextIdentity(table));
+    } catch (const SqlError &e) {
+        const QByteArray m = e.message.toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    }
+}
+
 // The first sysobjects row of schema that matches condition (one "?" for key); an empty row when none does or
 // the schema has no catalogue.
 ObjectRow objectRow(Session &s, const QString &schema, const QString &condition, const QVariant &key)
@@ -108,6 +120,7 @@ void Session::configureConnection()
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerFunctions(m_db, this);
+    sqlite3_create_function_v2(m_db, "ts_identity_next", 1, SQLITE_UTF8, this, &identityNext, nullptr, nullptr, nullptr);
     // Write-ahead logging lets readers of other connections go on while one writes.
     query(QStringLiteral("PRAGMA journal_mode = WAL"));
     exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
@@ -191,13 +204,9 @@ void Session::close()
 {
     if (!m_db)
         return;
-    if (tranCount > 0) {
-        try {
-            exec(QStringLiteral("ROLLBACK"));
-        } catch (const SqlError &) {
-        }
-        tranCount = 0;
-    }
+    if (tranCount > 0 || !sqlite3_get_autocommit(m_db))
+        rollbackTransaction();
+    m_identityTaken.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_dbName.clear();
@@ -225,6 +234,7 @@ QString Session::useDatabase(const QString &name)
         return err;
     }
     sqlite3_close_v2(old);
+    m_identityTaken.clear();
     m_dbName = QFileInfo(file).completeBaseName();
     m_attached.clear();
     m_modules.clear();
@@ -606,9 +616,78 @@ ado::ExecResult Session::execute(const QString &text, int timeoutSeconds)
     m_deadline = 0;
     nestLevel = 0;
     m_activeTriggers.clear();
-    if (out.error.isEmpty())
-        lastError = 0;
+    // A SQLite transaction left behind by a failed statement would lock out every other writer.
+    if (tranCount == 0 && m_db && !sqlite3_get_autocommit(m_db))
+        rollbackTransaction();
     return out;
+}
+
+qint64 Session::nextIdentity(const QString &table)
+{
+    const ObjectRow o = objectByName(table);
+    if (!o.valid())
+        throw SqlError{QStringLiteral("Invalid object name '%1'.").arg(table)};
+    const auto info = query(QStringLiteral("SELECT ident_seed, ident_incr FROM __objinfo WHERE id = ?"), {o.id});
+    const qint64 seed = info.isEmpty() || isNullValue(info[0][0]) ? 1 : info[0][0].toLongLong();
+    qint64 incr = info.isEmpty() || isNullValue(info[0][1]) ? 1 : info[0][1].toLongLong();
+    if (incr == 0)
+        incr = 1;
+    const auto taken = m_identityTaken.constFind(o.id);
+    qint64 next = 0;
+    if (incr > 0) {
+        // Past the stored counter (which explicit values move too) and past what this connection handed out.
+        qint64 high = seed - 1;
+        const QVariant seq = scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {o.name});
+        if (!isNullValue(seq))
+            high = qMax(high, seq.toLongLong());
+        if (taken != m_identityTaken.constEnd())
+            high = qMax(high, *taken);
+        next = high < seed ? seed : seed + ((high - seed) / incr + 1) * incr;
+    } else {
+        const QVariant low = scalar(QStringLiteral("SELECT min(rowid) FROM %1").arg(sqlIdent(o.name)));
+        qint64 last = isNullValue(low) ? seed - incr : low.toLongLong();
+        if (taken != m_identityTaken.constEnd())
+            last = qMin(last, *taken);
+        next = qMin(seed, last + incr);
+    }
+    m_identityTaken.insert(o.id, next);
+    return next;
+}
+
+void Session::keepIdentities()
+{
+    if (!m_db || m_identityTaken.isEmpty())
+        return;
+    try {
+        for (auto it = m_identityTaken.cbegin(); it != m_identityTaken.cend(); ++it)
+            exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ?1 WHERE seq < ?1 AND name = (SELECT name FROM "
+                                "sysobjects WHERE id = ?2)"),
+                 {it.value(), it.key()});
+    } catch (const SqlError &) {
+        // A database without the counter table has no identities to keep.
+    }
+}
+
+void Session::rollbackTransaction()
+{
+    if (!m_db)
+        return;
+    if (tranCount > 0) {
+        try {
+            exec(QStringLiteral("ROLLBACK TO \"__tran\""));
+            exec(QStringLiteral("RELEASE \"__tran\""));
+        } catch (const SqlError &) {
+        }
+    }
+    tranCount = 0;
+    m_savepoints.clear();
+    if (!sqlite3_get_autocommit(m_db)) {
+        try {
+            exec(QStringLiteral("ROLLBACK"));
+        } catch (const SqlError &) {
+        }
+    }
+    keepIdentities();
 }
 
 } // namespace embedded

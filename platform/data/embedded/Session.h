@@ -85,6 +85,13 @@ public:
     QString login() const { return m_login; }
     ado::ExecResult execute(const QString &text, int timeoutSeconds);
     QString useDatabase(const QString &name);
+    // Rolls back the open transaction, if any, and ends a SQLite transaction nobody owns any more.
+    void rollbackTransaction();
+    // The next identity value of a table of the current database, seed + k * increment past every value handed
+    // out before, whether or not the insert that took it was rolled back.
+    qint64 nextIdentity(const QString &table);
+    // Puts back what a rollback took from the stored identity counters.
+    void keepIdentities();
 
     // Used by the parser, the SQL functions and the system procedures.
     sqlite3 *db() const { return m_db; }
@@ -136,6 +143,7 @@ private:
     bool m_quotedIdentifier = true;
     bool m_ansiNulls = true;
     bool m_noCount = false;
+    bool m_xactAbort = false;
     bool m_noExec = false;
     qint64 m_rowCount = 0;   // SET ROWCOUNT
     QSet<QString> m_identityInsert;
@@ -147,6 +155,7 @@ private:
     QSet<qint64> m_activeTriggers;
     QSet<QString> m_savepoints;
     QHash<QString, QList<TableColumn>> m_columnCache;
+    QHash<qint64, qint64> m_identityTaken;  // table id → last identity value handed out
     class Interpreter *m_interp = nullptr;
 };
 

@@ -68,7 +68,9 @@ bool SqlStatement::step()
     if (rc == SQLITE_INTERRUPT)
         throw SqlError{QStringLiteral("Timeout expired. The timeout period elapsed prior to completion of the "
                                       "operation."), 0};
-    throw SqlError{mapSqliteError(msg), 0};
+    SqlError e{mapSqliteError(msg), 0};
+    e.detail = msg;
+    throw e;
 }
 
 int SqlStatement::columnCount() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
@@ -157,6 +159,9 @@ QString mapSqliteError(const QString &m)
         out = QStringLiteral("Incorrect syntax near '%1'.").arg(x.captured(1));
     else if ((x = noFunction.match(m)).hasMatch())
         out = QStringLiteral("'%1' is not a recognized function name.").arg(x.captured(1));
+    else if (m == QLatin1String("parser stack overflow") || m.startsWith(QLatin1String("Expression tree is too large")))
+        out = QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up "
+                             "into smaller queries.");
     else if (m.startsWith(QLatin1String("database is locked")) || m.startsWith(QLatin1String("database table is locked")))
         out = QStringLiteral("The database is in use by another connection; try again.");
     return out;

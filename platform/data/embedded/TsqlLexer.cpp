@@ -189,7 +189,7 @@ QList<Token> lexTsql(const QString &s)
         }
         t.end = i;
         t.text = s.mid(t.pos, t.end - t.pos);
-        out.append(t);
+        out.append(std::move(t));
     }
     Token end;
     end.type = Token::End;

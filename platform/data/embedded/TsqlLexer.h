@@ -38,6 +38,11 @@ struct Token {
     bool isName() const { return type == Ident || type == Bracketed || type == DQuoted; }
 };
 
+} // namespace embedded
+// Tokens move as plain memory when their list grows.
+Q_DECLARE_TYPEINFO(embedded::Token, Q_RELOCATABLE_TYPE);
+namespace embedded {
+
 struct Batch {
     int tokBegin = 0;
     int tokEnd = 0;     // one past the last token
@@ -49,6 +54,13 @@ struct Batch {
 struct SqlError {
     QString message;
     int line = 0;
+    int number = 0;      // 0 until classified
+    int severity = 0;
+    int state = 0;
+    int reach = -1;      // an ErrorReach set at the raise, else from the number
+    QString procedure;   // the module the line belongs to, "" for the batch
+    bool placed = false; // line and module were given by the statement that failed
+    QString detail;      // SQLite's own text of a failed step
 };
 
 // Throws SqlError on an unclosed string or comment.

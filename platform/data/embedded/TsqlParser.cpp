@@ -27,7 +27,7 @@ const char *const kReserved[] = {
 };
 
 const char *const kUnsupportedStatements[] = {
-    "GOTO", "WAITFOR", "DBCC", "CHECKPOINT", "KILL", "SHUTDOWN", "BACKUP", "RESTORE", "BULK", "OPEN", "FETCH",
+    "DBCC", "CHECKPOINT", "KILL", "SHUTDOWN", "BACKUP", "RESTORE", "BULK", "OPEN", "FETCH",
     "CLOSE", "DEALLOCATE", "READTEXT", "WRITETEXT", "UPDATETEXT", "RECONFIGURE", "SETUSER", "LOAD", "DUMP",
     "MERGE", "DISABLE", "ENABLE", "RECEIVE", "SEND", "REVERT",
 };
@@ -104,7 +104,7 @@ Parser::Parser(const QString &script, const QList<Token> &tokens, int begin, int
 {
     m_endToken.type = Token::End;
     if (!m_tok.isEmpty())
-        m_endToken.line = m_tok[qBound(0, m_end, int(m_tok.size()) - 1)].line;
+        m_endToken.line = m_tok.at(qBound(0, m_end, int(m_tok.size()) - 1)).line;  // at(): no copy of the shared list
 }
 
 const Token &Parser::peek(int k) const
@@ -173,6 +173,27 @@ void Parser::syntaxError(const Token &t) const
 void Parser::fail(const QString &msg, int line) const
 {
     throw SqlError{msg, line > 0 ? line : cur().line};
+}
+
+namespace {
+const int kMaxNesting = 128;
+const int kMaxChain = 1000;  // SQLite's own limit on the depth of an expression tree
+const char *const kNestedTooDeeply =
+    "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.";
+} // namespace
+
+Parser::Nesting::Nesting(Parser &p) : p(p)
+{
+    if (++p.m_nest > kMaxNesting) {
+        --p.m_nest;
+        p.fail(QString::fromLatin1(kNestedTooDeeply));
+    }
+}
+
+void Parser::countTerm(int *terms) const
+{
+    if (++*terms > kMaxChain)
+        fail(QString::fromLatin1(kNestedTooDeeply));
 }
 
 bool Parser::isReserved(const Token &t) const
@@ -299,12 +320,42 @@ QList<StmtP> Parser::parseStatements()
             out.append(parseStatement(first));
             first = false;
         }
+        checkLabels(out);
     } catch (...) {
         m_ctx.session = session;
         throw;
     }
     m_ctx.session = session;
     return out;
+}
+
+void Parser::checkLabels(const QList<StmtP> &list) const
+{
+    // Labels are unique in a batch or module, and every GOTO names one of them.
+    QSet<QString> labels;
+    QList<const Stmt *> gotos;
+    QList<const Stmt *> stack;
+    for (const auto &st : list)
+        stack.append(st.get());
+    while (!stack.isEmpty()) {
+        const Stmt *st = stack.takeLast();
+        if (st->kind == Stmt::Label) {
+            if (labels.contains(st->text))
+                fail(QStringLiteral("The label '%1' has already been declared. Label names must be unique within a "
+                                    "query batch or stored procedure.").arg(m_tok[st->begin].text),
+                     st->line);
+            labels.insert(st->text);
+        } else if (st->kind == Stmt::Goto) {
+            gotos.append(st);
+        }
+        for (const auto &c : st->children)
+            stack.append(c.get());
+    }
+    for (const Stmt *g : gotos)
+        if (!labels.contains(g->text))
+            fail(QStringLiteral("A GOTO statement references the label '%1' but the label has not been declared.")
+                     .arg(m_tok[g->begin + 1].text),
+                 g->line);
 }
 
 void Parser::skipSelect()
@@ -318,6 +369,7 @@ void Parser::skipSelect()
 
 StmtP Parser::parseStatement(bool batchStart)
 {
+    Nesting nest(*this);
     auto s = std::make_shared<Stmt>();
     s->begin = m_pos;
     s->line = cur().line;
@@ -386,6 +438,21 @@ StmtP Parser::parseStatement(bool batchStart)
             }
             take();
         }
+    } else if (kw == QLatin1String("GOTO")) {
+        take();
+        if (cur().type != Token::Ident || isReserved(cur()))
+            syntaxError(cur());
+        s->text = take().text.toLower();
+        s->kind = Stmt::Goto;
+    } else if (kw == QLatin1String("WAITFOR")) {
+        take();
+        if (!atKw("DELAY") && !atKw("TIME"))
+            fail(QStringLiteral("WAITFOR is supported with DELAY and TIME only by the embedded server."));
+        s->text = take().text.toUpper();
+        s->kind = Stmt::WaitFor;
+        s->condBegin = m_pos;
+        parseExpr(nullptr);
+        s->condEnd = m_pos;
     } else if (kw == QLatin1String("BREAK") || kw == QLatin1String("CONTINUE")) {
         take();
         s->kind = kw == QLatin1String("BREAK") ? Stmt::Break : Stmt::Continue;
@@ -492,7 +559,10 @@ StmtP Parser::parseStatement(bool batchStart)
     } else if (!kw.isEmpty() && inList(kw, kUnsupportedStatements)) {
         fail(QStringLiteral("The %1 statement is not supported by the embedded server.").arg(kw));
     } else if (t.type == Token::Ident && peek(1).isOp(":") && !isReserved(t)) {
-        fail(QStringLiteral("Labels and GOTO are not supported by the embedded server."));
+        take();
+        take();
+        s->kind = Stmt::Label;
+        s->text = t.text.toLower();
     } else if (batchStart && (isNameToken(t) || t.type == Token::Ident) && !isReserved(t)) {
         // A procedure name at the start of a batch runs it without EXEC.
         parseExecSyntax(true);

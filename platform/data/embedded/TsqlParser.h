@@ -121,14 +121,14 @@ struct Stmt {
         Empty, Select, Insert, Update, Delete, SetVar, SetOption, Declare, If, While, Block, Break, Continue,
         Return, Print, RaisError, Exec, ExecString, Use, BeginTran, CommitTran, RollbackTran, SaveTran,
         CreateTable, CreateIndex, CreateModule, AlterTable, Drop, DropIndex, Truncate, Grant, CreateDatabase,
-        DropDatabase, Unsupported
+        DropDatabase, Unsupported, Label, Goto, WaitFor
     };
     Kind kind = Empty;
     int begin = 0, end = 0;  // tokens
     int line = 0;
     QList<StmtP> children;   // Block: body; If: then [, else]; While: body
     int condBegin = 0, condEnd = 0;
-    QString text;            // Unsupported: the message
+    QString text;            // Unsupported: the message; Label, Goto: the label (lower case); WaitFor: DELAY or TIME
 };
 
 // How a statement is translated: the session (null while only checking syntax) and what the surroundings supply.
@@ -261,6 +261,7 @@ private:
 
     // Statements.
     StmtP parseStatement(bool batchStart);
+    void checkLabels(const QList<StmtP> &list) const;
     void skipSelect();
     void skipExpressionList();
     void parseSetStatement(Stmt &s);
@@ -310,6 +311,15 @@ private:
     QString orderByList(Scope *scope);
     QString inlineFunctionSql(const ObjName &fn, const QList<Ex> &args, TType *unused);
 
+    // One level of nesting (block, expression, query); too many end the statement with the server's message,
+    // before the parser's own recursion can run out of stack.
+    struct Nesting {
+        explicit Nesting(Parser &p);
+        ~Nesting() { --p.m_nest; }
+        Parser &p;
+    };
+    void countTerm(int *terms) const;  // one more operand of a chain of operators
+
     QString m_script;
     QList<Token> m_tok;
     Token m_endToken;
@@ -320,6 +330,7 @@ private:
     QHash<QString, int> m_paramIndex;
     int m_noName = 0;
     int m_depth = 0;
+    int m_nest = 0;
 };
 
 // Quotes an identifier for SQLite.

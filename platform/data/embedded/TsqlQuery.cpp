@@ -353,6 +353,7 @@ QString Parser::param(const QString &name)
 
 QString Parser::parseQuery(Scope *parent, Translated *info, bool allowInto, bool allowAssign)
 {
+    Nesting nest(*this);
     QString sql;
     QString topLimit;
     Scope *firstScope = nullptr;
@@ -727,6 +728,7 @@ QString Parser::tableRef(const ObjName &n, QString *schemaOut, QString *tableOut
 
 QString Parser::parseTablePrimary(Scope *scope)
 {
+    Nesting nest(*this);
     if (cur().type == Token::LParen) {
         if (atKw("SELECT", 1) || peek(1).type == Token::LParen) {
             // A derived table, or a parenthesised join.
@@ -868,12 +870,18 @@ QString Parser::inlineFunctionSql(const ObjName &fn, const QList<Ex> &args, TTyp
 // ---------------------------------------------------------------------------------------------------------
 // Expressions
 
-Parser::Ex Parser::parseExpr(Scope *scope) { return parseOr(scope); }
+Parser::Ex Parser::parseExpr(Scope *scope)
+{
+    Nesting nest(*this);
+    return parseOr(scope);
+}
 
 Parser::Ex Parser::parseOr(Scope *scope)
 {
     Ex l = parseAnd(scope);
+    int terms = 0;
     while (acceptKw("OR")) {
+        countTerm(&terms);
         const Ex r = parseAnd(scope);
         Ex e;
         e.sql = QLatin1Char('(') + l.sql + QStringLiteral(" OR ") + r.sql + QLatin1Char(')');
@@ -886,7 +894,9 @@ Parser::Ex Parser::parseOr(Scope *scope)
 Parser::Ex Parser::parseAnd(Scope *scope)
 {
     Ex l = parseNot(scope);
+    int terms = 0;
     while (acceptKw("AND")) {
+        countTerm(&terms);
         const Ex r = parseNot(scope);
         Ex e;
         e.sql = QLatin1Char('(') + l.sql + QStringLiteral(" AND ") + r.sql + QLatin1Char(')');
@@ -899,6 +909,7 @@ Parser::Ex Parser::parseAnd(Scope *scope)
 Parser::Ex Parser::parseNot(Scope *scope)
 {
     if (acceptKw("NOT")) {
+        Nesting nest(*this);
         const Ex inner = parseNot(scope);
         Ex e;
         e.sql = QStringLiteral("(NOT ") + inner.sql + QLatin1Char(')');
@@ -1061,10 +1072,12 @@ Parser::Ex Parser::parsePredicate(Scope *scope)
 Parser::Ex Parser::parseAdditive(Scope *scope)
 {
     Ex l = parseMultiplicative(scope);
+    int terms = 0;
     while (true) {
         const Token t = cur();
         if (!(t.isOp("+") || t.isOp("-") || t.isOp("&") || t.isOp("|") || t.isOp("^")))
             break;
+        countTerm(&terms);
         take();
         Ex r = parseMultiplicative(scope);
         Ex e;
@@ -1126,7 +1139,9 @@ Parser::Ex Parser::parseAdditive(Scope *scope)
 Parser::Ex Parser::parseMultiplicative(Scope *scope)
 {
     Ex l = parseUnary(scope);
+    int terms = 0;
     while (cur().isOp("*") || cur().isOp("/") || cur().isOp("%")) {
+        countTerm(&terms);
         const QString op = take().text;
         Ex r = parseUnary(scope);
         Ex e;
@@ -1157,6 +1172,7 @@ Parser::Ex Parser::parseMultiplicative(Scope *scope)
 Parser::Ex Parser::parseUnary(Scope *scope)
 {
     if (cur().isOp("-") || cur().isOp("+") || cur().isOp("~")) {
+        Nesting nest(*this);
         const QString op = take().text;
         Ex inner = parseUnary(scope);
         if (op == QLatin1String("+"))
@@ -1747,10 +1763,24 @@ DmlPlan Parser::translateDml(const Stmt &s)
         QStringList quoted;
         for (const auto &c : targetCols)
             quoted << sqlIdent(c);
+        // Identity values come from the server's own counter, so that a rolled-back insert does not give its
+        // values out again and increments other than 1 hold.
+        QString identityValue;
+        if (session && plan.schema == QLatin1String("main") && !plan.identityGiven)
+            for (const auto &c : cols)
+                if (c.identity) {
+                    // First, so that the value is taken even when another value of the row fails.
+                    quoted.prepend(sqlIdent(c.name));
+                    identityValue = QStringLiteral("ts_identity_next(%1)").arg(sqlString(plan.table));
+                }
+        const QString identityHead = identityValue.isEmpty() ? QString() : identityValue + QStringLiteral(", ");
         const QString colList = quoted.isEmpty() ? QString() : QStringLiteral(" (") + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
         if (acceptKw("DEFAULT")) {
             expectKw("VALUES");
-            plan.t.sql = QStringLiteral("INSERT INTO ") + targetRef() + QStringLiteral(" DEFAULT VALUES");
+            plan.t.sql = identityValue.isEmpty()
+                             ? QStringLiteral("INSERT INTO ") + targetRef() + QStringLiteral(" DEFAULT VALUES")
+                             : QStringLiteral("INSERT INTO ") + targetRef() + colList + QStringLiteral(" VALUES (") +
+                                   identityValue + QLatin1Char(')');
         } else if (acceptKw("VALUES")) {
             QStringList rows;
             do {
@@ -1785,7 +1815,7 @@ DmlPlan Parser::translateDml(const Stmt &s)
                     fail(QStringLiteral("There are more columns in the INSERT statement than values specified in the "
                                         "VALUES clause. The number of values in the VALUES clause must match the "
                                         "number of columns specified in the INSERT statement."));
-                rows << QLatin1Char('(') + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
+                rows << QLatin1Char('(') + identityHead + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
             } while (acceptType(Token::Comma));
             plan.t.sql = QStringLiteral("INSERT INTO ") + targetRef() + colList + QStringLiteral(" VALUES ") +
                          rows.join(QStringLiteral(", "));
@@ -1799,6 +1829,8 @@ DmlPlan Parser::translateDml(const Stmt &s)
                 srcNames << QStringLiteral("c%1").arg(i + 1);
                 selects << normalizeCall(QStringLiteral("\"c%1\"").arg(i + 1), types.value(i));
             }
+            if (!identityValue.isEmpty())
+                selects.prepend(identityValue);
             plan.t.sql = QStringLiteral("WITH \"__src\"(") + srcNames.join(QStringLiteral(", ")) +
                          QStringLiteral(") AS (") + q + QStringLiteral(") INSERT INTO ") + targetRef() + colList +
                          QStringLiteral(" SELECT ") + selects.join(QStringLiteral(", ")) +
