@@ -34,6 +34,17 @@ protected:
         core.set("n", "a");
         core.set("x", "hello world");
     }
+
+    // Each expression gives its value, and none of them opens the error box.
+    template <size_t N>
+    void expectValues(const EvalCase (&cases)[N])
+    {
+        for (const EvalCase &c : cases) {
+            core.NotPending = false;
+            EXPECT_EQ(core.eval(QString::fromUtf8(c.expression)), QString::fromUtf8(c.value)) << c.expression;
+        }
+        EXPECT_EQ(boxes->count("MsgBox"), 0) << boxes->lastPrompt().toStdString();
+    }
 };
 
 TEST_F(Evaluator, ValuesAsTheTextRewritingGivesThem)
@@ -80,11 +91,7 @@ TEST_F(Evaluator, ValuesAsTheTextRewritingGivesThem)
         {"a:", "1"},                      // a statement's closing colon changes nothing
         {"2+3*4:", "14"},
     };
-    for (const EvalCase &c : cases) {
-        core.NotPending = false;
-        EXPECT_EQ(core.eval(QString::fromUtf8(c.expression)), QString::fromUtf8(c.value)) << c.expression;
-    }
-    EXPECT_EQ(boxes->count("MsgBox"), 0) << boxes->lastPrompt().toStdString();
+    expectValues(cases);
 }
 
 // a=1, b=2, c=3: a signed number cut out and put back must not be cut again.
@@ -105,11 +112,7 @@ TEST_F(Evaluator, SignedNumbersInConditionsAndLists)
         {"5-(0-3)", "8"},
         {"b*-3", "-6"},
     };
-    for (const EvalCase &c : cases) {
-        core.NotPending = false;
-        EXPECT_EQ(core.eval(QString::fromUtf8(c.expression)), QString::fromUtf8(c.value)) << c.expression;
-    }
-    EXPECT_EQ(boxes->count("MsgBox"), 0) << boxes->lastPrompt().toStdString();
+    expectValues(cases);
 }
 
 // Intermediate values written with an exponent ("1E+15", "1E-05") go back whole.
@@ -126,9 +129,7 @@ TEST_F(Evaluator, ExponentValuesRoundTrip)
         {"1E308*10", "1E308"},
         {"-1E308-1E308", "-1E+308"},
     };
-    for (const EvalCase &c : cases)
-        EXPECT_EQ(core.eval(QString::fromUtf8(c.expression)), QString::fromUtf8(c.value)) << c.expression;
-    EXPECT_EQ(boxes->count("MsgBox"), 0) << boxes->lastPrompt().toStdString();
+    expectValues(cases);
 }
 
 // Whatever the text, the evaluation ends, and no placeholder or marker leaks into the value.
