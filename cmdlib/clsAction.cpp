@@ -458,8 +458,8 @@ bool clsAction::OpenConnection(const QString &connectString, QString &error)
         return true;
     }
     error = conn.Errors();
-    // Only the server goes to the log: the connection text may hold a password.
-    qCInfo(lcVirmont) << "connection to" << ServerName << "failed:" << error;
+    // Only the server goes to the log: the connection text may hold a password, and a driver may quote it.
+    qCInfo(lcVirmont) << "connection to" << ServerName << "failed:" << ado::MaskPasswords(error);
     return false;
 }
 

@@ -385,6 +385,9 @@ TEST_F(DbCommandTest, PerDatabaseProfileOverridesTheConnection)
         // A ready connection text replaces the whole string.
         {"x\r\nConnect{\r\nProvider=SQLOLEDB.1;Data Source=SAMPLE;Initial Catalog=Sales;User ID=ro;Password=pw;\r\n}\r\n",
          "Provider=SQLOLEDB.1;Data Source=SAMPLE;Initial Catalog=Sales;User ID=ro;Password=****;", 0},
+        // A braced password is masked whole in the answer.
+        {"x\r\nConnect{\r\nProvider=SQLOLEDB.1;Data Source=SAMPLE;Initial Catalog=Sales;User ID=ro;Password={a;pw};\r\n}\r\n",
+         "Provider=SQLOLEDB.1;Data Source=SAMPLE;Initial Catalog=Sales;User ID=ro;Password=****;", 0},
         // One holding "|" is a login and a password for the template.
         {"x\r\nConnect{u2|pw2\r\n}\r\n", "Provider=SQLOLEDB.1;Password=****;Persist Security Info=True;User ID=u2;", 0},
         // Two characters end the command.

@@ -254,7 +254,7 @@ TEST(SqlText, RefineSqlForComparing)
         lines += QStringLiteral("select 'x--' /* c */ a --{ h --} t\n");
     QString keep = lines;
     const QString kept = RefineSql(keep, true);
-    EXPECT_EQ(kept.count(QStringLiteral("\r\n")), 199999);
+    EXPECT_EQ(kept.count(QStringLiteral("\r\n")), 200000) << "the last line end stays too";
     EXPECT_EQ(kept.count(QStringLiteral("--")), 200000) << "only the literals keep their dashes";
     QString flat = lines;
     const QString flattened = RefineSql(flat, false);

@@ -18,6 +18,19 @@ using namespace vb;
 
 namespace textutils {
 
+namespace {
+
+// Whether the upper-cased window holds " RULE ". Only "r" and "R" upper-case to "R", so a window without a blank
+// before one of them is passed over without building its upper-case copy.
+bool holdsRule(QStringView window)
+{
+    if (!window.contains(QLatin1StringView(" r"), Qt::CaseInsensitive))
+        return false;
+    return UCase(window.toString()).contains(QLatin1StringView(" RULE "));
+}
+
+} // namespace
+
 QString RemoveSqlComments(const QString &text, const SqlCommentRules &rules)
 {
     const qsizetype n = text.size();
@@ -49,7 +62,7 @@ QString RemoveSqlComments(const QString &text, const SqlCommentRules &rules)
                 keep(i);
                 return out;
             }
-            if (rules.keepRuleComments && UCase(text.mid(i, 10)).contains(QLatin1StringView(" RULE "))) {
+            if (rules.keepRuleComments && holdsRule(QStringView(text).mid(i, 10))) {
                 i += 2; // the comment stays, and its inside is walked like any text
                 continue;
             }
@@ -78,20 +91,23 @@ QString RemoveSqlComments(const QString &text, const SqlCommentRules &rules)
 QString FlattenSqlLines(const QString &text)
 {
     const qsizetype n = text.size();
-    QString out;
-    out.reserve(n);
+    const QChar *s = text.constData();
+    QString out(n, Qt::Uninitialized);
+    QChar *d = out.data();
+    qsizetype k = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        QChar c = text.at(i);
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
+        QChar c = s[i];
+        if (c == QLatin1Char('\r') && i + 1 < n && s[i + 1] == QLatin1Char('\n')) {
             c = QLatin1Char(' ');
             ++i;
         } else if (c == QLatin1Char('\t')) {
             c = QLatin1Char(' ');
         }
-        if (c == QLatin1Char(' ') && !out.isEmpty() && out.back() == QLatin1Char(' '))
+        if (c == QLatin1Char(' ') && k > 0 && d[k - 1] == QLatin1Char(' '))
             continue;
-        out += c;
+        d[k++] = c;
     }
+    out.truncate(k);
     return out;
 }
 
