@@ -1,4 +1,5 @@
 // Colouring and loading SQL scripts into the code editor: both must grow linearly with the number of lines.
+#include "benchmarks/SqlScript.h"
 #include "benchmarks/WidgetBenchMain.h"
 #include "controls/editor/Colouriser.h"
 #include "controls/ucEditor.h"
@@ -6,27 +7,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// A T-SQL script of n lines mixing keywords, functions, strings, comments and a block comment.
-QString script(int n)
-{
-    static const QStringList pattern = {
-        QStringLiteral("SELECT o.Id, o.Placed, CONVERT(varchar(10), o.Placed, 104) AS Day -- order day"),
-        QStringLiteral("  FROM Orders o WITH (NOLOCK) WHERE o.CustomerId = @CustomerId AND o.Total > 0"),
-        QStringLiteral("/* totals of one customer,"),
-        QStringLiteral("   newest first */ SET @n = @@ROWCOUNT"),
-        QStringLiteral("IF @name IS NULL PRINT 'Customer ' + LTRIM(STR(@id)) + ' not found'"),
-        QStringLiteral("INSERT INTO #t (a, b) VALUES (1, 'x'), (2, 'y')"),
-        QString(),
-    };
-    QString s;
-    s.reserve(n * 70);
-    for (int i = 0; i < n; ++i) {
-        s += pattern.at(i % pattern.size());
-        s += QStringLiteral("\r\n");
-    }
-    return s;
-}
 
 void BM_ColourLines(benchmark::State &state)
 {

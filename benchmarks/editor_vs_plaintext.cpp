@@ -1,6 +1,7 @@
 // The code editor beside QPlainTextEdit, in one run: loading a text and showing its first page (10,000 to
 // 1,000,000 lines), and one very long coloured line (100,000 characters): loading it, End, and one keystroke there.
 // Compare each Editor benchmark with the PlainText one of the same argument; the README lists the ratios.
+#include "benchmarks/SqlScript.h"
 #include "benchmarks/WidgetBenchMain.h"
 #include "controls/ucEditor.h"
 
@@ -10,26 +11,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QString script(int n)
-{
-    static const QStringList pattern = {
-        QStringLiteral("SELECT o.Id, o.Placed, CONVERT(varchar(10), o.Placed, 104) AS Day -- order day"),
-        QStringLiteral("  FROM Orders o WITH (NOLOCK) WHERE o.CustomerId = @CustomerId AND o.Total > 0"),
-        QStringLiteral("/* totals of one customer,"),
-        QStringLiteral("   newest first */ SET @n = @@ROWCOUNT"),
-        QStringLiteral("IF @name IS NULL PRINT 'Customer ' + LTRIM(STR(@id)) + ' not found'"),
-        QStringLiteral("INSERT INTO #t (a, b) VALUES (1, 'x'), (2, 'y')"),
-        QString(),
-    };
-    QString s;
-    s.reserve(qsizetype(n) * 70);
-    for (int i = 0; i < n; ++i) {
-        s += pattern.at(i % pattern.size());
-        s += QStringLiteral("\r\n");
-    }
-    return s;
-}
 
 QString longLine(int length)
 {

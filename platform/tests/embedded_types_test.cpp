@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -19,18 +20,8 @@ using namespace ado;
 
 namespace {
 
-class Types : public EmbeddedSqlTest {
+class Types : public EmbeddedShopTest {
 protected:
-    void SetUp() override
-    {
-        folder = testsupport::freshFolder(QStringLiteral("server"));
-        QString err;
-        db = testsupport::openEmbedded(folder, QString(), &err);
-        ASSERT_TRUE(db) << err.toStdString();
-        ok("CREATE DATABASE Shop");
-        ok("USE Shop");
-    }
-
     // The value of a one-value query as a query tool shows it: exact numbers with their scale.
     QString shown(const QString &sql)
     {
@@ -57,8 +48,6 @@ protected:
             }
         }
     }
-
-    QString folder;
 };
 
 } // namespace
@@ -513,7 +502,8 @@ TEST_F(Types, NumbersStoredBeforeKeysStillReadCompareAndSort)
         ASSERT_TRUE(raw.open());
         QSqlQuery q(raw);
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE Old SET d = CASE id WHEN 1 THEN 10.5 WHEN 2 THEN -2.25 ELSE 7 END, "
-                                          "m = CASE id WHEN 1 THEN 3 WHEN 2 THEN 1.5 ELSE 2.75 END")));
+                                          "m = CASE id WHEN 1 THEN 3 WHEN 2 THEN 1.5 ELSE 2.75 END")))
+            << q.lastError().text().toStdString();
         ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE __exactkeys")));
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT typeof(d) FROM Old WHERE id = 1")) && q.next());
         EXPECT_EQ(q.value(0).toString(), QStringLiteral("real"));
