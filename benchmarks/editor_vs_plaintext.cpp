@@ -32,13 +32,19 @@ void press(QWidget *w, int key, const QString &text = QString())
 
 constexpr int Width = 800, Height = 600;
 
+// Every control is measured shown, at one size, with its first layout done.
+void showAtBenchSize(QWidget &w)
+{
+    w.resize(Width, Height);
+    w.show();
+    QApplication::processEvents();
+}
+
 void BM_EditorLoadFirstPage(benchmark::State &state)
 {
     const QString text = script(int(state.range(0)));
     ucEditor editor;
-    editor.resize(Width, Height);
-    editor.show();
-    QApplication::processEvents();
+    showAtBenchSize(editor);
     for (auto _ : state) {
         editor.Text(text); // stores every line and draws the first page
         benchmark::DoNotOptimize(editor.ListCount());
@@ -52,9 +58,7 @@ void BM_PlainTextLoadFirstPage(benchmark::State &state)
 {
     const QString plain = script(int(state.range(0))).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QPlainTextEdit edit;
-    edit.resize(Width, Height);
-    edit.show();
-    QApplication::processEvents();
+    showAtBenchSize(edit);
     for (auto _ : state) {
         edit.setPlainText(plain);
         edit.viewport()->repaint();
@@ -72,9 +76,7 @@ void BM_EditorLongLineLoad(benchmark::State &state)
 {
     const QString text = longLine(LongLength) + QStringLiteral("\r\n");
     ucEditor editor;
-    editor.resize(Width, Height);
-    editor.show();
-    QApplication::processEvents();
+    showAtBenchSize(editor);
     for (auto _ : state) {
         editor.Text(text);
         benchmark::DoNotOptimize(editor.ListCount());
@@ -86,10 +88,8 @@ void BM_PlainTextLongLineLoad(benchmark::State &state)
 {
     const QString text = longLine(LongLength);
     QPlainTextEdit edit;
-    edit.resize(Width, Height);
     edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit.show();
-    QApplication::processEvents();
+    showAtBenchSize(edit);
     for (auto _ : state) {
         edit.setPlainText(text);
         edit.viewport()->repaint();
@@ -101,9 +101,7 @@ BENCHMARK(BM_PlainTextLongLineLoad)->Unit(benchmark::kMillisecond);
 void BM_EditorLongLineEnd(benchmark::State &state)
 {
     ucEditor editor;
-    editor.resize(Width, Height);
-    editor.show();
-    QApplication::processEvents();
+    showAtBenchSize(editor);
     editor.Text(longLine(LongLength) + QStringLiteral("\r\n"));
     QWidget *surface = editor.Surface();
     for (auto _ : state) {
@@ -119,10 +117,8 @@ BENCHMARK(BM_EditorLongLineEnd)->Unit(benchmark::kMillisecond);
 void BM_PlainTextLongLineEnd(benchmark::State &state)
 {
     QPlainTextEdit edit;
-    edit.resize(Width, Height);
     edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit.show();
-    QApplication::processEvents();
+    showAtBenchSize(edit);
     edit.setPlainText(longLine(LongLength));
     for (auto _ : state) {
         state.PauseTiming();
@@ -139,9 +135,7 @@ BENCHMARK(BM_PlainTextLongLineEnd)->Unit(benchmark::kMillisecond);
 void BM_EditorLongLineKeystroke(benchmark::State &state)
 {
     ucEditor editor;
-    editor.resize(Width, Height);
-    editor.show();
-    QApplication::processEvents();
+    showAtBenchSize(editor);
     editor.Text(longLine(LongLength) + QStringLiteral("\r\n"));
     QWidget *surface = editor.Surface();
     press(surface, Qt::Key_End);
@@ -155,10 +149,8 @@ BENCHMARK(BM_EditorLongLineKeystroke)->Unit(benchmark::kMillisecond);
 void BM_PlainTextLongLineKeystroke(benchmark::State &state)
 {
     QPlainTextEdit edit;
-    edit.resize(Width, Height);
     edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit.show();
-    QApplication::processEvents();
+    showAtBenchSize(edit);
     edit.setPlainText(longLine(LongLength));
     press(&edit, Qt::Key_End);
     for (auto _ : state) {
