@@ -604,14 +604,14 @@ TEST_F(Startup, FaultlessStartUpShowsNoMessagesAndTheStandInShowsItsRequests)
 {
     start(QStringLiteral("SAMPLE,Sales"));
     EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
-    main->RunDBGrid(QStringLiteral("select 1"));
-    auto *grid = qobject_cast<ucToolPlaceholder *>(main->ContainerOf(1)->Control(QStringLiteral("AUTLOADED")));
-    ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->lastRequest(), QStringLiteral("select 1"));
+    main->RunVwCode(QStringLiteral("select 1"));
+    auto *viewer = qobject_cast<ucToolPlaceholder *>(main->ContainerOf(8)->Control(QStringLiteral("AUTLOADED")));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->lastRequest(), QStringLiteral("select 1"));
     main->OpenKind(0);
-    main->RunDBGrid(QStringLiteral("select 2"));
-    EXPECT_EQ(grid->lastRequest(), QStringLiteral("select 2"));
-    EXPECT_TRUE(grid->calls().contains(QStringLiteral("OpenGrid: select 2")));
+    main->RunVwCode(QStringLiteral("select 2"));
+    EXPECT_EQ(viewer->lastRequest(), QStringLiteral("select 2"));
+    EXPECT_TRUE(viewer->calls().contains(QStringLiteral("OpenText: select 2")));
 }
 
 } // namespace

@@ -1,0 +1,374 @@
+#include "workbench/grid/QueryPlan.h"
+
+#include "platform/text/TextHelpers.h"
+#include "platform/text/TextUtils.h"
+
+using namespace vb;
+
+namespace grid {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Words that begin a statement: a guarded DELETE or UPDATE ends where the next one starts.
+const QStringList &statementStarts()
+{
+    static const QStringList words = {QStringLiteral(" DELETE "), QStringLiteral(" UPDATE "),
+                                      QStringLiteral(" INSERT "), QStringLiteral(" SELECT "),
+                                      QStringLiteral(" EXEC "),   QStringLiteral(" EXECUTE "),
+                                      QStringLiteral(" GO "),     QStringLiteral(";")};
+    return words;
+}
+
+// End (exclusive, 1-based) of the statement that begins with the keyword at p.
+int statementEnd(const QString &u, int p)
+{
+    int end = Len(u) + 1;
+    for (const QString &w : statementStarts()) {
+        const int q = InStr(p + 1, u, w);
+        if (q > 0 && q < end)
+            end = q;
+    }
+    return end;
+}
+
+// Every DELETE and UPDATE of the text without a WHERE of its own, in text order.
+QStringList guardQuestions(const QString &u)
+{
+    struct Hit {
+        int pos;
+        QString word;
+    };
+    QList<Hit> hits;
+    for (const QString &w : {QStringLiteral("DELETE"), QStringLiteral("UPDATE")}) {
+        const QString key = QLatin1Char(' ') + w + QLatin1Char(' ');
+        for (int p = InStr(u, key); p > 0; p = InStr(p + 1, u, key))
+            hits.append({p, w});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.pos < b.pos; });
+    QStringList questions;
+    for (const Hit &h : hits) {
+        const int end = statementEnd(u, h.pos);
+        const int where = InStr(h.pos + 1, u, QStringLiteral(" WHERE "));
+        if (where == 0 || where >= end)
+            questions.append(QStringLiteral("Are you sure you want to use %1 without WHERE ?").arg(h.word));
+    }
+    return questions;
+}
+
+bool isKeywordEdge(const QString &c)
+{
+    return c == QLatin1String(" ") || c == QLatin1String("(") || c == QLatin1String(")") ||
+           c == QLatin1String("\r") || c == QLatin1String("\n");
+}
+
+// Whether an Oracle text holds one of the statement keywords as a word of its own.
+bool hasOracleKeyword(const QString &upper)
+{
+    static const QStringList keywords =
+        QStringLiteral("ALTER|CREATE|GRANT|SESSION|WITH|BY|ANY|ON|COMMIT|DROP|INSERT|UPDATE|DELETE|REPLACE|EXECUTE|"
+                       "START|STOP|REMOVE|DISABLE|ENABLE|ROLLBACK|DO|INDEX|DECLARE|END|SET|OFF|CHANGE|")
+            .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (const QString &k : keywords) {
+        const int p = InStr(upper, k);
+        if (p == 0)
+            continue;
+        const QString before = p == 1 ? QStringLiteral(" ") : Mid(upper, p - 1, 1);
+        const int after = p + Len(k);
+        const QString next = after > Len(upper) ? QStringLiteral(" ") : Mid(upper, after, 1);
+        if (isKeywordEdge(before) && isKeywordEdge(next))
+            return true;
+    }
+    return false;
+}
+
+// "@" rewrites of a SQL Server text: an assignment from table columns selects the columns.
+void rewriteAssignment(QString &text, bool &noRowset)
+{
+    const int a = InStr(text, QStringLiteral("@"));
+    if (a == 0)
+        return;
+    if (InStr(text, QStringLiteral("Declare"), vbTextCompare) > 0) {
+        noRowset = true;
+        return;
+    }
+    QString w = text;
+    w.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(CRLF, QStringLiteral("  "));
+    const int s = InStr(w, QStringLiteral("SELECT "), vbTextCompare);
+    if (s == 0 || s >= a)
+        return;
+    if (a > 1 && InStrRev(w, QStringLiteral(" from "), a - 1, vbTextCompare) > 0)
+        return; // the "@" stands after a FROM
+    const int f = InStr(a, w, QStringLiteral(" from "), vbTextCompare);
+    if (f == 0)
+        return;
+    const int e = InStr(a, text, QStringLiteral("="));
+    if (e == 0 || e >= f)
+        return;
+    if (InStr(e, Left(w, f), QStringLiteral("(")) == 0)
+        text = Left(text, a - 1) + QStringLiteral("* ") + Mid(text, f + 1);
+    else
+        text = Left(text, a - 1) + QLatin1Char(' ') + Mid(text, e + 1);
+}
+
+QString oracleSource(const QString &text, bool &noRowset)
+{
+    QString copy = text;
+    QString t = textutils::StripSqlComments(copy, true);
+    const QString upper = t.toUpper();
+    if (upper.contains(QLatin1String("BEGIN ")) || upper.contains(QLatin1String("END;"))) {
+        noRowset = true;
+        return t + CRLF;
+    }
+    while (t.endsWith(CRLF))
+        t = Trim(t.chopped(2));
+    if (t.endsWith(QLatin1Char(';')))
+        t.chop(1);
+    const QString up = t.toUpper();
+    if (up.contains(QLatin1String("SELECT"))) {
+        int p = InStr(up, QStringLiteral(" INTO "));
+        if (p == 0)
+            p = InStr(up, CRLF + QStringLiteral("INTO "));
+        if (p > 9) {
+            noRowset = true;
+            int f = InStr(p, up, QStringLiteral(" FROM "));
+            if (f == 0)
+                f = InStr(p, up, CRLF + QStringLiteral("FROM "));
+            if (f > 0)
+                t = Left(t, p) + Mid(t, f);
+        }
+        return t + CRLF;
+    }
+    noRowset = true;
+    if (!hasOracleKeyword(up))
+        t = QStringLiteral("Select ") + t + QStringLiteral(" from dual");
+    return t + CRLF;
+}
+
+const QString &separators()
+{
+    static const QString set = QStringLiteral("`<> ,.()'\"\\/+-*&=\r\n");
+    return set;
+}
+
+bool isSeparator(const QString &c)
+{
+    return !c.isEmpty() && separators().contains(c.at(0));
+}
+
+} // namespace
+
+bool IsWizardText(const QString &text)
+{
+    QString copy = text;
+    const QString bare = textutils::StripSqlComments(copy, false).toUpper();
+    return bare.startsWith(QLatin1String("FORM{")) || bare.startsWith(QLatin1String("CODE{"));
+}
+
+QueryPlan PlanQuery(const QString &text, const QueryContext &context)
+{
+    QueryPlan plan;
+    QString sText = text;
+    QString upperCopy = text.toUpper();
+    QString u = QLatin1Char(' ') + textutils::StripSqlComments(upperCopy, false) + QLatin1Char(' ');
+    u.replace(QLatin1Char('('), QLatin1Char(' '));
+    if (Len(u) - 1 < 5) {
+        sText = QStringLiteral("Select 0");
+        plan.emptyText = true;
+    }
+
+    plan.guards = guardQuestions(u);
+    int p = InStrRev(u, QStringLiteral(" DELETE "));
+    if (p > 0) {
+        plan.noRowset = true;
+        plan.tail = QStringLiteral(" rows are DELETED.");
+    } else {
+        p = InStrRev(u, QStringLiteral(" UPDATE "));
+        if (p > 0) {
+            plan.noRowset = true;
+            plan.tail = QStringLiteral(" rows are UPDATED.");
+        }
+    }
+
+    int i = InStrRev(u, QStringLiteral(" INSERT "));
+    if (p > 0 || i > 0) {
+        plan.noRowset = true;
+        if (i >= p)
+            plan.tail = QStringLiteral(" rows are INSERTED.");
+        else
+            i = p;
+        if (InStr(i, u, QStringLiteral("SELECT ")) == 0 && InStr(i, u, QStringLiteral("DROP TABLE")) == 0) {
+            plan.route = QueryRoute::Execute;
+            plan.sql = sText;
+            return plan;
+        }
+    }
+
+    if (!context.oracle) {
+        if (u.contains(QLatin1Char('@')))
+            rewriteAssignment(sText, plan.noRowset);
+        QString flat = sText;
+        flat.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        if (Len(sText) < 35 && !Trim(flat).contains(QLatin1Char(' ')))
+            sText = QStringLiteral("Set RowCount 1500") + CRLF + QStringLiteral("SELECT * FROM ") + sText +
+                    QStringLiteral("(NoLock)");
+        plan.sql = QStringLiteral("set nocount on ") + sText + CRLF + QStringLiteral("Set RowCount 0");
+        plan.lastSource = sText;
+    } else {
+        plan.sql = oracleSource(sText, plan.noRowset);
+        plan.lastSource = plan.sql;
+    }
+    if (InStr(plan.lastSource, QStringLiteral("EXEC"), vbTextCompare) > 0)
+        plan.noRowset = true;
+    plan.recordLimit = (context.maxRecords != 0 || plan.noRowset) ? context.maxRecords : 200000;
+    return plan;
+}
+
+QString RowCountMessage(const QString &count, const QString &tail)
+{
+    QString t = tail;
+    if (count == QLatin1String("1") + CRLF)
+        t.replace(QLatin1String(" rows are "), QLatin1String(" row is "));
+    return QString(count).replace(CRLF, QStringLiteral(" ")) + t;
+}
+
+QString RunLogText(const QString &oldText, bool oldExists, const QString &entry, const QString &server,
+                   const QString &database)
+{
+    if (!oldExists)
+        return entry;
+    const QString head = QStringLiteral(" ---") + CRLF;
+    const QString trailer = CRLF + QStringLiteral("---") + server + QLatin1Char('^') + database + head;
+    QString acc = trailer + Left(oldText, 31000);
+    acc = Replace(acc, head + entry + trailer, head, 1, -1, vbTextCompare);
+    // The oldest entry has no trailer of its own.
+    if (acc.endsWith(head + entry, Qt::CaseInsensitive))
+        acc.chop(Len(entry));
+    return entry + acc;
+}
+
+QString HistoryEntry(const QString &query)
+{
+    QString title = Left(query, 70);
+    title.replace(CRLF, QStringLiteral("..."));
+    return QStringLiteral("::") + title + QStringLiteral("...") + CRLF + Trim(query) + CRLF;
+}
+
+QString HistoryWith(const QString &history, const QString &query)
+{
+    const QString entry = HistoryEntry(query);
+    QString h = Replace(history, entry + QStringLiteral("::"), QStringLiteral("::"));
+    // The oldest entry is followed by nothing.
+    if (h == entry || h.endsWith(CRLF + entry))
+        h.chop(Len(entry));
+    h = entry + h;
+    if (Len(h) > 12000)
+        h = Left(h, 10000);
+    return h;
+}
+
+QString BindOneRow(const QString &sqlText, const QList<QPair<QString, QString>> &captionValues, bool *changed)
+{
+    QString b = sqlText + QLatin1Char(' ');
+    bool any = false;
+    for (const auto &[caption, value] : captionValues) {
+        const QString tok = QLatin1Char(':') + caption;
+        if (Len(tok) <= 2)
+            continue;
+        int q = InStr(b, tok);
+        while (q > 0) {
+            const QString before = q == 1 ? QStringLiteral(" ") : Mid(b, q - 1, 1);
+            if (!isSeparator(before))
+                break;
+            const QString after = Mid(b, q + Len(tok), 1);
+            if (isSeparator(after)) {
+                b = Left(b, q - 1) + value + Mid(b, q + Len(tok));
+                any = true;
+                q = InStr(q + Len(value), b, tok);
+            } else {
+                q = InStr(q + Len(tok), b, tok);
+            }
+        }
+    }
+    if (changed)
+        *changed = any;
+    return b;
+}
+
+QString StartRewrite(const QString &text)
+{
+    const int p = InStr(Left(text, 10), QStringLiteral("SELECT @"), vbTextCompare);
+    if (p == 0)
+        return text;
+    static const QString stops = QStringLiteral("<>+-/\\.*()'");
+    bool blankSeen = false;
+    for (int k = p + 8; k <= Len(text); ++k) {
+        const QChar c = text.at(k - 1);
+        if (stops.contains(c))
+            break;
+        if (c == QLatin1Char('='))
+            return Left(text, p + 6) + Mid(text, k + 1);
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            blankSeen = true;
+        else if (blankSeen)
+            break;
+    }
+    return text;
+}
+
+QString RowsLabel(qint64 rows, qint64 elapsedMs)
+{
+    const qint64 seconds = elapsedMs / 1000;
+    QString elapsed = QStringLiteral("%1:%2")
+                          .arg((seconds / 60) % 100, 2, 10, QLatin1Char('0'))
+                          .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (elapsed.startsWith(QLatin1Char('0')))
+        elapsed.remove(0, 1);
+    return QStringLiteral("Rows: %1  %2").arg(rows).arg(elapsed);
+}
+
+bool IsBusyText(int lineCount, const QString &currentLine)
+{
+    return lineCount >= 2 || Len(currentLine) >= 3;
+}
+
+TimerMoment QueryTimerMoment(const QString &tag, int month, int day, int hour, int minute)
+{
+    if (Len(tag) != 8)
+        return TimerMoment::Disarm;
+    const int tagMonth = int(Val(Left(tag, 2)));
+    const int tagDay = int(Val(Mid(tag, 3, 2)));
+    const int tagTime = int(Val(Right(tag, 4)));
+    if (tagMonth < month || tagDay < day || tagTime <= hour * 100 + minute)
+        return TimerMoment::Due;
+    return TimerMoment::Wait;
+}
+
+bool DeferredKey(const QString &tag, int &keyCode, int &shift)
+{
+    struct Code {
+        const char *tag;
+        int key;
+        int shift;
+    };
+    static const Code codes[] = {{"2", 116, 2}, {"3", 82, 2},  {"4", 82, 4},  {"5", 72, 2},  {"6", 83, 2},
+                                 {"7", 84, 2},  {"8", 68, 4},  {"9", 83, 4},  {"10", 84, 4}, {"11", 85, 2},
+                                 {"12", 73, 2}, {"13", 66, 2}, {"14", 68, 2}, {"15", 81, 2}, {"16", 115, 0},
+                                 {"100", 69, 2}};
+    for (const Code &c : codes) {
+        if (tag == QLatin1String(c.tag)) {
+            keyCode = c.key;
+            shift = c.shift;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString GridCaption(const QString &server, const QString &database)
+{
+    return QStringLiteral("Grid Panel.  Server: ") + server + QStringLiteral("     DataBase: ") + database;
+}
+
+} // namespace grid

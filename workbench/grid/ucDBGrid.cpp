@@ -1,0 +1,263 @@
+#include "workbench/grid/ucDBGrid.h"
+
+#include "platform/forms/System.h"
+#include "platform/forms/Twips.h"
+#include "workbench/frmContainer.h"
+#include "workbench/frmMDI.h"
+#include "workbench/grid/ConnectionChooser.h"
+#include "workbench/grid/QueryPlan.h"
+#include "workbench/grid/ucGrid.h"
+#include "workbench/shell/RURereza.h"
+#include "workbench/toolwin/ToolControls.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTabBar>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcDBGrid, "talvo.grid.window")
+
+namespace {
+
+const bool registered = [] {
+    toolwin::RegisterToolControl(QStringLiteral("Talvo.ucDBGrid"), [] { return new ucDBGrid; });
+    return true;
+}();
+
+int px(double twips)
+{
+    return forms::TwipsToPixels(twips);
+}
+
+double twips(int pixels)
+{
+    return forms::PixelsToTwips(pixels);
+}
+
+} // namespace
+
+ucDBGrid::ucDBGrid(QWidget *parent) : QWidget(parent)
+{
+    m_tab = new QTabBar(this);
+    m_tab->setObjectName(QStringLiteral("sTab"));
+    for (int n = 1; n <= 3; ++n) {
+        m_tab->addTab(QStringLiteral("Grid %1").arg(n));
+        auto *pane = new ucGrid(this);
+        pane->setObjectName(QStringLiteral("ucGrid%1").arg(n));
+        pane->setVisible(n == 1);
+        m_panes[n - 1] = pane;
+        connect(pane, &ucGrid::ConSave, this, [this, pane] {
+            QString server = pane->uServer, database = pane->uDB;
+            SetCaption(server, database);
+        });
+        connect(pane, &ucGrid::ExecHelp, this, [](QString &wrd) {
+            if (frmMDI *mdi = frmMDI::Instance())
+                mdi->RunNelgar(QLatin1Char('[') + wrd + QLatin1Char(']'));
+        });
+        connect(pane, &ucGrid::GetFunc, this, [](QString &sWrd) {
+            if (frmMDI *mdi = frmMDI::Instance())
+                mdi->RunExplore(sWrd);
+        });
+    }
+    connect(m_tab, &QTabBar::currentChanged, this, &ucDBGrid::tabSwitch);
+
+    m_tmr = new QTimer(this);
+    m_tmr->setInterval(200);
+    m_tmr2 = new QTimer(this);
+    m_tmr2->setInterval(500);
+    connect(m_tmr, &QTimer::timeout, this, &ucDBGrid::tmr_Timer);
+    connect(m_tmr2, &QTimer::timeout, this, &ucDBGrid::tmr2_Timer);
+
+    // The connection of the new window: the shell's current one, else the user's choice.
+    if (hasShellConnection()) {
+        sConn = RURereza::ConnectString;
+        sServer = RURereza::CurServer;
+        sDB = RURereza::CurDatabase;
+    } else if (const auto picked = grid::PickConnection()) {
+        sServer = picked->server;
+        sDB = picked->database;
+        sConn = picked->connText;
+    }
+}
+
+ucDBGrid::~ucDBGrid() = default;
+
+bool ucDBGrid::hasShellConnection() const
+{
+    return !RURereza::CurServer.isEmpty() && !RURereza::ConnectString.isEmpty();
+}
+
+ucGrid *ucDBGrid::Pane(int n) const
+{
+    return n >= 1 && n <= 3 ? m_panes[n - 1] : nullptr;
+}
+
+QString ucDBGrid::Caption() const
+{
+    const QObject *host = toolwin::HostOf(this);
+    if (const auto *w = qobject_cast<const QWidget *>(host))
+        return w->windowTitle();
+    return windowTitle();
+}
+
+// ---- protocol
+
+void ucDBGrid::Start()
+{
+    sStart = RURereza::PendingParam;
+    RURereza::PendingParam.clear();
+}
+
+void ucDBGrid::Set_Focus()
+{
+    m_tmr->setProperty("Tag", QStringLiteral("0"));
+    m_tmr->start();
+}
+
+void ucDBGrid::OpenGrid(QString &sWrd)
+{
+    if (sConn.size() < 2)
+        return;
+    int chosen = 3;
+    if (!m_panes[0]->isBusy()) {
+        chosen = 1;
+    } else if (!m_panes[1]->isBusy()) {
+        chosen = 2;
+    } else if (m_panes[2]->isBusy() && toolwin::HostKind(this) != 7) {
+        // The main window is full: a further grid window takes the text shortly.
+        RURereza::PendingParam = sWrd;
+        m_tmr2->start();
+        return;
+    }
+    ucGrid *pane = m_panes[chosen - 1];
+    if (hasShellConnection()) {
+        sConn = RURereza::ConnectString;
+        sServer = RURereza::CurServer;
+        sDB = RURereza::CurDatabase;
+        SetCaption(sServer, sDB);
+        pane->uDB = sDB;
+        pane->uServer = sServer;
+    }
+    pane->SetDB(sConn);
+    pane->Start(sWrd);
+    m_tab->setCurrentIndex(chosen - 1);
+}
+
+void ucDBGrid::ofWnd(qint32 &jw)
+{
+    iExcess = jw;
+    if (auto *host = qobject_cast<frmContainer *>(toolwin::HostOf(this)))
+        resize(std::max(0, px(host->Width() - 200)), height());
+}
+
+void ucDBGrid::SetCaption(QString &sServ, QString &ssdb)
+{
+    const QString caption = grid::GridCaption(sServ, ssdb);
+    if (auto *host = qobject_cast<QWidget *>(toolwin::HostOf(this)))
+        host->setWindowTitle(caption);
+    else
+        setWindowTitle(caption);
+    forms::DoEvents();
+}
+
+void ucDBGrid::ofMenu(qint32 &indx)
+{
+    if (ucGrid *pane = Pane(m_tab->currentIndex() + 1))
+        pane->ofMenu(indx);
+}
+
+// ---- events
+
+void ucDBGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    firstShow();
+}
+
+void ucDBGrid::firstShow()
+{
+    if (sConn.size() < 3) {
+        // A grid window without a connection closes itself.
+        if (auto *host = qobject_cast<QWidget *>(toolwin::HostOf(this)))
+            QMetaObject::invokeMethod(host, [host] { host->close(); }, Qt::QueuedConnection);
+        return;
+    }
+    for (ucGrid *pane : m_panes) {
+        pane->uDB = sDB;
+        pane->uServer = sServer;
+        pane->uProfile = RURereza::ProfileKind;
+    }
+    SetCaption(sServer, sDB);
+    m_panes[0]->SetDB(sConn);
+    if (!sStart.isEmpty())
+        m_panes[0]->Start(sStart);
+}
+
+void ucDBGrid::tabSwitch(int tab)
+{
+    ucGrid *pane = Pane(tab + 1);
+    if (!pane)
+        return;
+    for (ucGrid *p : m_panes)
+        p->setVisible(p == pane);
+    pane->SetDB(sConn);
+    SetCaption(pane->uServer, pane->uDB);
+    pane->setFocus();
+}
+
+void ucDBGrid::tmr_Timer()
+{
+    if (ucGrid *pane = Pane(m_tab->currentIndex() + 1))
+        pane->setFocus();
+    m_tmr->stop();
+    m_tmr->setProperty("Tag", QStringLiteral("0"));
+}
+
+void ucDBGrid::tmr2_Timer()
+{
+    m_tmr2->stop();
+    QPointer<ucDBGrid> self(this);
+    forms::DoEvents();
+    if (!self)
+        return;
+    if (frmMDI *mdi = frmMDI::Instance())
+        mdi->MoreGrid();
+}
+
+void ucDBGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutWindow();
+}
+
+void ucDBGrid::layoutWindow()
+{
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    auto *host = qobject_cast<frmContainer *>(toolwin::HostOf(this));
+    if (host) {
+        if (host->Width() < 7000)
+            host->setWidth(7000);
+        if (host->Height() < 5000)
+            host->setHeight(5000);
+    }
+    double reserve = 530;
+    if (iExcess > 100) {
+        if (host)
+            resize(px(host->Width() + 200), px(host->Height()));
+        reserve = 730 + std::abs(iExcess - 500);
+    }
+    const double w = twips(width());
+    const double h = twips(height());
+    gWdt = qint32(w);
+    m_tab->setGeometry(0, 0, px(w - 20), m_tab->sizeHint().height());
+    const int top = m_tab->sizeHint().height();
+    for (ucGrid *pane : m_panes)
+        pane->setGeometry(px(60), top, std::max(0, px(w - 120)), std::max(0, px(h - reserve)));
+    m_inLayout = false;
+}

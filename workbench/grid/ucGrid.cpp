@@ -1,0 +1,617 @@
+#include "workbench/grid/ucGrid.h"
+
+#include "controls/ucEditor.h"
+#include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/System.h"
+#include "platform/forms/Twips.h"
+#include "platform/modal/Modal.h"
+#include "platform/text/TextFiles.h"
+#include "platform/text/TextHelpers.h"
+#include "platform/text/TextUtils.h"
+#include "workbench/frmMDI.h"
+#include "workbench/grid/ConnectionChooser.h"
+#include "workbench/grid/QueryPlan.h"
+#include "workbench/grid/RecordsetModel.h"
+#include "workbench/shell/Catalogue.h"
+#include "workbench/shell/Profiles.h"
+#include "workbench/shell/RURereza.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+Q_LOGGING_CATEGORY(lcGrid, "talvo.grid")
+
+using namespace vb;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+constexpr int CommandTimeout = 2300;
+
+std::function<QDateTime()> &clockSource()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+QDateTime now()
+{
+    return clockSource() ? clockSource()() : QDateTime::currentDateTime();
+}
+
+int px(double twips)
+{
+    return forms::TwipsToPixels(twips);
+}
+
+double twips(int pixels)
+{
+    return forms::PixelsToTwips(pixels);
+}
+
+// The hourglass for the length of a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QToolButton *makeButton(QWidget *parent, const QString &name, const QString &text, const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+ucGrid::ucGrid(QWidget *parent) : QWidget(parent)
+{
+    buildControls();
+}
+
+ucGrid::~ucGrid()
+{
+    // The pane's own connection ends with it; a borrowed Oracle connection stays open for its owner.
+    if (m_hasConn && uProfile != QLatin1String("ORACLE"))
+        GridConn.Close();
+}
+
+void ucGrid::setClock(std::function<QDateTime()> clock)
+{
+    clockSource() = std::move(clock);
+}
+
+void ucGrid::buildControls()
+{
+    m_buttonRow = new QWidget(this);
+    m_cmdgRun = makeButton(m_buttonRow, QStringLiteral("cmdgRun"), QStringLiteral("Run"), QStringLiteral("Execute query"));
+    m_cmdAbort = makeButton(this, QStringLiteral("cmdAbort"), QStringLiteral("..."), QStringLiteral("Execute query"));
+    m_cmdAbort->hide();
+    m_cmdDB = makeButton(m_buttonRow, QStringLiteral("cmdDB"), QStringLiteral("DB"), QString());
+    m_cmdMore = makeButton(m_buttonRow, QStringLiteral("cmdMore"), QStringLiteral("More"), QStringLiteral("More Grid"));
+    m_cmdFont = makeButton(m_buttonRow, QStringLiteral("cmdFont"), QStringLiteral("Font"), QStringLiteral("Switch font size"));
+    m_cmdMax = makeButton(m_buttonRow, QStringLiteral("cmdMax"), QStringLiteral("Split"), QStringLiteral("Window splitter"));
+    m_cmbActions = new QComboBox(m_buttonRow);
+    m_cmbActions->addItem(QStringLiteral("Actions..."));
+    m_cmbActions->setEnabled(false);
+    m_cmbCol = new QComboBox(m_buttonRow);
+    m_cmbCol->addItem(QStringLiteral("Switch columns..."));
+    m_cmbCol->setEnabled(false);
+    m_lblRows = new QLabel(m_buttonRow);
+    m_lblRows->setObjectName(QStringLiteral("lblRows"));
+    m_lblRows->setAutoFillBackground(true);
+
+    m_model = new grid::RecordsetModel(this);
+    m_dtGrid = new QTableView(this);
+    m_dtGrid->setObjectName(QStringLiteral("dtGrid"));
+    m_dtGrid->setModel(m_model);
+    m_dtGrid->verticalHeader()->setDefaultSectionSize(m_dtGrid->fontMetrics().height() + 4);
+    m_dtGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_dtGrid->installEventFilter(this);
+
+    m_txtSql = new ucEditor(ControlBuild::Workbench, this);
+    m_txtSql->setObjectName(QStringLiteral("txtSql"));
+    m_lstCol = new ucListBox(this);
+    m_lstCol->setObjectName(QStringLiteral("lstCol"));
+    m_lstCol->hide();
+
+    m_frame = new QGroupBox(QStringLiteral("[ Press button to stop ]"), this);
+    m_frame->setObjectName(QStringLiteral("Frame"));
+    m_frame->resize(px(3000), px(900));
+    m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), m_frame);
+    m_cmdCancel->setGeometry(px(900), px(350), px(1200), px(400));
+    m_frame->hide();
+
+    m_tmr = new QTimer(this);
+    m_tmr->setInterval(300);
+    m_tmr1 = new QTimer(this);
+    m_tmr1->setInterval(60000);
+
+    connect(m_cmdgRun, &QToolButton::clicked, this, &ucGrid::cmdgRun_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &ucGrid::cmdCancel_Click);
+    connect(m_cmdDB, &QToolButton::clicked, this, &ucGrid::cmdDB_Click);
+    connect(m_cmdFont, &QToolButton::clicked, this, &ucGrid::cmdFont_Click);
+    connect(m_cmdMax, &QToolButton::clicked, this, &ucGrid::cmdMax_Click);
+    connect(m_cmdMore, &QToolButton::clicked, this, [this] {
+        if (frmMDI *mdi = frmMDI::Instance(); mdi && mdi->PopupMenu())
+            mdi->PopupMenu()->popup(QCursor::pos());
+    });
+    connect(m_tmr, &QTimer::timeout, this, &ucGrid::tmr_Timer);
+    connect(m_tmr1, &QTimer::timeout, this, &ucGrid::Tmr1_Timer);
+    connect(m_txtSql, &ucEditor::KeyDown, this, &ucGrid::sqlKeyDown);
+    connect(m_txtSql, &ucEditor::CtrlEnter, this, [this] {
+        QString w = m_txtSql->SelText();
+        if (w.isEmpty()) {
+            // The word under the caret, with the dot of a qualified name.
+            const QString line = m_txtSql->List(m_txtSql->ListIndex());
+            const int col = m_txtSql->CaretPos().toInt();
+            int from = col, to = col;
+            auto wordChar = [](QChar c) { return c.isLetterOrNumber() || QStringLiteral("_[]:.#@$").contains(c); };
+            while (from > 0 && wordChar(line.at(from - 1)))
+                --from;
+            while (to < line.size() && wordChar(line.at(to)))
+                ++to;
+            w = line.mid(from, to - from);
+        }
+        w.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char(':'));
+        if (w.size() > 1)
+            emit GetFunc(w);
+        forms::DoEvents();
+    });
+    layoutPane();
+}
+
+// ---- public members
+
+bool ucGrid::isBusy() const
+{
+    return grid::IsBusyText(m_txtSql->ListCount(), m_txtSql->List(m_txtSql->ListIndex()));
+}
+
+void ucGrid::SetOraMode()
+{
+    m_txtSql->bOra = uProfile == QLatin1String("ORACLE");
+}
+
+bool ucGrid::openConnection(const QString &connText)
+{
+    if (GridConn.State() == ado::adStateOpen)
+        GridConn.Close();
+    GridConn.setConnectionString(connText);
+    GridConn.setCommandTimeout(CommandTimeout);
+    if (!GridConn.Open()) {
+        qCWarning(lcGrid) << "connection not opened:" << GridConn.Errors();
+        return false;
+    }
+    return true;
+}
+
+void ucGrid::SetDB(QString &cnStr)
+{
+    SetOraMode();
+    const bool oracle = uProfile == QLatin1String("ORACLE");
+    if (oracle) {
+        GridConn = DataEnv::ConOra;
+        m_hasConn = true;
+        m_hostConn = cnStr;
+        return;
+    }
+    if (m_hasConn) {
+        if (cnStr.size() < 11)
+            return;
+        // An open connection is kept while the host's connection text stays the same (the pane may have chosen
+        // another database with its own button); a new text from the host is a new database.
+        if (GridConn.State() == ado::adStateOpen && cnStr == m_hostConn)
+            return;
+    }
+    m_hasConn = true;
+    m_hostConn = cnStr;
+    openConnection(cnStr);
+}
+
+void ucGrid::SetText(QString &wrd)
+{
+    m_txtSql->Text(wrd + CRLF + CRLF + m_txtSql->Text());
+}
+
+QString ucGrid::Start(QString &sParm)
+{
+    nCol = 0;
+    TimerQuery.clear();
+    ColumnsSaved.clear();
+    ColumnsLast.clear();
+    if (sParm == QString(QChar(1)))
+        return QString();
+    sParm = grid::StartRewrite(sParm);
+    m_tmrTag = QStringLiteral("0");
+    m_tmr->start();
+    if (sParm != QLatin1String("Select 0"))
+        m_txtSql->Text(sParm);
+    return QString();
+}
+
+QString ucGrid::Text() const
+{
+    return m_txtSql->Text();
+}
+
+void ucGrid::ofMenu(qint32 &indx)
+{
+    if (indx == 13)
+        cmdFont_Click();
+}
+
+// ---- the runner
+
+void ucGrid::cmdgRun_Click()
+{
+    QString q = m_txtSql->Text();
+    if (m_txtSql->SelText().size() >= 3)
+        q = m_txtSql->SelText();
+    RunQuery(q, true);
+}
+
+void ucGrid::writeRunLog(const QString &text)
+{
+    const QString path = ProgramFolder::file(uProfile == QLatin1String("ORACLE") ? QStringLiteral("Queries/temp_ora.sql")
+                                                                                 : QStringLiteral("Queries/temp_qry.sql"));
+    const bool exists = QFileInfo::exists(path);
+    const QString old = exists ? textfiles::GetFileText(path) : QString();
+    const QString log = grid::RunLogText(old, exists, text, uServer, uDB);
+    QString error;
+    // Typed SQL may hold secrets: the log is its user's alone.
+    if (!textfiles::PutFileText(path, log, &error, textfiles::LineEnds::AsGiven, textfiles::FileAccess::OwnerOnly))
+        qCWarning(lcGrid) << "run log not written:" << error;
+}
+
+bool ucGrid::askGuards(const QStringList &questions)
+{
+    for (const QString &q : questions)
+        if (modal::MsgBox(q, modal::vbOKCancel, QStringLiteral("Attention")) != modal::vbOK)
+            return false;
+    return true;
+}
+
+void ucGrid::executeChanging(const QString &sql, const QString &tail)
+{
+    WaitCursor wait;
+    qint64 affected = -1;
+    GridConn.Execute(sql, &affected);
+    if (!GridConn.Errors().isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        RURereza::ShowError(GridConn.Errors());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    QString count;
+    if (uProfile == QLatin1String("ORACLE")) {
+        count = QStringLiteral("N");
+    } else {
+        ado::Recordset rc = GridConn.Execute(QStringLiteral("Select @@RowCount"));
+        if (rc.State() == ado::adStateOpen && !rc.EOF_())
+            count = ado::ValueText(rc.Fields(0).Value()) + CRLF;
+        else
+            count = QString::number(std::max<qint64>(affected, 0)) + CRLF;
+    }
+    RURereza::CatalogResult = count;
+    modal::MsgBox(grid::RowCountMessage(count, tail), modal::vbOKOnly, QStringLiteral("Talvo"));
+}
+
+bool ucGrid::fillGrid(const QString &source, qint64 recordLimit)
+{
+    ado::Recordset rs;
+    const bool opened = rs.Open(source, GridConn);
+    if (!opened && !rs.Error().isEmpty()) {
+        // The data control's own error display: the server's message.
+        m_model->clear();
+        modal::MsgBox(rs.Error(), modal::vbCritical, QStringLiteral("Talvo"));
+        return false;
+    }
+    m_model->setRecordset(rs, recordLimit);
+    return true;
+}
+
+void ucGrid::refillColumnList()
+{
+    m_lstCol->Text(m_model->Captions().join(CRLF));
+}
+
+void ucGrid::bindOneRow()
+{
+    QList<QPair<QString, QString>> values;
+    const QStringList captions = m_model->Captions();
+    for (int c = 0; c < captions.size(); ++c) {
+        const QVariant v = m_model->Value(0, c);
+        values.append({captions.at(c), v.isNull() ? QStringLiteral("Null") : ado::ValueText(v)});
+    }
+    bool changed = false;
+    const QString b = grid::BindOneRow(m_txtSql->Text(), values, &changed);
+    if (changed)
+        m_txtSql->Text(b);
+}
+
+void ucGrid::finishRun()
+{
+    m_frame->hide();
+    bLock = false;
+    forms::DoEvents();
+    m_cmdAbort->hide();
+    m_txtSql->setFocus();
+}
+
+void ucGrid::RunQuery(QString sText, bool bHist)
+{
+    if (bLock)
+        return;
+    bLock = true;
+    nCol = 0;
+    QPointer<ucGrid> self(this);
+
+    QString bare = sText;
+    if (textutils::StripSqlComments(bare, false).size() >= 4)
+        writeRunLog(sText);
+
+    if (grid::IsWizardText(sText)) {
+        grid::EnsureLangObject();
+        const QString answer = grid::LangCommand(QStringLiteral("RUNSCRIPT:") + sText);
+        forms::DoEvents();
+        if (!self)
+            return;
+        if (answer.size() < 4) {
+            bLock = false;
+            return;
+        }
+        sText = answer;
+    }
+
+    const grid::QueryPlan plan = grid::PlanQuery(sText, {uProfile == QLatin1String("ORACLE"), MaxRecordsValue});
+    if (plan.emptyText)
+        sText = QStringLiteral("Select 0");
+    if (!askGuards(plan.guards)) {
+        finishRun();
+        return;
+    }
+    m_cmdAbort->setGeometry(m_buttonRow->geometry().topLeft().x() + m_cmdgRun->x(),
+                            m_buttonRow->geometry().topLeft().y() + m_cmdgRun->y(), m_cmdgRun->width(),
+                            m_cmdgRun->height());
+    m_cmdAbort->show();
+    m_cmdAbort->raise();
+    forms::DoEvents();
+    if (!self)
+        return;
+
+    if (plan.route == grid::QueryRoute::Execute) {
+        executeChanging(plan.sql, plan.tail);
+        if (self)
+            finishRun();
+        return;
+    }
+
+    QElapsedTimer clock;
+    bool filled = false;
+    {
+        WaitCursor wait;
+        forms::DoEvents();
+        if (!self)
+            return;
+        m_lastSource = plan.lastSource;
+        clock.start();
+        ShowStopPanel(false);
+        filled = fillGrid(plan.sql, plan.recordLimit);
+        m_frame->hide();
+    }
+    if (!self)
+        return;
+    const qint64 elapsed = clock.elapsed();
+    if (filled) {
+        refillColumnList();
+        // SQL Server texts enter the history as they were run (a table name as its select).
+        const QString ran = uProfile == QLatin1String("ORACLE") ? sText : plan.lastSource;
+        if (bHist && ran != QLatin1String("Select 0"))
+            sHist = grid::HistoryWith(sHist, ran);
+        const qint64 n = m_model->RecordCount();
+        m_lblRows->setText(grid::RowsLabel(n, elapsed));
+        if (n == 1)
+            bindOneRow();
+    } else {
+        m_lblRows->setText(grid::RowsLabel(m_model->RecordCount(), clock.elapsed()));
+    }
+    finishRun();
+}
+
+void ucGrid::ShowStopPanel(bool allowStop)
+{
+    m_frame->move((width() - m_frame->width()) / 2, height() / 3);
+    m_frame->setTitle(allowStop ? QStringLiteral("Press button to Stop") : QString());
+    m_cmdCancel->setEnabled(allowStop);
+    m_frame->show();
+    m_frame->raise();
+    forms::DoEvents();
+}
+
+// ---- the database button
+
+void ucGrid::cmdDB_Click()
+{
+    if (kvLock)
+        return;
+    kvLock = true;
+    const QString answer = grid::RunChooser();
+    kvLock = false;
+    if (answer.size() <= 2) {
+        m_txtSql->setFocus();
+        return;
+    }
+    QString server, database;
+    RURereza::SetConnectParams(answer, server, database);
+    if (server == uServer && database == uDB)
+        return;
+    const QString connText = grid::ConnectText(server, database);
+    forms::DoEvents();
+    if (!openConnection(connText)) {
+        RURereza::ShowError(GridConn.Errors());
+        return;
+    }
+    m_hasConn = true;
+    m_model->clear();
+    fillGrid(QStringLiteral("Select 0"), 0);
+    uServer = server;
+    uDB = database;
+    emit ConSave();
+    m_txtSql->setFocus();
+}
+
+// ---- font, splitter, layout
+
+void ucGrid::cmdFont_Click()
+{
+    QFont font(m_txtSql->FontName(), m_txtSql->FontSize());
+    if (modal::ChooseFont(font)) {
+        m_txtSql->FontName(font.family());
+        m_txtSql->FontSize(qRound(font.pointSizeF()));
+    }
+    m_txtSql->setFocus();
+}
+
+void ucGrid::cmdMax_Click()
+{
+    if (m_gridHeight > 3800)
+        m_gridHeight = 2650;
+    else
+        m_gridHeight = int(twips(height())) - 2200;
+    layoutPane();
+    m_txtSql->setFocus();
+}
+
+void ucGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutPane();
+}
+
+void ucGrid::layoutPane()
+{
+    const double w = twips(width());
+    const double h = twips(height());
+    if (w < 500)
+        return;
+    const int rowH = px(360);
+    m_buttonRow->setGeometry(0, 0, width(), rowH);
+    int x = 2;
+    for (QWidget *b : {static_cast<QWidget *>(m_cmdgRun), static_cast<QWidget *>(m_cmdDB),
+                       static_cast<QWidget *>(m_cmdFont), static_cast<QWidget *>(m_cmdMax),
+                       static_cast<QWidget *>(m_cmdMore)}) {
+        b->setGeometry(x, 1, px(600), rowH - 2);
+        x += px(630);
+    }
+    m_cmbActions->setGeometry(x, 1, px(1500), rowH - 2);
+    x += px(1530);
+    m_cmbCol->setGeometry(x, 1, px(1700), rowH - 2);
+    x += px(1730);
+    m_lblRows->setGeometry(x, 1, std::max(px(1800), width() - x - 4), rowH - 2);
+
+    const int gridTop = rowH + 2;
+    m_dtGrid->setGeometry(px(30), gridTop, px(w - 60), px(m_gridHeight));
+    const int sqlTop = gridTop + px(m_gridHeight) + px(30);
+    m_txtSql->setGeometry(px(30), sqlTop, px(w - 60), std::max(0, px(h - 550 - m_gridHeight)));
+    m_lstCol->setGeometry(m_dtGrid->geometry());
+}
+
+// ---- keys
+
+bool ucGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_dtGrid && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        int code = forms::KeyCode(*key);
+        int shift = forms::KeyShift(*key);
+        if (code >= 33 && code <= 36) {
+            // Paging keys move the SQL box, not the grid.
+            m_txtSql->theKey(code, shift);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ucGrid::sqlKeyDown(int &keyCode, int &shift)
+{
+    // Ctrl+E runs the box after the key event has ended.
+    if (keyCode == 69 && shift == 2) {
+        keyCode = 0;
+        if (m_tmrTag != QLatin1String("100")) {
+            m_tmrTag = QStringLiteral("100");
+            m_tmr->start();
+            return;
+        }
+        m_tmrTag = QStringLiteral("0");
+        cmdgRun_Click();
+    }
+}
+
+// ---- timers
+
+void ucGrid::tmr_Timer()
+{
+    m_tmr->stop();
+    QPointer<ucGrid> self(this);
+    forms::DoEvents();
+    if (!self)
+        return;
+    if (m_tmrTag == QLatin1String("0")) {
+        RunQuery(m_txtSql->Text(), true);
+        return;
+    }
+    int key = 0, shift = 0;
+    if (grid::DeferredKey(m_tmrTag, key, shift) && key == 69 && shift == 2)
+        sqlKeyDown(key, shift);
+}
+
+void ucGrid::ArmQueryTimer(const QString &tag, const QString &query)
+{
+    m_tmr1Tag = tag;
+    TimerQuery = query;
+    QPalette pal = m_lblRows->palette();
+    pal.setColor(QPalette::Window, Qt::yellow);
+    m_lblRows->setPalette(pal);
+    m_tmr1->start();
+}
+
+void ucGrid::Tmr1_Timer()
+{
+    const QDateTime t = now();
+    const grid::TimerMoment moment =
+        grid::QueryTimerMoment(m_tmr1Tag, t.date().month(), t.date().day(), t.time().hour(), t.time().minute());
+    if (moment == grid::TimerMoment::Wait)
+        return;
+    if (moment == grid::TimerMoment::Due) {
+        if (bLock)
+            return;
+        const QString q = TimerQuery;
+        TimerQuery.clear();
+        GridConn.setCommandTimeout(0);
+        RunQuery(q, true);
+    }
+    m_tmr1->stop();
+    m_lblRows->setPalette(QPalette());
+}

@@ -1,0 +1,145 @@
+// The record-set grid pane: an SQL box, a grid of the result below a row of buttons, a row label and a stop
+// panel. The pane keeps its own connection and its query history; every run goes through RunQuery.
+// The deferred command timer and the query timer are QTimers whose ticks are public members, so that a test
+// fires them without waiting; the query timer reads the clock through a replaceable source.
+#pragma once
+#include "platform/data/Ado.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QToolButton;
+class ucEditor;
+class ucListBox;
+
+namespace grid {
+class RecordsetModel;
+}
+
+class ucGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ucGrid(QWidget *parent = nullptr);
+    ~ucGrid() override;
+
+    // Public variables.
+    QString sHist;
+    qint32 nCol = 0;
+    QString sSave;
+    bool kvLock = false;
+    bool bCtrl = false;
+    QString uServer;
+    QString uDB;
+    QString uProfile;
+    bool bLock = false;
+    qint32 MaxRecordsValue = 0;
+    QString TimerQuery;
+    QString ColumnsSaved;
+    QString ColumnsLast;
+    qint32 bCancel = 0;
+
+    Q_INVOKABLE bool isBusy() const;
+    Q_INVOKABLE void SetDB(QString &cnStr);
+    Q_INVOKABLE void SetText(QString &wrd);
+    Q_INVOKABLE QString Start(QString &sParm);
+    Q_INVOKABLE QString Text() const;
+    Q_INVOKABLE void ofMenu(qint32 &indx);
+
+    // Runs a query text into the grid (or executes a data-changing one); bHist records it in sHist.
+    void RunQuery(QString sText, bool bHist);
+    void ShowStopPanel(bool allowStop);
+
+    // Clicks and ticks.
+    void cmdgRun_Click();
+    void cmdCancel_Click() { bCancel = 1; }
+    void cmdDB_Click();
+    void cmdFont_Click();
+    void cmdMax_Click();
+    void tmr_Timer();
+    void Tmr1_Timer();
+    // Arms the query timer for tag (month, day, hour, minute) with the query to run then.
+    void ArmQueryTimer(const QString &tag, const QString &query);
+
+    // The clock the query timer reads (the system's local time unless replaced; nullptr restores it).
+    static void setClock(std::function<QDateTime()> clock);
+
+    // The statement of the last grid fill.
+    QString LastSource() const { return m_lastSource; }
+    ado::Connection Connection() const { return GridConn; }
+
+    // Controls for the host and tests.
+    ucEditor *txtSql() const { return m_txtSql; }
+    QTableView *dtGrid() const { return m_dtGrid; }
+    grid::RecordsetModel *Model() const { return m_model; }
+    ucListBox *lstCol() const { return m_lstCol; }
+    QLabel *lblRows() const { return m_lblRows; }
+    QGroupBox *Frame() const { return m_frame; }
+    QPushButton *cmdCancel() const { return m_cmdCancel; }
+    QToolButton *cmdgRun() const { return m_cmdgRun; }
+    QToolButton *cmdAbort() const { return m_cmdAbort; }
+    QTimer *tmr() const { return m_tmr; }
+    QTimer *Tmr1() const { return m_tmr1; }
+    QString tmrTag() const { return m_tmrTag; }
+    QString Tmr1Tag() const { return m_tmr1Tag; }
+
+signals:
+    void ConSave();
+    void ExecHelp(QString &wrd);
+    void GetFunc(QString &sWrd);
+    void CompareGrid(QString &sRes1, QString &sRes2, qint32 &iFirst);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void layoutPane();
+    void SetOraMode();
+    bool openConnection(const QString &connText);
+    void writeRunLog(const QString &text);
+    bool askGuards(const QStringList &questions);
+    void executeChanging(const QString &sql, const QString &tail);
+    bool fillGrid(const QString &source, qint64 recordLimit);
+    void refillColumnList();
+    void bindOneRow();
+    void finishRun();
+    void sqlKeyDown(int &keyCode, int &shift);
+
+    ado::Connection GridConn;
+    bool m_hasConn = false;
+    QString m_hostConn; // the connection text the host gave last
+    QString m_lastSource;
+    QString m_tmrTag = QStringLiteral("0");
+    QString m_tmr1Tag;
+    int m_gridHeight = 2650; // twips
+    qint64 m_runStart = -1;
+
+    ucEditor *m_txtSql = nullptr;
+    QTableView *m_dtGrid = nullptr;
+    grid::RecordsetModel *m_model = nullptr;
+    ucListBox *m_lstCol = nullptr;
+    QComboBox *m_cmbActions = nullptr;
+    QComboBox *m_cmbCol = nullptr;
+    QLabel *m_lblRows = nullptr;
+    QGroupBox *m_frame = nullptr;
+    QPushButton *m_cmdCancel = nullptr;
+    QToolButton *m_cmdgRun = nullptr;
+    QToolButton *m_cmdAbort = nullptr;
+    QToolButton *m_cmdDB = nullptr;
+    QToolButton *m_cmdMore = nullptr;
+    QToolButton *m_cmdFont = nullptr;
+    QToolButton *m_cmdMax = nullptr;
+    QWidget *m_buttonRow = nullptr;
+    QTimer *m_tmr = nullptr;
+    QTimer *m_tmr1 = nullptr;
+};

@@ -1,0 +1,213 @@
+// The grid tool window: its connection, the choice of the pane for a request, the overflow into a "More Grid"
+// window, the caption, the relay of the panes' events and the layout; and the road from the main window's request
+// to rows in a grid on the sample server.
+#include "workbench/tests/grid_fixture.h"
+
+#include "controls/ucEditor.h"
+#include "platform/forms/Twips.h"
+#include "workbench/frmContainer.h"
+#include "workbench/frmMDI.h"
+#include "workbench/grid/RecordsetModel.h"
+#include "workbench/grid/ucDBGrid.h"
+#include "workbench/toolwin/clLoadedObjCollection.h"
+
+#include <QCoreApplication>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+class GridWindow : public GridFixture {
+protected:
+    // A window whose panes 1 and 2 (and 3 when all) hold text.
+    void fill(ucDBGrid &w, int panes)
+    {
+        for (int n = 1; n <= panes; ++n) {
+            QString text = QStringLiteral("select %1").arg(n);
+            w.Pane(n)->SetText(text);
+        }
+    }
+};
+
+TEST_F(GridWindow, TakesTheShellsConnectionAndRunsTheRequestItWasCreatedWith)
+{
+    RURereza::PendingParam = QStringLiteral("select * from Regions");
+    ucDBGrid w;
+    w.Start();
+    EXPECT_TRUE(RURereza::PendingParam.isEmpty());
+    EXPECT_EQ(w.Connection(), SalesConn);
+    w.resize(900, 700);
+    w.show();
+    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SAMPLE     DataBase: Sales"));
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(w.Pane(n)->uDB, QStringLiteral("Sales"));
+        EXPECT_EQ(w.Pane(n)->uProfile, QStringLiteral("MSSQL"));
+    }
+    ucGrid *pane = w.Pane(1);
+    EXPECT_EQ(pane->Text(), QStringLiteral("select * from Regions\r\n"));
+    ASSERT_TRUE(pane->tmr()->isActive());
+    pane->tmr_Timer();
+    EXPECT_EQ(pane->Model()->rowCount(), 5);
+}
+
+TEST_F(GridWindow, OpenGridFillsTheFirstFreePaneAndShowsItsTab)
+{
+    ucDBGrid w;
+    w.resize(900, 700);
+    w.show();
+    fill(w, 2);
+    QString q = QStringLiteral("select * from Shippers");
+    w.OpenGrid(q);
+    EXPECT_EQ(w.Pane(3)->Text(), q + CRLF);
+    EXPECT_EQ(w.sTab()->currentIndex(), 2);
+    EXPECT_TRUE(w.Pane(3)->isVisible());
+    EXPECT_FALSE(w.Pane(1)->isVisible());
+    EXPECT_EQ(w.Pane(3)->Connection().DefaultDatabase(), QStringLiteral("Sales"));
+
+    // A box holding "ab" is free.
+    w.Pane(1)->txtSql()->Text(QStringLiteral("ab"));
+    QString q2 = QStringLiteral("select 2");
+    w.OpenGrid(q2);
+    EXPECT_EQ(w.Pane(1)->Text(), q2 + CRLF);
+    EXPECT_EQ(w.sTab()->currentIndex(), 0);
+}
+
+TEST_F(GridWindow, FullMainWindowLeavesTheTextForAFurtherWindow)
+{
+    ucDBGrid w;
+    w.show();
+    fill(w, 3);
+    QString q = QStringLiteral("select * from Shippers");
+    w.OpenGrid(q);
+    EXPECT_EQ(RURereza::PendingParam, q);
+    EXPECT_TRUE(w.tmr2()->isActive());
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(w.Pane(n)->Text().startsWith(QStringLiteral("select %1").arg(n)));
+    w.tmr2_Timer();
+    EXPECT_FALSE(w.tmr2()->isActive());
+}
+
+TEST_F(GridWindow, FullMoreGridWindowReplacesPaneThree)
+{
+    frmContainer host;
+    host.mLngID = 7;
+    auto *w = new ucDBGrid;
+    host.AddControl(w, QStringLiteral("AUTLOADED"));
+    w->show();
+    fill(*w, 3);
+    QString q = QStringLiteral("select * from Shippers");
+    w->OpenGrid(q);
+    EXPECT_EQ(w->Pane(3)->Text(), q + CRLF);
+    EXPECT_FALSE(w->tmr2()->isActive());
+    EXPECT_EQ(host.windowTitle(), QStringLiteral("Grid Panel.  Server: SAMPLE     DataBase: Sales"));
+}
+
+TEST_F(GridWindow, ANewShellDatabaseReachesThePaneConnectionAndTheCaption)
+{
+    ucDBGrid w;
+    w.show();
+    QString q = QStringLiteral("select 1");
+    w.OpenGrid(q);
+    ASSERT_EQ(w.Pane(1)->Connection().DefaultDatabase(), QStringLiteral("Sales"));
+    w.Pane(1)->txtSql()->Text(QString());
+
+    RURereza::CurDatabase = QStringLiteral("master");
+    RURereza::ConnectString = QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=master;Data Source=SAMPLE;");
+    w.OpenGrid(q);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SAMPLE     DataBase: master"));
+    EXPECT_EQ(w.Pane(1)->uDB, QStringLiteral("master"));
+    EXPECT_EQ(w.Pane(1)->Connection().DefaultDatabase(), QStringLiteral("master"));
+}
+
+TEST_F(GridWindow, WithoutAConnectionTheWindowDropsRequests)
+{
+    RURereza::CurServer.clear();
+    RURereza::ConnectString.clear();
+    QObject noWizard; // answers no chooser commands: nothing is chosen
+    RURereza::LangObj = &noWizard;
+    ucDBGrid w;
+    EXPECT_TRUE(w.Connection().isEmpty());
+    QString q = QStringLiteral("select 1");
+    w.OpenGrid(q);
+    EXPECT_TRUE(w.Pane(1)->Text().isEmpty());
+    EXPECT_TRUE(RURereza::PendingParam.isEmpty());
+}
+
+TEST_F(GridWindow, PaneDatabaseChangeShowsInTheCaptionAndTabSwitchesKeepIt)
+{
+    ucDBGrid w;
+    w.show();
+    ucGrid *pane = w.Pane(2);
+    pane->uServer = QStringLiteral("SRV1");
+    pane->uDB = QStringLiteral("Other");
+    w.sTab()->setCurrentIndex(1);
+    emit pane->ConSave();
+    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SRV1     DataBase: Other"));
+    w.sTab()->setCurrentIndex(0);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SAMPLE     DataBase: Sales"));
+    w.sTab()->setCurrentIndex(1);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SRV1     DataBase: Other"));
+}
+
+TEST_F(GridWindow, LayoutKeepsTheReserveBelowThePanes)
+{
+    ucDBGrid w;
+    w.resize(700, 500);
+    w.show();
+    const double h = forms::PixelsToTwips(w.height());
+    EXPECT_EQ(w.Pane(1)->height(), forms::TwipsToPixels(h - 530));
+    EXPECT_EQ(w.gWdt, qint32(forms::PixelsToTwips(700)));
+    qint32 excess = 600;
+    w.ofWnd(excess);
+    w.resize(701, 500);
+    EXPECT_EQ(w.Pane(1)->height(), forms::TwipsToPixels(h - 830));
+    EXPECT_EQ(w.Pane(2)->width(), forms::TwipsToPixels(forms::PixelsToTwips(701) - 120));
+
+    // Inside a container narrower than 7000 twips, the container is widened.
+    frmContainer host;
+    host.setWidth(3000);
+    host.setHeight(3000);
+    auto *hosted = new ucDBGrid;
+    host.AddControl(hosted, QStringLiteral("AUTLOADED"));
+    host.show();
+    hosted->show();
+    hosted->resize(300, 300);
+    EXPECT_GE(host.Width(), 7000 - forms::TwipsPerPixel);
+    EXPECT_GE(host.Height(), 5000 - forms::TwipsPerPixel);
+}
+
+// The road of a query from the main window: a grid window on SAMPLE/Sales, and a "More Grid" window when full.
+TEST_F(GridWindow, MainWindowRequestsOpenGridWindowsWithRows)
+{
+    auto main = std::make_unique<frmMDI>();
+    main->setCommandLineText(QStringLiteral("SAMPLE,Sales"));
+    ASSERT_EQ(main->Form_Load(), frmMDI::LoadResult::Running);
+    main->RunDBGrid(QStringLiteral("select * from Regions"));
+    frmContainer *c1 = main->ContainerOf(1);
+    ASSERT_NE(c1, nullptr);
+    auto *w = qobject_cast<ucDBGrid *>(c1->Control(QStringLiteral("AUTLOADED")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(c1->Caption().startsWith(QStringLiteral("Grid Panel.  Server: SAMPLE")));
+    ucGrid *pane = w->Pane(1);
+    ASSERT_EQ(pane->Text(), QStringLiteral("select * from Regions\r\n"));
+    pane->tmr_Timer();
+    EXPECT_EQ(pane->Model()->rowCount(), 5);
+
+    main->RunDBGrid(QStringLiteral("select * from Shippers"));
+    main->RunDBGrid(QStringLiteral("select * from Categories"));
+    EXPECT_EQ(w->Pane(3)->Text(), QStringLiteral("select * from Categories\r\n"));
+    main->RunDBGrid(QStringLiteral("select * from Suppliers"));
+    ASSERT_TRUE(w->tmr2()->isActive());
+    w->tmr2_Timer();
+    frmContainer *c7 = main->ContainerOf(7);
+    ASSERT_NE(c7, nullptr);
+    auto *more = qobject_cast<ucDBGrid *>(c7->Control(QStringLiteral("AUTLOADED")));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->Pane(1)->Text(), QStringLiteral("select * from Suppliers\r\n"));
+    more->Pane(1)->tmr_Timer();
+    EXPECT_EQ(more->Pane(1)->Model()->rowCount(), 10);
+    main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
