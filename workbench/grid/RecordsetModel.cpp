@@ -11,11 +11,14 @@ void RecordsetModel::setRecordset(const ado::Recordset &rs, qint64 recordLimit)
     m_limit = recordLimit;
     m_rows.clear();
     m_captions.clear();
+    m_numeric.clear();
     m_open = rs.State() == ado::adStateOpen;
     if (m_open) {
         const ado::Fields fields = m_rs.Fields();
-        for (int c = 0; c < fields.Count(); ++c)
+        for (int c = 0; c < fields.Count(); ++c) {
             m_captions.append(fields.Item(c).Name());
+            m_numeric.append(ado::IsNumericDataType(fields.Item(c).Type()));
+        }
     }
     endResetModel();
     if (canFetchMore())
@@ -68,12 +71,8 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
         const QVariant v = Value(index.row(), index.column());
         return v.isNull() ? QVariant() : QVariant(ado::ValueText(v));
     }
-    if (role == Qt::TextAlignmentRole) {
-        const QVariant v = Value(index.row(), index.column());
-        const bool number = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-                            v.typeId() == QMetaType::Double;
-        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
+    if (role == Qt::TextAlignmentRole && index.column() < m_numeric.size())
+        return int((m_numeric.at(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return {};
 }
 

@@ -46,6 +46,7 @@ private:
     qint64 m_limit = 0;
     bool m_open = false;
     QStringList m_captions;
+    QVector<bool> m_numeric; // per column: shown right-aligned
     QVector<QVector<QVariant>> m_rows;
 };
 

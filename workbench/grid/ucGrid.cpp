@@ -328,6 +328,8 @@ bool ucGrid::fillGrid(const QString &source, qint64 recordLimit)
         return false;
     }
     m_model->setRecordset(rs, recordLimit);
+    // Columns fit what the first block holds; later blocks do not move them.
+    m_dtGrid->resizeColumnsToContents();
     return true;
 }
 

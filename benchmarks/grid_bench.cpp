@@ -1,0 +1,233 @@
+// A 100,000-row result in the grid: the first page, and a scroll to the last row, in the grid's model and view
+// over a record set of the embedded server, beside QSqlQueryModel over QSQLITE holding the same rows (what a Qt
+// developer would pick). Counters: the rows read when the first page shows, and the memory the process grew by.
+#include "benchmarks/WidgetBenchMain.h"
+#include "platform/ProgramFolder.h"
+#include "platform/data/Ado.h"
+#include "workbench/grid/RecordsetModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int Rows = 100000;
+
+QTemporaryDir &home()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Resident memory of the process in bytes.
+double residentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts.at(1).toDouble() * 4096 : 0;
+}
+
+// The rows of the result in the embedded server, made once: id, name, amount, created, note.
+QString embeddedConnection(QString *error)
+{
+    static QString made;
+    static QString failure;
+    if (!made.isEmpty() || !failure.isEmpty()) {
+        *error = failure;
+        return made;
+    }
+    ProgramFolder::setPath(home().path());
+    QDir().mkpath(home().path() + QStringLiteral("/Data/GRIDB"));
+    ado::Connection c;
+    const QStringList setup = {
+        QStringLiteral("CREATE DATABASE GridBench"),
+        QStringLiteral("USE GridBench"),
+        QStringLiteral("CREATE TABLE tens (d int)"),
+        QStringLiteral("INSERT INTO tens SELECT 0 UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+                       "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL "
+                       "SELECT 9"),
+        QStringLiteral("CREATE TABLE rows100k (id int, name varchar(50), amount decimal(10,2), created datetime, "
+                       "note varchar(20))"),
+        QStringLiteral("INSERT INTO rows100k SELECT a.d + 10*b.d + 100*c.d + 1000*e.d + 10000*f.d + 1, "
+                       "'Row ' + CONVERT(varchar(10), a.d + 10*b.d + 100*c.d), (a.d + b.d) * 1.5, "
+                       "'2025-03-01 09:30:00', CASE WHEN b.d = 0 THEN NULL ELSE 'n' END "
+                       "FROM tens a, tens b, tens c, tens e, tens f"),
+    };
+    if (!c.Open(QStringLiteral("Provider=SQLOLEDB.1;Data Source=GRIDB;Initial Catalog=master"))) {
+        failure = c.Errors();
+    } else {
+        for (const QString &sql : setup) {
+            c.Execute(sql);
+            if (!c.Errors().isEmpty()) {
+                failure = c.Errors();
+                break;
+            }
+        }
+    }
+    if (failure.isEmpty())
+        made = QStringLiteral("Provider=SQLOLEDB.1;Data Source=GRIDB;Initial Catalog=GridBench");
+    *error = failure;
+    return made;
+}
+
+// The same rows in a plain SQLite file for QSQLITE, made once.
+bool sqliteRows(QString *error)
+{
+    static int state = 0; // 1 made, -1 failed
+    if (state != 0)
+        return state > 0;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("anchor"));
+    db.setDatabaseName(home().path() + QStringLiteral("/anchor.db"));
+    if (!db.open()) {
+        *error = db.lastError().text();
+        state = -1;
+        return false;
+    }
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("CREATE TABLE rows100k (id int, name text, amount real, created text, note text)"));
+    db.transaction();
+    q.prepare(QStringLiteral("INSERT INTO rows100k VALUES (?, ?, ?, ?, ?)"));
+    for (int i = 0; i < Rows; ++i) {
+        q.addBindValue(i + 1);
+        q.addBindValue(QStringLiteral("Row %1").arg(i % 1000));
+        q.addBindValue((i % 10 + (i / 10) % 10) * 1.5);
+        q.addBindValue(QStringLiteral("2025-03-01 09:30:00"));
+        q.addBindValue((i / 10) % 10 == 0 ? QVariant() : QVariant(QStringLiteral("n")));
+        q.exec();
+    }
+    db.commit();
+    state = 1;
+    return true;
+}
+
+const QString Query = QStringLiteral("SELECT * FROM rows100k ORDER BY id");
+
+// Scrolls the view down a page at a time until the last row shows, as a user holding Page Down would.
+void scrollToEnd(QTableView &view, QAbstractItemModel &model)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    while (model.canFetchMore(QModelIndex()) || bar->value() < bar->maximum()) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        if (model.canFetchMore(QModelIndex()))
+            model.fetchMore(QModelIndex());
+    }
+}
+
+void BM_GridFirstPage(benchmark::State &state)
+{
+    QString error;
+    const QString connect = embeddedConnection(&error);
+    ado::Connection conn;
+    if (connect.isEmpty() || !conn.Open(connect)) {
+        state.SkipWithError(qPrintable(error.isEmpty() ? conn.Errors() : error));
+        return;
+    }
+    QTableView view;
+    view.resize(900, 600);
+    view.show();
+    double fetched = 0;
+    for (auto _ : state) {
+        grid::RecordsetModel model;
+        ado::Recordset rs;
+        rs.Open(Query, conn);
+        model.setRecordset(rs, 0);
+        view.setModel(&model);
+        QCoreApplication::processEvents();
+        fetched = double(model.FetchedRows());
+        view.setModel(nullptr);
+    }
+    state.counters["rows_read_at_first_page"] = fetched;
+}
+BENCHMARK(BM_GridFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_GridScrollToEnd(benchmark::State &state)
+{
+    QString error;
+    const QString connect = embeddedConnection(&error);
+    ado::Connection conn;
+    if (connect.isEmpty() || !conn.Open(connect)) {
+        state.SkipWithError(qPrintable(error.isEmpty() ? conn.Errors() : error));
+        return;
+    }
+    QTableView view;
+    view.resize(900, 600);
+    view.show();
+    double grown = 0;
+    for (auto _ : state) {
+        grid::RecordsetModel model;
+        ado::Recordset rs;
+        rs.Open(Query, conn);
+        const double before = residentBytes();
+        model.setRecordset(rs, 0);
+        view.setModel(&model);
+        scrollToEnd(view, model);
+        grown = residentBytes() - before;
+        if (model.FetchedRows() != Rows)
+            state.SkipWithError("not every row was read");
+        view.setModel(nullptr);
+    }
+    state.counters["rss_growth_MB"] = grown / 1e6;
+}
+BENCHMARK(BM_GridScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_QSqlQueryModelFirstPage(benchmark::State &state)
+{
+    QString error;
+    if (!sqliteRows(&error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    QTableView view;
+    view.resize(900, 600);
+    view.show();
+    double fetched = 0;
+    for (auto _ : state) {
+        QSqlQueryModel model;
+        model.setQuery(Query, QSqlDatabase::database(QStringLiteral("anchor")));
+        view.setModel(&model);
+        QCoreApplication::processEvents();
+        fetched = model.rowCount();
+        view.setModel(nullptr);
+    }
+    state.counters["rows_read_at_first_page"] = fetched;
+}
+BENCHMARK(BM_QSqlQueryModelFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_QSqlQueryModelScrollToEnd(benchmark::State &state)
+{
+    QString error;
+    if (!sqliteRows(&error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    QTableView view;
+    view.resize(900, 600);
+    view.show();
+    for (auto _ : state) {
+        QSqlQueryModel model;
+        model.setQuery(Query, QSqlDatabase::database(QStringLiteral("anchor")));
+        view.setModel(&model);
+        scrollToEnd(view, model);
+        if (model.rowCount() != Rows)
+            state.SkipWithError("not every row was read");
+        view.setModel(nullptr);
+    }
+}
+BENCHMARK(BM_QSqlQueryModelScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunWidgetBenchmarks(argc, argv);
+}
