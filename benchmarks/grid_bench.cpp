@@ -1,13 +1,12 @@
 // A 100,000-row result in the grid: the first page, and a scroll to the last row, in the grid's model and view
 // over a record set of the embedded server, beside QSqlQueryModel over QSQLITE holding the same rows (what a Qt
-// developer would pick). Counters: the rows read when the first page shows, and the memory the process grew by.
+// developer would pick). Counter: the rows the model had read when the first page showed.
 #include "benchmarks/WidgetBenchMain.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
 #include "workbench/grid/RecordsetModel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -24,16 +23,6 @@ QTemporaryDir &home()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-// Resident memory of the process in bytes.
-double residentBytes()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts.at(1).toDouble() * 4096 : 0;
 }
 
 // The rows of the result in the embedded server, made once: id, name, amount, created, note.
@@ -123,7 +112,8 @@ void scrollToEnd(QTableView &view, QAbstractItemModel &model)
     }
 }
 
-void BM_GridFirstPage(benchmark::State &state)
+// The grid's model and view over the record set: the first page, or every row by scrolling to the end.
+void BM_Grid(benchmark::State &state, bool toEnd)
 {
     QString error;
     const QString connect = embeddedConnection(&error);
@@ -144,43 +134,20 @@ void BM_GridFirstPage(benchmark::State &state)
         view.setModel(&model);
         QCoreApplication::processEvents();
         fetched = double(model.FetchedRows());
+        if (toEnd) {
+            scrollToEnd(view, model);
+            if (model.FetchedRows() != Rows)
+                state.SkipWithError("not every row was read");
+        }
         view.setModel(nullptr);
     }
     state.counters["rows_read_at_first_page"] = fetched;
 }
-BENCHMARK(BM_GridFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Grid, first_page, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Grid, scroll_to_end, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_GridScrollToEnd(benchmark::State &state)
-{
-    QString error;
-    const QString connect = embeddedConnection(&error);
-    ado::Connection conn;
-    if (connect.isEmpty() || !conn.Open(connect)) {
-        state.SkipWithError(qPrintable(error.isEmpty() ? conn.Errors() : error));
-        return;
-    }
-    QTableView view;
-    view.resize(900, 600);
-    view.show();
-    double grown = 0;
-    for (auto _ : state) {
-        grid::RecordsetModel model;
-        ado::Recordset rs;
-        rs.Open(Query, conn);
-        const double before = residentBytes();
-        model.setRecordset(rs, 0);
-        view.setModel(&model);
-        scrollToEnd(view, model);
-        grown = residentBytes() - before;
-        if (model.FetchedRows() != Rows)
-            state.SkipWithError("not every row was read");
-        view.setModel(nullptr);
-    }
-    state.counters["rss_growth_MB"] = grown / 1e6;
-}
-BENCHMARK(BM_GridScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_QSqlQueryModelFirstPage(benchmark::State &state)
+// The anchor: QSqlQueryModel over QSQLITE, the same two ways.
+void BM_QSqlQueryModel(benchmark::State &state, bool toEnd)
 {
     QString error;
     if (!sqliteRows(&error)) {
@@ -197,33 +164,17 @@ void BM_QSqlQueryModelFirstPage(benchmark::State &state)
         view.setModel(&model);
         QCoreApplication::processEvents();
         fetched = model.rowCount();
+        if (toEnd) {
+            scrollToEnd(view, model);
+            if (model.rowCount() != Rows)
+                state.SkipWithError("not every row was read");
+        }
         view.setModel(nullptr);
     }
     state.counters["rows_read_at_first_page"] = fetched;
 }
-BENCHMARK(BM_QSqlQueryModelFirstPage)->Unit(benchmark::kMillisecond);
-
-void BM_QSqlQueryModelScrollToEnd(benchmark::State &state)
-{
-    QString error;
-    if (!sqliteRows(&error)) {
-        state.SkipWithError(qPrintable(error));
-        return;
-    }
-    QTableView view;
-    view.resize(900, 600);
-    view.show();
-    for (auto _ : state) {
-        QSqlQueryModel model;
-        model.setQuery(Query, QSqlDatabase::database(QStringLiteral("anchor")));
-        view.setModel(&model);
-        scrollToEnd(view, model);
-        if (model.rowCount() != Rows)
-            state.SkipWithError("not every row was read");
-        view.setModel(nullptr);
-    }
-}
-BENCHMARK(BM_QSqlQueryModelScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_QSqlQueryModel, first_page, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_QSqlQueryModel, scroll_to_end, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
