@@ -7,6 +7,7 @@
 #include "platform/forms/System.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
+#include "platform/text/KbdLayout.h"
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -552,12 +554,41 @@ bool ucGrid::eventFilter(QObject *watched, QEvent *event)
             m_txtSql->theKey(code, shift);
             return true;
         }
+        if (paneKeyDown(code))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
+bool ucGrid::paneKeyDown(int keyCode)
+{
+    const QString sel = m_txtSql->SelText();
+    if (keyCode == 122 || keyCode == 145) {
+        // The selection typed on the wrong layout: retyped on the other one, which becomes the active layout.
+        if (sel.size() < 2)
+            return false;
+        const QString recoded = textutils::SwitchKbdLayout(sel);
+        m_txtSql->InsertText(0, recoded);
+        static const QRegularExpression latin(QStringLiteral("[A-Z]"));
+        kbd::LoadKeyboardLayout(recoded.toUpper().contains(latin) ? kbd::kUS : kbd::kRussian);
+        m_txtSql->setFocus();
+        return true;
+    }
+    if (keyCode == 19 || keyCode == 123) {
+        if (sel.size() < 2)
+            return false;
+        m_txtSql->InsertText(0, textutils::ToggleCase(sel));
+        return true;
+    }
+    return false;
+}
+
 void ucGrid::sqlKeyDown(int &keyCode, int &shift)
 {
+    if (paneKeyDown(keyCode)) {
+        keyCode = 0;
+        return;
+    }
     // Ctrl+E runs the box after the key event has ended.
     if (keyCode == 69 && shift == 2) {
         keyCode = 0;
@@ -584,8 +615,9 @@ void ucGrid::tmr_Timer()
         RunQuery(m_txtSql->Text(), true);
         return;
     }
+    // The other codes are key commands of the SQL box, run now that the event that set them has ended.
     int key = 0, shift = 0;
-    if (grid::DeferredKey(m_tmrTag, key, shift) && key == 69 && shift == 2)
+    if (m_tmrTag != QLatin1String("2") && grid::DeferredKey(m_tmrTag, key, shift))
         sqlKeyDown(key, shift);
 }
 

@@ -114,6 +114,8 @@ private:
     void bindOneRow();
     void finishRun();
     void sqlKeyDown(int &keyCode, int &shift);
+    // The pane's own keys (recode and case of the selection); true when the key was used.
+    bool paneKeyDown(int keyCode);
 
     ado::Connection GridConn;
     bool m_hasConn = false;

@@ -5,6 +5,7 @@
 
 #include "controls/ucEditor.h"
 #include "platform/ProgramFolder.h"
+#include "platform/text/KbdLayout.h"
 #include "platform/text/TextFiles.h"
 #include "workbench/grid/RecordsetModel.h"
 #include "workbench/grid/ucDBGrid.h"
@@ -339,6 +340,48 @@ TEST_F(GridPane, PagingKeysInTheGridMoveTheSqlBox)
     QTest::keyClick(pane->dtGrid(), Qt::Key_PageDown);
     EXPECT_GT(pane->txtSql()->ListIndex(), 1);
     EXPECT_EQ(pane->dtGrid()->currentIndex().row(), 0);
+}
+
+TEST_F(GridPane, SelectionKeysToggleCaseAndRetypeOnTheOtherLayout)
+{
+    auto pane = makePane();
+    QWidget *surface = pane->txtSql()->Surface();
+    pane->txtSql()->Text(QStringLiteral("select x from t"));
+    surface->setFocus();
+    QTest::keyClick(surface, Qt::Key_Home);
+    QTest::keyClick(surface, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(surface, Qt::Key_F12);
+    EXPECT_EQ(pane->Text(), QStringLiteral("SELECT X FROM T\r\n"));
+
+    pane->txtSql()->Text(QStringLiteral("ghbdtn"));
+    QTest::keyClick(surface, Qt::Key_Home);
+    QTest::keyClick(surface, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(surface, Qt::Key_F11);
+    EXPECT_EQ(pane->Text(), QStringLiteral("привет\r\n"));
+    EXPECT_EQ(kbd::CurrentLayout(), kbd::Russian);
+    kbd::SetLayout(kbd::US);
+
+    // Without a selection of two characters nothing changes.
+    pane->txtSql()->Text(QStringLiteral("abc"));
+    QTest::keyClick(surface, Qt::Key_F12);
+    EXPECT_EQ(pane->Text(), QStringLiteral("abc\r\n"));
+}
+
+TEST_F(GridPane, CtrlEnterAsksForTheObjectUnderTheCaret)
+{
+    auto pane = makePane();
+    QStringList asked;
+    QObject::connect(pane.get(), &ucGrid::GetFunc, [&](QString &w) { asked << w; });
+    QWidget *surface = pane->txtSql()->Surface();
+    surface->setFocus();
+    pane->txtSql()->Text(QStringLiteral("select * from [Order Details] join [dbo].[Orders] o"));
+    pane->txtSql()->SelStart(45);
+    QTest::keyClick(surface, Qt::Key_Return, Qt::ControlModifier);
+    // A one-letter word asks for nothing.
+    pane->txtSql()->Text(QStringLiteral("select x"));
+    pane->txtSql()->SelStart(8);
+    QTest::keyClick(surface, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("dbo.Orders")});
 }
 
 TEST_F(GridPane, ASecondRunWhileOneRunsReturnsAtOnce)
