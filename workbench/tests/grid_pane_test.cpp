@@ -5,6 +5,7 @@
 
 #include "controls/ucEditor.h"
 #include "platform/ProgramFolder.h"
+#include "platform/forms/Twips.h"
 #include "platform/text/KbdLayout.h"
 #include "platform/text/TextFiles.h"
 #include "workbench/grid/RecordsetModel.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -382,6 +384,29 @@ TEST_F(GridPane, CtrlEnterAsksForTheObjectUnderTheCaret)
     pane->txtSql()->SelStart(8);
     QTest::keyClick(surface, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(asked, QStringList{QStringLiteral("dbo.Orders")});
+}
+
+TEST_F(GridPane, StopPanelAndSplitterFollowTheirButtons)
+{
+    auto pane = makePane();
+    pane->ShowStopPanel(true);
+    EXPECT_TRUE(pane->Frame()->isVisible());
+    EXPECT_EQ(pane->Frame()->title(), QStringLiteral("Press button to Stop"));
+    EXPECT_EQ(pane->Frame()->y(), pane->height() / 3);
+    QTest::mouseClick(pane->cmdCancel(), Qt::LeftButton);
+    EXPECT_EQ(pane->bCancel, 1);
+    pane->ShowStopPanel(false);
+    EXPECT_TRUE(pane->Frame()->title().isEmpty());
+    EXPECT_FALSE(pane->cmdCancel()->isEnabled());
+
+    // The splitter switches the grid between its short height and the pane's height less 2200 twips.
+    const int shortHeight = pane->dtGrid()->height();
+    EXPECT_EQ(shortHeight, forms::TwipsToPixels(2650));
+    pane->cmdMax_Click();
+    EXPECT_EQ(pane->dtGrid()->height(), forms::TwipsToPixels(forms::PixelsToTwips(600) - 2200));
+    EXPECT_EQ(pane->txtSql()->y(), pane->dtGrid()->geometry().bottom() + 1 + forms::TwipsToPixels(30));
+    pane->cmdMax_Click();
+    EXPECT_EQ(pane->dtGrid()->height(), shortHeight);
 }
 
 TEST_F(GridPane, ASecondRunWhileOneRunsReturnsAtOnce)
