@@ -10,6 +10,7 @@
 #include "platform/text/TextUtils.h"
 #include "workbench/ActionBox.h"
 #include "workbench/frmContainer.h"
+#include "workbench/grid/ucDBGrid.h"
 #include "workbench/shell/LaunchFolders.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
@@ -68,6 +69,7 @@ QString loggedOnUser()
 frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 {
     g_instance = this;
+    ucDBGrid::Register();
     setObjectName(QStringLiteral("frmMDI"));
     buildWindow();
 }

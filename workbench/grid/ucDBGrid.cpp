@@ -20,11 +20,6 @@ Q_LOGGING_CATEGORY(lcDBGrid, "talvo.grid.window")
 
 namespace {
 
-const bool registered = [] {
-    toolwin::RegisterToolControl(QStringLiteral("Talvo.ucDBGrid"), [] { return new ucDBGrid; });
-    return true;
-}();
-
 int px(double twips)
 {
     return forms::TwipsToPixels(twips);
@@ -82,6 +77,11 @@ ucDBGrid::ucDBGrid(QWidget *parent) : QWidget(parent)
 }
 
 ucDBGrid::~ucDBGrid() = default;
+
+void ucDBGrid::Register()
+{
+    toolwin::RegisterDefaultToolControl(QStringLiteral("Talvo.ucDBGrid"), [] { return new ucDBGrid; });
+}
 
 bool ucDBGrid::hasShellConnection() const
 {

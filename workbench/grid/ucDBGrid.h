@@ -18,6 +18,9 @@ public:
     explicit ucDBGrid(QWidget *parent = nullptr);
     ~ucDBGrid() override;
 
+    // Makes the class the one that serves kinds 1 and 7.
+    static void Register();
+
     qint32 gWdt = 0;
     qint32 gWdtValue() const { return gWdt; }
 

@@ -20,6 +20,9 @@ namespace toolwin {
 
 // Registers the class of a tool control (e.g. "Talvo.ucExplore").
 void RegisterToolControl(const QString &progId, automation::Factory factory);
+// Registers the workbench's own class for a ProgID unless a class is registered for it already (a test's stand-in).
+// Called when the main window is made, not while a library loads: loading runs under the class registry's lock.
+void RegisterDefaultToolControl(const QString &progId, automation::Factory factory);
 
 // The control for a kind: an object of the kind's ProgID, or the stand-in when no class serves that ProgID and
 // none was registered. nullptr with a readable reason in *error when the class exists but gives no window
