@@ -204,6 +204,11 @@ void ucDBGrid::tabSwitch(int tab)
         return;
     for (ucGrid *p : m_panes)
         p->setVisible(p == pane);
+    // A pane without a connection of its own takes the window's, and with it the window's names.
+    if (pane->Connection().State() != ado::adStateOpen && sConn.size() >= 11) {
+        pane->uServer = sServer;
+        pane->uDB = sDB;
+    }
     pane->SetDB(sConn);
     SetCaption(pane->uServer, pane->uDB);
     pane->setFocus();

@@ -215,20 +215,21 @@ void ucGrid::SetDB(QString &cnStr)
     if (oracle) {
         GridConn = DataEnv::ConOra;
         m_hasConn = true;
-        m_hostConn = cnStr;
         return;
     }
     if (m_hasConn) {
         if (cnStr.size() < 11)
             return;
-        // An open connection is kept while the host's connection text stays the same (the pane may have chosen
-        // another database with its own button); a new text from the host is a new database.
-        if (GridConn.State() == ado::adStateOpen && cnStr == m_hostConn)
+        // An open connection is kept while it is on the server and database the pane shows; once the host has
+        // given the pane another database, the connection follows it.
+        if (GridConn.State() == ado::adStateOpen && uServer == m_connServer && uDB == m_connDB)
             return;
     }
     m_hasConn = true;
-    m_hostConn = cnStr;
-    openConnection(cnStr);
+    if (openConnection(cnStr)) {
+        m_connServer = uServer;
+        m_connDB = uDB;
+    }
 }
 
 void ucGrid::SetText(QString &wrd)
@@ -479,8 +480,8 @@ void ucGrid::cmdDB_Click()
     m_hasConn = true;
     m_model->clear();
     fillGrid(QStringLiteral("Select 0"), 0);
-    uServer = server;
-    uDB = database;
+    uServer = m_connServer = server;
+    uDB = m_connDB = database;
     emit ConSave();
     m_txtSql->setFocus();
 }

@@ -119,7 +119,8 @@ private:
 
     ado::Connection GridConn;
     bool m_hasConn = false;
-    QString m_hostConn; // the connection text the host gave last
+    QString m_connServer; // server and database the open connection was opened for
+    QString m_connDB;
     QString m_lastSource;
     QString m_tmrTag = QStringLiteral("0");
     QString m_tmr1Tag;

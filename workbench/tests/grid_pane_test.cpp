@@ -257,7 +257,7 @@ TEST_F(GridPane, DatabaseButtonReopensTheConnectionOnTheChosenDatabase)
     EXPECT_EQ(pane->uDB, QStringLiteral("master"));
 }
 
-TEST_F(GridPane, SetDBKeepsAnOpenConnectionButFollowsANewDatabaseOfTheHost)
+TEST_F(GridPane, SetDBKeepsAnOpenConnectionUntilThePaneShowsAnotherDatabase)
 {
     auto pane = makePane();
     QString shortText = QStringLiteral("0123456789");
@@ -267,8 +267,11 @@ TEST_F(GridPane, SetDBKeepsAnOpenConnectionButFollowsANewDatabaseOfTheHost)
     const ado::Connection before = pane->Connection();
     pane->SetDB(same);
     EXPECT_EQ(pane->Connection().DefaultDatabase(), QStringLiteral("Sales"));
-    // A new database from the host reopens: a query never runs on the old one.
     QString master = QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=master;Data Source=SAMPLE;");
+    pane->SetDB(master);
+    EXPECT_EQ(pane->Connection().DefaultDatabase(), QStringLiteral("Sales"));
+    // Once the host gives the pane another database, the connection follows: a query never runs on the old one.
+    pane->uDB = QStringLiteral("master");
     pane->SetDB(master);
     EXPECT_EQ(pane->Connection().DefaultDatabase(), QStringLiteral("master"));
 }

@@ -110,6 +110,8 @@ TEST_F(GridWindow, ANewShellDatabaseReachesThePaneConnectionAndTheCaption)
     w.OpenGrid(q);
     ASSERT_EQ(w.Pane(1)->Connection().DefaultDatabase(), QStringLiteral("Sales"));
     w.Pane(1)->txtSql()->Text(QString());
+    w.sTab()->setCurrentIndex(2); // pane 3 opens on Sales
+    ASSERT_EQ(w.Pane(3)->Connection().DefaultDatabase(), QStringLiteral("Sales"));
 
     RURereza::CurDatabase = QStringLiteral("master");
     RURereza::ConnectString = QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=master;Data Source=SAMPLE;");
@@ -117,6 +119,15 @@ TEST_F(GridWindow, ANewShellDatabaseReachesThePaneConnectionAndTheCaption)
     EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SAMPLE     DataBase: master"));
     EXPECT_EQ(w.Pane(1)->uDB, QStringLiteral("master"));
     EXPECT_EQ(w.Pane(1)->Connection().DefaultDatabase(), QStringLiteral("master"));
+
+    // Every tab shows the database its pane runs on: a pane without a connection takes the window's, a pane
+    // with one keeps it.
+    w.sTab()->setCurrentIndex(1);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SAMPLE     DataBase: master"));
+    EXPECT_EQ(w.Pane(2)->Connection().DefaultDatabase(), QStringLiteral("master"));
+    w.sTab()->setCurrentIndex(2);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SAMPLE     DataBase: Sales"));
+    EXPECT_EQ(w.Pane(3)->Connection().DefaultDatabase(), QStringLiteral("Sales"));
 }
 
 TEST_F(GridWindow, WithoutAConnectionTheWindowDropsRequests)
@@ -137,16 +148,19 @@ TEST_F(GridWindow, PaneDatabaseChangeShowsInTheCaptionAndTabSwitchesKeepIt)
 {
     ucDBGrid w;
     w.show();
-    ucGrid *pane = w.Pane(2);
-    pane->uServer = QStringLiteral("SRV1");
-    pane->uDB = QStringLiteral("Other");
     w.sTab()->setCurrentIndex(1);
+    ucGrid *pane = w.Pane(2);
+    // The pane's own choice of database, as its database button makes it.
+    pane->uDB = QStringLiteral("master");
+    QString master = QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=master;Data Source=SAMPLE;");
+    pane->SetDB(master);
     emit pane->ConSave();
-    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SRV1     DataBase: Other"));
+    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SAMPLE     DataBase: master"));
     w.sTab()->setCurrentIndex(0);
     EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SAMPLE     DataBase: Sales"));
     w.sTab()->setCurrentIndex(1);
-    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SRV1     DataBase: Other"));
+    EXPECT_EQ(w.Caption(), QStringLiteral("Grid Panel.  Server: SAMPLE     DataBase: master"));
+    EXPECT_EQ(pane->Connection().DefaultDatabase(), QStringLiteral("master"));
 }
 
 TEST_F(GridWindow, LayoutKeepsTheReserveBelowThePanes)
