@@ -112,7 +112,30 @@ void scrollToEnd(QTableView &view, QAbstractItemModel &model)
     }
 }
 
-// The grid's model and view over the record set: the first page, or every row by scrolling to the end.
+// Shows a model's first page in a view, or scrolls it to the last row; counts the rows read for the first page.
+template <typename MakeModel>
+void showRows(benchmark::State &state, bool toEnd, MakeModel makeModel)
+{
+    QTableView view;
+    view.resize(900, 600);
+    view.show();
+    double fetched = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QAbstractItemModel> model = makeModel();
+        view.setModel(model.get());
+        QCoreApplication::processEvents();
+        fetched = model->rowCount();
+        if (toEnd) {
+            scrollToEnd(view, *model);
+            if (model->rowCount() != Rows)
+                state.SkipWithError("not every row was read");
+        }
+        view.setModel(nullptr);
+    }
+    state.counters["rows_read_at_first_page"] = fetched;
+}
+
+// The grid's model over a record set of the embedded server.
 void BM_Grid(benchmark::State &state, bool toEnd)
 {
     QString error;
@@ -122,31 +145,18 @@ void BM_Grid(benchmark::State &state, bool toEnd)
         state.SkipWithError(qPrintable(error.isEmpty() ? conn.Errors() : error));
         return;
     }
-    QTableView view;
-    view.resize(900, 600);
-    view.show();
-    double fetched = 0;
-    for (auto _ : state) {
-        grid::RecordsetModel model;
+    showRows(state, toEnd, [&conn] {
+        auto model = std::make_unique<grid::RecordsetModel>();
         ado::Recordset rs;
         rs.Open(Query, conn);
-        model.setRecordset(rs, 0);
-        view.setModel(&model);
-        QCoreApplication::processEvents();
-        fetched = double(model.FetchedRows());
-        if (toEnd) {
-            scrollToEnd(view, model);
-            if (model.FetchedRows() != Rows)
-                state.SkipWithError("not every row was read");
-        }
-        view.setModel(nullptr);
-    }
-    state.counters["rows_read_at_first_page"] = fetched;
+        model->setRecordset(rs, 0);
+        return model;
+    });
 }
 BENCHMARK_CAPTURE(BM_Grid, first_page, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Grid, scroll_to_end, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The anchor: QSqlQueryModel over QSQLITE, the same two ways.
+// The anchor: QSqlQueryModel over QSQLITE.
 void BM_QSqlQueryModel(benchmark::State &state, bool toEnd)
 {
     QString error;
@@ -154,24 +164,11 @@ void BM_QSqlQueryModel(benchmark::State &state, bool toEnd)
         state.SkipWithError(qPrintable(error));
         return;
     }
-    QTableView view;
-    view.resize(900, 600);
-    view.show();
-    double fetched = 0;
-    for (auto _ : state) {
-        QSqlQueryModel model;
-        model.setQuery(Query, QSqlDatabase::database(QStringLiteral("anchor")));
-        view.setModel(&model);
-        QCoreApplication::processEvents();
-        fetched = model.rowCount();
-        if (toEnd) {
-            scrollToEnd(view, model);
-            if (model.rowCount() != Rows)
-                state.SkipWithError("not every row was read");
-        }
-        view.setModel(nullptr);
-    }
-    state.counters["rows_read_at_first_page"] = fetched;
+    showRows(state, toEnd, [] {
+        auto model = std::make_unique<QSqlQueryModel>();
+        model->setQuery(Query, QSqlDatabase::database(QStringLiteral("anchor")));
+        return model;
+    });
 }
 BENCHMARK_CAPTURE(BM_QSqlQueryModel, first_page, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QSqlQueryModel, scroll_to_end, true)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,12 +11,9 @@
 #include "workbench/toolwin/ToolControls.h"
 
 #include <QApplication>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcDBGrid, "talvo.grid.window")
 
 namespace {
 
