@@ -76,6 +76,16 @@ bool ScriptInterpreter::searchJump(Call &call)
     return false;
 }
 
+void ScriptInterpreter::jumpForward(Call &call, const QString &target)
+{
+    JumpTarget = target;
+    call.jumpPending = true;
+    // At the top level a target beyond this code may stand in a later section of the script.
+    if (CallDepth == 0)
+        LabelSearchMode = 1;
+    searchJump(call);
+}
+
 void ScriptInterpreter::runLoop(Call &call)
 {
     CodeCursor &code = call.code;
@@ -167,11 +177,7 @@ void ScriptInterpreter::runLoop(Call &call)
             continue;
         }
         if (W == QLatin1String("GOTF ") || W == QLatin1String("GOTN ")) {
-            JumpTarget = (W == QLatin1String("GOTN ") ? QStringLiteral("END IF:") : QString()) + QChar(kChr1) + st.mid(5);
-            call.jumpPending = true;
-            if (CallDepth == 0)
-                LabelSearchMode = 1;
-            searchJump(call);
+            jumpForward(call, (W == QLatin1String("GOTN ") ? QStringLiteral("END IF:") : QString()) + QChar(kChr1) + st.mid(5));
             continue;
         }
         if (W == QLatin1String("CASE ")) {
@@ -189,11 +195,7 @@ void ScriptInterpreter::runLoop(Call &call)
             if (LastCondition)
                 continue;
             LabelSearchMode = 0;
-            JumpTarget = QChar(kChr1) + st.mid(3);
-            call.jumpPending = true;
-            if (CallDepth == 0)
-                LabelSearchMode = 1;
-            searchJump(call);
+            jumpForward(call, QChar(kChr1) + st.mid(3));
             continue;
         }
         if (W == QLatin1String("GOTO ")) {

@@ -87,6 +87,7 @@ private:
 
     void runLoop(Call &call);
     bool searchJump(Call &call);
+    void jumpForward(Call &call, const QString &target);
     void jumpBack(Call &call, bool gotoJump);
     bool enterSub(Call &call);
     void callSub(Call &call, const QString &statement);
