@@ -146,6 +146,26 @@ TEST_F(Executor, BadScriptsEndWithTheirMessages)
     }
 }
 
+TEST_F(Executor, JumpTargetsInOtherSections)
+{
+    // A backward jump whose label is in no earlier part of this code ends the call and is looked for in the
+    // next code handed over; so is a forward jump that runs past the end.
+    run.StartRun();
+    QString first = "DIM x\tGOTB LATER"; // generated jumps carry upper-case labels
+    run.RunStatements(first);
+    EXPECT_EQ(run.LabelSearchMode, 2);
+    EXPECT_EQ(run.JumpTarget, QChar(1) + QStringLiteral("LATER:"));
+    QString second = "x=1\tlater:\tx=x+10";
+    run.RunStatements(second);
+    EXPECT_EQ(run.LabelSearchMode, 0);
+    EXPECT_EQ(var("x"), "10");
+
+    // Inside a SUB a missing target is reported, and the records behind it are passed over.
+    go(QStringList{"DIM x", "SUB S()", "GOTO gone", "x=1", "END SUB", "CALL S()", "x=x+5"});
+    EXPECT_EQ(errors(), QStringList{"There is not exists End if or Next operator"});
+    EXPECT_EQ(run.CallDepth, 0);
+}
+
 TEST_F(Executor, EndlessRecursionIsStoppedThroughTheErrorBox)
 {
     go(QStringList{"DIM r", "FUNCTION Down(n)", "Down = Down(n + 1)", "END FUNCTION", "r = Down(1)"});

@@ -64,6 +64,12 @@ TEST_F(Trace, SubOutRunsTheRestOfTheSubWithoutTheWindow)
     go(QStringList{"DIM x", "SUB S()", "x=x+1", "x=x+1", "x=x+1", "END SUB", "DEBUG", "CALL S()", "x=x*10"});
     EXPECT_EQ(shownStatements(host), (QStringList{"CALL S():", "x=x+1:", "x=x*10:"}));
     EXPECT_EQ(var("x"), "30");
+
+    // At the top level Sub Out is Go.
+    host.traces.clear();
+    host.traceAnswers = {answer(ScriptHost::TraceSubOut, 2), answer(ScriptHost::TraceCancel)};
+    go(QStringList{"DIM x", "DEBUG", "x=1", "x=2", "x=3"});
+    EXPECT_EQ(shownStatements(host), (QStringList{"x=1:", "x=3:"}));
 }
 
 TEST_F(Trace, WatchListAndWatchedExpression)
