@@ -5,6 +5,7 @@
 #include "wizard/core/ScriptCore.h"
 
 #include "platform/text/TextHelpers.h"
+#include "wizard/core/ScriptCodeCursor.h"
 #include "wizard/core/ScriptStrings.h"
 #include "wizard/core/ScriptValues.h"
 
@@ -27,36 +28,6 @@ inline bool isOpChar(QChar c)
     default: return false;
     }
 }
-
-// The code still to translate: consumed from the front; rewritten statements are put back in front of it.
-// Consumed room at the front is reused, so neither consuming nor putting back copies the whole code.
-struct CodeCursor {
-    QString buf;
-    qsizetype pos = 0;
-
-    qsizetype size() const { return buf.size() - pos; }
-    bool atEnd() const { return pos >= buf.size(); }
-    QChar at(qsizetype i) const { return buf.at(pos + i); }
-    void advance(qsizetype n) { pos = std::min(buf.size(), pos + n); }
-    QString mid(qsizetype i, qsizetype n) const { return buf.mid(pos + i, n); }
-    qsizetype indexOf(const QString &s, qsizetype from) const
-    {
-        const qsizetype p = buf.indexOf(s, pos + from);
-        return p < 0 ? -1 : p - pos;
-    }
-    QString rest() const { return buf.mid(pos); }
-    void pushFront(const QString &text)
-    {
-        if (text.size() <= pos) {
-            pos -= text.size();
-            buf.replace(pos, text.size(), text);
-            return;
-        }
-        const qsizetype gap = std::max<qsizetype>(256, size());
-        buf = QString(gap, QLatin1Char(' ')) + text + buf.mid(pos);
-        pos = gap;
-    }
-};
 
 QString label(const QString &name)
 {
@@ -349,10 +320,11 @@ QString ScriptCore::TranslateCode(QString &code)
             }
             if (SelectSerial < 0)
                 out += nested(QStringLiteral("GOTN _S%1:_S%1:").arg(n));
+            // "CASE (x)" is a CASE with the value list (x), not a call of a function CASE.
             const QString text = up.startsWith(QLatin1String("CASE("))
-                                     ? QStringLiteral("CASE(%1,").arg(n) + Mid(st, 6)
+                                     ? QStringLiteral("CASE %1,(").arg(n) + Mid(st, 6)
                                      : QStringLiteral("CASE %1,").arg(n) + Trim(Mid(st, 6));
-            record(0, parenPos, text);
+            record(0, 0, text);
             out += nested(QStringLiteral("GO _S%1:").arg(n));
             SelectSerial = -n;
             continue;
