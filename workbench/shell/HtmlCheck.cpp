@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QStringView>
 
@@ -356,31 +357,127 @@ bool MatchByStack(QString &list)
 
 } // namespace htmlcheck
 
+namespace {
+
+QString closerLine(QStringView closer)
+{
+    return vbCrLf + kCloseMark + kChr2 + closer.toString() + kCloseMark + kOpenMark + vbCrLf;
+}
+
+QString openerLine(QStringView opener, QChar after)
+{
+    if (after == u'>')
+        return vbCrLf + kChr2 + opener.toString() + QStringLiteral(">") + kOpenMark;
+    return vbCrLf + kChr2 + opener.toString() + kOpenMark + after;
+}
+
+bool endsOpenerName(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'>' || c == u'\r';
+}
+
+} // namespace
+
+namespace htmlcheck {
+
+bool DistinctClosers(const QString &text, QStringList &tags)
+{
+    QSet<QString> seen;
+    QString all;
+    bool plain = true; // no tag holds a second "</": holding a tag is then being one of them
+    int gt = -1;
+    for (int p = int(text.indexOf(QLatin1String("</"))); p >= 0 && p < text.size() - 1;
+         p = int(text.indexOf(QLatin1String("</"), p + 2))) {
+        if (gt < p)
+            gt = int(text.indexOf(u'>', p));
+        if (gt < 0)
+            break;
+        const QString tag = text.mid(p, gt - p + 1);
+        if (plain ? seen.contains(tag) : all.contains(tag))
+            continue;
+        all += tag;
+        tags << tag;
+        seen.insert(tag);
+        plain = plain && tag.indexOf(QLatin1String("</"), 1) < 0;
+    }
+    if (all.size() < 7)
+        return false;
+    for (int i = 0; i < tags.size(); ++i) {
+        if (tags.at(i).size() < 4) {
+            tags = tags.mid(0, i);
+            break;
+        }
+    }
+    return true;
+}
+
+QString BreakAtTags(const QString &text, const QStringList &closers)
+{
+    QSet<QString> closing, names;
+    int longest = 0;
+    bool oneWalk = true;
+    for (const QString &c : closers) {
+        const QString name = c.mid(2, c.size() - 3);
+        for (QChar ch : name)
+            oneWalk = oneWalk && !endsOpenerName(ch) && ch != u'<' && ch != u'/' && ch != u'\n';
+        oneWalk = oneWalk && c.indexOf(QLatin1String("</"), 1) < 0;
+        closing.insert(c);
+        names.insert(name);
+        longest = qMax(longest, int(c.size()));
+    }
+    if (!oneWalk) {
+        // Tags of odd names: each replacement over the whole text in turn.
+        QString w = text;
+        for (const QString &c : closers) {
+            const QString o = QStringLiteral("<") + c.mid(2, c.size() - 3);
+            w.replace(c, closerLine(c));
+            for (QChar after : {QChar(u' '), QChar(u'\t'), QChar(u'>'), QChar(u'\r')})
+                w.replace(o + after, openerLine(o, after));
+        }
+        return w;
+    }
+    QString w;
+    w.reserve(text.size() * 2);
+    const int n = int(text.size());
+    int i = 0;
+    while (i < n) {
+        const int pos = int(text.indexOf(u'<', i));
+        if (pos < 0) {
+            w += QStringView(text).mid(i);
+            break;
+        }
+        w += QStringView(text).mid(i, pos - i);
+        i = pos + 1;
+        if (pos + 1 < n && text.at(pos + 1) == u'/') {
+            const int gt = int(QStringView(text).mid(pos, longest).indexOf(u'>'));
+            if (gt >= 0 && closing.contains(text.mid(pos, gt + 1))) {
+                w += closerLine(QStringView(text).mid(pos, gt + 1));
+                i = pos + gt + 1;
+                continue;
+            }
+        } else {
+            int k = pos + 1;
+            while (k < n && k - pos <= longest && !endsOpenerName(text.at(k)))
+                ++k;
+            if (k < n && endsOpenerName(text.at(k)) && names.contains(text.mid(pos + 1, k - pos - 1))) {
+                w += openerLine(QStringView(text).mid(pos, k - pos), text.at(k));
+                i = k + 1;
+                continue;
+            }
+        }
+        w += u'<';
+    }
+    return w;
+}
+
+} // namespace htmlcheck
+
 QString clFunc::ofHtml(const QString &text) const
 {
-    QString closers;
-    for (int p = InStr(text, QStringLiteral("</")); p > 0 && p < Len(text); p = InStr(p + 2, text, QStringLiteral("</"))) {
-        const int q = InStr(p, text, QStringLiteral(">"));
-        if (q == 0)
-            break;
-        const QString tag = Mid(text, p, q - p + 1);
-        if (InStr(closers, tag) == 0)
-            closers += tag;
-    }
-    if (Len(closers) < 7)
+    QStringList closers;
+    if (!htmlcheck::DistinctClosers(text, closers))
         return text;
-
-    QString w = text;
-    for (int g = InStr(closers, QStringLiteral(">")); g >= 4; g = InStr(closers, QStringLiteral(">"))) {
-        const QString c = Left(closers, g);
-        closers = Mid(closers, g + 1);
-        const QString o = QStringLiteral("<") + Mid(c, 3, Len(c) - 3);
-        w.replace(c, vbCrLf + kCloseMark + kChr2 + c + kCloseMark + kOpenMark + vbCrLf);
-        w.replace(o + QStringLiteral(" "), vbCrLf + kChr2 + o + kOpenMark + QStringLiteral(" "));
-        w.replace(o + vbTab, vbCrLf + kChr2 + o + kOpenMark + vbTab);
-        w.replace(o + QStringLiteral(">"), vbCrLf + kChr2 + o + QStringLiteral(">") + kOpenMark);
-        w.replace(o + vbCr, vbCrLf + kChr2 + o + kOpenMark + vbCr);
-    }
+    QString w = htmlcheck::BreakAtTags(text, closers);
 
     QString out;
     QString prev;

@@ -111,6 +111,33 @@ TEST(HtmlMarkup, ConvertsPagesForTheListControl)
     EXPECT_TRUE(clFunc().ofHtml(simple + QStringLiteral("tail")).endsWith(QStringLiteral("tail") + CRLF));
 }
 
+// The one walk that breaks the text at its tags gives what each tag's replacements over the whole text give.
+TEST(HtmlMarkup, TagBreaksInOneWalkMatchReplacementsInTurn)
+{
+    const QStringList pieces{"<div>", "</div>", "<div class=a>", "<div\tx>", "<div\r\n", "<b>", "</b>", "<br>", "</br>",
+                             "<bx>", "</bx>", "</td>", "<td >", "x", " ", "</>", "</ b>", "<", "</", ">", "\r\n"};
+    QRandomGenerator rng(3116);
+    for (int round = 0; round < 500; ++round) {
+        QString page;
+        const int n = 1 + int(rng.bounded(40));
+        for (int i = 0; i < n; ++i)
+            page += pieces.at(int(rng.bounded(pieces.size())));
+        QStringList closers;
+        if (!htmlcheck::DistinctClosers(page, closers))
+            continue;
+        QString inTurn = page;
+        for (const QString &c : closers) {
+            const QString o = QStringLiteral("<") + c.mid(2, c.size() - 3);
+            inTurn.replace(c, CRLF + QStringLiteral("/-\\") + C2 + c + QStringLiteral("/-\\/+\\") + CRLF);
+            inTurn.replace(o + QStringLiteral(" "), CRLF + C2 + o + QStringLiteral("/+\\ "));
+            inTurn.replace(o + QStringLiteral("\t"), CRLF + C2 + o + QStringLiteral("/+\\\t"));
+            inTurn.replace(o + QStringLiteral(">"), CRLF + C2 + o + QStringLiteral(">/+\\"));
+            inTurn.replace(o + QStringLiteral("\r"), CRLF + C2 + o + QStringLiteral("/+\\\r"));
+        }
+        ASSERT_EQ(htmlcheck::BreakAtTags(page, closers), inTurn) << page.toStdString();
+    }
+}
+
 TEST(HtmlMarkup, LongLinesAreBrokenAndDeepPagesStayProportional)
 {
     const QString words = QStringLiteral("<p>") + QStringLiteral("word ").repeated(100) + QStringLiteral("</p><b>x</b>");
