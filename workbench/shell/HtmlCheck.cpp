@@ -92,8 +92,9 @@ QString collectTags(const QString &t)
     return list;
 }
 
-// One pass of pair matching; true when some pair was removed.
-bool matchPass(QString &list)
+// One pass of pair matching; true when some pair was removed. absentFrom remembers, per closing text, a position
+// from which the list is known not to hold it; removals only shorten the list, so that stays true.
+bool matchPass(QString &list, QHash<QString, int> &absentFrom)
 {
     bool matched = false;
     int pos = 0;
@@ -120,7 +121,11 @@ bool matchPass(QString &list)
         QString expected = QString(tagPart).replace(QStringLiteral("<"), QStringLiteral("</"));
         if (tagPart.contains(QLatin1String("[if]"), Qt::CaseInsensitive))
             expected = tagPart.contains(QLatin1String("--")) ? QStringLiteral("<![endif]-->") : QStringLiteral("<![endif]>");
-        const int closing = indexOfCi(list, expected, end);
+        const QString key = expected.toCaseFolded();
+        const auto known = absentFrom.constFind(key);
+        const int closing = known != absentFrom.cend() && end >= *known ? -1 : indexOfCi(list, expected, end);
+        if (closing < 0 && (known == absentFrom.cend() || end < *known))
+            absentFrom.insert(key, end);
         const int reopened = closing < 0 ? -1 : int(QStringView(list).left(closing).indexOf(tagPart, end, Qt::CaseInsensitive));
         if (closing >= 0 && reopened < 0) {
             const int lineStart = int(list.lastIndexOf(vbCrLf, closing)) + 2;
@@ -315,7 +320,8 @@ QString TagList(const QString &page)
 
 void MatchByPasses(QString &list)
 {
-    while (matchPass(list)) {
+    QHash<QString, int> absentFrom;
+    while (matchPass(list, absentFrom)) {
     }
 }
 

@@ -87,6 +87,10 @@ TEST(HtmlCheck, LargeAndDeepPagesAreQuick)
     EXPECT_EQ(clFunc().CheckHtml(deep), kSuccess);
     const QString unclosed = clFunc().CheckHtml(open + QStringLiteral("Привет 😀"));
     EXPECT_EQ(unclosed.count(QStringLiteral("<div>")), 20000);
+    // A conditional comment takes the passes; many unclosed tags are each looked for once.
+    const QString conditional = clFunc().CheckHtml(QStringLiteral("<!--[if IE]><i>x<![endif]-->") + open);
+    EXPECT_EQ(conditional.count(QStringLiteral("<div>")), 20000);
+    EXPECT_FALSE(conditional.contains(QStringLiteral("[if]")));
     EXPECT_EQ(clFunc().CheckHtml(QString(100000, u'<')), kSuccess);
     EXPECT_EQ(clFunc().CheckHtml(QString(100000, u'"') + QStringLiteral("<b>")), report({"Line 1    <b>"}));
 }
