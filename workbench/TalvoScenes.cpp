@@ -1,6 +1,7 @@
 // Snapshot scenes of the main program's shell.
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
+#include "controls/ucListBox.h"
 #include "workbench/frmMDI.h"
 #include "workbench/shell/RURereza.h"
 
@@ -36,6 +37,19 @@ const scenes::Registrar talvoWindows(
         for (int kind = 1; kind <= 9; ++kind)
             w->OpenKind(kind);
         return w;
+    });
+
+// The list control in HTML mode shows a page through the shell's converter: indented and coloured tags.
+const scenes::Registrar talvoHtmlList(
+    QStringLiteral("talvo-html-list"), QStringLiteral("A web page in the list control's HTML mode"), [] {
+        RURereza::PublishControlSettings();
+        auto *list = new ucListBox;
+        list->resize(640, 360);
+        list->sGrid(QStringLiteral("HTML"));
+        list->Text(QStringLiteral("<html><head><title>Orders</title></head>\r\n<body bgcolor=\"white\">\r\n"
+                                  "<div class=\"note\"><b>Open orders</b> for <i>Main</i></div>\r\n"
+                                  "<table><tr><td>1</td><td>Sales</td></tr></table>\r\n</body></html>\r\n"));
+        return list;
     });
 
 } // namespace

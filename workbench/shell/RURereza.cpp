@@ -4,6 +4,7 @@
 #include "controls/ucListBox.h"
 
 #include "platform/ProgramFolder.h"
+#include "workbench/shell/clFunc.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"
@@ -205,6 +206,7 @@ void PublishControlSettings()
     editor::SetColorSchemeSetting(ColorScheme);
     editor::SetPicturesDir(PicturesDir);
     ucListBox::setPicturesDir(PicturesDir);
+    ucListBox::setHtmlConverter([](const QString &html) { return clFunc().ofHtml(html); });
 }
 
 } // namespace RURereza

@@ -1,0 +1,41 @@
+// The bridge to the wizard library (LangObj, "Orvane.clsAction"): creating it, the command calls, the scripts the
+// shell writes itself (the schema map of a database and the question for the library's folder), and the
+// built-in texts.
+#pragma once
+#include <QString>
+
+namespace RURereza {
+
+// Creates LangObj when it is empty and tells it the program folder. "" on success, else why it could not be
+// created (the callers report it).
+QString InitLangObject();
+
+// LangObj.Command(text, LangCtx); an "Error: …" text when LangObj is missing or the call itself failed.
+QString LangCommand(const QString &text);
+
+// The text of a double-quoted literal of a wizard script: every double quote doubled.
+QString ScriptLiteral(const QString &text);
+
+// The schema-map script for database on server asking for what; fileOption is ",File=" and the layout file, or "".
+// Names are escaped for the literal or connection value they stand in, so none can change the script's shape.
+QString SchemaMapScript(const QString &what, const QString &database, const QString &server,
+                        const QString &fileOption, bool oracle);
+
+// The ",File=" option of the map of database from the setting "NELGAR:DataBase=<database>," ("" when none).
+QString SchemaMapFileOption(const QString &database);
+
+// Asks the command library (through the wizard library) for the schema map of database on server; openName gets
+// the object the user chose to open from the map, "" when none. For Oracle the explorer's connection (ConOra)
+// is lent to the library for the run and taken back on every way out.
+void ShowSchemaMap(const QString &what, const QString &database, const QString &server, QString &openName);
+
+// The wizard library's program folder ($LvPath), asked once per run; the program folder while it cannot be asked.
+QString GetLvPath();
+
+// Makes folder the process's current directory; "" means GetLvPath() & "/UpDate". Failures are ignored.
+void SetCurDir(const QString &folder);
+
+// Built-in text number (1 to 18); "" otherwise.
+QString GetScript(int number);
+
+} // namespace RURereza
