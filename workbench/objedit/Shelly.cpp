@@ -1,0 +1,67 @@
+#include "workbench/objedit/Shelly.h"
+
+#include "platform/system/Process.h"
+
+#include <QProcess>
+
+Q_LOGGING_CATEGORY(lcObjEdit, "talvo.objedit")
+
+namespace objedit {
+
+namespace {
+Shelly::Runner &runner()
+{
+    static Shelly::Runner r;
+    return r;
+}
+} // namespace
+
+void Shelly::setRunner(Runner r)
+{
+    runner() = std::move(r);
+}
+
+ShellyResult Shelly::Run(const QStringList &argv, const QByteArray &input, int timeoutMs)
+{
+    if (runner())
+        return runner()(argv, input, timeoutMs);
+    return RunProcess(argv, input, timeoutMs);
+}
+
+ShellyResult Shelly::RunProcess(const QStringList &argv, const QByteArray &input, int timeoutMs)
+{
+    ShellyResult r;
+    if (argv.isEmpty())
+        return r;
+    const QString program = sys::ResolveProgram(argv.first());
+    if (program.isEmpty()) {
+        qCWarning(lcObjEdit) << "program not found:" << argv.first();
+        return r;
+    }
+    // Left running after a timed-out wait, as the analyzer may still finish its work.
+    auto *process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(argv.mid(1));
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    if (!process->waitForStarted(10000)) {
+        qCWarning(lcObjEdit) << "program did not start:" << program << process->errorString();
+        delete process;
+        return r;
+    }
+    r.started = true;
+    if (!input.isEmpty())
+        process->write(input);
+    process->closeWriteChannel();
+    if (process->waitForFinished(timeoutMs)) {
+        r.finished = process->exitStatus() == QProcess::NormalExit;
+        r.exitCode = process->exitCode();
+        delete process;
+    } else {
+        qCWarning(lcObjEdit) << "no end of" << program << "within" << timeoutMs << "ms";
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+    return r;
+}
+
+} // namespace objedit
