@@ -26,7 +26,7 @@ using namespace vb;
 
 namespace {
 
-[[maybe_unused]] const bool registered = (toolwin::RegisterToolControl(QStringLiteral("Talvo.ucDBEdit"), [] { return new ucDBEdit; }), true);
+[[maybe_unused]] const bool registered = (toolwin::RegisterDefaultToolControl(QStringLiteral("Talvo.ucDBEdit"), [] { return new ucDBEdit; }), true);
 
 const QString kDbSave = QStringLiteral("DBSave:") + QChar(1);
 

@@ -112,6 +112,20 @@ ucEdit::ucEdit(QWidget *parent) : QWidget(parent)
         m_txtEdit->setFocus();
     });
     connect(m_ucCode, &ucListBox::lbxEscape, this, [this] { m_txtEdit->setFocus(); });
+    connect(m_ucCode, &ucListBox::Search, this, [this](const QString &word) {
+        if (!(word.startsWith(QChar(2)) || word.startsWith(QChar(0))))
+            return;
+        QString name = word.mid(1);
+        // Outside Oracle the owner goes.
+        if (us_Ver != QLatin1String("ORACLE") && name.contains(QLatin1Char('.')))
+            name = name.section(QLatin1Char('.'), 1);
+        emit GetFunc(name);
+    });
+    connect(m_ucCode, &ucListBox::DBSearch, this, &ucEdit::GetFunc);
+    connect(m_ucCode, &ucListBox::UpdateString, this, [this](int line, const QString &text) {
+        if (us_Ver == QLatin1String("ORACLE"))
+            m_txtEdit->AddSpaces(line, text);
+    });
 
     connect(m_cmdgSave, &QPushButton::clicked, this, &ucEdit::Save_Text);
     connect(m_cmdExit, &QPushButton::clicked, this, &ucEdit::cmdExit_Click);

@@ -8,7 +8,10 @@
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/objedit/ucDBEdit.h"
 #include "workbench/objedit/ucEdit.h"
+#include "workbench/shell/Profiles.h"
+#include "workbench/toolwin/ToolControls.h"
 #include "workbench/shell/RURereza.h"
+#include "platform/tests/ado_fake_provider.h"
 #include "workbench/tests/shell_test_support.h"
 
 #include <QApplication>
@@ -54,6 +57,15 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ObjEditWindow, ShellCreatesTheEditorWindowForKinds2And6)
+{
+    for (int kind : {2, 6}) {
+        QString error;
+        std::unique_ptr<QWidget> control(toolwin::CreateToolControl(kind, &error));
+        EXPECT_NE(qobject_cast<ucDBEdit *>(control.get()), nullptr) << kind << error.toStdString();
+    }
+}
 
 TEST_F(ObjEditWindow, AllPanesBusyWaitsForAFurtherWindowInKind2AndOverwritesInKind6)
 {
@@ -299,6 +311,58 @@ TEST_F(ObjEditWindow, OtherDatabasePromptAndAnswer)
     EXPECT_EQ(pane.LastOtherDB, QString());
     EXPECT_EQ(pane.uServer, QStringLiteral("SAMPLE"));
     EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+}
+
+TEST_F(ObjEditWindow, GoToObjectAndPathRequests)
+{
+    ucEdit pane;
+    QSignalSpy spy(&pane, &ucEdit::GetFunc);
+    emit pane.ucCode()->Search(QStringLiteral("\x02" "dbo.Orders"));
+    emit pane.ucCode()->Search(QStringLiteral("plain"));
+    pane.SetVer(QStringLiteral("ORACLE"));
+    emit pane.ucCode()->Search(QString(QChar(0)) + QStringLiteral("HR.EMP"));
+    emit pane.txtEdit()->Search(QStringLiteral("\x02" "spGetCustomer"));
+    pane.Text(QStringLiteral("/\\: C:\\dumps\\orders.sql"));
+    emit pane.txtEdit()->CtrlEnter();
+    QStringList got;
+    for (const auto &a : spy)
+        got << a.at(0).toString();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("Orders"), QStringLiteral("HR.EMP"), QStringLiteral("spGetCustomer"),
+                                QStringLiteral("C:\\dumps\\orders.sql")}));
+}
+
+TEST_F(ObjEditWindow, OracleNameWithoutOwnerIsTriedWithTheWindowsOwnerFirst)
+{
+    ASSERT_TRUE(LoadProfile(QStringLiteral("ORACLE")));
+    adotest::FakeFactory fake; // every query fails: the fetch comes back empty
+    ado::Connection cn;
+    ASSERT_TRUE(cn.Open(QStringLiteral("Provider=MSDAORA;Data Source=ORCL")));
+    ucDBEdit w;
+    w.sVer = QStringLiteral("ORACLE");
+    w.sDB = QStringLiteral("SCOTT");
+    auto sourceQueries = [&] {
+        QStringList q;
+        for (const QString &c : fake.log->commands)
+            if (c.contains(QStringLiteral("all_source")))
+                q << c;
+        return q;
+    };
+    w.GetPrcOra(QStringLiteral("PKG_ORDERS"), cn);
+    QStringList q = sourceQueries();
+    ASSERT_EQ(q.size(), 2);
+    EXPECT_TRUE(q[0].contains(QStringLiteral("OWNER='SCOTT'")));
+    EXPECT_FALSE(q[1].contains(QStringLiteral("OWNER=")));
+    EXPECT_TRUE(q[1].contains(QStringLiteral("'PKG_ORDERS'")));
+
+    fake.log->commands.clear();
+    w.GetPrcOra(QStringLiteral("HR.PKG_ORDERS"), cn);
+    q = sourceQueries();
+    ASSERT_EQ(q.size(), 1);
+    EXPECT_TRUE(q[0].contains(QStringLiteral("OWNER='HR'")));
+
+    // a file request is handed through as it is
+    w.GetPrcOra(QStringLiteral("\x03/q/a.sql"), cn);
+    EXPECT_EQ(CatalogResult, QStringLiteral("\x03/q/a.sql"));
 }
 
 #include "objedit_window_test.moc"
