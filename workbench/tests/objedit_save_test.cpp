@@ -8,6 +8,8 @@
 #include "platform/data/embedded/EmbeddedProvider.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
+#include "workbench/objedit/DbSave.h"
+#include "workbench/objedit/SaveScripts.h"
 #include "workbench/objedit/Shelly.h"
 #include "workbench/objedit/ucDBEdit.h"
 #include "workbench/objedit/ucEdit.h"
@@ -263,6 +265,41 @@ TEST_F(ObjEditSave, BatchSaveFromFilesReportsEachItem)
     EXPECT_EQ(serverText(QStringLiteral("spBatchB")), QString());
     EXPECT_EQ(pane->Text(), kept);
     EXPECT_TRUE(pane->SaveTarget.isEmpty());
+}
+
+TEST_F(ObjEditSave, Version6CheckScriptDropsAndRegrants)
+{
+    QString checked;
+    QStringList argv;
+    objedit::Shelly::setRunner([&](const QStringList &a, const QByteArray &, int) {
+        argv = a;
+        GetFileText(a.at(a.indexOf(QStringLiteral("-i")) + 1), checked);
+        testsupport::writeFile(a.at(a.indexOf(QStringLiteral("-o")) + 1), "");
+        return objedit::ShellyResult{true, true, 0};
+    });
+    pane->us_Ver = QStringLiteral("6");
+    const QString text = edit(pane->Text());
+    pane->Save_Text();
+    EXPECT_EQ(checked, QStringLiteral("SET NOEXEC ON\r\nGO\r\n") + objedit::DropStatements(0, QStringLiteral("spObjEdit"))
+                           + text + QStringLiteral("\r\nSET NOEXEC ON\r\nGO\r\n\r\n"));
+    // the text keeps CREATE: the version 6 rules drop the object first
+    EXPECT_TRUE(checked.contains(QStringLiteral("CREATE PROCEDURE spObjEdit")));
+    EXPECT_FALSE(checked.contains(QStringLiteral("ALTER")));
+}
+
+TEST_F(ObjEditSave, TemporaryFilesArePrivateAndUnique)
+{
+    const QString a = objedit::PrivateTempFile(QStringLiteral(".sql"));
+    const QString b = objedit::PrivateTempFile(QStringLiteral(".sql"));
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.startsWith(TempDir));
+    const QFileDevice::Permissions p = QFile::permissions(a);
+    EXPECT_TRUE(p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner));
+    for (auto others : {QFileDevice::ReadGroup, QFileDevice::WriteGroup, QFileDevice::ReadOther, QFileDevice::WriteOther})
+        EXPECT_FALSE(p.testFlag(others));
+    QFile::remove(a);
+    QFile::remove(b);
 }
 
 TEST(ObjEditShelly, WaitEndsAtTheTimeoutAndLeavesTheProgramRunning)
