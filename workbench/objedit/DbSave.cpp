@@ -148,7 +148,7 @@ void DbSave::failBatchOrShow(const QString &text)
     showError(text);
 }
 
-bool DbSave::runAnalyzer(const QStringList &argv, const QByteArray &input, const QString &errFile,
+bool DbSave::runCheck(const QStringList &argv, const QByteArray &input, const QString &errFile,
                          QString &output, QString *why)
 {
     const ShellyResult r = Shelly::Run(argv, input);
@@ -200,7 +200,7 @@ void DbSave::oracleRoute(const QString &text)
     {
         BusyCursor busy;
         RURereza::PutFileText(sqlFile, OracleScript(errFile, source));
-        ok = runAnalyzer(argv, input, errFile, output, &why);
+        ok = runCheck(argv, input, errFile, output, &why);
     }
     QFile::remove(errFile);
     QFile::remove(sqlFile);
@@ -319,7 +319,7 @@ void DbSave::sqlServerRoute(QString text, const QString &targetVersion)
             BusyCursor busy;
             RURereza::PutFileText(sqlFile, check);
             QFile::remove(errFile);
-            ok = runAnalyzer(argv, input, errFile, output, &why);
+            ok = runCheck(argv, input, errFile, output, &why);
         }
         QFile::remove(errFile);
         QFile::remove(sqlFile);

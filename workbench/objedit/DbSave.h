@@ -33,7 +33,7 @@ private:
     void oracleRoute(const QString &text);
     void sqlServerRoute(QString text, const QString &targetVersion);
     // Runs the analyzer on the script; the output, or false and a reason in *why (shown to the user).
-    bool runAnalyzer(const QStringList &argv, const QByteArray &input, const QString &errFile, QString &output,
+    bool runCheck(const QStringList &argv, const QByteArray &input, const QString &errFile, QString &output,
                      QString *why);
     bool collectGrants(const QString &name, bool useTarget, QString &grants);
     bool execute(ado::Connection &conn, const QString &drops, const QString &text, const QString &grants,

@@ -375,6 +375,13 @@ void EditOperations::RunAction(int op)
     case 7:
         otherDatabase();
         break;
+    case 8: {
+        QString text = ed->SelText();
+        if (Len(text) < 4)
+            text = ed->Text();
+        RunAnalyzer(QStringLiteral("USE ") + p.uDB + QStringLiteral("\r\nGO\r\n/*\r\n") + text, p.uServer, p.uDB);
+        break;
+    }
     case 11:
         emit p.ExecHelp(Chr(1) + QStringLiteral("Template"));
         commonEnd = false;

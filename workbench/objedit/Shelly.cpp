@@ -1,6 +1,10 @@
 #include "workbench/objedit/Shelly.h"
 
 #include "platform/system/Process.h"
+#include "workbench/objedit/DbSave.h"
+#include "workbench/objedit/SaveScripts.h"
+#include "workbench/shell/Profiles.h"
+#include "workbench/shell/RURereza.h"
 
 #include <QProcess>
 
@@ -62,6 +66,38 @@ ShellyResult Shelly::RunProcess(const QStringList &argv, const QByteArray &input
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     }
     return r;
+}
+
+namespace {
+AnalyzerStarter &analyzerStarter()
+{
+    static AnalyzerStarter f;
+    return f;
+}
+} // namespace
+
+void SetAnalyzerStarter(AnalyzerStarter starter)
+{
+    analyzerStarter() = std::move(starter);
+}
+
+void RunAnalyzer(const QString &script, const QString &server, const QString &database)
+{
+    if (analyzerStarter()) {
+        analyzerStarter()(script, server, database);
+        return;
+    }
+    const QString file = PrivateTempFile(QStringLiteral(".sql"));
+    if (file.isEmpty())
+        return;
+    RURereza::PutFileText(file, script);
+    AnalyzerArgs a;
+    a.input = file;
+    a.server = server;
+    a.database = database;
+    const QStringList argv = AnalyzerCommand(RURereza::GetProfileItem(QStringLiteral("Analyzer")), a, nullptr);
+    if (!argv.isEmpty())
+        sys::StartProgram(argv.first(), argv.mid(1), sys::vbMinimizedFocus);
 }
 
 } // namespace objedit

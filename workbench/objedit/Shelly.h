@@ -34,4 +34,10 @@ public:
     static ShellyResult RunProcess(const QStringList &argv, const QByteArray &input, int timeoutMs);
 };
 
+// The query analyzer of the profile's "Analyzer" item, started on a script without waiting: the script goes to a
+// private temporary file. Tests replace the starter.
+using AnalyzerStarter = std::function<void(const QString &script, const QString &server, const QString &database)>;
+void RunAnalyzer(const QString &script, const QString &server, const QString &database);
+void SetAnalyzerStarter(AnalyzerStarter starter);
+
 } // namespace objedit

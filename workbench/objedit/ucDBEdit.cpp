@@ -51,43 +51,12 @@ public:
     QString sConn;
 };
 
-std::function<void(const QString &, const QString &, const QString &)> &analyzerStarter()
-{
-    static std::function<void(const QString &, const QString &, const QString &)> f;
-    return f;
-}
-
-// Writes the script to a private file and starts the profile's analyzer on it, without waiting.
-void runAnalyzer(const QString &script, const QString &server, const QString &database)
-{
-    if (analyzerStarter()) {
-        analyzerStarter()(script, server, database);
-        return;
-    }
-    const QString file = objedit::PrivateTempFile(QStringLiteral(".sql"));
-    if (file.isEmpty())
-        return;
-    RURereza::PutFileText(file, script);
-    objedit::AnalyzerArgs a;
-    a.input = file;
-    a.server = server;
-    a.database = database;
-    const QStringList argv = objedit::AnalyzerCommand(RURereza::GetProfileItem(QStringLiteral("Analyzer")), a, nullptr);
-    if (!argv.isEmpty())
-        sys::StartProgram(argv.first(), argv.mid(1), sys::vbMinimizedFocus);
-}
-
 void setGridValue(QWidget *grid, const char *name, const QString &value)
 {
     grid->setProperty(name, value);
 }
 
 } // namespace
-
-void ucDBEdit::setAnalyzerStarter(std::function<void(const QString &, const QString &, const QString &)> starter)
-{
-    analyzerStarter() = std::move(starter);
-}
 
 ucDBEdit::ucDBEdit(QWidget *parent) : QWidget(parent)
 {
@@ -330,7 +299,7 @@ void ucDBEdit::ExecProc(ucEdit *pane, const QString &text)
     const bool wizard = head.toUpper().contains(QStringLiteral("FORM{")) || head.toUpper().contains(QStringLiteral("CODE{"));
     if (!wizard && RURereza::ProfileKind != QLatin1String("ORACLE") && RURereza::AnalyzerMode == QLatin1String("Auto")
         && head != QLatin1String("Select *") && text.contains(QLatin1Char(' '))) {
-        runAnalyzer(QStringLiteral("USE ") + pane->uDB + QStringLiteral("\r\nGO\r\n/*\r\n") + text, pane->uServer, pane->uDB);
+        objedit::RunAnalyzer(QStringLiteral("USE ") + pane->uDB + QStringLiteral("\r\nGO\r\n/*\r\n") + text, pane->uServer, pane->uDB);
         return;
     }
     QVariantList args{text};

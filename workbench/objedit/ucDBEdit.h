@@ -57,9 +57,6 @@ public:
     // The first display (done once, on the first show).
     void Form_Show();
 
-    // The analyzer's start, replaceable for tests: script, server, database.
-    static void setAnalyzerStarter(std::function<void(const QString &, const QString &, const QString &)> starter);
-
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -6,6 +6,7 @@
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "workbench/objedit/EditOperations.h"
+#include "workbench/objedit/Shelly.h"
 #include "workbench/objedit/ucDBEdit.h"
 #include "workbench/objedit/ucEdit.h"
 #include "workbench/shell/Profiles.h"
@@ -50,7 +51,7 @@ protected:
     void SetUp() override { ResetSharedState(); }
     void TearDown() override
     {
-        ucDBEdit::setAnalyzerStarter({});
+        objedit::SetAnalyzerStarter({});
         ResetSharedState();
     }
     modal::ScopedScript script;
@@ -129,7 +130,7 @@ TEST_F(ObjEditWindow, ExecProcRunsInTheAnalyzerOrTheGridTab)
         w.Pane(2)->uDB = QStringLiteral("Sales");
         w.Pane(2)->uServer = QStringLiteral("SAMPLE");
         QStringList started;
-        ucDBEdit::setAnalyzerStarter([&](const QString &s, const QString &srv, const QString &db) {
+        objedit::SetAnalyzerStarter([&](const QString &s, const QString &srv, const QString &db) {
             started << s << srv << db;
         });
         const QString text = QString::fromLatin1(c.text);
@@ -145,6 +146,29 @@ TEST_F(ObjEditWindow, ExecProcRunsInTheAnalyzerOrTheGridTab)
             EXPECT_EQ(w.Get_Text(4), text);
         }
     }
+}
+
+TEST_F(ObjEditWindow, QueryAnalyzerGetsTheSelectionFromFourCharacters)
+{
+    ucEdit pane;
+    pane.resize(800, 500);
+    pane.show();
+    pane.uServer = QStringLiteral("SAMPLE");
+    pane.uDB = QStringLiteral("Sales");
+    QStringList scripts;
+    objedit::SetAnalyzerStarter([&](const QString &s, const QString &, const QString &) { scripts << s; });
+    pane.Text(QStringLiteral("select 1234 from Orders"));
+    for (int chars : {3, 4}) {
+        pane.txtEdit()->ClearSelection();
+        pane.txtEdit()->SelStart(7);
+        for (int i = 0; i < chars; ++i)
+            QTest::keyClick(pane.txtEdit()->Surface(), Qt::Key_Right, Qt::ShiftModifier);
+        ASSERT_EQ(pane.txtEdit()->SelText().size(), chars);
+        pane.RunAction(8);
+    }
+    ASSERT_EQ(scripts.size(), 2);
+    EXPECT_EQ(scripts[0], QStringLiteral("USE Sales\r\nGO\r\n/*\r\n") + pane.Text());
+    EXPECT_EQ(scripts[1], QStringLiteral("USE Sales\r\nGO\r\n/*\r\n1234"));
 }
 
 TEST_F(ObjEditWindow, WindowListNamesPanesAndTheCurrentOne)
