@@ -204,6 +204,24 @@ TEST_F(ObjEditWindow, CaptionAndTabs)
     EXPECT_EQ(w->Tmr1()->interval(), 400);
 }
 
+TEST_F(ObjEditWindow, ClearButtonEmptiesThePaneAndItsFileName)
+{
+    ucEdit pane;
+    const QString file = testsupport::writeFile(testsupport::freshFolder(QStringLiteral("clear")) + QStringLiteral("/a.sql"),
+                                                "select 1");
+    pane.Text(QChar(3) + file);
+    pane.SetSaveEnabled(true);
+    QSignalSpy spy(&pane, &ucEdit::SetTabName);
+    QTest::mouseClick(pane.cmdExit(), Qt::LeftButton);
+    EXPECT_TRUE(pane.Text().trimmed().isEmpty()) << pane.Text().toStdString();
+    EXPECT_FALSE(pane.isBusy());
+    EXPECT_TRUE(pane.SaveNameKey.isEmpty());
+    EXPECT_TRUE(pane.DlgFolder.isEmpty());
+    EXPECT_FALSE(pane.cmdgSave()->isEnabled());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QString());
+}
+
 TEST_F(ObjEditWindow, PaneIsBusy)
 {
     struct Case {
