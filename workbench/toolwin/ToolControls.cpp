@@ -3,6 +3,7 @@
 #include "workbench/toolwin/ToolKinds.h"
 #include "workbench/toolwin/ucToolPlaceholder.h"
 
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -16,7 +17,18 @@ QSet<QString> &registeredIds()
     static QSet<QString> ids;
     return ids;
 }
+
+QHash<QString, automation::Factory> &defaultControls()
+{
+    static QHash<QString, automation::Factory> factories;
+    return factories;
+}
 } // namespace
+
+void RegisterDefaultToolControl(const QString &progId, automation::Factory factory)
+{
+    defaultControls().insert(progId.toUpper(), std::move(factory));
+}
 
 void RegisterToolControl(const QString &progId, automation::Factory factory)
 {
@@ -41,6 +53,8 @@ QWidget *CreateToolControl(int kind, QString *error)
     const QString progId = QString::fromLatin1(info->progId);
     QString why;
     QObject *object = automation::CreateObject(progId, &why);
+    if (!object && !registeredIds().contains(progId.toUpper()) && defaultControls().contains(progId.toUpper()))
+        object = defaultControls().value(progId.toUpper())();
     if (!object) {
         if (registeredIds().contains(progId.toUpper())) {
             if (error)

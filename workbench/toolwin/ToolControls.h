@@ -24,6 +24,10 @@ void RegisterToolControl(const QString &progId, automation::Factory factory);
 // Called when the main window is made, not while a library loads: loading runs under the class registry's lock.
 void RegisterDefaultToolControl(const QString &progId, automation::Factory factory);
 
+// The class the workbench itself offers for a ProgID, used when nobody registered one. Safe to call while
+// libraries load (it takes no lock of the automation registry).
+void RegisterDefaultToolControl(const QString &progId, automation::Factory factory);
+
 // The control for a kind: an object of the kind's ProgID, or the stand-in when no class serves that ProgID and
 // none was registered. nullptr with a readable reason in *error when the class exists but gives no window
 // control.

@@ -1,0 +1,646 @@
+#include "workbench/objedit/ucEdit.h"
+
+#include "controls/ucEditor.h"
+#include "controls/ucListBox.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/System.h"
+#include "platform/forms/Twips.h"
+#include "platform/modal/Modal.h"
+#include "platform/text/KbdLayout.h"
+#include "platform/system/Process.h"
+#include "platform/text/TextHelpers.h"
+#include "platform/text/TextUtils.h"
+#include "workbench/frmMDI.h"
+#include "workbench/objedit/DbSave.h"
+#include "workbench/objedit/EditFiles.h"
+#include "workbench/objedit/EditOperations.h"
+#include "workbench/objedit/Shelly.h"
+#include "workbench/shell/Catalogue.h"
+#include "workbench/shell/Profiles.h"
+#include "workbench/shell/RURereza.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace vb;
+
+namespace {
+const QString kNotRead = QStringLiteral(".MPP.ODS.CDA.COM.OCA.SYS.TLB.PDF.DOT.XLT.ASX.ZIP.RAR.ARJ.WMA.MP3.M4A.WAV.HLP."
+                                        "CHM.MPG.WMV.MID.DOC.XLS.DTS.EXE.DLL.BMP.JPG.MOV.OCX.GIF.AVI.JPEG.");
+int tw(int twips)
+{
+    return forms::TwipsToPixels(twips);
+}
+} // namespace
+
+ucEdit::ucEdit(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ucEdit"));
+    TickCount = &forms::GetTickCount;
+    m_txtEdit = new ucEditor(ControlBuild::Workbench, this);
+    m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    m_ucCode = new ucListBox(this);
+    m_ucCode->setObjectName(QStringLiteral("ucCode"));
+    m_ucCode->hide();
+    m_ucCode->OnOffMenu(QStringLiteral("Text"), false);
+    m_ucCode->OnOffMenu(QStringLiteral("Format"), true);
+    m_ucCode->OnOffMenu(QStringLiteral("Comment"), true);
+
+    m_cmbOper = new QComboBox(this);
+    m_cmbOper->setObjectName(QStringLiteral("cmbOper"));
+    m_cmbOper->addItem(QStringLiteral("Actions..."));
+    m_cmbOper->setToolTip(QStringLiteral("Double click on action item"));
+    m_cmbOper->installEventFilter(this);
+    m_frame = new objedit::OperationsPanel(this);
+
+    m_label1 = new QLabel(QStringLiteral("Line N:"), this);
+    m_txtNum = new QLineEdit(this);
+    m_txtNum->setObjectName(QStringLiteral("txtNum"));
+    m_txtNum->installEventFilter(this);
+
+    auto button = [this](const char *name, const QString &caption, const QString &tip) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    m_cmdgSave = button("cmdgSave", QStringLiteral("Save"), QStringLiteral("Save into DataBase (F2)"));
+    m_cmdFont = button("cmdFont", QStringLiteral("Font"), QStringLiteral("Font"));
+    m_cmdMore = button("cmdMore", QStringLiteral("More"), QStringLiteral("Tool windows"));
+    m_cmdExit = button("cmdExit", QStringLiteral("X"), QStringLiteral("Clear"));
+    SetSaveEnabled(false);
+
+    m_tmr = new QTimer(this);
+    m_tmr->setSingleShot(true);
+
+    m_files = new objedit::EditFiles(*this);
+    m_ops = new objedit::EditOperations(*this);
+
+    connect(m_txtEdit, &ucEditor::Change, this, &ucEdit::txtEdit_Change);
+    connect(m_txtEdit, &ucEditor::CtrlEnter, this, &ucEdit::txtEdit_CtrlEnter);
+    connect(m_txtEdit, &ucEditor::DBSearch, this, &ucEdit::GetFunc);
+    connect(m_txtEdit, &ucEditor::GoProc, this, &ucEdit::GetFunc);
+    connect(m_txtEdit, &ucEditor::Search, this, &ucEdit::txtEdit_Search);
+    connect(m_txtEdit, &ucEditor::OpenScript, this, &ucEdit::txtEdit_OpenScript);
+    connect(m_txtEdit, &ucEditor::CodeGotFocus, this, &ucEdit::txtEdit_CodeGotFocus);
+    connect(m_txtEdit, &ucEditor::KeyPress, this, [this](int &ascii) {
+        if (SkipKeyPress) {
+            SkipKeyPress = false;
+            ascii = 0;
+        }
+    });
+    if (QWidget *surface = m_txtEdit->Surface())
+        surface->installEventFilter(this);
+    m_txtEdit->installEventFilter(this);
+
+    connect(m_ucCode, &ucListBox::Click, this, [this] {
+        if (m_editorHeightTw > 3000)
+            ShowMessageList();
+    });
+    connect(m_ucCode, &ucListBox::EscapeClicked, this, [this] {
+        ShowMessageList();
+        m_txtEdit->setFocus();
+    });
+    connect(m_ucCode, &ucListBox::lbxEscape, this, [this] { m_txtEdit->setFocus(); });
+    connect(m_ucCode, &ucListBox::Search, this, [this](const QString &word) {
+        if (!(word.startsWith(QChar(2)) || word.startsWith(QChar(0))))
+            return;
+        QString name = word.mid(1);
+        // Outside Oracle the owner goes.
+        if (us_Ver != QLatin1String("ORACLE") && name.contains(QLatin1Char('.')))
+            name = name.section(QLatin1Char('.'), 1);
+        emit GetFunc(name);
+    });
+    connect(m_ucCode, &ucListBox::DBSearch, this, &ucEdit::GetFunc);
+    connect(m_ucCode, &ucListBox::UpdateString, this, [this](int line, const QString &text) {
+        if (us_Ver == QLatin1String("ORACLE"))
+            m_txtEdit->AddSpaces(line, text);
+    });
+
+    connect(m_cmdgSave, &QPushButton::clicked, this, &ucEdit::Save_Text);
+    connect(m_cmdExit, &QPushButton::clicked, this, &ucEdit::cmdExit_Click);
+    connect(m_cmdFont, &QPushButton::clicked, this, &ucEdit::cmdFont_Click);
+    connect(m_cmdMore, &QPushButton::clicked, this, [] {
+        if (frmMDI *mdi = frmMDI::Instance(); mdi && mdi->PopupMenu())
+            mdi->PopupMenu()->popup(QCursor::pos());
+    });
+    connect(m_frame, &objedit::OperationsPanel::ItemChosen, this, [this](int op) { RunAction(op); });
+    connect(m_frame, &objedit::OperationsPanel::Closed, this, [this] { m_cmbOper->setEnabled(true); });
+    connect(m_tmr, &QTimer::timeout, this, &ucEdit::tmr_Timer);
+
+    // The editor font of the settings: a name, a comma and a size.
+    const QString font = RURereza::EditorFont;
+    const int comma = InStr(font, QStringLiteral(","));
+    if (Len(font) > 2 && comma > 0) {
+        const QString name = Trim(Left(font, comma - 1));
+        if (!name.isEmpty())
+            m_txtEdit->FontName(name);
+        bool ok = false;
+        const int size = Trim(Mid(font, comma + 1)).toInt(&ok);
+        if (ok)
+            m_txtEdit->FontSize(size);
+    }
+    resize(640, 480);
+}
+
+ucEdit::~ucEdit()
+{
+    delete m_files;
+    delete m_ops;
+}
+
+// ---- public members
+
+void ucEdit::Save_Text()
+{
+    objedit::DbSave(*this).Run();
+}
+
+bool ucEdit::isBusy() const
+{
+    if (m_txtEdit->ListCount() >= 2)
+        return true;
+    return Len(m_txtEdit->List(m_txtEdit->ListIndex())) >= 3;
+}
+
+void ucEdit::SetSelStart(qint32 pos, const QString &s)
+{
+    if (pos < 0)
+        return;
+    m_txtEdit->SelStart(pos);
+    m_txtEdit->setFocus();
+    forms::DoEvents();
+    m_ucCode->Text(s);
+    if (!s.isEmpty()) {
+        ListLayout = 2;
+        ShowMessageList();
+        m_txtEdit->SelStart(pos);
+        m_txtEdit->setFocus();
+    }
+}
+
+QString ucEdit::Text() const
+{
+    return m_txtEdit->Text();
+}
+
+void ucEdit::Text(const QString &text)
+{
+    if (!text.startsWith(QChar(3))) {
+        m_txtEdit->Text(text);
+        DlgFileName.clear();
+        return;
+    }
+    const QString path = text.mid(1);
+    if (!QFileInfo(path).isFile())
+        return;
+    const int b = InStrRev(path, QStringLiteral("/"));
+    if (b > 0) {
+        const QString name = Trim(Mid(path, b + 1));
+        if (Len(name) >= 4 && kNotRead.contains(UCase(Right(name, 4)))) {
+            m_txtEdit->Text(path);
+            return;
+        }
+        DlgFileName = name;
+        DlgFolder = Left(path, b);
+        TextFileName = DlgFileName;
+        SaveNameKey = Chr(1) + TextFileName;
+    }
+    QString fileText;
+    RURereza::GetFileText(path, fileText);
+    if (!NoHtmlDetect) {
+        if (textutils::IsHtmlText(fileText)) {
+            m_txtEdit->bHtml = true;
+            m_ucCode->sGrid(QStringLiteral("HTML"));
+        } else {
+            m_txtEdit->bHtml = false;
+        }
+    }
+    m_txtEdit->Text(fileText);
+}
+
+void ucEdit::ColorSchema(qint32 n)
+{
+    bool refresh = false;
+    m_txtEdit->ColorSchema(n, refresh);
+}
+
+void ucEdit::SetVer(const QString &v)
+{
+    us_Ver = v;
+    ApplyDialect();
+}
+
+void ucEdit::ApplyDialect()
+{
+    if (us_Ver != QLatin1String("ORACLE")) {
+        m_ucCode->sGrid(QStringLiteral("SQL"));
+        m_txtEdit->bOra = false;
+    } else {
+        m_txtEdit->bOra = true;
+        m_ucCode->sGrid(QStringLiteral("ORA"));
+    }
+    m_txtEdit->noColor = false;
+}
+
+void ucEdit::Shelly(const QString &command)
+{
+    objedit::Shelly::Run(sys::SplitCommandLine(command));
+}
+
+QString ucEdit::GetUsedDir() const
+{
+    return DlgFolder;
+}
+
+QString ucEdit::GetColors()
+{
+    m_ucCode->Text(m_txtEdit->Text());
+    QString out;
+    for (int i = 1; i <= m_ucCode->ListCount(); ++i)
+        out += m_ucCode->Get_Color(i) + QStringLiteral("|");
+    return out;
+}
+
+void ucEdit::ofMenu(qint32 n)
+{
+    switch (n) {
+    case 1:
+        Save_Text();
+        break;
+    case 4:
+        cmdFont_Click();
+        break;
+    case 10:
+        PaneKeyUp(112, 2);
+        break;
+    case 15:
+        m_cmbOper->setEnabled(false);
+        m_frame->move(m_cmbOper->x(), m_cmbOper->y() + m_cmbOper->height());
+        m_frame->show();
+        m_frame->raise();
+        m_frame->setFocus();
+        break;
+    case 17:
+        m_txtEdit->FindWord(QStringLiteral("::"), false, false);
+        break;
+    case 19:
+        PaneKeyDown(122, 0);
+        break;
+    case 20:
+        PaneKeyDown(123, 0);
+        break;
+    default:
+        qCInfo(lcObjEdit) << "menu command" << n << "is not offered by this pane";
+        break;
+    }
+}
+
+void ucEdit::RunAction(qint32 op)
+{
+    m_ops->RunAction(op);
+}
+
+// ---- the batch save
+
+void ucEdit::Save_DBs(const QString &request)
+{
+    const QString kept = m_txtEdit->Text();
+    const bool keptChanged = m_cmdgSave->isEnabled();
+    SaveReport.clear();
+    QString folder;
+    forms::DoEvents();
+    QString rest = Mid(request, 9);
+    const int c1 = InStr(rest, Chr(1));
+    if (c1 > 0) {
+        SaveTarget = Trim(Left(rest, c1 - 1));
+        rest = Mid(rest, c1 + 1);
+        if (Len(SaveTarget) >= 2) {
+            ado::Connection conn;
+            QString error;
+            bool ok = objedit::DbSave::OpenProfileConnection(conn, uServer, uDB, 90, &error);
+            if (!ok)
+                SaveReport += QStringLiteral("Error: ") + error + vbCrLf;
+            int br;
+            while (ok && (br = InStr(rest, vbCrLf)) > 0) {
+                SaveItem = Trim(Left(rest, br - 1));
+                rest = Mid(rest, br + 2);
+                if (Len(SaveItem) <= 1)
+                    continue;
+                if (Left(SaveItem, 6) == QLatin1String("Files:")) {
+                    folder = Mid(SaveItem, 7);
+                    continue;
+                }
+                if (!folder.isEmpty()) {
+                    SaveReport += QStringLiteral("File ") + SaveItem + QStringLiteral(": ");
+                    RURereza::CatalogResult.clear();
+                    RURereza::GetFileText(QDir(folder).filePath(SaveItem), RURereza::CatalogResult);
+                } else {
+                    SaveReport += QStringLiteral("Item ") + SaveItem + QStringLiteral(": ");
+                    RURereza::GetProcText(SaveItem, conn, QString());
+                }
+                m_txtEdit->Text(RURereza::CatalogResult);
+                forms::DoEvents();
+                TargetUnreachable = false;
+                RunAction(0);
+                forms::DoEvents();
+                // A target that cannot be reached stops the batch.
+                if (TargetUnreachable)
+                    ok = false;
+            }
+            conn.Close();
+        }
+    }
+    SaveTarget.clear();
+    SaveItem.clear();
+    m_txtEdit->Text(kept);
+    SetSaveEnabled(keptChanged);
+    if (Len(SaveReport) >= 2) {
+        modal::MsgBox(SaveReport, modal::vbOKOnly, QStringLiteral("Saving items:"));
+        forms::DoEvents();
+        if (RURereza::BatchSaveMode > 0) {
+            if (frmMDI *mdi = frmMDI::Instance())
+                mdi->close();
+            QCoreApplication::exit(0);
+            return;
+        }
+    }
+    emit GetFunc(QStringLiteral(" "));
+    forms::DoEvents();
+}
+
+// ---- layout
+
+int ucEdit::heightTwips() const
+{
+    return int(forms::PixelsToTwips(height()));
+}
+
+void ucEdit::SetSaveEnabled(bool enabled, bool highlighted)
+{
+    m_cmdgSave->setEnabled(enabled);
+    QPalette pal = m_cmdgSave->palette();
+    pal.setColor(QPalette::Button, highlighted ? palette().color(QPalette::Highlight) : palette().color(QPalette::Button));
+    m_cmdgSave->setPalette(pal);
+}
+
+void ucEdit::layoutPane()
+{
+    const int w = int(forms::PixelsToTwips(width()));
+    const int h = heightTwips();
+    m_cmbOper->setGeometry(tw(100), tw(60), tw(1800), tw(300));
+    m_frame->move(m_cmbOper->x(), m_cmbOper->geometry().bottom() + 1);
+    m_label1->setGeometry(tw(2000), tw(60), tw(700), tw(300));
+    m_txtNum->setGeometry(tw(2700), tw(60), tw(600), tw(300));
+    m_cmdgSave->setGeometry(tw(3400), tw(60), tw(800), tw(300));
+    m_cmdFont->setGeometry(tw(4250), tw(60), tw(700), tw(300));
+    m_cmdMore->setGeometry(tw(5000), tw(60), tw(700), tw(300));
+    m_cmdExit->setGeometry(tw(w - 380), tw(120), tw(260), tw(240));
+    m_editorHeightTw = std::max(300, h - 500);
+    m_txtEdit->setGeometry(tw(100), tw(400), tw(std::max(300, w - 200)), tw(m_editorHeightTw));
+    m_ucCode->setGeometry(tw(100), tw(400 + m_editorHeightTw + 100), tw(std::max(300, w - 200)), tw(300));
+}
+
+void ucEdit::resizeEvent(QResizeEvent *)
+{
+    layoutPane();
+    m_ucCode->hide();
+}
+
+void ucEdit::HideMessageList()
+{
+    m_editorHeightTw = std::max(300, heightTwips() - 500);
+    m_txtEdit->resize(m_txtEdit->width(), tw(m_editorHeightTw));
+    m_ucCode->hide();
+}
+
+void ucEdit::ShowMessageList()
+{
+    const int h = heightTwips();
+    if (ListLayout == 3)
+        m_editorHeightTw = 580;
+    else if (ListLayout == 1 || (ListLayout == 0 && m_editorHeightTw > 3000))
+        m_editorHeightTw = 1600;
+    else
+        m_editorHeightTw = std::max(300, h - 2100);
+    ListLayout = 0;
+    m_txtEdit->resize(m_txtEdit->width(), tw(m_editorHeightTw));
+    const int top = 400 + m_editorHeightTw + 100;
+    m_ucCode->setGeometry(tw(100), tw(top), m_txtEdit->width(), tw(std::max(300, h - top - 100)));
+    m_ucCode->show();
+    if (m_txtEdit->height() < m_ucCode->height())
+        m_ucCode->setFocus();
+    else
+        m_txtEdit->setFocus();
+}
+
+// ---- handlers
+
+void ucEdit::txtEdit_Change()
+{
+    SetSaveEnabled(true);
+}
+
+void ucEdit::txtEdit_CtrlEnter()
+{
+    QString line = m_txtEdit->List(m_txtEdit->ListIndex()).trimmed();
+    while (!line.isEmpty() && QStringLiteral("/\\: ").contains(line.at(0)))
+        line.remove(0, 1);
+    const bool isPath = Len(line) >= 4 && (line.startsWith(QStringLiteral("\\\\")) || Mid(line, 2, 2) == QLatin1String(":\\")
+                                           || line.startsWith(QLatin1Char('/')));
+    if (isPath) {
+        emit GetFunc(line);
+        return;
+    }
+    QString word = m_txtEdit->SelText();
+    if (Len(word) < 2) {
+        const QString text = m_txtEdit->Text();
+        int a = qBound(0, m_txtEdit->SelStart(), int(text.size())), b = a;
+        auto wc = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'#' || c == u'@'; };
+        while (a > 0 && wc(text.at(a - 1)))
+            --a;
+        while (b < text.size() && wc(text.at(b)))
+            ++b;
+        word = text.mid(a, b - a);
+    }
+    word.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char(':'));
+    if (Len(word) >= 2)
+        emit GetFunc(word);
+}
+
+void ucEdit::txtEdit_Search(const QString &word)
+{
+    if (word.startsWith(QChar(2)) || word.startsWith(QChar(0)))
+        emit GetFunc(word.mid(1));
+}
+
+void ucEdit::txtEdit_OpenScript(const QString &path)
+{
+    if (path.isEmpty()) {
+        emit SetTabName(QString());
+        return;
+    }
+    const int b = InStrRev(path, QStringLiteral("/"));
+    if (b == 0)
+        return;
+    DlgFolder = Left(path, b - 1);
+    DlgFileName = Mid(path, b + 1);
+    DlgTag = QStringLiteral("1");
+    m_ucCode->sGrid(QStringLiteral("VB"));
+    m_txtEdit->noColor = true;
+    m_files->OpenTextFile();
+}
+
+void ucEdit::txtEdit_CodeGotFocus()
+{
+    if (m_editorHeightTw <= 1600 && m_ucCode->isVisible())
+        ShowMessageList();
+}
+
+void ucEdit::cmdExit_Click()
+{
+    SetSaveEnabled(false);
+    m_txtEdit->Text(QString());
+    DlgFileName.clear();
+    SaveNameKey.clear();
+    DlgFolder.clear();
+    emit SetTabName(QString());
+    SetSaveEnabled(false);
+    txtEdit_CodeGotFocus();
+    m_txtEdit->setFocus();
+}
+
+void ucEdit::cmdFont_Click()
+{
+    QFont f(m_txtEdit->FontName(), m_txtEdit->FontSize());
+    if (!modal::ChooseFont(f))
+        return;
+    m_txtEdit->FontName(f.family());
+    m_txtEdit->FontSize(f.pointSize());
+    RURereza::EditorFont = f.family() + QStringLiteral(",") + QString::number(f.pointSize());
+    m_txtEdit->setFocus();
+}
+
+void ucEdit::txtNum_Enter()
+{
+    if (!m_txtNum->text().isEmpty()) {
+        m_txtEdit->SetStrPos(m_txtNum->text().toInt());
+        m_txtNum->clear();
+        m_txtEdit->setFocus();
+    }
+}
+
+void ucEdit::tmr_Timer()
+{
+    m_tmr->stop();
+}
+
+void ucEdit::PaneKeyDown(int keyCode, int shift)
+{
+    if (keyCode == 27) {
+        if (m_ucCode->isVisible() && height() / 2 > m_ucCode->height()) {
+            layoutPane();
+            m_ucCode->hide();
+        }
+    } else if (keyCode >= 33 && keyCode <= 36) {
+        if (!m_txtNum->hasFocus())
+            m_txtEdit->theKey(keyCode, shift);
+    } else if (keyCode == 122 || keyCode == 145) {
+        const QString sel = m_txtEdit->SelText();
+        if (Len(sel) >= 2) {
+            const QString retyped = textutils::SwitchKbdLayout(sel);
+            const int start = m_txtEdit->Sel_Start();
+            m_txtEdit->InsertText(0, retyped);
+            m_txtEdit->SelStart(start + Len(retyped));
+            bool latin = false;
+            for (const QChar c : retyped)
+                latin = latin || (c.toUpper() >= u'A' && c.toUpper() <= u'Z');
+            kbd::LoadKeyboardLayout(latin ? kbd::kUS : kbd::kRussian);
+            m_txtEdit->setFocus();
+        }
+    } else if (keyCode == 123 || keyCode == 19) {
+        const QString sel = m_txtEdit->SelText();
+        if (Len(sel) >= 2)
+            m_txtEdit->InsertText(0, textutils::ToggleCase(sel));
+    }
+}
+
+void ucEdit::PaneKeyUp(int keyCode, int shift)
+{
+    if (keyCode == 113) {
+        if (m_frame->isVisible() || !m_cmdgSave->isEnabled())
+            return;
+        const quint32 now = TickCount();
+        if (shift == 0 && now - quint32(m_txtEdit->iF2Tick) < 1500)
+            return;
+        QString suffix;
+        if (shift != 0) {
+            DbAndFile = true;
+            forms::DoEvents();
+            suffix = QStringLiteral(" (DB+File)");
+        }
+        if (modal::MsgBox(QStringLiteral("Do you really want to save text?") + suffix, modal::vbOKCancel)
+            == modal::vbOK) {
+            Save_Text();
+            if (DbAndFile)
+                RunAction(6);
+        }
+        DbAndFile = false;
+        m_txtEdit->setFocus();
+    } else if (keyCode == 112 && (shift & 2)) {
+        emit ExecHelp(Chr(1) + QStringLiteral("Template"));
+    }
+}
+
+bool ucEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cmbOper && event->type() == QEvent::MouseButtonPress) {
+        ofMenu(15);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const int code = forms::KeyCode(*k), shift = forms::KeyShift(*k);
+        if (watched == m_txtNum && event->type() == QEvent::KeyPress) {
+            if (code == 27) {
+                m_txtNum->clear();
+                m_txtEdit->setFocus();
+                return true;
+            }
+            if (code == 13) {
+                txtNum_Enter();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::KeyPress) {
+            if ((code >= 33 && code <= 36) && watched != m_txtNum) {
+                PaneKeyDown(code, shift);
+                return true;
+            }
+            if (code == 27 || code == 122 || code == 145 || code == 123 || code == 19)
+                PaneKeyDown(code, shift);
+        } else if (!k->isAutoRepeat()) {
+            PaneKeyUp(code, shift);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ucEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (m_frame->isVisible()) {
+        m_frame->hide();
+        m_cmbOper->setEnabled(true);
+    }
+    QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,139 @@
+// ucEdit: the object editor pane. One code editor for the text of a database object, a file or a query, with
+// the message list under it; it keeps the server, database and dialect its text belongs to, saves the text into
+// the database (DbSave) or a file (EditFiles), runs the operations menu (EditOperations) and the batch save of
+// several objects into another database, and reports to its host through five signals.
+#pragma once
+#include "platform/data/Ado.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class ucEditor;
+class ucListBox;
+
+namespace objedit {
+class EditFiles;
+class EditOperations;
+class OperationsPanel;
+} // namespace objedit
+
+class ucEdit : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ucEdit(QWidget *parent = nullptr);
+    ~ucEdit() override;
+
+    // ---- public variables
+    QString uServer;
+    QString uDB;
+    QString us_Ver; // "ORACLE" or the SQL Server version ("7", "6")
+
+    // ---- public members
+    Q_INVOKABLE void Save_Text();
+    Q_INVOKABLE void Save_DBs(const QString &request);
+    Q_INVOKABLE bool isBusy() const;
+    Q_INVOKABLE void SetSelStart(qint32 pos, const QString &s);
+    QString Text() const;
+    void Text(const QString &text);
+    void ColorSchema(qint32 n);
+    Q_INVOKABLE void SetVer(const QString &v);
+    Q_INVOKABLE void Shelly(const QString &command);
+    Q_INVOKABLE void ofMenu(qint32 n);
+    Q_INVOKABLE QString GetUsedDir() const;
+    Q_INVOKABLE QString GetColors();
+
+    // ---- pane state (the save, the operations and the file routines work on it)
+    QString LastOtherServer, LastOtherDB;
+    bool DbAndFile = false;
+    bool FetchOtherText = false;
+    bool NoHtmlDetect = false;
+    QString NoCheckServer;
+    QString SaveTarget, SaveItem, SaveReport;
+    bool TargetUnreachable = false; // the save into another database could not connect
+    QString TextFileName, SaveNameKey;
+    ado::Connection TargetConn;
+    QString TargetVersion;
+    bool ErrorListShown = false;
+    qint32 ListLayout = 0;
+    bool SkipKeyPress = false;
+    // The common dialog's remembered folder, file name, filter index and open mode ("0" recent list first).
+    QString DlgFolder, DlgFileName, DlgTag;
+    int DlgFilterIndex = 1;
+
+    // ---- controls
+    ucEditor *txtEdit() const { return m_txtEdit; }
+    ucListBox *ucCode() const { return m_ucCode; }
+    QPushButton *cmdgSave() const { return m_cmdgSave; }
+    QPushButton *cmdExit() const { return m_cmdExit; }
+    QComboBox *cmbOper() const { return m_cmbOper; }
+    objedit::OperationsPanel *Frame() const { return m_frame; }
+    QLineEdit *txtNum() const { return m_txtNum; }
+
+    // The operations (0 to 26) and the file routines of the pane.
+    void RunAction(qint32 op);
+    objedit::EditFiles &Files() { return *m_files; }
+
+    // Layout of the editor and the message list (0 to 3, see ListLayout), and back to the editor alone.
+    void ShowMessageList();
+    void HideMessageList();
+    // Colouring by dialect: SQL for SQL Server, ORA for Oracle.
+    void ApplyDialect();
+    // The save button enabled (there are unsaved changes) or disabled, with its colour.
+    void SetSaveEnabled(bool enabled, bool highlighted = false);
+
+    // Clears the pane (the clear button).
+    void cmdExit_Click();
+    void cmdFont_Click();
+    // Key handling of the pane's controls (previewed from the editor and the small controls).
+    void PaneKeyDown(int keyCode, int shift);
+    void PaneKeyUp(int keyCode, int shift);
+
+    // The 1.5 s guard of F2 reads this clock (the system's tick count unless replaced).
+    std::function<quint32()> TickCount;
+
+signals:
+    void ExecProc(const QString &text);
+    void ExecHelp(const QString &text);
+    void SetAsCurrent();
+    void SetTabName(const QString &text);
+    void GetFunc(const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void txtEdit_Change();
+    void txtEdit_CtrlEnter();
+    void txtEdit_Search(const QString &word);
+    void txtEdit_OpenScript(const QString &path);
+    void txtEdit_CodeGotFocus();
+    void txtNum_Enter();
+    void tmr_Timer();
+    void layoutPane();
+    int heightTwips() const;
+
+    ucEditor *m_txtEdit = nullptr;
+    ucListBox *m_ucCode = nullptr;
+    QComboBox *m_cmbOper = nullptr;
+    objedit::OperationsPanel *m_frame = nullptr;
+    QLineEdit *m_txtNum = nullptr;
+    QLabel *m_label1 = nullptr;
+    QPushButton *m_cmdExit = nullptr;
+    QPushButton *m_cmdMore = nullptr;
+    QPushButton *m_cmdFont = nullptr;
+    QPushButton *m_cmdgSave = nullptr;
+    QTimer *m_tmr = nullptr;
+    objedit::EditFiles *m_files = nullptr;
+    objedit::EditOperations *m_ops = nullptr;
+    int m_editorHeightTw = 0;
+};
