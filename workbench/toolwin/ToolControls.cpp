@@ -36,12 +36,6 @@ void RegisterToolControl(const QString &progId, automation::Factory factory)
     automation::registerClass(progId, std::move(factory));
 }
 
-void RegisterDefaultToolControl(const QString &progId, automation::Factory factory)
-{
-    if (!registeredIds().contains(progId.toUpper()))
-        RegisterToolControl(progId, std::move(factory));
-}
-
 QWidget *CreateToolControl(int kind, QString *error)
 {
     const ToolKindInfo *info = KindInfo(kind);

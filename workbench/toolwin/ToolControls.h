@@ -20,10 +20,6 @@ namespace toolwin {
 
 // Registers the class of a tool control (e.g. "Talvo.ucExplore").
 void RegisterToolControl(const QString &progId, automation::Factory factory);
-// Registers the workbench's own class for a ProgID unless a class is registered for it already (a test's stand-in).
-// Called when the main window is made, not while a library loads: loading runs under the class registry's lock.
-void RegisterDefaultToolControl(const QString &progId, automation::Factory factory);
-
 // The class the workbench itself offers for a ProgID, used when nobody registered one. Safe to call while
 // libraries load (it takes no lock of the automation registry).
 void RegisterDefaultToolControl(const QString &progId, automation::Factory factory);
