@@ -95,7 +95,9 @@ qsizetype appendCell(QByteArray *out, const QVariant &v)
         break;
     }
     // Exact numbers as a query tool shows them: every digit and the column's scale.
-    const QString s = v.metaType() == QMetaType::fromType<embedded::Decimal>() ? v.toString() : ValueText(v);
+    const QString s = v.metaType() == QMetaType::fromType<embedded::Decimal>()
+                          ? static_cast<const embedded::Decimal *>(v.constData())->toString()
+                          : ValueText(v);
     out->append(s.toUtf8());
     return s.size();
 }
@@ -228,7 +230,7 @@ int declaredWidth(const ColumnInfo &c)
 // bounded memory.
 class SqlRunWriter : public RowSink {
 public:
-    explicit SqlRunWriter(QIODevice *out) : m_out(out) {}
+    explicit SqlRunWriter(QIODevice *out) : m_out(out) { m_buffer.reserve(kFlushBytes + 4096); }
 
     void beginSet(const ExecResult &soFar) override
     {
@@ -312,11 +314,12 @@ public:
                 m_buffer.append(' ');
             const int width = m_widths[size_t(c)];
             if (m_right[size_t(c)]) {
-                // Right-aligned: the cell goes first to learn its length, then the padding goes before it.
-                const qsizetype at = m_buffer.size();
-                const qsizetype n = appendCell(&m_buffer, values.value(c));
+                // Right-aligned: the cell is written aside to learn its length, then after its padding.
+                m_cell.truncate(0);
+                const qsizetype n = appendCell(&m_cell, values.value(c));
                 if (n < width)
-                    m_buffer.insert(at, QByteArray(width - n, ' '));
+                    m_buffer.append(width - n, ' ');
+                m_buffer.append(m_cell);
             } else {
                 const qsizetype n = appendCell(&m_buffer, values.value(c));
                 if (n < width && c + 1 < cols)
@@ -343,7 +346,7 @@ public:
     {
         if (!m_buffer.isEmpty() && m_out->write(m_buffer) != m_buffer.size())
             m_failed = true;
-        m_buffer.clear();
+        m_buffer.truncate(0);  // keeps its room: no allocation per flush
     }
 
     bool failed() const { return m_failed; }
@@ -356,6 +359,7 @@ private:
     QList<QVariantList> m_held;
     bool m_streaming = false;
     QByteArray m_buffer;
+    QByteArray m_cell;
     std::vector<int> m_widths;
     std::vector<bool> m_right;
     qsizetype m_done = 0;  // events of the running batch already written
