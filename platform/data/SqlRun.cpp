@@ -25,6 +25,14 @@ void appendNumber(QByteArray *out, auto value)
     out->append(buf, r.ptr - buf);
 }
 
+void appendSpaces(QByteArray *out, qsizetype n)
+{
+    static const char spaces[] = "                                                                ";
+    constexpr qsizetype kRun = sizeof spaces - 1;
+    for (; n > 0; n -= kRun)
+        out->append(spaces, std::min(n, kRun));
+}
+
 void appendDigits(QByteArray *out, int value, int digits)
 {
     char buf[8];
@@ -318,12 +326,12 @@ public:
                 m_cell.truncate(0);
                 const qsizetype n = appendCell(&m_cell, values.value(c));
                 if (n < width)
-                    m_buffer.append(width - n, ' ');
+                    appendSpaces(&m_buffer, width - n);
                 m_buffer.append(m_cell);
             } else {
                 const qsizetype n = appendCell(&m_buffer, values.value(c));
                 if (n < width && c + 1 < cols)
-                    m_buffer.append(width - n, ' ');
+                    appendSpaces(&m_buffer, width - n);
             }
         }
         qsizetype end = m_buffer.size();

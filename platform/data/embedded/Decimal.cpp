@@ -160,6 +160,8 @@ QString Wide::toDecimalText() const
 {
     if (isZero())
         return QStringLiteral("0");
+    if (std::all_of(limb.cbegin() + 1, limb.cend(), [](quint64 l) { return l == 0; }))
+        return QString::number(limb[0]);
     Wide w = *this;
     QString out;
     constexpr quint64 kChunk = 10000000000000000000ULL;  // 10^19
