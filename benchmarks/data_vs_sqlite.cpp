@@ -104,14 +104,21 @@ qint64 walk(ado::Recordset &rs)
     return n;
 }
 
-void BM_RecordsetForwardOnly(benchmark::State &state)
+// A connection to the benchmark's server; false (and the benchmark skipped) when there is none.
+bool openServer(benchmark::State &state, ado::Connection *conn)
 {
     const Server &s = server();
+    if (s.error.isEmpty() && conn->Open(s.connect))
+        return true;
+    state.SkipWithError(qPrintable(s.error.isEmpty() ? conn->Errors() : s.error));
+    return false;
+}
+
+void BM_RecordsetForwardOnly(benchmark::State &state)
+{
     ado::Connection conn;
-    if (!s.error.isEmpty() || !conn.Open(s.connect)) {
-        state.SkipWithError(qPrintable(s.error.isEmpty() ? conn.Errors() : s.error));
+    if (!openServer(state, &conn))
         return;
-    }
     for (auto _ : state) {
         ado::Recordset rs;
         rs.Open(select(state.range(0)), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
@@ -126,12 +133,9 @@ void BM_RecordsetForwardOnly(benchmark::State &state)
 // The default: a client cursor holding every row, as Sort, Filter and bookmarks need.
 void BM_RecordsetClientCursor(benchmark::State &state)
 {
-    const Server &s = server();
     ado::Connection conn;
-    if (!s.error.isEmpty() || !conn.Open(s.connect)) {
-        state.SkipWithError(qPrintable(s.error.isEmpty() ? conn.Errors() : s.error));
+    if (!openServer(state, &conn))
         return;
-    }
     for (auto _ : state) {
         ado::Recordset rs = conn.Execute(select(state.range(0)));
         if (walk(rs) != state.range(0)) {

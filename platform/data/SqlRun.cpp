@@ -52,6 +52,22 @@ void appendDate(QByteArray *out, QDate d)
     appendDigits(out, d.day(), 2);
 }
 
+// Text as UTF-8; plain ASCII is copied without a conversion of its own.
+void appendText(QByteArray *out, QStringView s)
+{
+    const qsizetype at = out->size();
+    out->resize(at + s.size());
+    char *dst = out->data() + at;
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x80) {
+            out->truncate(at);
+            out->append(s.toUtf8());
+            return;
+        }
+        *dst++ = char(c.unicode());
+    }
+}
+
 // A value as a query tool shows it, appended as UTF-8; returns its length in characters.
 qsizetype appendCell(QByteArray *out, const QVariant &v)
 {
@@ -95,8 +111,8 @@ qsizetype appendCell(QByteArray *out, const QVariant &v)
         appendNumber(out, v.toFloat());
         return out->size() - start;
     case QMetaType::QString: {
-        const QString s = v.toString();
-        out->append(s.toUtf8());
+        const QString &s = *static_cast<const QString *>(v.constData());
+        appendText(out, s);
         return s.size();
     }
     default:
@@ -106,7 +122,7 @@ qsizetype appendCell(QByteArray *out, const QVariant &v)
     const QString s = v.metaType() == QMetaType::fromType<embedded::Decimal>()
                           ? static_cast<const embedded::Decimal *>(v.constData())->toString()
                           : ValueText(v);
-    out->append(s.toUtf8());
+    appendText(out, s);
     return s.size();
 }
 
