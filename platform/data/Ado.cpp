@@ -23,6 +23,9 @@ const QString kNoCurrent = QStringLiteral(
     "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.");
 const QString kNotFound =
     QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal.");
+const QString kForwardOnly = QStringLiteral("Rowset does not support fetching backward.");
+const QString kForwardOnlyView =
+    QStringLiteral("Current provider does not support the necessary interface for sorting or filtering.");
 const QString kBadArgs = QStringLiteral(
     "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
 
@@ -177,11 +180,41 @@ struct RecordsetData {
     qint64 pos = 0;
     mutable QString error;
 
-    const ResultSet &set() const { return sets->at(setIndex); }
+    // Forward-only: the rows come from the cursor one at a time; live holds the columns and the current row.
+    std::unique_ptr<RowCursor> cursor;
+    ResultSet live;
+    bool forwardOnly = false;
+    bool atEnd = false;
+
+    const ResultSet &set() const { return forwardOnly ? live : sets->at(setIndex); }
     qint64 count() const { return useView ? qint64(view.size()) : qint64(set().rows.size()); }
     int rowAt(qint64 i) const { return useView ? view[size_t(i)] : int(i); }
-    bool hasCurrent() const { return open && pos >= 0 && pos < count(); }
-    const QVariantList &currentRow() const { return set().rows.at(rowAt(pos)); }
+    bool hasCurrent() const
+    {
+        return forwardOnly ? open && !live.rows.isEmpty() : open && pos >= 0 && pos < count();
+    }
+    const QVariantList &currentRow() const { return forwardOnly ? live.rows.first() : set().rows.at(rowAt(pos)); }
+
+    // Forward-only: reads the next row; false at the end (or on an error, kept in error).
+    bool fetchNext()
+    {
+        if (atEnd)
+            return false;
+        if (live.rows.isEmpty())
+            live.rows.append(QVariantList());
+        if (cursor->fetch(&live.rows.first())) {
+            ++pos;
+            return true;
+        }
+        live.rows.clear();
+        atEnd = true;
+        ++pos;
+        const QString why = cursor->error();
+        cursor.reset();
+        if (!why.isEmpty())
+            error = why;
+        return why.isEmpty();
+    }
 
     bool fail(const QString &text) const
     {
@@ -209,6 +242,10 @@ struct RecordsetData {
         useView = false;
         view.clear();
         pos = 0;
+        cursor.reset();
+        live = ResultSet();
+        forwardOnly = false;
+        atEnd = false;
     }
 
     void rebuildView()
@@ -336,10 +373,32 @@ Field Fields::Item(const QString &name) const
 
 Recordset::Recordset() : d(std::make_shared<RecordsetData>()) {}
 
-bool Recordset::Open(const QString &source, const Connection &activeConnection, int, int, int options)
+bool Recordset::Open(const QString &source, const Connection &activeConnection, int cursorType, int, int options)
 {
     if (d->open)
         return d->fail(kOpen);
+    if (cursorType == adOpenForwardOnly && activeConnection.d->impl && activeConnection.d->impl->isOpen()) {
+        // Read as the rows come, when the provider can: nothing waits for, or holds, the whole result.
+        activeConnection.d->errors.clear();
+        activeConnection.d->messages.clear();
+        if (auto cursor = activeConnection.d->impl->openCursor(source, activeConnection.d->commandTimeout)) {
+            d->forwardOnly = true;
+            d->live.columns = cursor->columns();
+            d->cursor = std::move(cursor);
+            d->source = source;
+            d->open = true;
+            d->pos = -1;
+            d->ok();
+            if (!d->fetchNext() && !d->error.isEmpty()) {
+                const QString why = d->error;
+                auto keep = d->ownConnection;
+                d->reset();
+                d->ownConnection = keep;
+                return d->fail(why);
+            }
+            return true;
+        }
+    }
     Connection conn = activeConnection;
     Recordset r = conn.Execute(source, nullptr, options);
     if (!conn.Errors().isEmpty())
@@ -379,13 +438,31 @@ void Recordset::Close()
 int Recordset::State() const { return d->open ? adStateOpen : adStateClosed; }
 QString Recordset::Source() const { return d->source; }
 
-bool Recordset::EOF_() const { return !d->open || d->count() == 0 || d->pos >= d->count(); }
-bool Recordset::BOF() const { return !d->open || d->count() == 0 || d->pos < 0; }
+bool Recordset::EOF_() const
+{
+    if (d->forwardOnly)
+        return !d->hasCurrent();
+    return !d->open || d->count() == 0 || d->pos >= d->count();
+}
+
+bool Recordset::BOF() const
+{
+    if (d->forwardOnly)
+        return !d->open || (d->atEnd && d->pos == 0);
+    return !d->open || d->count() == 0 || d->pos < 0;
+}
 
 bool Recordset::MoveFirst()
 {
     if (!d->open)
         return d->fail(kClosed);
+    if (d->forwardOnly) {
+        // Already at the first record (or the set is empty): nothing to go back to.
+        if (d->pos > 0)
+            return d->fail(kForwardOnly);
+        d->ok();
+        return true;
+    }
     d->pos = 0;
     d->ok();
     return true;
@@ -395,6 +472,8 @@ bool Recordset::MoveLast()
 {
     if (!d->open)
         return d->fail(kClosed);
+    if (d->forwardOnly)
+        return d->fail(kForwardOnly);
     d->pos = d->count() > 0 ? d->count() - 1 : 0;
     d->ok();
     return true;
@@ -406,8 +485,10 @@ bool Recordset::MoveNext()
         return d->fail(kClosed);
     if (EOF_())
         return d->fail(kNoCurrent);
-    ++d->pos;
     d->ok();
+    if (d->forwardOnly)
+        return d->fetchNext() || d->error.isEmpty();
+    ++d->pos;
     return true;
 }
 
@@ -415,6 +496,8 @@ bool Recordset::MovePrevious()
 {
     if (!d->open)
         return d->fail(kClosed);
+    if (d->forwardOnly)
+        return d->fail(kForwardOnly);
     if (BOF())
         return d->fail(kNoCurrent);
     --d->pos;
@@ -432,18 +515,35 @@ bool Recordset::Move(qint64 numRecords)
         d->ok();
         return true;
     }
+    if (d->forwardOnly && numRecords < 0)
+        return d->fail(kForwardOnly);
     if ((numRecords > 0 && EOF_()) || (numRecords < 0 && BOF()))
         return d->fail(kNoCurrent);
+    if (d->forwardOnly) {
+        d->ok();
+        for (qint64 i = 0; i < numRecords; ++i)
+            if (!d->fetchNext())
+                return d->error.isEmpty();
+        return true;
+    }
     const qint64 target = d->pos + numRecords;
     d->pos = std::clamp<qint64>(target, -1, d->count());
     d->ok();
     return true;
 }
 
-qint64 Recordset::RecordCount() const { return d->open ? d->count() : -1; }
+qint64 Recordset::RecordCount() const
+{
+    // A forward-only set knows its count once it has been read to the end.
+    if (d->forwardOnly)
+        return d->open && d->atEnd ? d->pos : -1;
+    return d->open ? d->count() : -1;
+}
 
 qint64 Recordset::AbsolutePosition() const
 {
+    if (d->forwardOnly)
+        return !d->open ? adPosUnknown : d->atEnd ? (d->pos == 0 ? adPosUnknown : adPosEOF) : d->pos + 1;
     if (!d->open || d->count() == 0)
         return adPosUnknown;
     if (d->pos < 0)
@@ -457,6 +557,8 @@ bool Recordset::setAbsolutePosition(qint64 position)
 {
     if (!d->open)
         return d->fail(kClosed);
+    if (d->forwardOnly)
+        return d->fail(kForwardOnly);
     if (position < 1 || position > d->count())
         return d->fail(kBadArgs);
     d->pos = position - 1;
@@ -468,6 +570,10 @@ QVariant Recordset::Bookmark() const
 {
     if (!d->open) {
         d->fail(kClosed);
+        return {};
+    }
+    if (d->forwardOnly) {
+        d->fail(kForwardOnly);
         return {};
     }
     if (!d->hasCurrent()) {
@@ -482,6 +588,8 @@ bool Recordset::setBookmark(const QVariant &bookmark)
 {
     if (!d->open)
         return d->fail(kClosed);
+    if (d->forwardOnly)
+        return d->fail(kForwardOnly);
     bool ok = false;
     const double v = bookmark.toDouble(&ok);
     if (!ok || v < 1 || v > d->set().rows.size())
@@ -508,6 +616,8 @@ bool Recordset::setFilter(const QString &criteria)
     const QString text = criteria.trimmed();
     if (text.isEmpty() || text == QLatin1String("0"))
         return setFilter(adFilterNone);
+    if (d->forwardOnly)
+        return d->fail(kForwardOnlyView);
     QString why;
     auto node = detail::CompileFilter(text, d->set().columns, &why);
     if (!node)
@@ -525,6 +635,10 @@ bool Recordset::setFilter(int filterGroup)
         return d->fail(kClosed);
     if (filterGroup != adFilterNone)
         return d->fail(kBadArgs);
+    if (d->forwardOnly) {
+        d->ok();
+        return true;
+    }
     d->filter.clear();
     d->filterNode.reset();
     d->rebuildView();
@@ -538,6 +652,12 @@ bool Recordset::setSort(const QString &sort)
 {
     if (!d->open)
         return d->fail(kClosed);
+    if (d->forwardOnly) {
+        if (!sort.trimmed().isEmpty())
+            return d->fail(kForwardOnlyView);
+        d->ok();
+        return true;
+    }
     QList<detail::SortKey> keys;
     if (!sort.trimmed().isEmpty()) {
         QString why;
@@ -569,7 +689,7 @@ QString Recordset::GetString(int stringFormat, qint64 numRows, const QString &co
     QString out;
     const int cols = int(d->set().columns.size());
     qint64 written = 0;
-    while (d->pos < d->count() && (numRows < 0 || written < numRows)) {
+    while ((d->forwardOnly ? d->hasCurrent() : d->pos < d->count()) && (numRows < 0 || written < numRows)) {
         const QVariantList &row = d->currentRow();
         for (int c = 0; c < cols; ++c) {
             if (c > 0)
@@ -578,8 +698,11 @@ QString Recordset::GetString(int stringFormat, qint64 numRows, const QString &co
             out += v.isNull() ? nullExpr : ValueText(v);
         }
         out += rowDelimiter;
-        ++d->pos;
         ++written;
+        if (!d->forwardOnly)
+            ++d->pos;
+        else if (!d->fetchNext() && !d->error.isEmpty())
+            return out;
     }
     d->ok();
     return out;
@@ -595,7 +718,7 @@ Recordset Recordset::NextRecordset(qint64 *recordsAffected)
         return next;
     }
     d->ok();
-    if (d->setIndex + 1 < d->sets->size()) {
+    if (!d->forwardOnly && d->setIndex + 1 < d->sets->size()) {
         next.d->open = true;
         next.d->sets = d->sets;
         next.d->setIndex = d->setIndex + 1;

@@ -81,7 +81,10 @@ public:
     Recordset();
 
     // Runs source on the connection (or on a connection of its own, opened from a connection string) and
-    // opens on its first result set. The cursor is always client-side and static whatever the types asked.
+    // opens on its first result set. The cursor is client-side and static, except that adOpenForwardOnly on a
+    // source that is one query, where the provider can, reads the rows as they come: then only MoveNext and
+    // Move forward go, RecordCount is -1 until the last row has been read, and Sort, Filter, bookmarks and
+    // NextRecordset are not offered.
     // A command that returns no rows leaves the record set closed; Error() is "" then.
     bool Open(const QString &source, const Connection &activeConnection, int cursorType = adOpenUnspecified,
               int lockType = adLockUnspecified, int options = -1);
@@ -101,7 +104,7 @@ public:
     // Relative to the current record; moving past either end leaves the cursor at BOF or EOF.
     bool Move(qint64 numRecords);
 
-    // Records in the current view (after Filter); -1 when closed.
+    // Records in the current view (after Filter); -1 when closed, or forward-only and not read to the end.
     qint64 RecordCount() const;
     // 1-based position in the current view; adPosBOF, adPosEOF, or adPosUnknown when closed or empty.
     qint64 AbsolutePosition() const;

@@ -108,6 +108,27 @@ struct ConnectionParams {
     QString raw;           // the whole string as given
 };
 
+// Takes the rows of result sets as the server reads them, so that they need not all be held at once.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // A result set starts. soFar is what the command produced until now; its last event is the Rows event of
+    // this set, whose ResultSet has the columns but no rows: those come through row(), then endSet().
+    virtual void beginSet(const ExecResult &soFar) = 0;
+    virtual void row(const QVariantList &values) = 0;
+    virtual void endSet() = 0;
+};
+
+// The rows of one query, read one at a time as the server produces them (a forward-only cursor).
+class RowCursor {
+public:
+    virtual ~RowCursor() = default;
+    virtual QList<ColumnInfo> columns() const = 0;
+    // The next row into *row; false at the end, or on an error that error() then tells.
+    virtual bool fetch(QVariantList *row) = 0;
+    virtual QString error() const = 0;
+};
+
 class Provider {
 public:
     virtual ~Provider() = default;
@@ -116,6 +137,21 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual ExecResult execute(const QString &commandText, int timeoutSeconds) = 0;
+    // As execute, with the rows of result sets handed to sink as they are read. A provider that cannot do so
+    // keeps them in the result, as execute does; a caller handles both.
+    virtual ExecResult executeStreaming(const QString &commandText, int timeoutSeconds, RowSink *sink)
+    {
+        (void)sink;
+        return execute(commandText, timeoutSeconds);
+    }
+    // A command text that is one query, opened to be read row by row; nullptr when the provider cannot, or the
+    // text is anything else (run it with execute then, which also reports its errors).
+    virtual std::unique_ptr<RowCursor> openCursor(const QString &commandText, int timeoutSeconds)
+    {
+        (void)commandText;
+        (void)timeoutSeconds;
+        return nullptr;
+    }
     virtual QString currentDatabase() const = 0;
     // "" on success; USE database.
     virtual QString setDatabase(const QString &name) = 0;

@@ -6,7 +6,10 @@
 #include "platform/data/embedded/Decimal.h"
 #include "platform/text/TextFiles.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QIODevice>
+#include <charconv>
 #include <QFileInfo>
 
 namespace ado {
@@ -15,20 +18,119 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+void appendNumber(QByteArray *out, auto value)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out->append(buf, r.ptr - buf);
+}
+
+void appendSpaces(QByteArray *out, qsizetype n)
+{
+    static const char spaces[] = "                                                                ";
+    constexpr qsizetype kRun = sizeof spaces - 1;
+    for (; n > 0; n -= kRun)
+        out->append(spaces, std::min(n, kRun));
+}
+
+void appendDigits(QByteArray *out, int value, int digits)
+{
+    char buf[8];
+    for (int i = digits - 1; i >= 0; --i) {
+        buf[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    out->append(buf, digits);
+}
+
+void appendDate(QByteArray *out, QDate d)
+{
+    appendDigits(out, d.year(), 4);
+    out->append('-');
+    appendDigits(out, d.month(), 2);
+    out->append('-');
+    appendDigits(out, d.day(), 2);
+}
+
+// Text as UTF-8; plain ASCII is copied without a conversion of its own.
+void appendText(QByteArray *out, QStringView s)
+{
+    const qsizetype at = out->size();
+    out->resize(at + s.size());
+    char *dst = out->data() + at;
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x80) {
+            out->truncate(at);
+            out->append(s.toUtf8());
+            return;
+        }
+        *dst++ = char(c.unicode());
+    }
+}
+
+// A value as a query tool shows it, appended as UTF-8; returns its length in characters.
+qsizetype appendCell(QByteArray *out, const QVariant &v)
+{
+    const qsizetype start = out->size();
+    if (v.isNull()) {
+        out->append("NULL");
+        return 4;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        const QTime t = dt.time();
+        appendDate(out, dt.date());
+        out->append(' ');
+        appendDigits(out, t.hour(), 2);
+        out->append(':');
+        appendDigits(out, t.minute(), 2);
+        out->append(':');
+        appendDigits(out, t.second(), 2);
+        out->append('.');
+        appendDigits(out, t.msec(), 3);
+        return out->size() - start;
+    }
+    case QMetaType::QDate:
+        appendDate(out, v.toDate());
+        return out->size() - start;
+    case QMetaType::Bool:
+        out->append(v.toBool() ? '1' : '0');
+        return 1;
+    case QMetaType::Int:
+        appendNumber(out, v.toInt());
+        return out->size() - start;
+    case QMetaType::LongLong:
+        appendNumber(out, v.toLongLong());
+        return out->size() - start;
+    // The shortest text that reads back as the same number.
+    case QMetaType::Double:
+        appendNumber(out, v.toDouble());
+        return out->size() - start;
+    case QMetaType::Float:
+        appendNumber(out, v.toFloat());
+        return out->size() - start;
+    case QMetaType::QString: {
+        const QString &s = *static_cast<const QString *>(v.constData());
+        appendText(out, s);
+        return s.size();
+    }
+    default:
+        break;
+    }
+    // Exact numbers as a query tool shows them: every digit and the column's scale.
+    const QString s = v.metaType() == QMetaType::fromType<embedded::Decimal>()
+                          ? static_cast<const embedded::Decimal *>(v.constData())->toString()
+                          : ValueText(v);
+    appendText(out, s);
+    return s.size();
+}
+
 QString cellText(const QVariant &v)
 {
-    if (v.isNull())
-        return QStringLiteral("NULL");
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    // Exact numbers as a query tool shows them: every digit and the column's scale.
-    if (v.metaType() == QMetaType::fromType<embedded::Decimal>())
-        return v.toString();
-    return ValueText(v);
+    QByteArray bytes;
+    appendCell(&bytes, v);
+    return QString::fromUtf8(bytes);
 }
 
 QString pad(const QString &s, int width, bool right)
@@ -97,11 +199,12 @@ QString errorText(const ExecEvent &e)
     return head + QStringLiteral("Line %1").arg(e.line) + kCrLf + e.text + kCrLf;
 }
 
-// What the server reported, in the order it happened.
-QString formatEvents(const ExecResult &result)
+// What the server reported, in the order it happened, from event first on.
+QString formatEvents(const ExecResult &result, qsizetype first = 0)
 {
     QString out;
-    for (const ExecEvent &e : result.events) {
+    for (qsizetype i = first; i < result.events.size(); ++i) {
+        const ExecEvent &e = result.events.at(i);
         switch (e.kind) {
         case ExecEvent::Rows:
             if (e.set >= 0 && e.set < result.sets.size())
@@ -120,6 +223,172 @@ QString formatEvents(const ExecResult &result)
     }
     return out;
 }
+
+// Characters a column's values take at most, from its declared type and size; long text is not padded past
+// kMaxWidth (its values simply run on).
+int declaredWidth(const ColumnInfo &c)
+{
+    constexpr int kMaxWidth = 256;
+    switch (c.type) {
+    case adBoolean: return 1;
+    case adTinyInt: case adUnsignedTinyInt: return 3;
+    case adSmallInt: return 6;
+    case adInteger: return 11;
+    case adBigInt: return 20;
+    case adSingle: return 15;
+    case adDouble: return 24;
+    case adCurrency: return 21;
+    case adDecimal: case adNumeric: return c.precision + 2;
+    case adDate: case adDBTimeStamp: return 23;
+    case adDBDate: return 10;
+    case adGUID: return 38;
+    case adBinary: case adVarBinary: case adLongVarBinary:
+        return int(std::min<qint64>(kMaxWidth, 2 + 2 * qint64(std::max(0, c.definedSize))));
+    default:
+        return std::clamp(c.definedSize, 0, kMaxWidth);
+    }
+}
+
+// Writes what a script prints as it comes. A result set's first rows are held so that a short result is padded
+// to its values as before; a longer one is padded to what its columns declare and written row by row, in
+// bounded memory.
+class SqlRunWriter : public RowSink {
+public:
+    explicit SqlRunWriter(QIODevice *out) : m_out(out) { m_buffer.reserve(kFlushBytes + 4096); }
+
+    void beginSet(const ExecResult &soFar) override
+    {
+        const qsizetype rowsEvent = soFar.events.size() - 1;
+        // What happened before this set (messages, earlier sets and counts).
+        ExecResult earlier;
+        earlier.sets = soFar.sets;
+        earlier.events = soFar.events.mid(0, rowsEvent);
+        write(formatEvents(earlier, m_done).toUtf8());
+        m_done = soFar.events.size();
+        m_columns = soFar.sets.at(soFar.events.at(rowsEvent).set).columns;
+        m_held.clear();
+        m_streaming = false;
+    }
+
+    void row(const QVariantList &values) override
+    {
+        if (m_streaming) {
+            writeRow(values);
+            return;
+        }
+        m_held.append(values);
+        if (m_held.size() < kHeldRows)
+            return;
+        // A long result: the widths its columns declare, or its first values where those are wider.
+        m_streaming = true;
+        writeHeader(true);
+        for (const QVariantList &held : std::as_const(m_held))
+            writeRow(held);
+        m_held.clear();
+    }
+
+    void endSet() override
+    {
+        if (!m_streaming) {
+            writeHeader(false);
+            for (const QVariantList &held : std::as_const(m_held))
+                writeRow(held);
+            m_held.clear();
+        }
+        m_buffer.append("\r\n");
+    }
+
+    // What the batch printed after its last streamed set, or all of it when nothing was streamed.
+    void finishBatch(const ExecResult &r, int batchStartLine)
+    {
+        if (r.events.isEmpty())
+            write(FormatBatchResult(r, batchStartLine).toUtf8());
+        else
+            write(formatEvents(r, m_done).toUtf8());
+        m_done = 0;
+        flush();
+    }
+
+    void writeHeader(bool declared)
+    {
+        const int cols = int(m_columns.size());
+        m_widths.assign(size_t(cols), 0);
+        m_right.assign(size_t(cols), false);
+        for (int c = 0; c < cols; ++c) {
+            const ColumnInfo &info = m_columns.at(c);
+            int width = std::max(int(info.name.size()), declared ? declaredWidth(info) : 0);
+            for (const QVariantList &held : std::as_const(m_held))
+                width = std::max(width, int(cellText(held.value(c)).size()));
+            m_widths[size_t(c)] = width;
+            m_right[size_t(c)] = IsNumericDataType(info.type);
+        }
+        QStringList header, rule;
+        for (int c = 0; c < cols; ++c) {
+            header.append(pad(m_columns.at(c).name, m_widths[size_t(c)], m_right[size_t(c)]));
+            rule.append(QString(m_widths[size_t(c)], QLatin1Char('-')));
+        }
+        write((rightTrimmed(header.join(QLatin1Char(' '))) + kCrLf + rule.join(QLatin1Char(' ')) + kCrLf).toUtf8());
+    }
+
+    void writeRow(const QVariantList &values)
+    {
+        const qsizetype cols = qsizetype(m_widths.size());
+        for (qsizetype c = 0; c < cols; ++c) {
+            if (c > 0)
+                m_buffer.append(' ');
+            const int width = m_widths[size_t(c)];
+            if (m_right[size_t(c)]) {
+                // Right-aligned: the cell is written aside to learn its length, then after its padding.
+                m_cell.truncate(0);
+                const qsizetype n = appendCell(&m_cell, values.value(c));
+                if (n < width)
+                    appendSpaces(&m_buffer, width - n);
+                m_buffer.append(m_cell);
+            } else {
+                const qsizetype n = appendCell(&m_buffer, values.value(c));
+                if (n < width && c + 1 < cols)
+                    appendSpaces(&m_buffer, width - n);
+            }
+        }
+        qsizetype end = m_buffer.size();
+        while (end > 0 && m_buffer.at(end - 1) == ' ')
+            --end;
+        m_buffer.truncate(end);
+        m_buffer.append("\r\n");
+        if (m_buffer.size() >= kFlushBytes)
+            flush();
+    }
+
+    void write(const QByteArray &bytes)
+    {
+        m_buffer.append(bytes);
+        if (m_buffer.size() >= kFlushBytes)
+            flush();
+    }
+
+    void flush()
+    {
+        if (!m_buffer.isEmpty() && m_out->write(m_buffer) != m_buffer.size())
+            m_failed = true;
+        m_buffer.truncate(0);  // keeps its room: no allocation per flush
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    static constexpr qsizetype kFlushBytes = 64 * 1024;
+    static constexpr qsizetype kHeldRows = 1000;
+    QIODevice *m_out;
+    QList<ColumnInfo> m_columns;
+    QList<QVariantList> m_held;
+    bool m_streaming = false;
+    QByteArray m_buffer;
+    QByteArray m_cell;
+    std::vector<int> m_widths;
+    std::vector<bool> m_right;
+    qsizetype m_done = 0;  // events of the running batch already written
+    bool m_failed = false;
+};
 
 bool takeValue(const QStringList &args, int *i, const QString &attached, QString *value, QString *error)
 {
@@ -205,30 +474,35 @@ QString FormatBatchResult(const ExecResult &result, int batchStartLine)
     return out;
 }
 
-int RunSqlScript(const SqlRunOptions &options, QString *output)
+int RunSqlScript(const SqlRunOptions &options, QIODevice *output)
 {
+    SqlRunWriter out(output);
     const QString path = QFileInfo(options.input).absoluteFilePath();
     QString script;
     QString readError;
     if (!QFileInfo(path).isFile()) {
-        *output += QStringLiteral("Error: the script file %1 does not exist.").arg(path) + kCrLf;
+        out.write((QStringLiteral("Error: the script file %1 does not exist.").arg(path) + kCrLf).toUtf8());
+        out.flush();
         return 2;
     }
     if (!textfiles::GetFileText(path, script, &readError)) {
-        *output += QStringLiteral("Error: the script file %1 cannot be read: %2").arg(path, readError) + kCrLf;
+        out.write((QStringLiteral("Error: the script file %1 cannot be read: %2").arg(path, readError) + kCrLf).toUtf8());
+        out.flush();
         return 2;
     }
 
     const ConnectionParams params = ParseConnectionParams(SqlRunConnectionString(options));
     ProviderChoice choice = MakeProvider(params, 15);
     if (!choice.provider) {
-        *output += QStringLiteral("Error: ") + choice.error + kCrLf;
+        out.write((QStringLiteral("Error: ") + choice.error + kCrLf).toUtf8());
+        out.flush();
         return 2;
     }
     const QString openError = choice.provider->open(params);
     if (!openError.isEmpty()) {
         choice.provider->close();
-        *output += QStringLiteral("Error: ") + openError + kCrLf;
+        out.write((QStringLiteral("Error: ") + openError + kCrLf).toUtf8());
+        out.flush();
         return 2;
     }
 
@@ -237,12 +511,22 @@ int RunSqlScript(const SqlRunOptions &options, QString *output)
     int code = 0;
     for (int b = 0; b < batches.size(); ++b) {
         // A batch on its own: an error ends that batch, the script goes on with the next, as analysers do.
-        const ExecResult r = choice.provider->execute(batches.at(b), 0);
-        *output += FormatBatchResult(r, starts.at(b));
+        const ExecResult r = choice.provider->executeStreaming(batches.at(b), 0, &out);
+        out.finishBatch(r, starts.at(b));
         if (!r.error.isEmpty())
             code = 1;
     }
     choice.provider->close();
+    return code;
+}
+
+int RunSqlScript(const SqlRunOptions &options, QString *output)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const int code = RunSqlScript(options, &buffer);
+    *output += QString::fromUtf8(bytes);
     return code;
 }
 

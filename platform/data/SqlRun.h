@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 namespace ado {
 
 struct SqlRunOptions {
@@ -34,5 +36,8 @@ QString FormatBatchResult(const ExecResult &result, int batchStartLine);
 // Runs the script; the text of everything it printed goes to *output. Returns the exit code: 0 when every
 // batch ran, 1 when a batch failed, 2 when the script could not be read or the connection not opened.
 int RunSqlScript(const SqlRunOptions &options, QString *output);
+// The same, writing to output as the results come (rows of a result set as they are read, padded to the widths
+// their columns declare), so that a large result need not be held.
+int RunSqlScript(const SqlRunOptions &options, QIODevice *output);
 
 } // namespace ado

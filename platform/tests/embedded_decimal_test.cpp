@@ -127,6 +127,7 @@ TEST(Decimal, KeysSortInNumericOrderAndIgnoreTrailingZeros)
         Decimal back;
         ASSERT_TRUE(Decimal::fromKey(v.key(), &back)) << str(v);
         EXPECT_EQ(back.compare(v), 0) << str(v);
+        EXPECT_EQ(back.toString(), back.toShortString()) << str(v);  // read back without trailing zeros
     }
     for (int a = 0; a < values.size(); ++a)
         for (int b = 0; b < values.size(); ++b) {

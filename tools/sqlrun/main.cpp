@@ -8,6 +8,7 @@
 #include "platform/text/TextFiles.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -59,19 +60,23 @@ int main(int argc, char **argv)
     if (!options.user.isEmpty() && !options.havePassword)
         options.password = readPassword();
 
+    if (options.output.isEmpty()) {
+        // Rows go out as they are read.
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly))
+            return 2;
+        const int code = ado::RunSqlScript(options, &out);
+        out.close();
+        std::fflush(stdout);
+        return code;
+    }
     QString output;
     const int code = ado::RunSqlScript(options, &output);
-    if (!options.output.isEmpty()) {
-        QString writeError;
-        if (!textfiles::PutFileText(options.output, output, &writeError)) {
-            std::fprintf(stderr, "Error: the output file %s cannot be written: %s\n", qPrintable(options.output),
-                         qPrintable(writeError));
-            return 2;
-        }
-    } else {
-        const QByteArray bytes = output.toUtf8();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
+    QString writeError;
+    if (!textfiles::PutFileText(options.output, output, &writeError)) {
+        std::fprintf(stderr, "Error: the output file %s cannot be written: %s\n", qPrintable(options.output),
+                     qPrintable(writeError));
+        return 2;
     }
     return code;
 }

@@ -160,6 +160,8 @@ QString Wide::toDecimalText() const
 {
     if (isZero())
         return QStringLiteral("0");
+    if (std::all_of(limb.cbegin() + 1, limb.cend(), [](quint64 l) { return l == 0; }))
+        return QString::number(limb[0]);
     Wide w = *this;
     QString out;
     constexpr quint64 kChunk = 10000000000000000000ULL;  // 10^19
@@ -515,6 +517,52 @@ bool Decimal::isKey(QStringView text)
            (text[1] == QLatin1Char('O') || text[1] == QLatin1Char('P') || text[1] == QLatin1Char('N'));
 }
 
+bool Decimal::fromKeyDigits(QStringView stored, bool neg, int exponent, Decimal *out)
+{
+    qsizetype len = stored.size();
+    if (neg) {
+        if (len == 0 || stored[len - 1] != QLatin1Char('~'))
+            return false;
+        --len;
+    }
+    // A negative number's digits are stored as their nines' complement.
+    auto digit = [&](qsizetype i) {
+        const int c = stored[i].unicode() - u'0';
+        return neg ? 9 - c : c;
+    };
+    for (qsizetype i = 0; i < len; ++i)
+        if (stored[i].unicode() < u'0' || stored[i].unicode() > u'9')
+            return false;
+    int scale = int(len) - exponent;
+    while (len > 0 && scale > 0 && digit(len - 1) == 0) {
+        --len;
+        --scale;
+    }
+    qsizetype first = 0;
+    while (first < len && digit(first) == 0)
+        ++first;
+    const int extra = scale < 0 ? -scale : 0;
+    if (scale < 0)
+        scale = 0;
+    if (scale > kMaxScale || len - first + extra > kMaxPow)
+        return false;
+    Decimal d;
+    for (qsizetype k = first; k < len; k += 18) {
+        const qsizetype end = std::min(len, k + 18);
+        quint64 chunk = 0;
+        for (qsizetype i = k; i < end; ++i)
+            chunk = chunk * 10 + quint64(digit(i));
+        d.m_mag.mulSmall(Wide::pow10(int(end - k)).limb[0]);
+        d.m_mag.add(Wide::of(chunk));
+    }
+    for (int left = extra; left > 0; left -= 18)
+        d.m_mag.mulSmall(Wide::pow10(std::min(left, 18)).limb[0]);
+    d.m_scale = d.m_mag.isZero() ? 0 : scale;
+    d.m_neg = neg && !d.m_mag.isZero();
+    *out = d;
+    return true;
+}
+
 bool Decimal::fromKey(QStringView key, Decimal *out)
 {
     if (!isKey(key))
@@ -531,6 +579,9 @@ bool Decimal::fromKey(QStringView key, Decimal *out)
     if (!ok)
         return false;
     const int exponent = neg ? 499 - e : e - 500;
+    // Stored values are read often: their digits go straight into the magnitude, without a text to parse.
+    if (fromKeyDigits(key.mid(5), neg, exponent, out))
+        return true;
     QString digits = key.mid(5).toString();
     if (neg) {
         if (!digits.endsWith(QLatin1Char('~')))

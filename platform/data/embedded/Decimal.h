@@ -82,6 +82,8 @@ public:
 
 private:
     void trimZeros();            // drops trailing fractional zeros
+    // The digits of a key after its sign and exponent; false when they are not the plain form.
+    static bool fromKeyDigits(QStringView stored, bool neg, int exponent, Decimal *out);
     bool m_neg = false;
     Wide m_mag;
     int m_scale = 0;

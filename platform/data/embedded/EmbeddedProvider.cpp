@@ -20,6 +20,14 @@ public:
     {
         return m_session.execute(commandText, timeoutSeconds);
     }
+    ado::ExecResult executeStreaming(const QString &commandText, int timeoutSeconds, ado::RowSink *sink) override
+    {
+        return m_session.execute(commandText, timeoutSeconds, sink);
+    }
+    std::unique_ptr<ado::RowCursor> openCursor(const QString &commandText, int) override
+    {
+        return m_session.openCursor(commandText);
+    }
     QString currentDatabase() const override { return m_session.currentDatabase(); }
     QString setDatabase(const QString &name) override
     {

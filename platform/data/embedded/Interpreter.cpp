@@ -1,5 +1,6 @@
 #include "platform/data/embedded/Interpreter.h"
 #include "platform/data/embedded/Catalog.h"
+#include "platform/data/embedded/ColumnValues.h"
 #include "platform/data/embedded/ConstraintErrors.h"
 #include "platform/data/embedded/RowLimit.h"
 #include "platform/data/embedded/ServerErrors.h"
@@ -7,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -222,6 +224,48 @@ void Interpreter::runScript(const QString &script)
                 return;
         }
     }
+}
+
+std::shared_ptr<OpenQuery> Interpreter::openQuery(const QString &script, QList<ado::ColumnInfo> *columns)
+{
+    const QList<Token> toks = lexTsql(script);
+    const QList<Batch> batches = splitBatches(script, toks);
+    if (batches.size() != 1 || m_s.m_noExec)
+        return nullptr;
+    const Batch &b = batches.first();
+    ParseContext ctx;
+    ctx.session = &m_s;
+    ctx.quotedIdentifier = m_s.m_quotedIdentifier;
+    ctx.ansiNulls = m_s.m_ansiNulls;
+    Parser p(script, toks, b.tokBegin, b.tokEnd, ctx);
+    const QList<StmtP> stmts = p.parseStatements();
+    const Stmt *select = nullptr;
+    for (const StmtP &st : stmts) {
+        if (st->kind == Stmt::Empty)
+            continue;
+        if (st->kind != Stmt::Select || select)
+            return nullptr;
+        select = st.get();
+    }
+    if (!select)
+        return nullptr;
+    const Translated t = p.translateSelect(*select);
+    if (!t.into.isEmpty() || !t.assignVars.isEmpty())
+        return nullptr;
+    auto query = std::make_shared<OpenQuery>();
+    query->statement = std::make_unique<SqlStatement>(m_s.db(), t.sql);
+    Frame none;
+    query->statement->bindAll(binds(t, none));
+    QStringList names;
+    describeColumns(*query->statement, t, &names, &query->types);
+    for (int i = 0; i < query->types.size(); ++i) {
+        if (!query->types[i].known())
+            return nullptr;
+        columns->append(query->types[i].columnInfo(names[i]));
+    }
+    query->limit = m_s.m_rowCount;
+    m_s.lastError = 0;
+    return query;
 }
 
 void Interpreter::runDynamic(const QString &sql, Frame &frame)
@@ -908,16 +952,14 @@ void Interpreter::addResult(const QStringList &names, const QList<TType> &types,
     addSet(toResultSet(q));
 }
 
-QueryRows Interpreter::runQuery(SqlStatement &st, const Translated &t, qint64 limit)
+void Interpreter::describeColumns(SqlStatement &st, const Translated &t, QStringList *names, QList<TType> *types)
 {
-    QueryRows q;
     const int n = st.columnCount();
-    QList<bool> known;
     for (int i = 0; i < n; ++i) {
         QString name = st.columnName(i);
         if (name.startsWith(QLatin1String("__noname")))
             name.clear();
-        q.names << name;
+        names->append(name);
         TType type;
         if (!t.hasStar && i < t.cols.size()) {
             type = t.cols[i].type;
@@ -949,9 +991,18 @@ QueryRows Interpreter::runQuery(SqlStatement &st, const Translated &t, qint64 li
         }
         if (!type.known())
             type = TType::parse(st.declType(i));
-        q.types << type;
-        known << type.known();
+        types->append(type);
     }
+}
+
+QueryRows Interpreter::runQuery(SqlStatement &st, const Translated &t, qint64 limit)
+{
+    QueryRows q;
+    const int n = st.columnCount();
+    describeColumns(st, t, &q.names, &q.types);
+    QList<bool> known;
+    for (const TType &type : q.types)
+        known << type.known();
     qint64 count = 0;
     while ((limit <= 0 || count < limit) && st.step()) {
         QVariantList row;
@@ -967,6 +1018,64 @@ QueryRows Interpreter::runQuery(SqlStatement &st, const Translated &t, qint64 li
         if (!known[i])
             q.types[i] = typeFromValues(q.rows, i);
     return q;
+}
+
+qint64 Interpreter::sendQuery(SqlStatement &st, const Translated &t, qint64 limit)
+{
+    QStringList names;
+    QList<TType> types;
+    describeColumns(st, t, &names, &types);
+    if (!std::all_of(types.cbegin(), types.cend(), [](const TType &type) { return type.known(); })) {
+        // A type the values decide needs every row before the first can be converted.
+        QueryRows q = runQuery(st, t, limit);
+        ado::ResultSet rs = toResultSet(q);
+        const qint64 n = rs.rows.size();
+        addSet(std::move(rs));
+        return n;
+    }
+    const int n = int(types.size());
+    ado::ResultSet rs;
+    for (int i = 0; i < n; ++i)
+        rs.columns.append(types[i].columnInfo(names[i]));
+    ado::RowSink *sink = m_sink;
+    if (sink) {
+        m_out.sets.append(rs);
+        ado::ExecEvent ev;
+        ev.kind = ado::ExecEvent::Rows;
+        ev.set = int(m_out.sets.size()) - 1;
+        m_out.events.append(ev);
+        sink->beginSet(m_out);
+    }
+    qint64 count = 0;
+    try {
+        QVariantList row;
+        while ((limit <= 0 || count < limit) && st.step()) {
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.append(ColumnOutputValue(st.handle(), i, types[i]));
+            if (sink) {
+                sink->row(row);
+                row.clear();
+            } else {
+                rs.rows.append(std::move(row));
+                row = QVariantList();
+            }
+            ++count;
+            if ((count & 1023) == 0)
+                m_s.checkInterrupt();
+        }
+    } catch (...) {
+        if (sink)
+            sink->endSet();
+        throw;
+    }
+    if (sink) {
+        sink->endSet();
+        reportRows(count);
+    } else {
+        addSet(std::move(rs));
+    }
+    return count;
 }
 
 void Interpreter::runSelect(Parser &p, const Stmt &s, Frame &f)
@@ -994,9 +1103,7 @@ void Interpreter::runSelect(Parser &p, const Stmt &s, Frame &f)
         m_s.lastRowCount = rows;
         return;
     }
-    const QueryRows q = runQuery(st, t, m_s.m_rowCount);
-    addSet(toResultSet(q));
-    m_s.lastRowCount = q.rows.size();
+    m_s.lastRowCount = sendQuery(st, t, m_s.m_rowCount);
 }
 
 void Interpreter::selectInto(const Translated &t, Frame &f)

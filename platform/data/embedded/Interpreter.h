@@ -27,7 +27,12 @@ class Interpreter {
 public:
     Interpreter(Session &s, ado::ExecResult &out);
 
+    // Result rows of the client's command go to sink as they are read (nullptr keeps them in the result).
+    void setRowSink(ado::RowSink *sink) { m_sink = sink; }
     void runScript(const QString &script);
+    // The script's one SELECT, prepared to be read row by row, with its columns; nullptr when the script is
+    // anything else or a column's type would have to come from the values. Throws SqlError.
+    std::shared_ptr<OpenQuery> openQuery(const QString &script, QList<ado::ColumnInfo> *columns);
     // A batch built at run time (EXEC of a string, sp_executesql); frame holds its variables.
     void runDynamic(const QString &sql, Frame &frame);
     QVariant callScalarFunction(const QString &schema, const QString &name, const QList<QVariant> &args);
@@ -64,6 +69,10 @@ private:
     void runSelect(Parser &p, const Stmt &s, Frame &f);
     void selectInto(const Translated &t, Frame &f);
     QueryRows runQuery(SqlStatement &st, const Translated &t, qint64 limit);
+    // Names and types of a query's columns; a type left unknown is to be taken from the values.
+    void describeColumns(SqlStatement &st, const Translated &t, QStringList *names, QList<TType> *types);
+    // Sends a query's rows to the client, each value converted once as it is read; returns the rows sent.
+    qint64 sendQuery(SqlStatement &st, const Translated &t, qint64 limit);
     void runDml(Parser &p, const Stmt &s, Frame &f);
     void execProcedureStmt(Parser &p, const Stmt &s, Frame &f);
     void runProcedure(qint64 id, const QString &name, const QList<SysArg> &args, Frame &caller,
@@ -86,6 +95,7 @@ private:
     int m_lineBase = 0;    // lines of the script before the running batch
     QString m_module;      // the procedure or trigger running, "" for the batch
     QString m_goto;        // the label of the GOTO being followed
+    ado::RowSink *m_sink = nullptr;
 };
 
 // The system procedures; false when name is not one of them.

@@ -1,4 +1,5 @@
 #include "platform/data/embedded/Session.h"
+#include "platform/data/embedded/ColumnValues.h"
 #include "platform/data/embedded/Catalog.h"
 #include "platform/data/embedded/Interpreter.h"
 #include "platform/data/embedded/SqlFunctions.h"
@@ -133,7 +134,8 @@ void Session::configureConnection()
 QString Session::openFile(const QString &path, bool create)
 {
     sqlite3 *db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A session and its connection belong to one thread: no per-call mutex.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
@@ -202,6 +204,7 @@ QString Session::open(const QString &database, const QString &login)
 
 void Session::close()
 {
+    endOpenQueries();
     if (!m_db)
         return;
     if (tranCount > 0 || !sqlite3_get_autocommit(m_db))
@@ -228,6 +231,7 @@ QString Session::useDatabase(const QString &name)
         return QStringLiteral("USE is not allowed inside a transaction on the embedded server.");
     sqlite3 *old = m_db;
     m_db = nullptr;
+    endOpenQueries();
     const QString err = openFile(file, false);
     if (!err.isEmpty()) {
         m_db = old;
@@ -294,7 +298,8 @@ QList<QVariantList> Session::queryDatabase(const QString &dbName, const QString 
     if (file.isEmpty())
         return {};
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         return {};
     }
@@ -589,7 +594,110 @@ QVariant Session::sysVariable(const QString &name) const
     return QVariant(qint64(0));
 }
 
-ado::ExecResult Session::execute(const QString &text, int timeoutSeconds)
+namespace {
+
+// Rows of an open query, each value converted once as it is read.
+class EmbeddedCursor : public ado::RowCursor {
+public:
+    EmbeddedCursor(std::shared_ptr<OpenQuery> query, QList<ado::ColumnInfo> columns)
+        : m_query(std::move(query)), m_columns(std::move(columns))
+    {
+    }
+    ~EmbeddedCursor() override { finish(); }
+
+    QList<ado::ColumnInfo> columns() const override { return m_columns; }
+    QString error() const override { return m_error; }
+
+    bool fetch(QVariantList *row) override
+    {
+        if (!m_query->statement) {
+            if (!m_done) {
+                m_error = QStringLiteral("The connection is closed.");
+                m_done = true;
+            }
+            return false;
+        }
+        try {
+            if ((m_query->limit > 0 && m_count >= m_query->limit) || !m_query->statement->step()) {
+                finish();
+                return false;
+            }
+            const int n = int(m_query->types.size());
+            row->clear();
+            row->reserve(n);
+            sqlite3_stmt *stmt = m_query->statement->handle();
+            for (int i = 0; i < n; ++i)
+                row->append(ColumnOutputValue(stmt, i, m_query->types.at(i)));
+            ++m_count;
+            return true;
+        } catch (const SqlError &e) {
+            m_error = e.message;
+        } catch (const std::exception &e) {
+            m_error = QStringLiteral("Internal error of the embedded server: %1").arg(QString::fromLocal8Bit(e.what()));
+        }
+        finish();
+        return false;
+    }
+
+private:
+    void finish()
+    {
+        m_done = true;
+        if (!m_query->statement)
+            return;
+        m_query->statement.reset();
+        if (m_query->session)
+            m_query->session->lastRowCount = m_count;
+    }
+
+    std::shared_ptr<OpenQuery> m_query;
+    QList<ado::ColumnInfo> m_columns;
+    QString m_error;
+    qint64 m_count = 0;
+    bool m_done = false;
+};
+
+} // namespace
+
+std::unique_ptr<ado::RowCursor> Session::openCursor(const QString &text)
+{
+    if (!m_db)
+        return nullptr;
+    m_columnCache.clear();
+    ado::ExecResult unused;
+    Interpreter in(*this, unused);
+    Interpreter *saved = m_interp;
+    m_interp = &in;
+    std::shared_ptr<OpenQuery> query;
+    QList<ado::ColumnInfo> columns;
+    try {
+        query = in.openQuery(text, &columns);
+    } catch (const SqlError &) {
+        query.reset();  // execute runs it again and reports the error as it does
+    } catch (const std::exception &) {
+        query.reset();
+    }
+    m_interp = saved;
+    if (!query)
+        return nullptr;
+    query->session = this;
+    m_openQueries.removeIf([](const std::weak_ptr<OpenQuery> &q) { return q.expired(); });
+    m_openQueries.append(query);
+    return std::make_unique<EmbeddedCursor>(std::move(query), std::move(columns));
+}
+
+void Session::endOpenQueries()
+{
+    for (const auto &weak : std::as_const(m_openQueries)) {
+        if (const auto q = weak.lock()) {
+            q->statement.reset();
+            q->session = nullptr;
+        }
+    }
+    m_openQueries.clear();
+}
+
+ado::ExecResult Session::execute(const QString &text, int timeoutSeconds, ado::RowSink *sink)
 {
     ado::ExecResult out;
     if (!m_db) {
@@ -600,6 +708,7 @@ ado::ExecResult Session::execute(const QString &text, int timeoutSeconds)
     m_timer.start();
     m_deadline = timeoutSeconds > 0 ? qint64(timeoutSeconds) * 1000 : 0;
     Interpreter in(*this, out);
+    in.setRowSink(sink);
     Interpreter *saved = m_interp;
     m_interp = &in;
     try {

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/data/Provider.h"
 #include "platform/data/embedded/SqlTypes.h"
+#include "platform/data/embedded/SqliteUtil.h"
 #include "platform/data/embedded/TsqlParser.h"
 
 #include <QDateTime>
@@ -70,6 +71,15 @@ struct LoadedModule {
     QHash<QString, TType> varTypes;  // parameters and declared variables
 };
 
+// A query a client reads row by row. Its statement goes when the client is done, or when the connection closes
+// or changes database under it (session is then nullptr).
+struct OpenQuery {
+    class Session *session = nullptr;
+    std::unique_ptr<SqlStatement> statement;
+    QList<TType> types;
+    qint64 limit = 0;  // SET ROWCOUNT, 0 for none
+};
+
 class Session {
 public:
     explicit Session(const QString &serverFolder);
@@ -83,8 +93,11 @@ public:
     QString serverName() const;
     QString serverFolder() const { return m_folder; }
     QString login() const { return m_login; }
-    ado::ExecResult execute(const QString &text, int timeoutSeconds);
+    // With a sink, the rows of the result sets go there as they are read instead of into the result.
+    ado::ExecResult execute(const QString &text, int timeoutSeconds, ado::RowSink *sink = nullptr);
     QString useDatabase(const QString &name);
+    // A command text that is one SELECT, to be read row by row; nullptr for anything else (execute runs it).
+    std::unique_ptr<ado::RowCursor> openCursor(const QString &text);
     // Rolls back the open transaction, if any, and ends a SQLite transaction nobody owns any more.
     void rollbackTransaction();
     // The next identity value of a table of the current database, seed + k * increment past every value handed
@@ -134,6 +147,8 @@ private:
     friend class Catalog;
     QString openFile(const QString &dbName, bool create);
     void configureConnection();
+    // Ends the queries clients still read: their connection goes away.
+    void endOpenQueries();
 
     QString m_folder;
     QString m_login;
@@ -157,6 +172,7 @@ private:
     QHash<QString, QList<TableColumn>> m_columnCache;
     QHash<qint64, qint64> m_identityTaken;  // table id → last identity value handed out
     class Interpreter *m_interp = nullptr;
+    QList<std::weak_ptr<OpenQuery>> m_openQueries;
 };
 
 } // namespace embedded
