@@ -28,6 +28,7 @@ LineList::LineList(ucEditor &e)
     QPalette pal = palette();
     pal.setColor(QPalette::Base, QColor(255, 224, 192));
     setPalette(pal);
+    setUniformItemSizes(true); // one row height: a long list of hits lays out in one pass
     hide();
     // A row chosen by the keys or the mouse is a click on it.
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
