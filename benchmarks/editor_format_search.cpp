@@ -1,8 +1,10 @@
 // The editor's SQL formatter over a whole script and its quick search over a long text, each beside what a user of
 // a plain text editor would do instead: indent every line of a QPlainTextEdit, and find every occurrence with
-// QTextDocument::find. Both must grow linearly; the README lists the figures and ratios.
+// QTextDocument::find. Both must grow linearly; the README lists the figures and ratios. Also the statement map of
+// one line of deeply nested parentheses, which must stay linear in the nesting.
 #include "benchmarks/SqlScript.h"
 #include "benchmarks/WidgetBenchMain.h"
+#include "controls/editor/StatementMap.h"
 #include "controls/ucEditor.h"
 #include "platform/modal/Modal.h"
 
@@ -103,6 +105,20 @@ void BM_PlainTextFindAll(benchmark::State &state)
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_PlainTextFindAll)->RangeMultiplier(2)->Range(25000, 100000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// f(f(f(…(a)…))): every group without a comma, each closing one flattening the levels inside it.
+void BM_StatementMapDeepNesting(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString line = QStringLiteral("f(").repeated(n) + QLatin1Char('a') + QString(n, QLatin1Char(')'));
+    for (auto _ : state) {
+        QString text = line;
+        benchmark::DoNotOptimize(editor::GetStatementMap(text));
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_StatementMapDeepNesting)->RangeMultiplier(4)->Range(1000, 64000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 } // namespace
