@@ -5,6 +5,7 @@
 #include "controls/editor/Colouriser.h"
 #include "controls/editor/EditorCaret.h"
 #include "controls/editor/EditorPictures.h"
+#include "controls/editor/FormatCommand.h"
 #include "controls/editor/HostSettings.h"
 #include "controls/editor/LineText.h"
 #include "platform/ProgramFolder.h"
@@ -57,6 +58,9 @@ ucEditor::ucEditor(ControlBuild build, QWidget *parent)
     mouse = std::make_unique<EditorMouse>(*this);
     menu = std::make_unique<EditorMenu>(*this);
     commands = std::make_unique<EditorCommands>(*this);
+    search = std::make_unique<EditorSearch>(*this);
+    nav = std::make_unique<Navigation>(*this);
+    assist = std::make_unique<TagAssist>(*this);
     input = new EditorInput(*this);
 
     // Initialize.
@@ -77,6 +81,9 @@ ucEditor::~ucEditor()
     for (QObject *o : std::initializer_list<QObject *>{sf.pic, sf.pic1, vs, hs, qApp})
         if (o)
             disconnect(o, nullptr, this, nullptr);
+    // The line list's handlers reach into this control's members: it goes before them.
+    delete lbx;
+    lbx = nullptr;
     if (EditorCaret::Owner() == sf.pic)
         EditorCaret::Destroy();
     if (sf.pic && input)
@@ -100,8 +107,7 @@ void ucEditor::buildChildren()
     vs->setFocusPolicy(Qt::NoFocus);
     hs->setFocusPolicy(Qt::NoFocus);
     vs->setRange(0, 0);
-    lbx = new QListWidget(this);
-    lbx->hide();
+    lbx = new editor::LineList(*this);
 
     sf.img = CurrentLineMarker();
     sf.img1 = DefaultEndPicture();
@@ -1106,6 +1112,8 @@ void ucEditor::Layout()
         SetStrPos(st.CurLine);
         PlaceCaret();
     }
+    if (lbx->isVisible())
+        QuickView(); // placed again over the new lower half
 }
 
 void ucEditor::drawFullRule()
@@ -1361,20 +1369,90 @@ void ucEditor::TypeChar(int &KeyAscii)
 // ---------------------------------------------------------------------------------------------------------------
 // Commands built with their own features
 
-void ucEditor::QuickSearch(int) {}
-void ucEditor::FindCommand() {}
-void ucEditor::SearchHere() {}
-void ucEditor::LogicalSearch() {}
-void ucEditor::OpenItem() {}
-void ucEditor::GotoLabel() {}
-void ucEditor::GotoPrevious() {}
-void ucEditor::GotoProcedure() {}
-void ucEditor::GotoDeclaration() {}
-void ucEditor::QuickView() {}
-void ucEditor::QuickInfo() {}
-void ucEditor::SelectFromSearchList() {}
-void ucEditor::ShowSelectedLines() {}
-void ucEditor::CreateBookmark() {}
-void ucEditor::GotoBookmarks() {}
-void ucEditor::FormatCode() {}
-void ucEditor::Assist(int) {}
+void ucEditor::QuickSearch(int code)
+{
+    search->QuickSearch(code);
+}
+
+void ucEditor::FindCommand()
+{
+    search->FindCommand();
+}
+
+void ucEditor::SearchHere()
+{
+    search->SearchHere();
+}
+
+void ucEditor::LogicalSearch()
+{
+    search->LogicalSearch();
+}
+
+void ucEditor::OpenItem()
+{
+    nav->OpenItem();
+}
+
+void ucEditor::GotoLabel()
+{
+    nav->GotoLabel();
+}
+
+void ucEditor::GotoPrevious()
+{
+    nav->GotoPrevious();
+}
+
+void ucEditor::GotoProcedure()
+{
+    nav->GotoProcedure();
+}
+
+void ucEditor::GotoDeclaration()
+{
+    nav->GotoDeclaration();
+}
+
+void ucEditor::QuickView()
+{
+    lbx->Show();
+}
+
+void ucEditor::QuickInfo()
+{
+    nav->QuickInfo();
+}
+
+void ucEditor::SelectFromSearchList()
+{
+    lbx->SelectFromSearchList();
+}
+
+void ucEditor::ShowSelectedLines()
+{
+    lbx->ShowSelectedLines();
+}
+
+void ucEditor::CreateBookmark()
+{
+    nav->CreateBookmark();
+}
+
+void ucEditor::GotoBookmarks()
+{
+    nav->GotoBookmarks();
+}
+
+void ucEditor::FormatCode()
+{
+    RunFormatter(*this);
+}
+
+void ucEditor::Assist(int mode)
+{
+    if (mode == 0)
+        assist->EditTag();
+    else
+        assist->SelectBetweenBrackets(mode);
+}

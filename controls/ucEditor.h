@@ -9,8 +9,12 @@
 #include "controls/editor/EditorMenu.h"
 #include "controls/editor/EditorMouse.h"
 #include "controls/editor/EditorPainter.h"
+#include "controls/editor/EditorSearch.h"
 #include "controls/editor/EditorState.h"
 #include "controls/editor/KeyHandler.h"
+#include "controls/editor/LineList.h"
+#include "controls/editor/Navigation.h"
+#include "controls/editor/TagAssist.h"
 #include "controls/editor/LineStore.h"
 #include "controls/editor/SelectionOps.h"
 
@@ -25,7 +29,6 @@
 #include <optional>
 
 class QScrollBar;
-class QListWidget;
 
 class ucEditor : public QWidget {
     Q_OBJECT
@@ -169,7 +172,11 @@ public:
     editor::EditorMouse &Mouse() { return *mouse; }
     editor::EditorMenu &Menu() { return *menu; }
     editor::EditorCommands &Commands() { return *commands; }
-    QListWidget *LineList() const { return lbx; }
+    editor::LineList *LineList() const { return lbx; }
+    // The bookmark list (newest first; see Bookmarks.h for its form).
+    const QString &Bookmarks() const { return nav->Bookmarks; }
+    editor::Navigation &Nav() { return *nav; }
+    editor::TagAssist &Assistant() { return *assist; }
     // Sets the horizontal scroll position; its change handler repaints.
     void setHScrollValue(int v);
     // The horizontal scroll bar's change step: moves the surface, redraws and keeps the caret on the text.
@@ -188,8 +195,8 @@ public:
     void InsertAtCaret(QString &text);
     void TypeChar(int &KeyAscii);
 
-    // Commands whose features are built separately (search, navigation, formatter, assistance, line list). Until
-    // then they do nothing; the menu and the key table call them here.
+    // Commands of the search, navigation, formatter, assistance and line-list features; the menu and the key
+    // table call them here (virtual, so that hosts' tests can observe them).
     virtual void QuickSearch(int code);
     virtual void FindCommand();
     virtual void SearchHere();
@@ -240,12 +247,15 @@ private:
     std::unique_ptr<editor::EditorMouse> mouse;
     std::unique_ptr<editor::EditorMenu> menu;
     std::unique_ptr<editor::EditorCommands> commands;
+    std::unique_ptr<editor::EditorSearch> search;
+    std::unique_ptr<editor::Navigation> nav;
+    std::unique_ptr<editor::TagAssist> assist;
     editor::EditorInput *input = nullptr;
 
     QWidget *Frame = nullptr;
     QScrollBar *vs = nullptr;
     QScrollBar *hs = nullptr;
-    QListWidget *lbx = nullptr;
+    editor::LineList *lbx = nullptr;
     QTimer *tmr = nullptr;
     QTimer *Tmr1 = nullptr;
     QTimer *tmr2 = nullptr;

@@ -1,6 +1,7 @@
 #include "controls/editor/EditorCommands.h"
 
 #include "controls/editor/ColourMarks.h"
+#include "controls/editor/WaitCursor.h"
 #include "controls/ucEditor.h"
 #include "platform/forms/Twips.h"
 #include "platform/system/Printer.h"
@@ -22,14 +23,6 @@ constexpr int PrintSplitFrom = 90; // the right-most position a long line is cut
 constexpr int PrintSplitTo = 70;
 // A keyword is set this far right of where the text before it ends.
 constexpr double BoldRunGap = 10;
-
-// The hourglass while printing; put back however the job ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 
