@@ -84,6 +84,7 @@ TreePlan PlanTreeRow(const QString &display, const QString &remaining, int level
 struct GridCell {
     QString text;
     double column = 0; // position of the column line (twips from the surface's left edge); cell 0 has none
+    bool hidden = false; // a hidden column of the DTS tool's grids: not printed, takes no room
 };
 struct GridPlan {
     bool header = false;
