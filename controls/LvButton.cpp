@@ -128,6 +128,16 @@ void LvButton::DrawFace()
     DrawLines(c1, c2);
 }
 
+void LvButton::applyFont(const QFont &font)
+{
+    pic->setFontName(font.family());
+    if (font.pointSizeF() > 0)
+        pic->setFontSize(font.pointSizeF());
+    pic->setFontBold(font.bold());
+    pic->setFontItalic(font.italic());
+    pic->setFontUnderline(font.underline());
+}
+
 void LvButton::applyPicture()
 {
     if (m_picture.isNull())
@@ -223,12 +233,7 @@ QFont LvButton::Font() const
 
 void LvButton::Font(const QFont &New_Font)
 {
-    pic->setFontName(New_Font.family());
-    if (New_Font.pointSizeF() > 0)
-        pic->setFontSize(New_Font.pointSizeF());
-    pic->setFontBold(New_Font.bold());
-    pic->setFontItalic(New_Font.italic());
-    pic->setFontUnderline(New_Font.underline());
+    applyFont(New_Font);
     emit PropertyChanged(QStringLiteral("Font"));
 }
 
@@ -272,12 +277,7 @@ void LvButton::ReadProperties(const QVariantMap &bag)
     pic->setBackColor(bag.value(QStringLiteral("BackColor"), ButtonFace).toUInt());
     const QFont ambient = parentWidget() ? parentWidget()->font() : QApplication::font();
     const QFont font = bag.contains(QStringLiteral("Font")) ? bag.value(QStringLiteral("Font")).value<QFont>() : ambient;
-    pic->setFontName(font.family());
-    if (font.pointSizeF() > 0)
-        pic->setFontSize(font.pointSizeF());
-    pic->setFontBold(font.bold());
-    pic->setFontItalic(font.italic());
-    pic->setFontUnderline(font.underline());
+    applyFont(font);
     const QString tip = bag.value(QStringLiteral("ToolTip")).toString();
     pic->setToolTip(tip);
     img->setToolTip(tip);

@@ -89,6 +89,7 @@ private:
     void picMouseMove();
     void picClick();
     void applyPicture();
+    void applyFont(const QFont &font);
 
     ControlBuild m_build;
     forms::PictureBox *pic = nullptr;

@@ -62,34 +62,15 @@ QString ToggleColumn(const QString &spec, int nCol)
 
 GridPlan PlanSpecRow(const QString &display, const QString &spec)
 {
-    GridPlan g;
-    if (spec.isEmpty()) {
-        g.cells.append({display, 0});
-        return g;
-    }
-    const QChar sep = spec.at(0);
+    if (spec.isEmpty())
+        return GridPlan{false, false, {{display, 0}}};
     const QStringList entries = spec.mid(1).split(u',');
-    QString rest = display;
+    GridPlan g = CutGridRow(display, spec.at(0), entries.size() - 1);
     double edge = 0;
-    for (int i = 0;; ++i) {
-        const QString entry = entries.value(i);
-        const qsizetype at = rest.indexOf(sep);
-        if (at < 0 || i + 1 >= entries.size()) {
-            g.cells.append({rest, edge, !entry.isEmpty() && !Shown(entry)});
-            break;
-        }
-        QString cell = rest.left(at);
-        rest.remove(0, at + 1);
-        if (!g.anyCut) {
-            g.anyCut = true;
-            if (cell.size() >= 2 && cell.at(1) == QChar(HeaderMark)) {
-                g.header = true;
-                cell = u' ' + cell.mid(2);
-            }
-        }
-        if (rest.isEmpty())
-            rest = QString(QChar(EmptyCell));
-        g.cells.append({cell, edge, !Shown(entry)});
+    for (qsizetype i = 0; i < g.cells.size(); ++i) {
+        const QString &entry = entries.at(i);
+        g.cells[i].column = edge;
+        g.cells[i].hidden = !entry.isEmpty() && !Shown(entry);
         if (Shown(entry))
             edge += EntryWidth(entry);
     }

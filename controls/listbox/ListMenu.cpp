@@ -655,12 +655,14 @@ void Interaction::PasteText()
         emit m_list.ColorOnOff(2);
         return;
     }
-    const QString t = sys::ClipboardText();
+    // A file list carries its URLs as text too; it is a file list all the same, not text to paste.
+    const bool files = sys::ClipboardHasFiles();
+    const QString t = files ? QString() : sys::ClipboardText();
     if (!t.isEmpty()) {
         m_list.Text(t);
         return;
     }
-    if (sys::ClipboardHasFiles() && m_list.state().bTxt)
+    if (files && m_list.state().bTxt)
         emit m_list.ColorOnOff(-100);
 }
 

@@ -92,6 +92,8 @@ struct GridPlan {
     QList<GridCell> cells;
 };
 GridPlan PlanGridRow(const QString &display, const QString &layout);
+// The cells of a row cut at sep, at most maxCuts times; their columns are left 0.
+GridPlan CutGridRow(const QString &display, QChar sep, qsizetype maxCuts);
 
 // Help viewer's page marks, applied before a line is added.
 QString HelpPageMarks(const QString &line);

@@ -261,9 +261,10 @@ TEST_F(ListBuildsTest, ItemsOfTheMatrixDoWhatTheySay)
             }
             lbx()->hide();
             item("mnuFSL")->trigger();
-            EXPECT_GE(list->state().lines.word(1), listbox::WalkHiddenFrom) << name << ": filtered away";
+            EXPECT_TRUE(listbox::IsWalkHidden(list->state().lines.word(3))) << name << ": filtered away";
+            EXPECT_FALSE(listbox::IsWalkHidden(list->state().lines.word(2))) << name;
             item("mnuRFlt")->trigger();
-            EXPECT_LT(list->state().lines.word(1), listbox::WalkHiddenFrom) << name;
+            EXPECT_FALSE(listbox::IsWalkHidden(list->state().lines.word(3))) << name;
             list->ClearSelection();
         }
         if (has("mnuFromCBrd")) {
@@ -357,10 +358,10 @@ TEST_F(ListBuildsTest, CopyWithoutSelectionAndPasteOfFiles)
     EXPECT_FALSE(txtEdit()->isVisible());
     EXPECT_EQ(clip.count(), 2);
 
-    // Paste with files and no text on the clipboard: a request to the host in TXT mode only.
+    // Paste with a file list on the clipboard (whose file URLs this desktop also offers as text): a request to
+    // the host in TXT mode only; the URLs are not pasted as lines.
     QTemporaryDir dir;
     sys::SetClipboardFiles({dir.filePath(QStringLiteral("one.txt"))});
-    ASSERT_TRUE(sys::ClipboardText().isEmpty());
     for (const QString mode : {QStringLiteral("TXT"), QStringLiteral("TEXT")}) {
         useBuild(ControlBuild::Workbench, mode, Lines({QStringLiteral("a"), QStringLiteral("b")}));
         QSignalSpy requests(list.get(), &ucListBox::ColorOnOff);
