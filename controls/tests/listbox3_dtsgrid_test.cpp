@@ -155,6 +155,22 @@ TEST_F(DtsGridTest, ThreeGridsLoadWithTheirSpecsAndLevels)
     EXPECT_TRUE(st.GridSpecs.isEmpty());
 }
 
+TEST_F(DtsGridTest, CellUnderTheMouseCountsOnlyShownColumns)
+{
+    // The third cell starts at 2000 twips: the hidden second column takes no room.
+    click(at(3000, rowMid(3)));
+    EXPECT_EQ(list->ListIndex(), 3);
+    EXPECT_EQ(list->state().SelCol, 2);
+    EXPECT_EQ(list->state().SelCellText, QStringLiteral("i"));
+    click(at(1000, rowMid(3)));
+    EXPECT_EQ(list->state().SelCol, 0);
+    // A row of the third grid uses that grid's columns.
+    click(at(1700, rowMid(7)));
+    EXPECT_EQ(list->ListIndex(), 7);
+    EXPECT_EQ(list->state().SelCol, 1);
+    EXPECT_EQ(list->state().SelCellText, QStringLiteral("started"));
+}
+
 TEST_F(DtsGridTest, DraggingAHeaderBorderSetsTheWidth)
 {
     list->SetStrPos(3);
