@@ -374,3 +374,38 @@ TEST_F(ListBuildsTest, CopyWithoutSelectionAndPasteOfFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListBuildsTest, SelectFromClipboardItems)
+{
+    struct Case {
+        QString mode;
+        QString clipboard;
+        QList<int> selected;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("TEXT"), QStringLiteral("A.B, c"), {1, 2, 3}},
+        {QStringLiteral("TEXT"), QStringLiteral("'a'"), {1}},
+        {QStringLiteral("TEXT"), QStringLiteral("[e]:(x)"), {6}},
+        {QStringLiteral("TEXT"), QStringLiteral("a\tb"), {1, 2}},
+        {QStringLiteral("TEXT"), QStringLiteral("  A.B  "), {1, 2}},
+        {QStringLiteral("TEXT"), QStringLiteral("a"), {}}, // one character: nothing happens
+        {QStringLiteral("TEXT"), QStringLiteral("\"Ж\",😀"), {7, 8}},
+        // A file list: the dot does not split, paths give their file names.
+        {QStringLiteral("FILE"), QStringLiteral("A.B"), {4}},
+        {QStringLiteral("FILE"), QStringLiteral("/home/u/A.B"), {4}},
+        {QStringLiteral("FILE"), QStringLiteral("dir\\x"), {6}},
+        {QStringLiteral("FILE"), QStringLiteral("a.b c"), {3, 4}},
+    };
+    const QString text = Lines({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("A.B"),
+                                QStringLiteral("e f"), QStringLiteral("x"), QStringLiteral("ж"), QStringLiteral("😀")});
+    for (const Case &c : cases) {
+        useBuild(ControlBuild::Workbench, c.mode, text);
+        sys::SetClipboardText(c.clipboard);
+        ui().SelectFromClipboard();
+        EXPECT_EQ(selectedLines(), c.selected) << c.mode.toStdString() << " " << c.clipboard.toStdString();
+    }
+}
+
+} // namespace
