@@ -1,7 +1,9 @@
 #include "controls/ucListBox.h"
 
 #include "controls/listbox/Interaction.h"
+#include "controls/listbox/DtsGrid.h"
 #include "controls/listbox/Markup.h"
+#include "controls/listbox/MenuMatrix.h"
 #include "controls/listbox/TextImport.h"
 #include "platform/ProgramFolder.h"
 #include "platform/forms/PictureBox.h"
@@ -152,8 +154,11 @@ void ucListBox::buildMenu()
     mnuPopUp = new QMenu(this);
     mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
     auto item = [this](QMenu *menu, const char *name, const QString &caption) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
+        const QString itemName = QString::fromLatin1(name);
+        // An item the build lacks exists for the code that sets it, but no menu shows it.
+        QAction *a = listbox::BuildHasItem(m_st.build, itemName) ? menu->addAction(caption)
+                                                                 : new QAction(caption, this);
+        a->setObjectName(itemName);
         m_menuItems.insert(a->objectName(), a);
         return a;
     };
@@ -621,10 +626,19 @@ void ucListBox::AppendLine(const QString &str)
         m_st.iTopLine = m_st.iCurLine = m_st.iCurRow = 1;
     }
     if (m_st.iReplaceAt == 0) {
+        QString stored = str;
+        // A header row of the DTS tool's grids starts a grid: it and the rows after it carry its number.
+        if (m_st.build == ControlBuild::DtsTool && m_st.bLoading && m_st.iCodeStyle == StyleGrid
+            && str.startsWith(QChar(HeaderMark))) {
+            const GridHeader header = LoadGridHeader(str, m_st.sMode);
+            m_st.GridSpecs.append(header.spec);
+            stored = header.stored;
+            m_st.NewLineWord = TopLevel - 1 + int(m_st.GridSpecs.size());
+        }
         int word = StoredWord(m_st.NewLineWord);
         if (isFileMode())
             word = FileKindCode(str);
-        m_st.lines.append(str, word);
+        m_st.lines.append(stored, word);
         const int n = m_st.lines.count();
         // Unclosed level marks raise the lines appended after it (text mode only).
         if (!m_st.bTree && m_st.iCodeStyle != StyleGrid && !IsDrawHidden(word))
@@ -696,8 +710,10 @@ void ucListBox::ReplaceItem(int Num, const QString &str)
     m_st.iReplaceAt = Num;
     AddStr(str);
     m_st.iReplaceAt = Num; // kept while the rows are redrawn, so that no redraw takes the focus
-    // Levels come from the marks only in text mode; trees and grids keep theirs.
-    if (Num < n && !m_st.bTree && m_st.iCodeStyle != StyleGrid && m_st.NewLineWord != next)
+    // Levels come from the marks only in text mode; trees and grids keep theirs. While the other builds'
+    // FormatLines proposes lines, the host replaces exactly those lines.
+    const bool formatRun = m_st.bFormatRun && m_st.build != ControlBuild::Workbench;
+    if (Num < n && !formatRun && !m_st.bTree && m_st.iCodeStyle != StyleGrid && m_st.NewLineWord != next)
         m_st.lines.relevel(Num + 1, m_st.NewLineWord - next);
     // Every row that shows the replaced line or a line below it is drawn again.
     if (!m_st.bLoading && m_st.iTopLine >= 1) {
@@ -959,6 +975,7 @@ void ucListBox::Clear()
         m_ui->bCtrlDown = false;
     }
     m_st.lines.clear();
+    m_st.GridSpecs.clear();
     m_st.iBackLine = 0;
     m_st.iReplaceAt = 0;
     m_st.iTopLine = m_st.iCurLine = m_st.iCurRow = 0;
@@ -1034,6 +1051,17 @@ void ucListBox::sGrid(const QString &str)
         more->setText(QStringLiteral("More..."));
         more->setVisible(true);
     }
+}
+
+void ucListBox::ColumnOnOff(int &nRow, int &nCol)
+{
+    if (m_st.build != ControlBuild::DtsTool || nRow < 1 || nRow > m_st.GridSpecs.size())
+        return;
+    const QString spec = ToggleColumn(m_st.GridSpecs.at(nRow - 1), nCol);
+    if (spec.isEmpty())
+        return;
+    m_st.GridSpecs[nRow - 1] = spec;
+    RedrawPage();
 }
 
 int ucListBox::CodeStyle() const

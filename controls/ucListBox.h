@@ -79,6 +79,8 @@ public:
     void BackColor(forms::Color vNewValue);
     int CodeStyle() const;
     void sGrid(const QString &str);
+    // The DTS tool's build: shows or hides column nCol (from 0) of grid nRow (from 1).
+    void ColumnOnOff(int &nRow, int &nCol);
     void SetPicture(const QString &strIn);
     void FontSize(int New_FontSize);
     int FontSize() const;

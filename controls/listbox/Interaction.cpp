@@ -59,6 +59,7 @@ ListServices &Services()
                 qCInfo(lcListUi) << "not started:" << commandLine << error;
         },
         [](QMenu *menu, const QPoint &globalPos) { menu->exec(globalPos); },
+        [](const QString &text) { InfoDisplay(text); },
     };
     return services;
 }

@@ -28,10 +28,15 @@ struct ListServices {
     std::function<void(const QString &commandLine, int windowStyle)> startProgram;
     // Shows a pop-up menu at a global pixel position and returns when it has closed (the chosen command has run).
     std::function<void(QMenu *menu, const QPoint &globalPos)> popupMenu;
+    // The DTS tool's information window (frmInfo): shows a text in a list and returns when closed.
+    std::function<void(const QString &text)> showInfo;
 };
 ListServices &Services();
 // The minimal look-up dialog used when no workbench dialog is installed: the text, read-only, and OK.
 void ShowDetailText(const QString &text);
+// The DTS tool's information window (frmInfo.Display): its own list in TEXT mode showing text, modal. The text
+// of the list's current line after OK, "" after Cancel.
+QString InfoDisplay(const QString &text);
 
 class Interaction : public QObject {
     Q_OBJECT
@@ -50,6 +55,12 @@ public:
     void MouseDown(int Button, int Shift, double X, double Y);
     void MouseMove(int Button, int Shift, double X, double Y);
     void MouseUp(int Button, int Shift, double X, double Y);
+    // The DTS tool's grids: hovering, dragging and releasing a header row's column border. True when the move
+    // was the column sizer's alone.
+    bool SizeColumns(int Button, double X, double Y);
+    // The line shown on the row under Y; 0 when none.
+    int LineAtY(double Y) const;
+    QWidget *guideLine() const { return m_guide; }
     void SurfaceClick();
     void SurfaceDblClick();
     void TimerTick();
@@ -88,6 +99,11 @@ public:
     void AddSelection();
     void SelectFromClipboard();
     void PasteText();
+    void PrintText();
+
+    // The other builds' Format, Comment and Uncomment commands (by iMenuState), and the DTS tool's element view.
+    void FormatLines();
+    void ShowElementAttributes();
 
     void ShowSearchList();
     void ItemMenu(int iCode);
@@ -172,6 +188,8 @@ private:
     QMenu *mnuTitle = nullptr;
     QMenu *mnuNull = nullptr;
     QHash<QString, QAction *> m_ownItems;
+    QWidget *m_guide = nullptr; // the column sizer's vertical line; its header line in m_guideLine
+    int m_guideLine = 0;
     bool m_forwarding = false;
     bool m_ownCursor = false;
 };

@@ -1,5 +1,6 @@
 // Keys of the drawing surface and the quick search.
 #include "controls/listbox/Interaction.h"
+#include "controls/listbox/DtsGrid.h"
 
 #include "controls/listbox/Markup.h"
 #include "controls/ucListBox.h"
@@ -421,23 +422,32 @@ void Interaction::ColumnFromX(double X, bool bSetOffset)
     ListState &st = m_list.state();
     if (st.iCodeStyle != StyleGrid || st.sMode.isEmpty())
         return;
-    const QString sep = st.sMode.left(1);
-    if (!st.lines.line(st.iCurLine).contains(sep))
+    // The DTS tool's grids: the current line's own specification, hidden columns taking no room.
+    const bool dts = m_list.build() == ControlBuild::DtsTool;
+    const QString spec = dts ? SpecOfRow(st.GridSpecs, st.lines.lineCode(st.iCurLine), st.sMode) : st.sMode;
+    const QString sep = spec.left(1);
+    if (sep.isEmpty() || !st.lines.line(st.iCurLine).contains(sep))
         return;
-    const QStringList edges = st.sMode.mid(1).split(u',');
+    QList<double> edges;
+    if (dts) {
+        edges = SpecEdges(spec);
+    } else {
+        for (const QString &e : spec.mid(1).split(u','))
+            edges.append(vb::Val(e));
+    }
     int col = 0;
     if (bSetOffset) {
-        for (const QString &e : edges) {
+        for (const double e : edges) {
             if (col == st.ColScrollCol)
                 break;
-            st.ColScrollX = vb::Val(e);
+            st.ColScrollX = e;
             ++col;
         }
         return;
     }
     int cell = -1;
-    for (const QString &e : edges) {
-        if (vb::Val(e) - st.ColScrollX >= X || col == st.LastCell) {
+    for (const double e : edges) {
+        if (e - st.ColScrollX >= X || col == st.LastCell) {
             cell = col;
             break;
         }

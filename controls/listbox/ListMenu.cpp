@@ -4,6 +4,7 @@
 #include "controls/listbox/Bookmarks.h"
 #include "controls/listbox/Folding.h"
 #include "controls/listbox/Interaction.h"
+#include "controls/listbox/MenuMatrix.h"
 #include "controls/listbox/PointerWord.h"
 
 #include "controls/ucListBox.h"
@@ -134,6 +135,24 @@ void Interaction::ConnectCommands()
     on("mnuAdd", [this] { AddSelection(); });
     on("mnuPaste", [this] { PasteText(); });
     on("mnuPaste1", [this] { PasteText(); });
+    on("mnuPrint", [this] { PrintText(); });
+    // The workbench's build shows the three format items without a command behind them.
+    if (BuildFormats(m_list.build())) {
+        on("mnuFormat", [this] {
+            iMenuState = 0;
+            FormatLines();
+        });
+        on("mnuComnt", [this] {
+            iMenuState = 1;
+            FormatLines();
+            iMenuState = 0;
+        });
+        on("mnuUncomnt", [this] {
+            iMenuState = 2;
+            FormatLines();
+            iMenuState = 0;
+        });
+    }
     on("mnuHistory", [this] { SaveIntoHistory(); });
     on("mnuBookMark", [this] { CreateBookmark(); });
     on("mnuGotoBM", [this] { ShowBookmarks(); });
@@ -446,6 +465,10 @@ void Interaction::OpenOrEdit()
     const ListState &st = m_list.state();
     if (st.iCurLine < 1)
         return;
+    if (m_list.build() == ControlBuild::DtsTool && st.bHtmlMode) {
+        ShowElementAttributes();
+        return;
+    }
     if (item(QStringLiteral("mnuEdit"))->text().startsWith(QStringLiteral("Open "))) {
         emit m_list.Search(QChar(0) + sWord);
         return;
@@ -632,12 +655,14 @@ void Interaction::PasteText()
         emit m_list.ColorOnOff(2);
         return;
     }
-    const QString t = sys::ClipboardText();
+    // A file list carries its URLs as text too; it is a file list all the same, not text to paste.
+    const bool files = sys::ClipboardHasFiles();
+    const QString t = files ? QString() : sys::ClipboardText();
     if (!t.isEmpty()) {
         m_list.Text(t);
         return;
     }
-    if (sys::ClipboardHasFiles() && m_list.state().bTxt)
+    if (files && m_list.state().bTxt)
         emit m_list.ColorOnOff(-100);
 }
 

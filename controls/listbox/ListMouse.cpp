@@ -1,6 +1,8 @@
 // Mouse of the drawing surface: presses, drag selection and its auto-scroll, middle-button scrolling and the font
 // gesture, file drags, the margin tooltip, clicks on tree marks, double clicks and the current-line report.
 #include "controls/listbox/Interaction.h"
+#include "controls/listbox/Markup.h"
+#include "controls/listbox/MenuMatrix.h"
 
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
@@ -64,6 +66,10 @@ void Interaction::MouseDown(int Button, int Shift, double X, double Y)
         }
         return;
     }
+    // A press on a header row of the DTS tool's grids belongs to the column sizer.
+    if (m_list.build() == ControlBuild::DtsTool && st.iCodeStyle == StyleGrid
+        && st.lines.line(LineAtY(Y)).startsWith(QChar(HeaderMark)))
+        return;
     DragRow = DragLastLine = DragDir = 0;
     DownTick = 0;
     const int row = RowAt(Y);
@@ -162,6 +168,9 @@ void Interaction::MouseMove(int Button, int Shift, double X, double Y)
         SavedY = Y;
         return;
     }
+
+    if (m_list.build() == ControlBuild::DtsTool && st.iCodeStyle == StyleGrid && Y > 1 && SizeColumns(Button, X, Y))
+        return;
 
     if (bFileDragArmed) {
         const double adx = std::abs(SavedX - X);
@@ -358,6 +367,8 @@ void Interaction::MouseUp(int Button, int Shift, double X, double Y)
         return;
 
     if (st.lines.count() < 1) {
+        if (!BuildHasItem(m_list.build(), QStringLiteral("mnuNull")))
+            return;
         QAction *paste = item(QStringLiteral("mnuPaste1"));
         const bool listMode = item(QStringLiteral("mnuCopy"))->text() == QStringLiteral("Copy Selection...");
         if (Button == vbRightButton && item(QStringLiteral("mnuFormat"))->isVisible()) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -94,6 +95,12 @@ struct ListState {
     int PictureStyle = 0;
 
     bool bHasFocus = false; // the drawing surface holds the focus
+    // The DTS tool's grids: the specification of each header row loaded so far, and the border being dragged.
+    QStringList GridSpecs;
+    double SizeColLeft = 0;
+    int SizeColEntry = 0;
+
+    bool bFormatRun = false; // FormatLines is proposing lines: ReplaceItem leaves the later levels alone
 };
 
 } // namespace listbox

@@ -222,40 +222,41 @@ TreePlan PlanTreeRow(const QString &display, const QString &remaining, int level
     return t;
 }
 
-GridPlan PlanGridRow(const QString &display, const QString &layout)
+GridPlan CutGridRow(const QString &display, QChar sep, qsizetype maxCuts)
 {
     GridPlan g;
-    if (layout.isEmpty()) {
-        g.cells.append({display, 0});
-        return g;
-    }
-    const QChar sep = layout.at(0);
-    const QString positionText = layout.mid(1);
-    const QStringList positions = positionText.isEmpty() ? QStringList() : positionText.split(u',');
     QString rest = display;
-    int used = 0;
-    double column = 0;
-    for (;;) {
+    for (qsizetype cuts = 0;; ++cuts) {
         const qsizetype at = rest.indexOf(sep);
-        if (at >= 0 && used < positions.size()) {
-            QString cell = rest.left(at);
-            rest.remove(0, at + 1);
-            if (!g.anyCut) {
-                g.anyCut = true;
-                if (cell.size() >= 2 && cell.at(1) == QChar(HeaderMark)) {
-                    g.header = true;
-                    cell = u' ' + cell.mid(2);
-                }
-            }
-            if (rest.isEmpty())
-                rest = QString(QChar(EmptyCell));
-            g.cells.append({cell, column});
-            column = vb::Val(positions.at(used++));
-        } else {
-            g.cells.append({rest, column});
+        if (at < 0 || cuts >= maxCuts) {
+            g.cells.append({rest, 0});
             break;
         }
+        QString cell = rest.left(at);
+        rest.remove(0, at + 1);
+        if (!g.anyCut) {
+            g.anyCut = true;
+            if (cell.size() >= 2 && cell.at(1) == QChar(HeaderMark)) {
+                g.header = true;
+                cell = u' ' + cell.mid(2);
+            }
+        }
+        if (rest.isEmpty())
+            rest = QString(QChar(EmptyCell));
+        g.cells.append({cell, 0});
     }
+    return g;
+}
+
+GridPlan PlanGridRow(const QString &display, const QString &layout)
+{
+    if (layout.isEmpty())
+        return GridPlan{false, false, {{display, 0}}};
+    const QString positionText = layout.mid(1);
+    const QStringList positions = positionText.isEmpty() ? QStringList() : positionText.split(u',');
+    GridPlan g = CutGridRow(display, layout.at(0), positions.size());
+    for (qsizetype i = 1; i < g.cells.size(); ++i)
+        g.cells[i].column = vb::Val(positions.at(i - 1));
     return g;
 }
 

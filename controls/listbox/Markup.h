@@ -84,6 +84,7 @@ TreePlan PlanTreeRow(const QString &display, const QString &remaining, int level
 struct GridCell {
     QString text;
     double column = 0; // position of the column line (twips from the surface's left edge); cell 0 has none
+    bool hidden = false; // a hidden column of the DTS tool's grids: not printed, takes no room
 };
 struct GridPlan {
     bool header = false;
@@ -91,6 +92,8 @@ struct GridPlan {
     QList<GridCell> cells;
 };
 GridPlan PlanGridRow(const QString &display, const QString &layout);
+// The cells of a row cut at sep, at most maxCuts times; their columns are left 0.
+GridPlan CutGridRow(const QString &display, QChar sep, qsizetype maxCuts);
 
 // Help viewer's page marks, applied before a line is added.
 QString HelpPageMarks(const QString &line);

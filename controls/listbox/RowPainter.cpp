@@ -1,4 +1,5 @@
 #include "controls/listbox/RowPainter.h"
+#include "controls/listbox/DtsGrid.h"
 
 #include "controls/listbox/ListPictures.h"
 #include "platform/forms/Twips.h"
@@ -358,8 +359,11 @@ void RowPainter::paintGridRow(double x, double y, const QString &display, int le
     const double h = m_host.horizontalValue() * 50.0;
     const double rh = m_st.RowHeight;
     x -= h;
-    m_pic.setForeColor(LevelColor(level));
-    const GridPlan g = PlanGridRow(display, m_st.sMode);
+    const bool dts = m_st.build == ControlBuild::DtsTool;
+    // Rows of the DTS tool's grids take their grid's specification and are drawn in the top level's colour.
+    m_pic.setForeColor(LevelColor(dts && !m_st.GridSpecs.isEmpty() ? TopLevel : level));
+    const GridPlan g = dts ? PlanSpecRow(display, SpecOfRow(m_st.GridSpecs, level, m_st.sMode))
+                           : PlanGridRow(display, m_st.sMode);
     const bool focus = m_host.surfaceHasFocus();
     // The help viewer's build has no line scroll bar, so its grid rows have no selected cell.
     const bool cellScroller = m_st.build != ControlBuild::HelpViewer;
@@ -401,7 +405,7 @@ void RowPainter::paintGridRow(double x, double y, const QString &display, int le
             }
         }
         const double cx = x - m_st.ColScrollX;
-        const bool printable = cell != placeholder;
+        const bool printable = cell != placeholder && !g.cells.at(i).hidden && cx < m_st.RowWidth;
         if (printable) {
             m_pic.setCurrentX(cx);
             m_pic.setCurrentY(y);
