@@ -18,7 +18,7 @@ const scenes::Registrar explorerSample(
         ex->resize(forms::TwipsToPixels(14000), forms::TwipsToPixels(10000));
         ex->Start();
         ex->ChangeConnection(QStringLiteral("SERVER=SAMPLE,DATABASE=Sales,PROFILE=MSSQL"));
-        ex->ConnectOnShow();
+        ex->show(); // the Show event connects
         ex->ToggleListHeight();
         for (int i = 1; i <= ex->ucTable->ListCount(); ++i)
             if (ex->ucTable->List(i) == QLatin1String("Order Details")) {

@@ -106,7 +106,7 @@ void ucExplore::openIn(Tool tool, const QString &text)
 ucExplore::ucExplore(QWidget *parent) : QWidget(parent), m_texture(makeTexture())
 {
     setObjectName(QStringLiteral("ucExplore"));
-    resize(px(9000), px(6000));
+    resize(px(10500), px(7000));
     buildControls();
     buildToolbar();
     wireLists();
@@ -440,12 +440,12 @@ void ucExplore::setListHeights(double h)
     place(cmdOpen, 60, h + top + 90, 900, 330);
     place(cmdPrev, 1000, h + top + 90, 330, 330);
     place(cmdBack, 1360, h + top + 90, 330, 330);
-    place(lblOpen, 1800, h + top + 120, 4000, 270);
-    place(cmdTbls, 3720, h + top + 90, 900, 330);
-    place(cmdViews, 4660, h + top + 90, 900, 330);
-    place(cmdTrig, 5600, h + top + 90, 900, 330);
-    place(cmdSeq, 6540, h + top + 90, 1100, 330);
-    place(chkMax, 7700, h + top + 120, 900, 270);
+    place(lblOpen, 1800, h + top + 120, 3000, 270);
+    place(chkMax, 4850, h + top + 120, 900, 270);
+    place(cmdTbls, 5750, h + top + 90, 900, 330);
+    place(cmdViews, 6690, h + top + 90, 900, 330);
+    place(cmdTrig, 7630, h + top + 90, 900, 330);
+    place(cmdSeq, 8570, h + top + 90, 1100, 330);
     place(ucText, 60, h + top + 435, tw(width()) - 200, std::max(300.0, tw(height()) - (h + top + 435) - 160));
 }
 
