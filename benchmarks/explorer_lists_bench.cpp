@@ -59,6 +59,10 @@ void BM_ExplorerRefresh(benchmark::State &state)
     ex.Start();
     ex.ChangeConnection(QStringLiteral("SERVER=BIG,DATABASE=Big,PROFILE=MSSQL"));
     ex.ConnectOnShow();
+    if (!ex.Connected()) {
+        state.SkipWithError("no connection: run with TALVO_HOME naming a program folder that holds Profiles/");
+        return;
+    }
     for (auto _ : state)
         ex.ToolbarClick(QStringLiteral("Refresh"));
     state.counters["lines"] = ex.ucProc->ListCount() + ex.ucTable->ListCount();
