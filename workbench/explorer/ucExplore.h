@@ -166,6 +166,8 @@ private:
     // Runs a catalogue query; counts queries for the caching rules.
     bool queryToList(const QString &sql, QString *error = nullptr);
     bool tableList(const QString &type, QString *error = nullptr);
+    bool readTablesKind();
+    void showProcList();
     QString wizard(const QString &command);
     void showDetailsText(const QString &text);
     void OpenHistoryEntry(const QString &caption, int line);

@@ -1,6 +1,7 @@
 // The explorer's connection: choosing it, recording it in the recent list, opening it when the window shows.
 #include "workbench/explorer/ExplorerConnect.h"
 #include "workbench/explorer/ucExplore.h"
+#include "workbench/explorer/BusyCursor.h"
 
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
@@ -27,19 +28,6 @@ using namespace textutils;
 
 using namespace RURereza;
 using namespace explorer;
-
-namespace {
-
-// The hourglass for the length of a step, put back on every way out.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 void ucExplore::ChangeConnection(const QString &text)
 {

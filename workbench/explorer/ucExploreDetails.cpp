@@ -3,6 +3,7 @@
 #include "workbench/explorer/ExplorerDetails.h"
 #include "workbench/explorer/ExplorerLists.h"
 #include "workbench/explorer/ucExplore.h"
+#include "workbench/explorer/BusyCursor.h"
 
 #include "controls/ucListBox.h"
 #include "platform/forms/Twips.h"
@@ -21,16 +22,6 @@ using namespace vb;
 
 using namespace RURereza;
 using namespace explorer;
-
-namespace {
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-} // namespace
 
 void ucExplore::wireLists()
 {

@@ -2,6 +2,7 @@
 // before a reload, and finding a named object in them.
 #include "workbench/explorer/ExplorerLists.h"
 #include "workbench/explorer/ucExplore.h"
+#include "workbench/explorer/BusyCursor.h"
 
 #include "controls/ucListBox.h"
 #include "platform/text/TextHelpers.h"
@@ -19,16 +20,6 @@ using namespace vb;
 
 using namespace RURereza;
 using namespace explorer;
-
-namespace {
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-} // namespace
 
 bool ucExplore::queryToList(const QString &sql, QString *error)
 {
@@ -63,6 +54,26 @@ static void reportListError(const QString &stage, const QString &error)
     ErrStage = stage;
     ShowError(error);
     ErrStage.clear();
+}
+
+// The tables-kind text, read only while its cache is empty. False when the server did not answer (reported).
+bool ucExplore::readTablesKind()
+{
+    if (Len(mTableList) >= 2)
+        return true;
+    QString error;
+    if (!tableList(QStringLiteral("TABLE"), &error)) {
+        reportListError(QStringLiteral("Tables:"), error);
+        return false;
+    }
+    const QString tables = CatalogResult;
+    if (!tableList(QStringLiteral("VIEW"), &error)) {
+        reportListError(QStringLiteral("Views:"), error);
+        return false;
+    }
+    QCoreApplication::processEvents();
+    mTableList = TablesKindText(tables, CatalogResult);
+    return true;
 }
 
 QString ucExplore::listText(const ucListBox *list) const
@@ -133,10 +144,9 @@ void ucExplore::LoadProcList(QString &filter)
     }
 }
 
-void ucExplore::LoadBothLists()
+// The procedure list loaded and shown; its copy without mark-up published (not the Oracle package list).
+void ucExplore::showProcList()
 {
-    BusyCursor busy;
-    lblProc->setText(QStringLiteral("Procedures:"));
     QString none;
     LoadProcList(none);
     QCoreApplication::processEvents();
@@ -144,19 +154,15 @@ void ucExplore::LoadBothLists()
     CatalogResult = StripProcMarks(CatalogResult);
     if (frm->isHidden() || !optPack->isChecked())
         ProcListText = CatalogResult;
-    if (Len(mTableList) < 2) {
-        QString error;
-        if (!tableList(QStringLiteral("TABLE"), &error)) {
-            reportListError(QStringLiteral("Tables:"), error);
-            return;
-        }
-        const QString tables = CatalogResult;
-        if (!tableList(QStringLiteral("VIEW"), &error)) {
-            reportListError(QStringLiteral("Views:"), error);
-            return;
-        }
-        mTableList = TablesKindText(tables, CatalogResult);
-    }
+}
+
+void ucExplore::LoadBothLists()
+{
+    BusyCursor busy;
+    lblProc->setText(QStringLiteral("Procedures:"));
+    showProcList();
+    if (!readTablesKind())
+        return;
     ucTable->Text(mTableList);
     TableListText = mTableList;
 }
@@ -198,13 +204,7 @@ void ucExplore::RefreshProcList()
     SnapshotLists(stepBack);
     optTables->setChecked(true);
     ListsReloaded = true;
-    QString none;
-    LoadProcList(none);
-    QCoreApplication::processEvents();
-    ucProc->Text(CatalogResult);
-    CatalogResult = StripProcMarks(CatalogResult);
-    if (frm->isHidden() || !optPack->isChecked())
-        ProcListText = CatalogResult;
+    showProcList();
 }
 
 void ucExplore::optTables_Click()
@@ -214,20 +214,8 @@ void ucExplore::optTables_Click()
         remembered = currentLine(ucTable);
     {
         BusyCursor busy;
-        if (Len(mTableList) < 2) {
-            QString error;
-            if (!tableList(QStringLiteral("TABLE"), &error)) {
-                reportListError(QStringLiteral("Tables:"), error);
-                return;
-            }
-            const QString tables = CatalogResult;
-            if (!tableList(QStringLiteral("VIEW"), &error)) {
-                reportListError(QStringLiteral("Views:"), error);
-                return;
-            }
-            QCoreApplication::processEvents();
-            mTableList = TablesKindText(tables, CatalogResult);
-        }
+        if (!readTablesKind())
+            return;
         ucTable->Text(mTableList);
         TableListText = mTableList;
         ListsReloaded = true;

@@ -1,6 +1,7 @@
 // The explorer's toolbar and its drop-down menus, the object history, the list snapshot buttons, the file viewer
 // hand-over and the list height switch.
 #include "workbench/explorer/ucExplore.h"
+#include "workbench/explorer/BusyCursor.h"
 
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
@@ -77,14 +78,6 @@ QIcon glyphIcon(const char *glyph, QRgb colour)
     p.drawText(QRect(0, 0, 18, 18), Qt::AlignCenter, QString::fromLatin1(glyph));
     return QIcon(pm);
 }
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 } // namespace
 
