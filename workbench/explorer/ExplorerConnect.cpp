@@ -38,15 +38,19 @@ QString ProviderParams(const QString &providerLine)
 
 namespace {
 
-// Puts value after key in a connection string (the key at the start or after ";" or a blank), quoted; the text
-// is unchanged when the key is missing, as the profile's substitutions do.
+// Puts value after key in a connection string (the key at the start or after ";" or a blank), quoted.
 QString SetValue(const QString &text, const QString &key, const QString &value)
 {
     int from = 1;
     while (true) {
         const int k = InStr(from, text, key + QLatin1Char('='), vbTextCompare);
-        if (k == 0)
-            return text;
+        if (k == 0) {
+            // A template without the key gets it, or the connection would miss its server, database or user.
+            QString out = text;
+            if (!out.isEmpty() && !out.endsWith(QLatin1Char(';')))
+                out += QLatin1Char(';');
+            return out + key + QLatin1Char('=') + ado::QuoteConnectionValue(value) + QLatin1Char(';');
+        }
         const QChar before = k > 1 ? text.at(k - 2) : QLatin1Char(';');
         if (before == QLatin1Char(';') || before == QLatin1Char(' ') || before == QLatin1Char('\n')) {
             const int valueStart = k + Len(key) + 1;

@@ -20,7 +20,8 @@ QString ProviderKind(const QString &providerLine);
 
 // The profile's Connect template with the server and database (for Oracle the user) put in: "Initial Catalog"
 // and "Data Source" for SQL Server, "User ID" and "Data Source" for Oracle. Values are quoted by the data layer's
-// rules, so a name cannot add keywords; an Oracle user "NULL" becomes an empty value.
+// rules, so a name cannot add keywords; an Oracle user "NULL" becomes an empty value. A key the template lacks is
+// appended.
 QString BuildConnectString(const QString &connectTemplate, bool oracle, const QString &server,
                            const QString &database);
 // The connection string with its password appended (quoted).

@@ -63,6 +63,10 @@ TEST(ExplorerConnect, ConnectStringKeepsHostileNamesAsValues)
               QStringLiteral("Provider=MSDAORA.1;User ID=scott;Data Source=orcl;"));
     EXPECT_EQ(BuildConnectString(oraTemplate, true, QStringLiteral("orcl"), QStringLiteral("NULL")),
               QStringLiteral("Provider=MSDAORA.1;User ID=;Data Source=orcl;"));
+    // The shipped Oracle template names no user: it is added.
+    EXPECT_EQ(BuildConnectString(QStringLiteral("Provider=MSDAORA;Data Source=ORCL;Persist Security Info=False;"), true,
+                                 QStringLiteral("orcl"), QStringLiteral("scott")),
+              QStringLiteral("Provider=MSDAORA;Data Source=orcl;Persist Security Info=False;User ID=scott;"));
     const QString withPwd = WithPassword(QStringLiteral("Provider=MSDAORA.1;User ID=s;Data Source=o;"),
                                          QStringLiteral("p;w=d"));
     EXPECT_EQ(ado::ConnectionStringValue(ado::ParseConnectionString(withPwd), {QStringLiteral("Password")}),

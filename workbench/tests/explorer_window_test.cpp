@@ -483,6 +483,42 @@ TEST_F(ExplorerWindow, FavouritesAnswerWithoutWizardChecksTheClipboard)
     sys::ClearClipboard();
 }
 
+TEST_F(ExplorerWindow, FailedOracleOpenIsReportedAndClosesTheWindow)
+{
+    SavedLogins = QString(QChar(0)) + QStringLiteral("SCOTT|ORCL|tiger") + QString(QChar(0));
+    connectTo(QStringLiteral("SERVER=ORCL,DATABASE=scott,PROFILE=ORACLE"));
+    EXPECT_EQ(ex->Kind(), QStringLiteral("ORACLE"));
+    EXPECT_FALSE(ex->Connected());
+    EXPECT_TRUE(ex->Unloaded());
+    ASSERT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_TRUE(script->lastPrompt().startsWith(QStringLiteral("Open connection: [DBNETLIB]")))
+        << script->lastPrompt().toStdString();
+    EXPECT_FALSE(script->lastPrompt().contains(QStringLiteral("tiger")));
+    EXPECT_EQ(ConnPassword, QStringLiteral("tiger"));
+    // Nothing is published for the dead connection.
+    EXPECT_EQ(ExplorerServer, QString());
+    EXPECT_NE(ConnectString, ex->Connect());
+    EXPECT_EQ(ex->ucProc->ListCount(), 0);
+}
+
+TEST_F(ExplorerWindow, CancelledOraclePasswordStaysEmptyAndLeavesTheClipboard)
+{
+    struct Case {
+        QString before, after;
+    };
+    // The password dialog answers through the clipboard; what was there comes back, a short text is not kept.
+    const Case cases[] = {{"kept clipboard text", "kept clipboard text"}, {"abc", ""}};
+    for (const Case &c : cases) {
+        sys::SetClipboardText(c.before);
+        connectTo(QStringLiteral("SERVER=ORCL,DATABASE=scott,PROFILE=ORACLE"));
+        EXPECT_EQ(ConnPassword, QString()) << "an \"Error: ...\" answer is no password";
+        EXPECT_FALSE(ex->Connect().contains(QStringLiteral("Password"), Qt::CaseInsensitive)) << ex->Connect().toStdString();
+        EXPECT_TRUE(ex->Connect().contains(QStringLiteral("User ID=scott")));
+        EXPECT_EQ(sys::ClipboardText(), c.after);
+    }
+    sys::ClearClipboard();
+}
+
 TEST_F(ExplorerWindow, RegisteredAsTheExplorerToolKind)
 {
     QString why;
