@@ -9,6 +9,7 @@
 #include "platform/text/TextFiles.h"
 #include "workbench/explorer/ExplorerConnect.h"
 #include "workbench/explorer/ucExplore.h"
+#include "workbench/frmContainer.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/toolwin/ToolControls.h"
@@ -517,6 +518,31 @@ TEST_F(ExplorerWindow, CancelledOraclePasswordStaysEmptyAndLeavesTheClipboard)
         EXPECT_EQ(sys::ClipboardText(), c.after);
     }
     sys::ClearClipboard();
+}
+
+TEST_F(ExplorerWindow, HostedExplorerEnlargesAndFillsItsContainer)
+{
+    frmContainer container;
+    auto *hosted = new ucExplore;
+    container.AddControl(hosted, QStringLiteral("AUTLOADED"));
+    hosted->setProperty("Tag", QStringLiteral("A_LOAD"));
+    container.show();
+    hosted->show(); // no Start yet: the connect waits (and there is no connection anyway)
+    container.setWidth(4000);
+    container.setHeight(3000);
+    EXPECT_GE(container.Width(), 7000 - 15); // within a pixel
+    EXPECT_GE(container.Height(), 5000 - 15);
+    qint32 w = 0;
+    hosted->ofWnd(w);
+    container.setWidth(9000);
+    EXPECT_NEAR(forms::PixelsToTwips(hosted->width()), container.Width() + 100, 15);
+    EXPECT_NEAR(forms::PixelsToTwips(hosted->height()), container.Height() - 400, 15);
+
+    // With StartMaximized the next resize only maximises the window and clears the flag.
+    StartMaximized = true;
+    container.setWidth(9500);
+    EXPECT_FALSE(StartMaximized);
+    EXPECT_EQ(container.WindowState(), 2);
 }
 
 TEST_F(ExplorerWindow, RegisteredAsTheExplorerToolKind)
