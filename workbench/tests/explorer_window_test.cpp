@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -543,6 +544,41 @@ TEST_F(ExplorerWindow, HostedExplorerEnlargesAndFillsItsContainer)
     container.setWidth(9500);
     EXPECT_FALSE(StartMaximized);
     EXPECT_EQ(container.WindowState(), 2);
+}
+
+TEST_F(ExplorerWindow, ToolbarButtonsAndMenus)
+{
+    connectTo();
+    const QStringList keys{"New",  "Open",  "Grid",     "Favr",    "nelGar", "Check", "vwText",
+                           "Debug", "qAnalyzer", "ofDelete", "Left", "Right", "History", "Refresh",
+                           "chgDB", "Favor", "Shema",    "Find",    "RunScript", "UpDown", "Exit"};
+    QStringList order;
+    for (QToolButton *b : ex->tlbr->findChildren<QToolButton *>())
+        if (keys.contains(b->objectName()))
+            order << b->objectName();
+    EXPECT_EQ(order, keys);
+    EXPECT_EQ(ex->ToolButton(QStringLiteral("Favr"))->toolTip(), QStringLiteral("Apllication queries"));
+    EXPECT_EQ(ex->ToolButton(QStringLiteral("UpDown"))->toolTip(), QStringLiteral("Pannels UpDown"));
+
+    // The vwText menu is built once; Shema is empty on SQL Server; History lists nothing yet.
+    ex->ToolbarDropDown(QStringLiteral("vwText"));
+    QMenu *vw = ex->ToolMenu(QStringLiteral("vwText"));
+    ASSERT_EQ(vw->actions().size(), 4);
+    QAction *first = vw->actions().first();
+    ex->ToolbarDropDown(QStringLiteral("vwText"));
+    EXPECT_EQ(vw->actions().size(), 4);
+    EXPECT_EQ(vw->actions().first(), first);
+    EXPECT_EQ(vw->actions().at(3)->text(), QStringLiteral("Check error symbols"));
+    ex->ToolbarDropDown(QStringLiteral("Shema"));
+    EXPECT_TRUE(ex->ToolMenu(QStringLiteral("Shema"))->actions().isEmpty());
+    ex->ToolbarDropDown(QStringLiteral("History"));
+    EXPECT_TRUE(ex->ToolMenu(QStringLiteral("History"))->actions().isEmpty());
+
+    // An unknown key does nothing; Exit closes the hosting window.
+    ex->ToolbarClick(QStringLiteral("NoSuchKey"));
+    EXPECT_FALSE(ex->Unloaded());
+    ex->ToolButton(QStringLiteral("Exit"))->click();
+    EXPECT_TRUE(ex->Unloaded());
 }
 
 TEST_F(ExplorerWindow, RegisteredAsTheExplorerToolKind)
