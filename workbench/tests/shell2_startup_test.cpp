@@ -13,7 +13,10 @@
 #include "workbench/shell/RURereza.h"
 #include "workbench/toolwin/ToolKinds.h"
 #include "workbench/toolwin/clLoadedObjCollection.h"
+#include "workbench/explorer/ucExplore.h"
+#include "workbench/toolwin/ToolControls.h"
 #include "workbench/toolwin/ucToolPlaceholder.h"
+#include "controls/ucListBox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -93,6 +96,23 @@ private:
     QByteArray m_bytes;
 };
 
+// The shell's own reading of the start-up, seen through the explorer's stand-in: the real explorer connects at once
+// and uses up the start profile and the maximised state, as it should.
+class ExplorerStandIn {
+public:
+    ExplorerStandIn()
+    {
+        toolwin::RegisterToolControl(QStringLiteral("Talvo.ucExplore"),
+                                     [] { return new ucToolPlaceholder(QStringLiteral("Talvo.ucExplore")); });
+    }
+    ~ExplorerStandIn()
+    {
+        toolwin::RegisterToolControl(QStringLiteral("Talvo.ucExplore"), [] { return new ucExplore; });
+    }
+    ExplorerStandIn(const ExplorerStandIn &) = delete;
+    ExplorerStandIn &operator=(const ExplorerStandIn &) = delete;
+};
+
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override
@@ -144,6 +164,7 @@ TEST_F(Startup, CommandLineSetsTheConnectionAndProfile)
         {QStringLiteral(",Sales"), QString(), QString(), QString()},
     };
     settings(QStringLiteral("CURDB: SERVER=OTHER,DATABASE=Other,PROFILE=MSSQL\r\n"));
+    ExplorerStandIn standIn;
     for (const Case &c : cases) {
         RURereza::ResetSharedState();
         ASSERT_EQ(start(c.line), frmMDI::LoadResult::Running);
@@ -260,6 +281,7 @@ TEST_F(Startup, BreakWidthIsNormalised)
 
 TEST_F(Startup, MaximizedStateIsCaseSensitive)
 {
+    ExplorerStandIn standIn;
     settings(QStringLiteral("WSTATE: maximized\r\n"));
     start(QStringLiteral("SRV,DB"));
     EXPECT_FALSE(RURereza::StartMaximized);
@@ -559,10 +581,12 @@ TEST_F(Startup, MainWindowShowsTheToolBarAndTheExplorer)
     ASSERT_EQ(main->Registry()->Count(), 1);
     frmContainer *explorer = main->ContainerOf(0);
     ASSERT_NE(explorer, nullptr);
-    EXPECT_EQ(explorer->Caption(), QStringLiteral("DataBase Explorer"));
-    auto *control = qobject_cast<ucToolPlaceholder *>(explorer->Control(QStringLiteral("AUTLOADED")));
+    // The explorer connected to the database of the command line and names it.
+    EXPECT_EQ(explorer->Caption(), QStringLiteral("DataBase Explorer  Server: SAMPLE     DataBase: Sales"));
+    auto *control = qobject_cast<ucExplore *>(explorer->Control(QStringLiteral("AUTLOADED")));
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->calls(), (QStringList{QStringLiteral("Start"), QStringLiteral("Set_Focus")}));
+    EXPECT_TRUE(control->Connected());
+    EXPECT_EQ(control->ucProc->ListCount(), 22);
     for (const char *name : {"cmdNew", "cmdExplorer", "cmdEditor", "cmdGrid", "cmdRun", "cmdNelgar", "cmdView", "cmdDebug"}) {
         QToolButton *b = main->Button(QString::fromLatin1(name));
         ASSERT_NE(b, nullptr) << name;
@@ -572,19 +596,16 @@ TEST_F(Startup, MainWindowShowsTheToolBarAndTheExplorer)
     EXPECT_TRUE(main->BandVisible(1));
     EXPECT_FALSE(main->BandVisible(2));
 
-    // What the window draws: the stand-in's caption in dark text on its light face.
+    // What the window draws: the procedure names in dark text on the list's face.
     const QImage shot = main->grab().toImage();
-    const QRect face(control->mapTo(main.get(), QPoint(0, 0)), control->size());
-    ASSERT_TRUE(shot.rect().contains(face));
-    int dark = 0, light = 0;
-    for (int y = face.top(); y < face.top() + 40; ++y)
-        for (int x = face.left(); x < face.left() + 200; ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            dark += c.lightness() < 100;
-            light += c == QColor(0xEB, 0xE5, 0xCD);
-        }
-    EXPECT_GT(dark, 50) << "the caption is drawn";
-    EXPECT_GT(light, 4000) << "on the stand-in's face";
+    const QRect face(control->ucProc->mapTo(main.get(), QPoint(0, 0)), control->ucProc->size());
+    ASSERT_TRUE(shot.rect().intersects(face));
+    int dark = 0;
+    const QRect seen = face.intersected(shot.rect());
+    for (int y = seen.top(); y < std::min(seen.bottom(), seen.top() + 60); ++y)
+        for (int x = seen.left(); x < std::min(seen.right(), seen.left() + 150); ++x)
+            dark += shot.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 50) << "the list draws its names";
 }
 
 TEST_F(Startup, NewInstanceButtonStartsTheProgramOnTheCurrentConnection)

@@ -1,0 +1,591 @@
+// The explorer window on a fresh copy of the sample server, through the shipped MSSQL profile: the connection
+// roads, the lists and their caches, the details, the history and snapshot buttons, bad input.
+#include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/data/embedded/EmbeddedProvider.h"
+#include "platform/forms/Twips.h"
+#include "platform/modal/Modal.h"
+#include "platform/system/Clipboard.h"
+#include "platform/text/TextFiles.h"
+#include "workbench/explorer/ExplorerConnect.h"
+#include "workbench/explorer/ucExplore.h"
+#include "workbench/frmContainer.h"
+#include "workbench/shell/Profiles.h"
+#include "workbench/shell/RURereza.h"
+#include "workbench/toolwin/ToolControls.h"
+#include "tests/support/SampleServer.h"
+#include "workbench/tests/shell_test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace RURereza;
+
+namespace {
+
+const QString SampleParams = QStringLiteral("SERVER=SAMPLE,DATABASE=Sales,PROFILE=MSSQL");
+
+QStringList linesOf(const ucListBox *list)
+{
+    QStringList out;
+    for (int i = 1; i <= list->ListCount(); ++i)
+        out << list->List(i);
+    return out;
+}
+
+class ExplorerWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        folder = testsupport::freshSampleServer();
+        ASSERT_FALSE(folder.isEmpty());
+        ado::setProviderFactory([f = folder](const ado::ConnectionParams &p, QString *error) -> std::unique_ptr<ado::Provider> {
+            if (p.dataSource.compare(QLatin1String("SAMPLE"), Qt::CaseInsensitive) != 0) {
+                *error = QStringLiteral("[DBNETLIB]SQL Server does not exist or access denied.");
+                return nullptr;
+            }
+            return makeEmbeddedProvider(f);
+        });
+        ucExplore::setOpener([this](ucExplore::Tool tool, const QString &text) {
+            static const char *names[] = {"Editor", "Grid", "Viewer"};
+            opened << QString::fromLatin1(names[int(tool)]) + QLatin1Char(':') + text;
+        });
+        QFile::remove(explorer::RecentFilePath());
+        QFile::remove(ProgramFolder::file(QStringLiteral("\\DBProt.sav")));
+    }
+    void TearDown() override
+    {
+        ex.reset();
+        ucExplore::setOpener({});
+        ado::setProviderFactory({});
+        ResetSharedState();
+    }
+
+    // A new explorer connected through a parameter text, sized like a roomy window.
+    void connectTo(const QString &params = SampleParams)
+    {
+        ex = std::make_unique<ucExplore>();
+        ex->resize(forms::TwipsToPixels(13000), forms::TwipsToPixels(9000));
+        ex->Start();
+        ex->ChangeConnection(params);
+        ex->ConnectOnShow();
+    }
+
+    // A real double click on a line that stands in the list's first page.
+    void doubleClickLine(ucListBox *list, int line)
+    {
+        list->SetStrPos(line);
+        const auto &st = list->state();
+        ASSERT_GE(line - st.iTopLine + 1, 1);
+        const QPoint p(forms::TwipsToPixels(st.TextLeft + 300),
+                       forms::TwipsToPixels(st.RowHeight * (line - st.iTopLine + 0.5)));
+        QTest::mouseClick(list->surface(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(list->surface(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(list->surface(), Qt::LeftButton, {}, p);
+    }
+
+    int lineOf(const ucListBox *list, const QString &text) const { return int(linesOf(list).indexOf(text)) + 1; }
+
+    QString folder;
+    modal::ScopedScript script;
+    QStringList opened;
+    std::unique_ptr<ucExplore> ex;
+};
+
+TEST_F(ExplorerWindow, ConnectsToTheSampleAndListsItsObjects)
+{
+    connectTo();
+    ASSERT_TRUE(ex->Connected()) << script->lastPrompt().toStdString();
+    EXPECT_FALSE(ex->Unloaded());
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
+
+    const QStringList procs = linesOf(ex->ucProc);
+    EXPECT_EQ(procs.size(), 22);
+    EXPECT_EQ(procs.first(), QStringLiteral("fnCustomerName"));
+    EXPECT_TRUE(procs.contains(QStringLiteral("spTopProducts")));
+    const QStringList tables = linesOf(ex->ucTable);
+    const int heading = int(tables.indexOf(QStringLiteral("::Views")));
+    ASSERT_GT(heading, 0);
+    EXPECT_EQ(tables.mid(0, heading).size(), 12);
+    EXPECT_TRUE(tables.mid(0, heading).contains(QStringLiteral("Order Details")));
+    EXPECT_EQ(tables.mid(heading + 1),
+              (QStringList{"vwCustomerSales", "vwEmployeeSales", "vwOpenOrders", "vwOrderTotals", "vwProductStock"}));
+    EXPECT_EQ(ex->lblProc->text(), QStringLiteral("Procedures:"));
+
+    // What the shell and the other windows see.
+    EXPECT_EQ(ex->ParentCaption(), QStringLiteral("DataBase Explorer  Server: SAMPLE     DataBase: Sales"));
+    EXPECT_EQ(CurServer, QStringLiteral("SAMPLE"));
+    EXPECT_EQ(CurDatabase, QStringLiteral("Sales"));
+    EXPECT_EQ(ProfileKind, QStringLiteral("MSSQL"));
+    EXPECT_EQ(ServerVersion, QStringLiteral("7"));
+    EXPECT_EQ(ConnectString, ex->Connect());
+    EXPECT_TRUE(ex->Connect().contains(QStringLiteral("Initial Catalog=Sales;Data Source=SAMPLE")));
+    EXPECT_EQ(ExplorerServer, QStringLiteral("SAMPLE"));
+    EXPECT_EQ(TableListText, ex->TableListCache());
+    EXPECT_EQ(ProcListText.count(CRLF), 22);
+    // Oracle-only controls stay hidden on SQL Server.
+    EXPECT_TRUE(ex->frm->isHidden());
+    EXPECT_TRUE(ex->optSeq->isHidden());
+    EXPECT_FALSE(ex->ToolButton(QStringLiteral("Shema"))->isEnabled());
+
+    QString recent;
+    GetFileText(explorer::RecentFilePath(), recent);
+    EXPECT_EQ(recent, explorer::RecentLine("SAMPLE", "Sales", "MSSQL"));
+}
+
+TEST_F(ExplorerWindow, ConnectionRoads)
+{
+    // A known connection with a start profile: no wizard, no recent-file line.
+    CurServer = QStringLiteral("SAMPLE");
+    CurDatabase = QStringLiteral("Sales");
+    StartProfile = QStringLiteral("MSSQL");
+    LoadProfile(QStringLiteral("MSSQL"));
+    ex = std::make_unique<ucExplore>();
+    EXPECT_EQ(ex->Server(), QStringLiteral("SAMPLE"));
+    EXPECT_TRUE(ex->Connect().contains(QStringLiteral("Data Source=SAMPLE")));
+    EXPECT_FALSE(QFile::exists(explorer::RecentFilePath()));
+    ex->ConnectOnShow();
+    EXPECT_TRUE(ex->Connected());
+    EXPECT_EQ(StartProfile, QString()); // used once
+
+    // A Chr(3) request waiting in PendingParam reconnects an open explorer and is used up.
+    PendingParam = QString(QChar(3)) + SampleParams;
+    const QString before = ex->lblOpen->text();
+    ex->ChangeConnection(QString());
+    EXPECT_EQ(PendingParam, QString());
+    EXPECT_TRUE(ex->Connected());
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Object"));
+    EXPECT_EQ(ex->ucProc->ListCount(), 22);
+    Q_UNUSED(before)
+
+    // The same through FindObject's Chr(3) form, and through a provider line: server and database come from the
+    // connection itself.
+    QString chr3 = QString(QChar(3)) + QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=Sales;Data Source=SAMPLE");
+    ex->FindObject(chr3);
+    EXPECT_TRUE(ex->Connected());
+    EXPECT_EQ(ex->Server(), QStringLiteral("SAMPLE"));
+    EXPECT_EQ(ex->DataBase(), QStringLiteral("Sales"));
+}
+
+TEST_F(ExplorerWindow, NoChoiceClosesTheWindow)
+{
+    // No connection known and the chooser gives nothing: the Show closes the window, no message.
+    ex = std::make_unique<ucExplore>();
+    EXPECT_TRUE(ex->Connect().isEmpty());
+    ex->ConnectOnShow();
+    EXPECT_TRUE(ex->Unloaded());
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+}
+
+TEST_F(ExplorerWindow, MissingServerOrDatabaseIsReportedAndClosesTheWindow)
+{
+    struct Case {
+        QString params;
+        QString message;
+    };
+    const Case cases[] = {
+        {"SERVER=NOSUCH,DATABASE=Sales,PROFILE=MSSQL", "Open connection: [DBNETLIB]SQL Server does not exist"},
+        {"SERVER=SAMPLE,DATABASE=NoSuchDb,PROFILE=MSSQL", "Open connection: "},
+        {"SERVER=SAMPLE,DATABASE=x;Data Source=NOSUCH,PROFILE=MSSQL", "Open connection: "},
+    };
+    for (const Case &c : cases) {
+        script->records.clear();
+        connectTo(c.params);
+        EXPECT_FALSE(ex->Connected()) << c.params.toStdString();
+        EXPECT_TRUE(ex->Unloaded()) << c.params.toStdString();
+        ASSERT_EQ(script->count(QStringLiteral("MsgBox")), 1) << c.params.toStdString();
+        EXPECT_TRUE(script->lastPrompt().startsWith(c.message)) << script->lastPrompt().toStdString();
+        EXPECT_EQ(ErrStage, QString());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(ExplorerWindow, ListsAreCachedAndReadAgainOnlyWhenAsked)
+{
+    connectTo();
+    const int afterConnect = ex->QueryCount();
+    EXPECT_EQ(afterConnect, 3); // procedures, tables, views
+
+    QString filter;
+    ex->LoadProcList(filter);
+    EXPECT_EQ(ex->QueryCount(), afterConnect) << "the procedure list comes from its cache";
+    EXPECT_EQ(CatalogResult.count(CRLF), 22);
+
+    // optTables already selected: nothing; cmdTbls reads tables and views again.
+    ex->optTables->setChecked(true);
+    EXPECT_EQ(ex->QueryCount(), afterConnect);
+    QTest::mouseClick(ex->cmdTbls, Qt::LeftButton);
+    EXPECT_EQ(ex->QueryCount(), afterConnect + 2);
+
+    // Views are read on every click; going back to tables shows the cache.
+    QTest::mouseClick(ex->cmdViews, Qt::LeftButton);
+    EXPECT_EQ(linesOf(ex->ucTable).size(), 5);
+    QTest::mouseClick(ex->cmdViews, Qt::LeftButton);
+    EXPECT_EQ(ex->QueryCount(), afterConnect + 4);
+    QTest::mouseClick(ex->cmdTbls, Qt::LeftButton);
+    EXPECT_EQ(ex->QueryCount(), afterConnect + 4);
+    EXPECT_EQ(linesOf(ex->ucTable).size(), 18);
+
+    // The toolbar's Refresh reads everything again.
+    ex->ToolButton(QStringLiteral("Refresh"))->click();
+    EXPECT_EQ(ex->QueryCount(), afterConnect + 7);
+}
+
+TEST_F(ExplorerWindow, TriggerListShowsEachTriggerOnItsTable)
+{
+    connectTo();
+    QTest::mouseClick(ex->cmdTrig, Qt::LeftButton);
+    EXPECT_TRUE(ex->optTriggers->isChecked());
+    const QStringList lines = linesOf(ex->ucTable);
+    EXPECT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Trigger on table: Orders   trOrders_Shipped")))
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Triggers."));
+
+    const int line = lineOf(ex->ucTable, QStringLiteral("Trigger on table: Orders   trOrders_Shipped"));
+    doubleClickLine(ex->ucTable, line);
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Trigger: trOrders_Shipped"));
+    EXPECT_TRUE(ex->ucText->Text().contains(QStringLiteral("CREATE TRIGGER trOrders_Shipped")));
+}
+
+TEST_F(ExplorerWindow, DoubleClicksShowDetails)
+{
+    connectTo();
+    // A procedure's source.
+    doubleClickLine(ex->ucProc, lineOf(ex->ucProc, QStringLiteral("spAddOrder")));
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spAddOrder"));
+    EXPECT_TRUE(ex->ucText->Text().contains(QStringLiteral("CREATE PROCEDURE spAddOrder"), Qt::CaseInsensitive));
+
+    // A table with a blank: quoted in the caption, its sections in order.
+    doubleClickLine(ex->ucTable, lineOf(ex->ucTable, QStringLiteral("Order Details")));
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Table: \"Order Details\""));
+    const QString table = ex->ucText->Text();
+    const int fields = int(table.indexOf(QStringLiteral("OrderID")));
+    const int indexes = int(table.indexOf(QStringLiteral("=======  Indexes:")));
+    const int deps = int(table.indexOf(QStringLiteral("=======  Triggers and Procedures:")));
+    EXPECT_GE(fields, 0);
+    EXPECT_GT(indexes, fields);
+    EXPECT_GT(deps, indexes);
+    EXPECT_TRUE(table.mid(deps).contains(QStringLiteral("dbo.spAddOrderLine"))) << table.mid(deps).toStdString();
+
+    // A view under the "::Views" heading while the Tables option is on: a view, source first.
+    doubleClickLine(ex->ucTable, lineOf(ex->ucTable, QStringLiteral("vwOrderTotals")));
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("View: vwOrderTotals"));
+    const QString view = ex->ucText->Text();
+    const int source = int(view.indexOf(QStringLiteral("CREATE VIEW vwOrderTotals"), 0, Qt::CaseInsensitive));
+    EXPECT_GE(source, 0) << view.left(200).toStdString();
+    EXPECT_GT(view.indexOf(QStringLiteral("=======  Fields:")), source);
+
+    // The heading itself opens nothing.
+    doubleClickLine(ex->ucTable, lineOf(ex->ucTable, QStringLiteral("::Views")));
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("View: vwOrderTotals"));
+    EXPECT_EQ(ex->ucText->Text(), view);
+
+    // Each opened object once in the protocol, newest first.
+    QString protocol;
+    GetFileText(ProgramFolder::file(QStringLiteral("\\DBProt.sav")), protocol);
+    EXPECT_EQ(protocol, QStringLiteral("\r\nView: vwOrderTotals\r\nTable: \"Order Details\"\r\nProcedure: spAddOrder"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ExplorerWindow, OpenButtonHandsTheShownObjectOn)
+{
+    connectTo();
+    doubleClickLine(ex->ucTable, lineOf(ex->ucTable, QStringLiteral("Order Details")));
+    QTest::mouseClick(ex->cmdOpen, Qt::LeftButton);
+    doubleClickLine(ex->ucProc, lineOf(ex->ucProc, QStringLiteral("spAddOrder")));
+    QTest::mouseClick(ex->cmdOpen, Qt::LeftButton);
+    EXPECT_EQ(opened, (QStringList{"Grid:Set RowCount 1500\r\nSelect * from \"Order Details\"(NoLock)", "Editor:spAddOrder"}));
+    EXPECT_EQ(ConnectString, ex->Connect());
+}
+
+TEST_F(ExplorerWindow, GoToObjectFindsTablesViewsAndProcedures)
+{
+    connectTo();
+    ex->GoToObject(QStringLiteral("dbo.orders"));
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Table: Orders"));
+    ex->GoToObject(QStringLiteral("VWOPENORDERS"));
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("View: vwOpenOrders"));
+    ex->GoToObject(QStringLiteral("spRestock"));
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spRestock"));
+    ex->GoToObject(QStringLiteral("x"));
+    ex->GoToObject(QStringLiteral("NoSuchThing"));
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spRestock"));
+    // With Chr(0) first the object goes to its tool window.
+    ex->GoToObject(QString(QChar(0)) + QStringLiteral("Order Details"));
+    EXPECT_EQ(opened.last(), QStringLiteral("Grid:Set RowCount 1500\r\nSelect * from \"Order Details\"(NoLock)"));
+}
+
+TEST_F(ExplorerWindow, HistoryRecordsShownObjectsAndWalksBack)
+{
+    connectTo();
+    QToolButton *left = ex->ToolButton(QStringLiteral("Left"));
+    QToolButton *right = ex->ToolButton(QStringLiteral("Right"));
+    EXPECT_FALSE(left->isEnabled());
+    for (const char *name : {"spAddOrder", "spRestock", "spShipOrder"}) {
+        doubleClickLine(ex->ucProc, lineOf(ex->ucProc, QString::fromLatin1(name)));
+        ex->ucText->SetStrPos(2);
+    }
+    EXPECT_EQ(ex->History().Count(), 2); // each open records the one shown before it
+    EXPECT_TRUE(left->isEnabled());
+    EXPECT_FALSE(right->isEnabled());
+
+    left->click();
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spRestock"));
+    EXPECT_EQ(ex->History().Count(), 3);
+    EXPECT_TRUE(right->isEnabled());
+    left->click();
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spAddOrder"));
+    EXPECT_FALSE(left->isEnabled());
+    right->click();
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spRestock"));
+
+    // The History menu lists the entries newest first, keyed History1...
+    QMenu *menu = ex->ToolMenu(QStringLiteral("History"));
+    ex->ToolbarDropDown(QStringLiteral("History"));
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Procedure: spShipOrder"));
+    EXPECT_EQ(menu->actions().at(2)->data().toString(), QStringLiteral("History3"));
+}
+
+TEST_F(ExplorerWindow, SnapshotButtonsStepThroughEarlierLists)
+{
+    connectTo();
+    EXPECT_FALSE(ex->cmdPrev->isEnabled());
+    ex->RefreshProcList(); // pushes the lists as they were
+    EXPECT_EQ(ex->Snapshots().Count(), 1);
+    EXPECT_TRUE(ex->cmdPrev->isEnabled());
+    EXPECT_FALSE(ex->cmdBack->isEnabled());
+    ex->RefreshProcList(); // the same list again: not pushed twice
+    EXPECT_EQ(ex->Snapshots().Count(), 1);
+
+    // A different list: the triggers; Prev brings the tables back.
+    ex->optTriggers->setChecked(true);
+    ex->ucProc->Text(QStringLiteral("only\r\n"));
+    QTest::mouseClick(ex->cmdPrev, Qt::LeftButton);
+    EXPECT_TRUE(ex->optTables->isChecked());
+    EXPECT_EQ(ex->ucProc->ListCount(), 22);
+    EXPECT_EQ(ex->ucTable->ListCount(), 18);
+    EXPECT_TRUE(ex->cmdBack->isEnabled());
+    QTest::mouseClick(ex->cmdBack, Qt::LeftButton);
+    EXPECT_EQ(linesOf(ex->ucProc), QStringList{QStringLiteral("only")});
+    EXPECT_TRUE(ex->optTriggers->isChecked());
+    EXPECT_FALSE(ex->cmdBack->isEnabled());
+}
+
+TEST_F(ExplorerWindow, ShownExplorerConnectsAndLaysOut)
+{
+    // The Show event connects; a window lays its panes out as it is resized.
+    ex = std::make_unique<ucExplore>();
+    ex->resize(forms::TwipsToPixels(13000), forms::TwipsToPixels(9000));
+    ex->Start();
+    ex->ChangeConnection(SampleParams);
+    EXPECT_FALSE(ex->Connected());
+    ex->show();
+    ASSERT_TRUE(ex->Connected());
+    // The first connect made the lists tall: the explorer's height less 2100 twips.
+    const double h = forms::PixelsToTwips(ex->height());
+    // (the list control rounds its height to whole rows)
+    EXPECT_NEAR(forms::PixelsToTwips(ex->ucProc->height()), h - 2100, 90);
+    ex->ToolButton(QStringLiteral("UpDown"))->click();
+    EXPECT_NEAR(forms::PixelsToTwips(ex->ucProc->height()), 2400, 90);
+    EXPECT_NEAR(forms::PixelsToTwips(ex->cmdOpen->y()) - forms::PixelsToTwips(ex->ucProc->y()), 2400 + 90, 15);
+    EXPECT_NEAR(forms::PixelsToTwips(ex->ucText->y()), 2400 + 1155, 15);
+    // Without a container the control keeps its size; the text pane fills it.
+    const QSize size = ex->size();
+    ex->resize(size.width() + 30, size.height());
+    EXPECT_EQ(ex->width(), size.width() + 30);
+    EXPECT_NEAR(forms::PixelsToTwips(ex->ucText->width()), forms::PixelsToTwips(ex->width()) - 200, 15);
+    EXPECT_EQ(ex->gWdtValue(), qRound(forms::PixelsToTwips(ex->width())));
+
+    // MAX covers the lists with the text pane, MIN gives them back.
+    QTest::mouseClick(ex->chkMax, Qt::LeftButton);
+    EXPECT_EQ(ex->chkMax->text(), QStringLiteral("MIN"));
+    EXPECT_EQ(ex->ucText->y(), ex->ucProc->y());
+    QTest::mouseClick(ex->chkMax, Qt::LeftButton);
+    EXPECT_EQ(ex->chkMax->text(), QStringLiteral("MAX"));
+    EXPECT_NEAR(forms::PixelsToTwips(ex->ucText->y()), 2400 + 1155, 15);
+}
+
+TEST_F(ExplorerWindow, MenuCommandsOutsideTheRangeDoNothing)
+{
+    connectTo();
+    const QString text = ex->ucText->Text();
+    for (qint32 n : {-1, 11, 1000}) {
+        ex->ofMenu(n);
+        EXPECT_EQ(ex->ucText->Text(), text);
+    }
+    qint32 refresh = 6;
+    const int before = ex->QueryCount();
+    ex->ofMenu(refresh);
+    EXPECT_EQ(ex->QueryCount(), before + 1); // the procedure list only
+}
+
+TEST_F(ExplorerWindow, NamesWithQuotesAndBracketsAreListedAndShown)
+{
+    connectTo();
+    {
+        ado::Connection conn;
+        ASSERT_TRUE(conn.Open(ex->Connect()));
+        conn.Execute(QStringLiteral("CREATE TABLE [it's]]odd] (id int, [na\"me] varchar(10))"));
+        ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    }
+    QTest::mouseClick(ex->cmdTbls, Qt::LeftButton);
+    const int line = lineOf(ex->ucTable, QStringLiteral("it's]odd"));
+    ASSERT_GT(line, 0) << linesOf(ex->ucTable).join(QLatin1Char('|')).toStdString();
+    doubleClickLine(ex->ucTable, line);
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Table: it's]odd"));
+    const QString text = ex->ucText->Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("na\"me"))) << text.toStdString();
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
+}
+
+TEST_F(ExplorerWindow, DroppedConnectionWhileListingLeavesTheWindowUsable)
+{
+    connectTo();
+    ado::Connection shared = ex->Conn(); // the same connection, as the server would drop it
+    shared.Close();
+    QTest::mouseClick(ex->cmdTbls, Qt::LeftButton);
+    ASSERT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_TRUE(script->lastPrompt().startsWith(QStringLiteral("Tables: "))) << script->lastPrompt().toStdString();
+    QTest::mouseClick(ex->cmdViews, Qt::LeftButton);
+    EXPECT_TRUE(script->lastPrompt().startsWith(QStringLiteral("Views: ")));
+    ex->ToolButton(QStringLiteral("Refresh"))->click();
+    EXPECT_FALSE(ex->Unloaded());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ErrStage, QString());
+
+    // The window still works: a new connection lists again.
+    script->records.clear();
+    ex->ChangeConnection(SampleParams);
+    EXPECT_TRUE(ex->Connected());
+    EXPECT_EQ(ex->ucProc->ListCount(), 22);
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
+}
+
+TEST_F(ExplorerWindow, FavouritesAnswerWithoutWizardChecksTheClipboard)
+{
+    connectTo();
+    sys::SetClipboardText(QStringLiteral("Use Project settings: C:\\proj"));
+    ex->RunFavouritesWizard(); // the library answers no favourite; the clipboard was the same before the run
+    EXPECT_TRUE(opened.isEmpty());
+    ex->CheckClipboardProject(QString());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Viewer:UseClipBoard")});
+    sys::ClearClipboard();
+}
+
+TEST_F(ExplorerWindow, FailedOracleOpenIsReportedAndClosesTheWindow)
+{
+    SavedLogins = QString(QChar(0)) + QStringLiteral("SCOTT|ORCL|tiger") + QString(QChar(0));
+    connectTo(QStringLiteral("SERVER=ORCL,DATABASE=scott,PROFILE=ORACLE"));
+    EXPECT_EQ(ex->Kind(), QStringLiteral("ORACLE"));
+    EXPECT_FALSE(ex->Connected());
+    EXPECT_TRUE(ex->Unloaded());
+    ASSERT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_TRUE(script->lastPrompt().startsWith(QStringLiteral("Open connection: [DBNETLIB]")))
+        << script->lastPrompt().toStdString();
+    EXPECT_FALSE(script->lastPrompt().contains(QStringLiteral("tiger")));
+    EXPECT_EQ(ConnPassword, QStringLiteral("tiger"));
+    // Nothing is published for the dead connection.
+    EXPECT_EQ(ExplorerServer, QString());
+    EXPECT_NE(ConnectString, ex->Connect());
+    EXPECT_EQ(ex->ucProc->ListCount(), 0);
+}
+
+TEST_F(ExplorerWindow, CancelledOraclePasswordStaysEmptyAndLeavesTheClipboard)
+{
+    struct Case {
+        QString before, after;
+    };
+    // The password dialog answers through the clipboard; what was there comes back, a short text is not kept.
+    const Case cases[] = {{"kept clipboard text", "kept clipboard text"}, {"abc", ""}};
+    for (const Case &c : cases) {
+        sys::SetClipboardText(c.before);
+        connectTo(QStringLiteral("SERVER=ORCL,DATABASE=scott,PROFILE=ORACLE"));
+        EXPECT_EQ(ConnPassword, QString()) << "an \"Error: ...\" answer is no password";
+        EXPECT_FALSE(ex->Connect().contains(QStringLiteral("Password"), Qt::CaseInsensitive)) << ex->Connect().toStdString();
+        EXPECT_TRUE(ex->Connect().contains(QStringLiteral("User ID=scott")));
+        EXPECT_EQ(sys::ClipboardText(), c.after);
+    }
+    sys::ClearClipboard();
+}
+
+TEST_F(ExplorerWindow, HostedExplorerEnlargesAndFillsItsContainer)
+{
+    frmContainer container;
+    auto *hosted = new ucExplore;
+    container.AddControl(hosted, QStringLiteral("AUTLOADED"));
+    hosted->setProperty("Tag", QStringLiteral("A_LOAD"));
+    container.show();
+    hosted->show(); // no Start yet: the connect waits (and there is no connection anyway)
+    container.setWidth(4000);
+    container.setHeight(3000);
+    EXPECT_GE(container.Width(), 7000 - 15); // within a pixel
+    EXPECT_GE(container.Height(), 5000 - 15);
+    qint32 w = 0;
+    hosted->ofWnd(w);
+    container.setWidth(9000);
+    EXPECT_NEAR(forms::PixelsToTwips(hosted->width()), container.Width() + 100, 15);
+    EXPECT_NEAR(forms::PixelsToTwips(hosted->height()), container.Height() - 400, 15);
+
+    // With StartMaximized the next resize only maximises the window and clears the flag.
+    StartMaximized = true;
+    container.setWidth(9500);
+    EXPECT_FALSE(StartMaximized);
+    EXPECT_EQ(container.WindowState(), 2);
+}
+
+TEST_F(ExplorerWindow, ToolbarButtonsAndMenus)
+{
+    connectTo();
+    const QStringList keys{"New",  "Open",  "Grid",     "Favr",    "nelGar", "Check", "vwText",
+                           "Debug", "qAnalyzer", "ofDelete", "Left", "Right", "History", "Refresh",
+                           "chgDB", "Favor", "Shema",    "Find",    "RunScript", "UpDown", "Exit"};
+    QStringList order;
+    for (QToolButton *b : ex->tlbr->findChildren<QToolButton *>())
+        if (keys.contains(b->objectName()))
+            order << b->objectName();
+    EXPECT_EQ(order, keys);
+    EXPECT_EQ(ex->ToolButton(QStringLiteral("Favr"))->toolTip(), QStringLiteral("Apllication queries"));
+    EXPECT_EQ(ex->ToolButton(QStringLiteral("UpDown"))->toolTip(), QStringLiteral("Pannels UpDown"));
+
+    // The vwText menu is built once; Shema is empty on SQL Server; History lists nothing yet.
+    ex->ToolbarDropDown(QStringLiteral("vwText"));
+    QMenu *vw = ex->ToolMenu(QStringLiteral("vwText"));
+    ASSERT_EQ(vw->actions().size(), 4);
+    QAction *first = vw->actions().first();
+    ex->ToolbarDropDown(QStringLiteral("vwText"));
+    EXPECT_EQ(vw->actions().size(), 4);
+    EXPECT_EQ(vw->actions().first(), first);
+    EXPECT_EQ(vw->actions().at(3)->text(), QStringLiteral("Check error symbols"));
+    ex->ToolbarDropDown(QStringLiteral("Shema"));
+    EXPECT_TRUE(ex->ToolMenu(QStringLiteral("Shema"))->actions().isEmpty());
+    ex->ToolbarDropDown(QStringLiteral("History"));
+    EXPECT_TRUE(ex->ToolMenu(QStringLiteral("History"))->actions().isEmpty());
+
+    // An unknown key does nothing; Exit closes the hosting window.
+    ex->ToolbarClick(QStringLiteral("NoSuchKey"));
+    EXPECT_FALSE(ex->Unloaded());
+    ex->ToolButton(QStringLiteral("Exit"))->click();
+    EXPECT_TRUE(ex->Unloaded());
+}
+
+TEST_F(ExplorerWindow, RegisteredAsTheExplorerToolKind)
+{
+    QString why;
+    std::unique_ptr<QWidget> w(toolwin::CreateToolControl(0, &why));
+    ASSERT_NE(qobject_cast<ucExplore *>(w.get()), nullptr) << why.toStdString();
+}
+
+} // namespace
