@@ -11,13 +11,17 @@ bool isSlash(QChar c)
 }
 } // namespace
 
-SearchRequest ParseSearchRequest(const QString &request)
+SearchRequest ParseSearchRequest(const QString &request, bool markers)
 {
     SearchRequest r;
     if (request.isEmpty())
         return r;
     r.kind = request.at(0).digitValue();
     QString t = request.mid(1);
+    if (!markers) {
+        r.text = t;
+        return r;
+    }
     if (t.left(4).compare(QLatin1String("NOT "), Qt::CaseInsensitive) == 0) {
         r.negate = true;
         t = t.mid(4);

@@ -13,7 +13,8 @@ struct SearchRequest {
     bool beginsWith = false; // first character "/" or "\"
 };
 
-SearchRequest ParseSearchRequest(const QString &request);
+// Without markers (the command library's pane) the text is looked for as it stands.
+SearchRequest ParseSearchRequest(const QString &request, bool markers = true);
 
 // True when value text reads as a number.
 bool IsNumberText(const QString &text);

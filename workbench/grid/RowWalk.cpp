@@ -89,10 +89,10 @@ QString RowWalk::searchRow(const WalkOptions &o, qint64 row, int currentColumn, 
     if (isNull)
         cell = QStringLiteral("NULL");
     const int type = m_source.Type(currentColumn);
-    if (o.search.kind == 4 && !o.library)
+    if (m_search.kind == 4 && !o.library)
         found = RepeatedValue(cell, m_previous);
     else
-        found = SearchMatches(o.search, cell, ValueLiteral(cell, type, 1, m_literals));
+        found = SearchMatches(m_search, cell, ValueLiteral(cell, type, 1, m_literals));
     if (!found)
         return {};
     QString values;
@@ -113,18 +113,16 @@ WalkResult RowWalk::Run(const WalkOptions &options, qint64 currentRow, int curre
     WalkOptions o = options;
     if (o.library) {
         o.valuesOnly = 0;
-        if (o.mode == WalkMode::Search) {
-            o.search.negate = o.search.notNumeric = o.search.beginsWith = o.search.endsWith = false;
-            if (o.search.kind > 3)
-                o.search.kind = 3;
-        }
     }
+    m_search = ParseSearchRequest(o.search, !o.library);
+    if (o.library && m_search.kind > 3)
+        m_search.kind = 3;
     WalkResult result;
     m_previous.clear();
     const bool search = o.mode == WalkMode::Search;
     const bool selected = !selection.isEmpty();
     qint64 row = selected ? selection.first() : currentRow;
-    if (search && o.search.kind == 2 && !selected)
+    if (search && m_search.kind == 2 && !selected)
         row = 0;
     result.table = TableFromSource(o.recordSource, o.history, !o.library);
     if (o.walk == 0 || o.mode == WalkMode::Update)
@@ -137,7 +135,7 @@ WalkResult RowWalk::Run(const WalkOptions &options, qint64 currentRow, int curre
         if (search) {
             bool found = false;
             collected += searchRow(o, row, currentColumn, found);
-            if (found && !selected && o.search.kind >= 3)
+            if (found && !selected && m_search.kind >= 3)
                 break;
         } else {
             const bool identity = !o.oracle && !o.quiet && o.firstColumn == 0 && (o.library || !goDone);

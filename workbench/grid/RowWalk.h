@@ -38,7 +38,7 @@ struct WalkOptions {
     bool library = false;   // the command library's pane: identity around every statement, "-- GO" after each
     QString recordSource;   // the statement the grid was filled from
     QString history;        // the pane's query history, newest first
-    SearchRequest search;
+    QString search; // the search request: the kind digit and the text with its markers
 };
 
 struct WalkResult {
@@ -69,6 +69,7 @@ private:
 
     RowSource &m_source;
     LiteralContext &m_literals;
+    SearchRequest m_search;
     QString m_previous; // repeated-values test
 };
 

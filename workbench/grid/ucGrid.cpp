@@ -333,7 +333,7 @@ void ucGrid::MakeInserts()
         o.commented = form.chkLand->isChecked();
     } else {
         o.mode = grid::WalkMode::Search;
-        o.search = grid::ParseSearchRequest(request);
+        o.search = request;
         forms::DoEvents();
     }
     ShowStopPanel(true);
