@@ -23,10 +23,13 @@ QList<Piece> statementRows(const QString &text)
 {
     QList<Piece> rows;
     qsizetype at = 0;
+    qsizetype ins = text.indexOf(InsertWord);
     while (at < text.size()) {
         const qsizetype go = text.indexOf(GoMark, at);
         const qsizetype end = go < 0 ? text.size() : go + GoMark.size();
-        const qsizetype ins = text.indexOf(InsertWord, at);
+        // The next "Insert " is looked for again only once it is behind us, so the scan stays linear.
+        if (ins >= 0 && ins < at)
+            ins = text.indexOf(InsertWord, at);
         if (ins >= 0 && ins < end)
             rows.append({ins, end - ins});
         at = end;
@@ -77,8 +80,10 @@ private:
     {
         m_linesBuilt = true;
         qsizetype start = 0;
+        qsizetype end = m_text.indexOf(ValueEnd);
         while (start < m_text.size()) {
-            const qsizetype end = m_text.indexOf(ValueEnd, start);
+            if (end >= 0 && end < start)
+                end = m_text.indexOf(ValueEnd, start);
             const qsizetype lf = m_text.indexOf(QLatin1Char('\n'), start);
             if (end >= 0 && (lf < 0 || end < lf))
                 m_lines[QStringView(m_text).mid(start, end + 1 - start).toString()].append(start);
@@ -224,8 +229,11 @@ CompareOutcome CompareTexts(const QString &text1, const QString &text2, int mode
     RowPool pool(text2);
     QString rest;
     qsizetype at = 0;
+    qsizetype end1 = text1.indexOf(ValueEnd);
+    qsizetype ins = text1.indexOf(InsertWord);
     while (at < text1.size()) {
-        const qsizetype end1 = text1.indexOf(ValueEnd, at);
+        if (end1 >= 0 && end1 < at)
+            end1 = text1.indexOf(ValueEnd, at);
         if (end1 >= 0) {
             const QString row = text1.mid(at, end1 + 1 - at);
             at = end1 + 1;
@@ -237,7 +245,8 @@ CompareOutcome CompareTexts(const QString &text1, const QString &text2, int mode
         }
         const qsizetype go = text1.indexOf(GoMark, at);
         const qsizetype end = go < 0 ? text1.size() : go + GoMark.size();
-        const qsizetype ins = text1.indexOf(InsertWord, at);
+        if (ins >= 0 && ins < at)
+            ins = text1.indexOf(InsertWord, at);
         if (ins >= 0 && ins < end) {
             const QString row = text1.mid(ins, end - ins);
             if (!pool.takeStatement(row))
