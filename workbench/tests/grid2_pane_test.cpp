@@ -4,6 +4,9 @@
 #include "workbench/tests/grid_fixture.h"
 
 #include "controls/ucEditor.h"
+#include "controls/ucListBox.h"
+#include "workbench/shell/PopupMenu.h"
+#include "workbench/shell/frmMenu.h"
 #include "platform/system/Clipboard.h"
 #include "workbench/grid/RecordsetModel.h"
 #include "workbench/grid/frmCompareDLG.h"
@@ -15,6 +18,8 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -271,4 +276,56 @@ TEST_F(Grid2Pane, GridWindowPairsGridsOneAndTwoForTheCompare)
     script->onForm = [](QWidget *) { return int(QDialog::Rejected); };
     w.Pane(1)->ofMenu(menu);
     EXPECT_EQ(script->records.size(), before + 1);
+}
+
+TEST_F(Grid2Pane, WithoutAPartnerTheRowsTravelThroughTheClipboard)
+{
+    ucDBGrid w;
+    w.Start();
+    w.resize(900, 700);
+    w.show();
+    w.Pane(1)->RunQuery(L("select * from Pets"), true);
+    QStringList menuLines;
+    // The compare dialog asks for value lists; the menu then picks the given line.
+    auto answer = [&](int pick) {
+        script->onForm = [&menuLines, pick](QWidget *f) {
+            if (auto *d = qobject_cast<frmCompareDLG *>(f)) {
+                d->opt[2]->setChecked(true);
+                return int(QDialog::Accepted);
+            }
+            auto *m = qobject_cast<frmMenu *>(f);
+            EXPECT_NE(m, nullptr);
+            if (!m)
+                return 0;
+            menuLines.clear();
+            for (int i = 1; i <= m->ucLst->ListCount(); ++i)
+                menuLines << m->ucLst->List(i);
+            m->ucLst->SetStrPos(pick);
+            QTest::mouseClick(m->cmdOk, Qt::LeftButton);
+            return 1;
+        };
+    };
+    // Grid 2 has no rows: save grid 1's rows.
+    answer(1);
+    qint32 menu = 9;
+    w.Pane(1)->ofMenu(menu);
+    EXPECT_EQ(menuLines.mid(0, 3), (QStringList{L("Save current Grid records into ClipBoard."), L("Get records from ClipBoard."), L("Cancel")}));
+    EXPECT_EQ(script->lastPrompt(), L("Records placed into ClipBoard"));
+    EXPECT_TRUE(sys::ClipboardText().startsWith(L("1, Ann, 10.5, a") + QChar(1) + CRLF));
+
+    // Later, another grid whose partner is empty compares against them.
+    exec(L("delete from Pets where ID = 4"));
+    exec(L("insert into Pets values (9, N'New', 1, null)"));
+    w.Pane(2)->RunQuery(L("select * from Pets"), true);
+    w.Pane(1)->RunQuery(L("select * from Pets where ID < 0"), true);
+    answer(2);
+    w.Pane(2)->ofMenu(menu);
+    EXPECT_EQ(script->lastPrompt(), L("INSERT statements placed into ClipBoard."));
+    EXPECT_EQ(sys::ClipboardText(), L("9, New, 1, Null") + CRLF + CRLF + L("-- Grid2 -> Grid1") + CRLF + CRLF + L("4, Dee, 7, ") + CRLF);
+
+    // A clipboard without rows: nothing to compare.
+    sys::SetClipboardText(L("x"));
+    w.Pane(2)->ofMenu(menu);
+    EXPECT_EQ(script->lastPrompt(), L("Data not found. Make select into Grid1 and Grid2 to compare."));
+    RURereza::UnloadMenu(true);
 }
