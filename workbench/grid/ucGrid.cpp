@@ -17,6 +17,8 @@
 #include "workbench/grid/GridViewRows.h"
 #include "workbench/grid/frmCompareDLG.h"
 #include "workbench/grid/frmInsert.h"
+#include "workbench/grid/frmMsDet.h"
+#include "workbench/grid/frmSearch.h"
 #include "workbench/grid/frmUpdate.h"
 #include "workbench/shell/PopupMenu.h"
 #include "platform/system/Clipboard.h"
@@ -410,6 +412,36 @@ void ucGrid::MakeUpdateRows(const QString &spec)
     moveToRow(last);
     if (text.size() > 8)
         textutils::CopyToClipboard(text, QStringLiteral("UPDATE statements placed into ClipBoard."));
+}
+
+void ucGrid::FindInPane(const QString &wrd)
+{
+    InsText.clear();
+    QString text = wrd.isEmpty() ? m_txtSql->SelText() : wrd;
+    int kind = 0;
+    {
+        frmSearch form(this);
+        kind = form.Display(text);
+    }
+    if (kind == 0 || text.isEmpty())
+        return;
+    if (kind == 1) {
+        m_txtSql->FindWord(text, false, false);
+        return;
+    }
+    InsText = QString::number(kind) + text;
+    MakeInserts();
+    QString result = InsText;
+    InsText.clear();
+    if (kind == 3)
+        return;
+    qint32 answer = 0;
+    {
+        frmMsDet form(this);
+        form.Display(result, 3, QStringLiteral("::"), GridConn, answer);
+    }
+    if (answer > 0)
+        m_txtSql->SelStart(answer);
 }
 
 void ucGrid::CompareGrids()

@@ -67,6 +67,8 @@ public:
     void MakeUpdate();
     void MakeUpdateRows(const QString &spec);
     void CompareGrids();
+    // The grid search: the search dialog, then the walk over the current column; wrd preset as the text.
+    void FindInPane(const QString &wrd);
 
     // Runs a query text into the grid (or executes a data-changing one); bHist records it in sHist.
     void RunQuery(QString sText, bool bHist);

@@ -11,6 +11,8 @@
 #include "workbench/grid/RecordsetModel.h"
 #include "workbench/grid/frmCompareDLG.h"
 #include "workbench/grid/frmInsert.h"
+#include "workbench/grid/frmMsDet.h"
+#include "workbench/grid/frmSearch.h"
 #include "workbench/grid/frmUpdate.h"
 #include "workbench/grid/ucDBGrid.h"
 
@@ -18,6 +20,8 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QRadioButton>
@@ -328,4 +332,97 @@ TEST_F(Grid2Pane, WithoutAPartnerTheRowsTravelThroughTheClipboard)
     w.Pane(2)->ofMenu(menu);
     EXPECT_EQ(script->lastPrompt(), L("Data not found. Make select into Grid1 and Grid2 to compare."));
     RURereza::UnloadMenu(true);
+}
+
+TEST_F(Grid2Pane, FindInPaneShowsTheFoundRowsInTheLookUpDialog)
+{
+    auto pane = makePane();
+    pane->RunQuery(L("select * from Pets"), true);
+    pane->dtGrid()->setCurrentIndex(pane->Model()->index(3, 1));
+    QStringList entries;
+    QString detail;
+    script->onForm = [&](QWidget *f) {
+        if (auto *s = qobject_cast<frmSearch *>(f)) {
+            EXPECT_EQ(s->txtFind->text(), L("n"));
+            s->txtFind->setText(L("n/"));
+            s->opt[1]->setChecked(true); // from the first row
+            return int(QDialog::Accepted);
+        }
+        auto *d = qobject_cast<frmMsDet *>(f);
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return 0;
+        EXPECT_EQ(d->windowTitle(), L("LookUp Dialog"));
+        for (int i = 0; i < d->lstMaster->count(); ++i)
+            entries << d->lstMaster->item(i)->text();
+        d->lstMaster->setCurrentRow(0);
+        detail = d->txtDetail->toPlainText();
+        return int(QDialog::Accepted);
+    };
+    pane->FindInPane(L("n"));
+    EXPECT_EQ(detail, L("::'Ann'\n1, 'Ann', 10.5, 'a'\n"));
+    // Names ending in n: Ann only; "O'Neil" and the others do not.
+    EXPECT_EQ(entries, QStringList{L("::'Ann'")});
+    EXPECT_TRUE(pane->InsText.isEmpty());
+
+    // Kind 3 stops on the found row and shows no list.
+    script->onForm = [](QWidget *f) {
+        auto *s = qobject_cast<frmSearch *>(f);
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return 0;
+        s->txtFind->setText(L("/ла"));
+        s->opt[2]->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
+    const int forms = script->count(L("Form"));
+    pane->FindInPane(QString());
+    EXPECT_EQ(script->count(L("Form")), forms + 1);
+    EXPECT_EQ(pane->dtGrid()->currentIndex().row(), 2);
+}
+
+TEST(Grid2LookUp, EntriesPositionsAndCompare)
+{
+    modal::ScopedScript script;
+    const QString text = L("::'A'\r\n1, 'A'\r\nxy::no\r\n :: two\r\n::ZZend");
+    QString detail;
+    script->onForm = [&](QWidget *f) {
+        auto *d = qobject_cast<frmMsDet *>(f);
+        if (!d)
+            return 0;
+        EXPECT_EQ(d->lstMaster->count(), 3);
+        EXPECT_FALSE(d->cmdCompare->isVisibleTo(d));
+        d->lstMaster->setCurrentRow(1);
+        detail = d->txtDetail->toPlainText();
+        return int(QDialog::Accepted);
+    };
+    QString t = text;
+    qint32 result = 0;
+    {
+        frmMsDet form;
+        form.Display(t, 3, L("::"), ado::Connection(), result);
+    }
+    EXPECT_EQ(result, text.indexOf(L(" :: two")) + 1);
+    EXPECT_EQ(detail, L(" :: two\n::ZZend"));
+
+    // With character 4 the Compare button takes two chosen entries and gives their heading codes.
+    script->onForm = [](QWidget *f) {
+        auto *d = qobject_cast<frmMsDet *>(f);
+        if (!d)
+            return 0;
+        EXPECT_TRUE(d->cmdCompare->isVisibleTo(d));
+        d->lstMaster->item(0)->setSelected(true);
+        QTest::mouseClick(d->cmdCompare, Qt::LeftButton);
+        EXPECT_EQ(d->result(), 0); // one chosen entry is refused
+        d->lstMaster->item(2)->setSelected(true);
+        QTest::mouseClick(d->cmdCompare, Qt::LeftButton);
+        return d->result();
+    };
+    {
+        frmMsDet form;
+        form.Display(t, 3, QString(QChar(4)) + L("::"), ado::Connection(), result);
+    }
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(t, L("'AZZ"));
 }
