@@ -1,6 +1,7 @@
 #include "workbench/grid/frmCompareDLG.h"
 
 #include "platform/modal/Modal.h"
+#include "workbench/grid/DialogParts.h"
 
 #include <QDialogButtonBox>
 #include <QRadioButton>
@@ -11,20 +12,12 @@ frmCompareDLG::frmCompareDLG(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmCompareDLG"));
     setWindowTitle(QStringLiteral("Compare GRID1 and GRID2"));
     auto *layout = new QVBoxLayout(this);
-    const char *captions[4] = {"Compare Tables with  first column", "Compare Tables without first column",
-                               "Compare only visible columns", "Compare only current columns"};
-    for (int i = 0; i < 4; ++i) {
-        opt[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
-        opt[i]->setObjectName(QStringLiteral("opt%1").arg(i + 1));
-        layout->addWidget(opt[i]);
-    }
-    opt[0]->setChecked(true);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    grid::AddOptions(this, layout,
+                     {QStringLiteral("Compare Tables with  first column"), QStringLiteral("Compare Tables without first column"),
+                      QStringLiteral("Compare only visible columns"), QStringLiteral("Compare only current columns")},
+                     opt);
+    QDialogButtonBox *buttons = grid::OkCancel(this);
     buttons->addButton(QDialogButtonBox::Help);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
 

@@ -1,6 +1,7 @@
 #include "workbench/grid/frmInsert.h"
 
 #include "platform/modal/Modal.h"
+#include "workbench/grid/DialogParts.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -20,11 +21,7 @@ frmInsert::frmInsert(QWidget *parent) : QDialog(parent)
     layout->addWidget(chkLand);
     layout->addWidget(chkCols);
     layout->addWidget(chkRows);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = grid::OkCancel(this);
     layout->addWidget(buttons);
 }
 

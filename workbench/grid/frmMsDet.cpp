@@ -1,6 +1,7 @@
 #include "workbench/grid/frmMsDet.h"
 
 #include "platform/modal/Modal.h"
+#include "workbench/grid/DialogParts.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -20,12 +21,8 @@ frmMsDet::frmMsDet(QWidget *parent) : QDialog(parent)
     txtDetail->setReadOnly(true);
     layout->addWidget(lstMaster);
     layout->addWidget(txtDetail);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QDialogButtonBox *buttons = grid::OkCancel(this);
     cmdCompare = buttons->addButton(QStringLiteral("Compare"), QDialogButtonBox::ActionRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(cmdCompare, &QPushButton::clicked, this, [this] {
         if (lstMaster->selectedItems().size() != 2)
             return; // Compare needs two chosen entries

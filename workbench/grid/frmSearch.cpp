@@ -1,6 +1,7 @@
 #include "workbench/grid/frmSearch.h"
 
 #include "platform/modal/Modal.h"
+#include "workbench/grid/DialogParts.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -15,19 +16,12 @@ frmSearch::frmSearch(QWidget *parent) : QDialog(parent)
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     layout->addWidget(txtFind);
-    const char *captions[4] = {"Text searching", "Search from GRID first row", "Search from GRID current row",
-                               "Search Repeated values"};
-    for (int i = 0; i < 4; ++i) {
-        opt[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
-        opt[i]->setObjectName(QStringLiteral("opt%1").arg(i + 1));
-        layout->addWidget(opt[i]);
-    }
+    grid::AddOptions(this, layout,
+                     {QStringLiteral("Text searching"), QStringLiteral("Search from GRID first row"),
+                      QStringLiteral("Search from GRID current row"), QStringLiteral("Search Repeated values")},
+                     opt);
     opt[2]->setChecked(true);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = grid::OkCancel(this);
     layout->addWidget(buttons);
 }
 

@@ -1,6 +1,7 @@
 #include "workbench/grid/frmUpdate.h"
 
 #include "platform/modal/Modal.h"
+#include "workbench/grid/DialogParts.h"
 #include "platform/text/TextUtils.h"
 
 #include <QCheckBox>
@@ -47,11 +48,7 @@ frmUpdate::frmUpdate(QWidget *parent) : QDialog(parent)
     layout->addRow(cmbID, txtID);
     layout->addRow(chkRows);
     layout->addRow(chkClip);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = grid::OkCancel(this);
     layout->addRow(buttons);
     // A chosen column brings its value from the row.
     connect(cmbSet, &QComboBox::currentIndexChanged, this, [this](int i) { txtSet->setText(m_parts.values.value(i)); });

@@ -105,29 +105,24 @@ TEST(Grid2Insert, OptionsShapeTheStatements)
         WalkOptions options;
         QString expected;
     };
-    WalkOptions noFirst;
-    noFirst.firstColumn = 1;
+    // Options without the first column (so without identity lines) over a record source.
+    auto from = [](const QString &source, const QString &history = QString()) {
+        WalkOptions o;
+        o.firstColumn = 1;
+        o.recordSource = source;
+        o.history = history;
+        return o;
+    };
+    const WalkOptions noFirst = from(QString());
     WalkOptions oracle;
     oracle.oracle = true;
-    WalkOptions commented;
+    WalkOptions commented = noFirst;
     commented.commented = true;
-    commented.firstColumn = 1;
-    WalkOptions alias;
-    alias.recordSource = L("select * from Orders o where ID > 0");
-    alias.firstColumn = 1;
-    WalkOptions noFrom;
-    noFrom.recordSource = L("exec GetOrders");
-    noFrom.firstColumn = 1;
-    WalkOptions nolock;
-    nolock.recordSource = L("select * from Orders(NoLock)");
-    nolock.firstColumn = 1;
-    WalkOptions quoted;
-    quoted.recordSource = L("select * from \"Order Lines\" where 1=1");
-    quoted.firstColumn = 1;
-    WalkOptions history;
-    history.recordSource = L("Orders");
-    history.history = L("old") + CRLF + L("select Name\r\nfrom Orders2 where 1=1");
-    history.firstColumn = 1;
+    WalkOptions alias = from(L("select * from Orders o where ID > 0"));
+    const WalkOptions noFrom = from(L("exec GetOrders"));
+    const WalkOptions nolock = from(L("select * from Orders(NoLock)"));
+    const WalkOptions quoted = from(L("select * from \"Order Lines\" where 1=1"));
+    const WalkOptions history = from(L("Orders"), L("old") + CRLF + L("select Name\r\nfrom Orders2 where 1=1"));
     const Case cases[] = {
         {"without the first column", noFirst,
          CRLF + CRLF + L("  Insert into Orders (Name)") + CRLF + L(" Values ('Ann')  ") + CRLF + L("-- GO") + CRLF},
