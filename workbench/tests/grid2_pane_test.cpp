@@ -134,6 +134,25 @@ TEST_F(Grid2Pane, InsertStatementsOfMarkedRowsRefillAnEmptyCopy)
     EXPECT_EQ(sys::ClipboardText(), L("before"));
 }
 
+TEST_F(Grid2Pane, DatesAndDecimalsSurviveTheRoundTrip)
+{
+    exec(L("create table Stamps (ID int, At datetime, Amount decimal(12,4), Big bigint)"));
+    exec(L("create table StampsCopy (ID int, At datetime, Amount decimal(12,4), Big bigint)"));
+    exec(L("insert into Stamps values (1, '2002-08-25 10:30:00', 12.5, 9000000000)"));
+    exec(L("insert into Stamps values (2, null, -0.0001, null)"));
+    auto pane = makePane();
+    pane->RunQuery(L("select * from Stamps"), true);
+    answerInsert(true);
+    qint32 menu = 3;
+    pane->ofMenu(menu);
+    QString text = sys::ClipboardText();
+    // The server's decimal is adNumeric (bare); bigint is quoted.
+    EXPECT_TRUE(text.contains(L(" Values (1, '2002-08-25 10:30:00', 12.5, '9000000000')  "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(L(" Values (2, Null, -0.0001, Null)  ")));
+    exec(text.replace(L("Insert into Stamps "), L("Insert into StampsCopy ")));
+    EXPECT_EQ(rows(L("select * from StampsCopy order by ID")), rows(L("select * from Stamps order by ID")));
+}
+
 TEST_F(Grid2Pane, OfInsServesTheCompareAndHiddenColumnsStayOut)
 {
     auto pane = makePane();
