@@ -4,6 +4,7 @@
 #include "workbench/grid/RecordsetModel.h"
 
 #include <QItemSelectionModel>
+#include <QSet>
 #include <QTableView>
 
 namespace grid {
@@ -47,11 +48,14 @@ QList<qint64> GridViewRows::MarkedRows() const
     const QItemSelectionModel *selection = m_view->selectionModel();
     if (!selection)
         return rows;
-    // Ranges come in the order they were selected.
+    // Ranges come in the order they were selected; a row marked twice counts where it was first marked.
+    QSet<int> seen;
     for (const QItemSelectionRange &range : selection->selection())
         for (int r = range.top(); r <= range.bottom(); ++r)
-            if (!rows.contains(r) && selection->isRowSelected(r, QModelIndex()))
+            if (!seen.contains(r) && selection->isRowSelected(r, QModelIndex())) {
+                seen.insert(r);
                 rows.append(r);
+            }
     return rows;
 }
 
