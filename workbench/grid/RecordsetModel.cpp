@@ -12,12 +12,14 @@ void RecordsetModel::setRecordset(const ado::Recordset &rs, qint64 recordLimit)
     m_rows.clear();
     m_captions.clear();
     m_numeric.clear();
+    m_types.clear();
     m_open = rs.State() == ado::adStateOpen;
     if (m_open) {
         const ado::Fields fields = m_rs.Fields();
         for (int c = 0; c < fields.Count(); ++c) {
             m_captions.append(fields.Item(c).Name());
             m_numeric.append(ado::IsNumericDataType(fields.Item(c).Type()));
+            m_types.append(fields.Item(c).Type());
         }
     }
     endResetModel();

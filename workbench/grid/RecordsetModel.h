@@ -27,6 +27,8 @@ public:
     qint64 RecordCount() const;
     qint64 FetchedRows() const { return m_rows.size(); }
     QStringList Captions() const { return m_captions; }
+    // The ADO type code of a column's field; -1 outside.
+    int Type(int column) const { return column >= 0 && column < m_types.size() ? m_types.at(column) : -1; }
     // The value of a read row and column (0-based); a null QVariant for NULL or outside.
     QVariant Value(int row, int column) const;
     // Reads on until row (0-based) is read or the result ends.
@@ -47,6 +49,7 @@ private:
     bool m_open = false;
     QStringList m_captions;
     QVector<bool> m_numeric; // per column: shown right-aligned
+    QVector<int> m_types;
     QVector<QVector<QVariant>> m_rows;
 };
 

@@ -47,6 +47,17 @@ ucDBGrid::ucDBGrid(QWidget *parent) : QWidget(parent)
             if (frmMDI *mdi = frmMDI::Instance())
                 mdi->RunNelgar(QLatin1Char('[') + wrd + QLatin1Char(']'));
         });
+        connect(pane, &ucGrid::CompareGrid, this, [this, n](QString &sRes1, QString &sRes2, qint32 &iFirst) {
+            // Grids 1 and 2 are partners; the third grid has none.
+            if (n > 2)
+                return;
+            sRes1 = m_panes[n - 1]->of_Ins(iFirst);
+            if (sRes1.size() <= 1)
+                return;
+            const int other = n == 1 ? 2 : 1;
+            m_tab->setCurrentIndex(other - 1);
+            sRes2 = m_panes[other - 1]->of_Ins(iFirst);
+        });
         connect(pane, &ucGrid::GetFunc, this, [](QString &sWrd) {
             if (frmMDI *mdi = frmMDI::Instance())
                 mdi->RunExplore(sWrd);

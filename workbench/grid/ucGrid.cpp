@@ -13,6 +13,15 @@
 #include "platform/text/TextUtils.h"
 #include "workbench/frmMDI.h"
 #include "workbench/grid/ConnectionChooser.h"
+#include "workbench/grid/GridCompare.h"
+#include "workbench/grid/GridViewRows.h"
+#include "workbench/grid/frmCompareDLG.h"
+#include "workbench/grid/frmInsert.h"
+#include "workbench/grid/frmMsDet.h"
+#include "workbench/grid/frmSearch.h"
+#include "workbench/grid/frmUpdate.h"
+#include "workbench/shell/PopupMenu.h"
+#include "platform/system/Clipboard.h"
 #include "workbench/grid/QueryPlan.h"
 #include "workbench/grid/RecordsetModel.h"
 #include "workbench/shell/Catalogue.h"
@@ -20,6 +29,7 @@
 #include "workbench/shell/RURereza.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -260,8 +270,224 @@ QString ucGrid::Text() const
 
 void ucGrid::ofMenu(qint32 &indx)
 {
-    if (indx == 13)
+    if (indx == 3)
+        MakeInserts();
+    else if (indx == 4)
+        MakeUpdate();
+    else if (indx == 9)
+        CompareGrids();
+    else if (indx == 13)
         cmdFont_Click();
+}
+
+// ---- statement makers
+
+qint64 ucGrid::currentRow() const
+{
+    const QModelIndex current = m_dtGrid->currentIndex();
+    if (current.isValid())
+        return current.row();
+    return m_model->rowCount() > 0 ? 0 : -1;
+}
+
+void ucGrid::moveToRow(qint64 row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int column = std::max(0, m_dtGrid->currentIndex().column());
+    m_dtGrid->selectionModel()->setCurrentIndex(m_model->index(int(row), column), QItemSelectionModel::NoUpdate);
+}
+
+bool ucGrid::dateProbeFails()
+{
+    if (!m_hasConn)
+        return true;
+    GridConn.Execute(QStringLiteral("select convert(datetime,'25.08.02')"));
+    return !GridConn.Errors().isEmpty();
+}
+
+void ucGrid::MakeInserts()
+{
+    bCancel = 0;
+    const QString request = InsText;
+    InsText.clear();
+    grid::GridViewRows rows(m_dtGrid, m_model);
+    const QList<qint64> marked = rows.MarkedRows();
+    grid::WalkOptions o;
+    o.oracle = uProfile == QLatin1String("ORACLE");
+    o.recordSource = m_lastSource;
+    o.history = sHist;
+    const QChar first = request.isEmpty() ? QChar() : request.front();
+    if (SkipKeyPress) {
+        o.mode = grid::WalkMode::Update;
+    } else if (request.size() == 1 && first.unicode() >= 5 && first.unicode() <= 8) {
+        o.quiet = true;
+        o.walk = 1;
+        o.firstColumn = first.unicode() == 6 ? 1 : 0;
+        o.valuesOnly = first.unicode() == 7 ? 1 : first.unicode() == 8 ? 2 : 0;
+    } else if (request.size() < 2) {
+        DateState = 0;
+        frmInsert form(this);
+        if (form.Display() != 1)
+            return;
+        o.walk = form.chkRows->isChecked() ? 1 : 0;
+        o.firstColumn = form.chkCols->isChecked() ? 1 : 0;
+        o.commented = form.chkLand->isChecked();
+    } else {
+        o.mode = grid::WalkMode::Search;
+        o.search = request;
+        forms::DoEvents();
+    }
+    ShowStopPanel(true);
+    grid::LiteralContext literals;
+    literals.oracle = o.oracle;
+    literals.dateState = &DateState;
+    literals.probe = [this] { return dateProbeFails(); };
+    grid::RowWalk walk(rows, literals);
+    walk.stopRequested = [this] {
+        forms::DoEvents();
+        return bCancel != 0;
+    };
+    const int column = std::max(0, m_dtGrid->currentIndex().column());
+    const grid::WalkResult result = walk.Run(o, currentRow(), column, marked);
+    m_frame->hide();
+    moveToRow(result.row);
+    if (o.mode == grid::WalkMode::Update) {
+        UpdList = result.text;
+    } else if (o.mode == grid::WalkMode::Search || o.quiet) {
+        InsText = result.text;
+    } else if (o.walk == 0) {
+        if (!result.text.isEmpty()) {
+            const QString all = m_txtSql->Text() + result.text;
+            m_txtSql->Text(all);
+            m_txtSql->SelStart(qint32(std::max<qsizetype>(0, all.size() - 1)));
+        }
+    } else if (!result.text.isEmpty()) {
+        textutils::CopyToClipboard(result.text, QStringLiteral("INSERT statements placed into ClipBoard."));
+    }
+}
+
+QString ucGrid::of_Ins(qint32 &mode)
+{
+    InsText = QChar(char16_t(mode + 5));
+    MakeInserts();
+    const QString result = InsText;
+    InsText.clear();
+    return result;
+}
+
+void ucGrid::MakeUpdate()
+{
+    SkipKeyPress = true;
+    UpdList.clear();
+    InsText.clear();
+    DateState = 0;
+    MakeInserts();
+    SkipKeyPress = false;
+    if (UpdList.size() <= 3)
+        return;
+    QString answer;
+    {
+        frmUpdate form(this);
+        answer = form.Display(UpdList, sSave);
+    }
+    if (answer.startsWith(QChar(0))) {
+        MakeUpdateRows(answer.mid(1));
+        return;
+    }
+    const qsizetype two = answer.indexOf(QChar(2));
+    if (two < 0)
+        return;
+    sSave = answer.left(two);
+    const QString statement = answer.mid(two + 1);
+    if (!statement.isEmpty())
+        RunQuery(statement, false);
+}
+
+void ucGrid::MakeUpdateRows(const QString &spec)
+{
+    grid::GridViewRows rows(m_dtGrid, m_model);
+    qint64 last = -1;
+    const QString text = grid::UpdateRowsText(rows, spec, currentRow(), rows.MarkedRows(), &last);
+    moveToRow(last);
+    if (text.size() > 8)
+        textutils::CopyToClipboard(text, QStringLiteral("UPDATE statements placed into ClipBoard."));
+}
+
+void ucGrid::FindInPane(const QString &wrd)
+{
+    InsText.clear();
+    QString text = wrd.isEmpty() ? m_txtSql->SelText() : wrd;
+    int kind = 0;
+    {
+        frmSearch form(this);
+        kind = form.Display(text);
+    }
+    if (kind == 0 || text.isEmpty())
+        return;
+    if (kind == 1) {
+        m_txtSql->FindWord(text, false, false);
+        return;
+    }
+    InsText = QString::number(kind) + text;
+    MakeInserts();
+    QString result = InsText;
+    InsText.clear();
+    if (kind == 3)
+        return;
+    qint32 answer = 0;
+    {
+        frmMsDet form(this);
+        form.Display(result, 3, QStringLiteral("::"), GridConn, answer);
+    }
+    if (answer > 0)
+        m_txtSql->SelStart(answer);
+}
+
+void ucGrid::CompareGrids()
+{
+    qint32 mode = -1;
+    {
+        frmCompareDLG form(this);
+        mode = form.Display();
+    }
+    if (mode < 0)
+        return;
+    const QString notFound = QStringLiteral("Data not found. Make select into Grid1 and Grid2 to compare.");
+    QString text1;
+    QString text2;
+    grid::CompareOutcome outcome;
+    {
+        WaitCursor wait;
+        emit CompareGrid(text1, text2, mode);
+        if (text1.size() < 20) {
+            modal::MsgBox(notFound);
+            return;
+        }
+        if (text2.size() < 20) {
+            QApplication::restoreOverrideCursor();
+            const QString choice = RURereza::ShowPopupMenu(QStringLiteral("Save current Grid records into ClipBoard.\r\n"
+                                                                          "Get records from ClipBoard.\r\nCancel"),
+                                                           false);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (choice == QLatin1String("1")) {
+                textutils::CopyToClipboard(text1, QStringLiteral("Records placed into ClipBoard"));
+                return;
+            }
+            if (choice != QLatin1String("2"))
+                return;
+            text2 = sys::ClipboardText();
+            if (text2.size() < 20) {
+                modal::MsgBox(notFound);
+                return;
+            }
+        }
+        outcome = grid::CompareTexts(text1, text2, mode);
+    }
+    if (outcome.equal)
+        modal::MsgBox(QStringLiteral("Successfull result. Data is equal."));
+    else if (!outcome.text.isEmpty())
+        textutils::CopyToClipboard(outcome.text, outcome.note);
 }
 
 // ---- the runner

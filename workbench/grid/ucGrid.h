@@ -46,6 +46,11 @@ public:
     QString ColumnsSaved;
     QString ColumnsLast;
     qint32 bCancel = 0;
+    // The row walk's request and result, the UPDATE maker's row, its mode flag and the server's date order.
+    QString InsText;
+    QString UpdList;
+    bool SkipKeyPress = false;
+    qint32 DateState = 0;
 
     Q_INVOKABLE bool isBusy() const;
     Q_INVOKABLE void SetDB(QString &cnStr);
@@ -53,6 +58,17 @@ public:
     Q_INVOKABLE QString Start(QString &sParm);
     Q_INVOKABLE QString Text() const;
     Q_INVOKABLE void ofMenu(qint32 &indx);
+    // The rows as text for the grid compare: 0 statements, 1 without the first column, 2 value lists of the
+    // visible columns, 3 of the current column.
+    Q_INVOKABLE QString of_Ins(qint32 &mode);
+
+    // Statement makers, the compare and the grid search's walk.
+    void MakeInserts();
+    void MakeUpdate();
+    void MakeUpdateRows(const QString &spec);
+    void CompareGrids();
+    // The grid search: the search dialog, then the walk over the current column; wrd preset as the text.
+    void FindInPane(const QString &wrd);
 
     // Runs a query text into the grid (or executes a data-changing one); bHist records it in sHist.
     void RunQuery(QString sText, bool bHist);
@@ -116,6 +132,9 @@ private:
     void sqlKeyDown(int &keyCode, int &shift);
     // The pane's own keys (recode and case of the selection); true when the key was used.
     bool paneKeyDown(int keyCode);
+    qint64 currentRow() const;
+    void moveToRow(qint64 row);
+    bool dateProbeFails();
 
     ado::Connection GridConn;
     bool m_hasConn = false;

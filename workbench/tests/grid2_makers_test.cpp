@@ -1,0 +1,352 @@
+// The row walk's statement texts, value literals and date order, UPDATE rows and the search, on table grids.
+#include "workbench/tests/grid2_support.h"
+
+#include "workbench/grid/GridViewRows.h"
+
+#include <gtest/gtest.h>
+
+using namespace grid;
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+const QString One = QString(QChar(1));
+
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+TableRows ThreeOrders()
+{
+    return Orders({{1, L("Ann")}, {2, L("Bob")}, {3, L("Cy")}});
+}
+} // namespace
+
+TEST(Grid2Literal, TypeClassesAndTheirLiterals)
+{
+    struct Case {
+        int type;
+        const char *value;
+        const char *literal;
+    } cases[] = {
+        {5, "1234,5", "1234.5"},   {3, "12", "12"},         {131, "1,5", "1.5"},       {11, "True", "True"},
+        {200, "O'Neil", "'O''Neil'"}, {202, "", "''"},     {14, "12,5", "'12,5'"},    {20, "12,5", "'12,5'"},
+        {16, "7", "'7'"},          {7, "25.08.2002", "'25.08.2002'"}, {133, "x", "'x'"}, {-1, "O'Neil", "O'Neil"},
+        {200, "Привет 😀", "'Привет 😀'"}, {128, "0x01FF", "'0x01FF'"}, {204, "0x01FF", "'0x01FF'"},
+    };
+    for (const Case &c : cases) {
+        LiteralContext context;
+        EXPECT_EQ(ValueLiteral(L(c.value), c.type, 1, context), L(c.literal)) << c.type << " " << c.value;
+    }
+}
+
+TEST(Grid2Literal, DatesFollowTheServersOrderProbedOncePerRun)
+{
+    int probes = 0;
+    qint32 state = 0;
+    LiteralContext context;
+    context.dateState = &state;
+    context.clientOrder = 1; // day-first client
+    context.probe = [&probes] {
+        ++probes;
+        return true; // the server rejects "25.08.02"
+    };
+    EXPECT_EQ(ValueLiteral(L("25.08.2002 10:30"), 135, 1, context), L("'08.25.2002 10:30'"));
+    EXPECT_EQ(ValueLiteral(L("26.08.2002"), 135, 1, context), L("'08.26.2002'"));
+    EXPECT_EQ(probes, 1);
+    EXPECT_EQ(state, 2);
+    // Flag 0, another form of date, and the ORACLE profile leave the text as it is.
+    EXPECT_EQ(ValueLiteral(L("25.08.2002 10:30"), 135, 0, context), L("'25.08.2002 10:30'"));
+    EXPECT_EQ(ValueLiteral(L("2002-08-25"), 135, 1, context), L("'2002-08-25'"));
+    LiteralContext oracle = context;
+    oracle.oracle = true;
+    EXPECT_EQ(ValueLiteral(L("25.08.2002 10:30"), 135, 1, oracle), L("'25.08.2002 10:30'"));
+    oracle.anyProfile = true; // the command library's pane does not look at the profile
+    EXPECT_EQ(ValueLiteral(L("25.08.2002 10:30"), 135, 1, oracle), L("'08.25.2002 10:30'"));
+    // A server that reads the day first, for a day-first client: unchanged; a reset state probes again.
+    state = 0;
+    context.probe = [&probes] {
+        ++probes;
+        return false;
+    };
+    EXPECT_EQ(ValueLiteral(L("25.08.2002"), 135, 1, context), L("'25.08.2002'"));
+    EXPECT_EQ(probes, 2);
+    EXPECT_EQ(state, 1);
+    // A month-first client against that server swaps.
+    context.clientOrder = 2;
+    EXPECT_EQ(ValueLiteral(L("08.25.02 10:30"), 135, 1, context), L("'25.08.02 10:30'"));
+}
+
+TEST(Grid2Literal, ClientOrderFromTheShortDateFormat)
+{
+    EXPECT_EQ(ClientDateOrder(QLocale(QLocale::German, QLocale::Germany)), 1);
+    EXPECT_EQ(ClientDateOrder(QLocale(QLocale::Russian, QLocale::Russia)), 1);
+    EXPECT_EQ(ClientDateOrder(QLocale(QLocale::English, QLocale::UnitedStates)), 2);
+}
+
+TEST(Grid2Insert, DialogRunOverThreeRows)
+{
+    TableRows t = ThreeOrders();
+    const WalkResult r = Walk(t, WalkOptions());
+    const QString expected = CRLF + CRLF + L("-- SET IDENTITY_INSERT Orders ON") + CRLF + CRLF
+                             + L("  Insert into Orders (ID, Name)") + CRLF + L(" Values (1, 'Ann')  ") + CRLF
+                             + L("-- SET IDENTITY_INSERT Orders OFF") + CRLF + L("-- GO") + CRLF
+                             + CRLF + CRLF + L("  Insert into Orders (ID, Name)") + CRLF + L(" Values (2, 'Bob')  ") + CRLF
+                             + CRLF + CRLF + L("  Insert into Orders (ID, Name)") + CRLF + L(" Values (3, 'Cy')  ") + CRLF;
+    EXPECT_EQ(r.text, expected);
+    EXPECT_EQ(r.row, 3); // the end of the record set
+}
+
+TEST(Grid2Insert, OptionsShapeTheStatements)
+{
+    const QString row1 = L(" Values (1, 'Ann')  ");
+    struct Case {
+        const char *name;
+        WalkOptions options;
+        QString expected;
+    };
+    // Options without the first column (so without identity lines) over a record source.
+    auto from = [](const QString &source, const QString &history = QString()) {
+        WalkOptions o;
+        o.firstColumn = 1;
+        o.recordSource = source;
+        o.history = history;
+        return o;
+    };
+    const WalkOptions noFirst = from(QString());
+    WalkOptions oracle;
+    oracle.oracle = true;
+    WalkOptions commented = noFirst;
+    commented.commented = true;
+    WalkOptions alias = from(L("select * from Orders o where ID > 0"));
+    const WalkOptions noFrom = from(L("exec GetOrders"));
+    const WalkOptions nolock = from(L("select * from Orders(NoLock)"));
+    const WalkOptions quoted = from(L("select * from \"Order Lines\" where 1=1"));
+    const WalkOptions history = from(L("Orders"), L("old") + CRLF + L("select Name\r\nfrom Orders2 where 1=1"));
+    const Case cases[] = {
+        {"without the first column", noFirst,
+         CRLF + CRLF + L("  Insert into Orders (Name)") + CRLF + L(" Values ('Ann')  ") + CRLF + L("-- GO") + CRLF},
+        {"oracle", oracle, CRLF + CRLF + L("  Insert into Orders (ID, Name)") + CRLF + row1 + CRLF},
+        {"commented", commented,
+         CRLF + CRLF + L("/*  Insert into Orders (Name)") + CRLF + L(" Values ('Ann')  */") + CRLF + L("-- GO") + CRLF},
+        {"alias keeps the blank", alias,
+         CRLF + CRLF + L("  Insert into Orders  (Name)") + CRLF + L(" Values ('Ann')  ") + CRLF + L("-- GO") + CRLF},
+        {"no FROM", noFrom, CRLF + CRLF + L("  Insert into ? (Name)") + CRLF + L(" Values ('Ann')  ") + CRLF + L("-- GO") + CRLF},
+        {"cut at (", nolock, CRLF + CRLF + L("  Insert into Orders (Name)") + CRLF + L(" Values ('Ann')  ") + CRLF + L("-- GO") + CRLF},
+        {"quoted name", quoted,
+         CRLF + CRLF + L("  Insert into \"Order Lines\" (Name)") + CRLF + L(" Values ('Ann')  ") + CRLF + L("-- GO") + CRLF},
+        {"name from the history", history,
+         CRLF + CRLF + L("  Insert into Orders2  (Name)") + CRLF + L(" Values ('Ann')  ") + CRLF + L("-- GO") + CRLF},
+    };
+    for (const Case &c : cases) {
+        TableRows t = Orders({{1, L("Ann")}});
+        EXPECT_EQ(Walk(t, c.options).text, c.expected) << c.name;
+    }
+    // The identity lines use the name with its blank.
+    TableRows t = Orders({{1, L("Ann")}});
+    alias.firstColumn = 0;
+    EXPECT_TRUE(Walk(t, alias).text.startsWith(CRLF + CRLF + L("-- SET IDENTITY_INSERT Orders  ON")));
+}
+
+TEST(Grid2Insert, CurrentRowOnlyHiddenColumnsAndNulls)
+{
+    TableRows t;
+    t.captions = {L("ID"), L("Secret"), L("Name"), L("Price")};
+    t.types = {3, 200, 200, 6};
+    t.hidden = {false, true, false, false};
+    t.rows = {{L("1"), L("x"), std::nullopt, L("2,5")}, {L("2"), L("y"), L("Bob"), std::nullopt}};
+    WalkOptions single;
+    single.walk = 0;
+    const WalkResult r = Walk(t, single, {}, 1);
+    EXPECT_EQ(r.text, CRLF + CRLF + L("-- SET IDENTITY_INSERT Orders ON") + CRLF + CRLF + L("  Insert into Orders (ID, Name, Price)")
+                          + CRLF + L(" Values (2, 'Bob', Null)  ") + CRLF + L("-- SET IDENTITY_INSERT Orders OFF") + CRLF);
+    EXPECT_EQ(r.row, 1);
+    // A selection gives its first row.
+    EXPECT_TRUE(Walk(t, single, {0, 1}).text.contains(L(" Values (1, Null, 2.5)  ")));
+}
+
+TEST(Grid2Insert, QuietRunsAndValueLists)
+{
+    TableRows t = Orders({{1, L("Ann")}, {2, L("Bob")}});
+    WalkOptions values;
+    values.quiet = true;
+    values.valuesOnly = 1;
+    EXPECT_EQ(Walk(t, values).text, L("1, Ann") + One + CRLF + L("2, Bob") + One + CRLF);
+    WalkOptions current = values;
+    current.valuesOnly = 2;
+    EXPECT_EQ(Walk(t, current, {}, 0, 1).text, L("Ann") + One + CRLF + L("Bob") + One + CRLF);
+    WalkOptions statements;
+    statements.quiet = true;
+    EXPECT_EQ(Walk(t, statements).text, CRLF + CRLF + L("  Insert into Orders (ID, Name)") + CRLF + L(" Values (1, 'Ann')  ") + CRLF
+                                            + L("-- GO") + CRLF + CRLF + CRLF + L("  Insert into Orders (ID, Name)") + CRLF
+                                            + L(" Values (2, 'Bob')  ") + CRLF + L("-- GO") + CRLF);
+    // The ORACLE profile keeps "-- GO" in quiet runs.
+    statements.oracle = true;
+    EXPECT_EQ(Walk(t, statements).text.count(L("-- GO")), 2);
+}
+
+TEST(Grid2Insert, StopDropsQuietRunsAndKeepsDialogRuns)
+{
+    TableRows t = ThreeOrders();
+    LiteralContext literals;
+    RowWalk walk(t, literals);
+    int polls = 0;
+    walk.stopRequested = [&polls] { return ++polls == 2; };
+    WalkOptions quiet;
+    quiet.quiet = true;
+    quiet.recordSource = L("select * from Orders");
+    WalkResult r = walk.Run(quiet, 0, 0, {});
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.text, QString());
+    polls = 0;
+    WalkOptions dialog;
+    dialog.recordSource = quiet.recordSource;
+    r = walk.Run(dialog, 0, 0, {});
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.text.count(L("Insert into")), 2);
+}
+
+TEST(Grid2Insert, MarkedRowsInTheOrderTheyWereMarked)
+{
+    TableRows t = ThreeOrders();
+    WalkOptions noFirst;
+    noFirst.firstColumn = 1;
+    const WalkResult r = Walk(t, noFirst, {2, 0});
+    const qsizetype cy = r.text.indexOf(L("'Cy'"));
+    const qsizetype ann = r.text.indexOf(L("'Ann'"));
+    EXPECT_GE(cy, 0);
+    EXPECT_GT(ann, cy);
+    EXPECT_FALSE(r.text.contains(L("'Bob'")));
+    EXPECT_EQ(r.row, 0); // on the last marked row
+}
+
+TEST(Grid2Insert, UpdateModeAndTheLibraryVariant)
+{
+    TableRows t = Orders({{1, L("O'Neil")}, {2, L("Bob")}});
+    WalkOptions update;
+    update.mode = WalkMode::Update;
+    update.walk = 1;
+    const WalkResult u = Walk(t, update, {}, 1);
+    EXPECT_EQ(u.text, CRLF + CRLF + L("-- SET IDENTITY_INSERT Orders ON") + CRLF + CRLF + L("  Insert into Orders (ID, Name)")
+                          + CRLF + L(" Values (2") + QChar(2) + L(" 'Bob')  "));
+
+    // The command library's pane: identity lines around every statement, "-- GO" after each, no cut at "(",
+    // no value lists.
+    WalkOptions library;
+    library.library = true;
+    library.recordSource = L("select * from Orders(NoLock) x");
+    const QString text = Walk(t, library).text;
+    EXPECT_EQ(text.count(L("-- SET IDENTITY_INSERT Orders(NoLock)  ON")), 2);
+    EXPECT_EQ(text.count(L("-- SET IDENTITY_INSERT Orders(NoLock)  OFF")), 2);
+    EXPECT_EQ(text.count(L("-- GO")), 2);
+    library.valuesOnly = 1;
+    library.quiet = true;
+    EXPECT_EQ(Walk(t, library).text.count(L("Insert into")), 2);
+}
+
+TEST(Grid2Update, RowsFromTheSpec)
+{
+    TableRows t = Orders({{1, L("Ann")}, {2, L("O'Neil")}, {3, L("Cy")}, {4, std::nullopt}});
+    const QChar z(0);
+    const QString spec = L("Orders") + z + L("Name'") + z + L("ID.") + z;
+    qint64 last = -1;
+    EXPECT_EQ(UpdateRowsText(t, spec, 0, {2, 0}, &last),
+              L("UPDATE Orders SET Name='Cy' WHERE ID=3") + CRLF + L("UPDATE Orders SET Name='Ann' WHERE ID=1") + CRLF);
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(UpdateRowsText(t, spec, 1, {}),
+              L("UPDATE Orders SET Name='O''Neil' WHERE ID=2") + CRLF + L("UPDATE Orders SET Name='Cy' WHERE ID=3") + CRLF
+                  + L("UPDATE Orders SET Name=NULL WHERE ID=4") + CRLF);
+    // A key quoted, names found without case.
+    EXPECT_EQ(UpdateRowsText(t, L("Orders") + z + L("name.") + z + L("id'") + z, 0, {0}),
+              L("UPDATE Orders SET name=Ann WHERE id='1'") + CRLF);
+    // Missing parts give nothing.
+    EXPECT_EQ(UpdateRowsText(t, L("Orders") + z + L("Name'") + z, 0, {}), QString());
+    EXPECT_EQ(UpdateRowsText(t, z + L("Name'") + z + L("ID.") + z, 0, {}), QString());
+}
+
+TEST(Grid2Search, MarkersAndKinds)
+{
+    struct Case {
+        const char *request;
+        const char *cell;
+        int type;
+        bool found;
+    } cases[] = {
+        {"3ann", "Joanne", 200, true},  {"3/ann", "Joanne", 200, false}, {"3/joa", "Joanne", 200, true},
+        {"3ne/", "Joanne", 200, true},  {"3\\joa", "Joanne", 200, true}, {"3an/", "Joanne", 200, false},
+        {"3/12", "1234", 3, true},      {"334/", "1234", 3, true},       {"3/34", "1234", 3, false},
+        {"3NOT abc", "ABC", 200, false}, {"3not abc", "abd", 200, true}, {"3NOT NUM", "12a", 200, true},
+        {"3NOT NUM", "NULL", 200, true}, {"3NOT NUM", "", 200, true},   {"3NOT NUM", "12", 3, false},
+        {"3NOT number", "1.5", 5, false}, {"3NOT ", "x", 200, true},    {"3NOT ", "7", 3, false},
+        {"3null", "NULL", 200, true},   {"3Прив", "привет", 200, true},  {"3/j/", "Joanne", 200, true},
+    };
+    for (const Case &c : cases) {
+        const SearchRequest r = ParseSearchRequest(L(c.request));
+        LiteralContext literals;
+        const QString literal = ValueLiteral(L(c.cell), c.type, 1, literals);
+        EXPECT_EQ(SearchMatches(r, L(c.cell), literal), c.found) << c.request << " / " << c.cell;
+    }
+}
+
+TEST(Grid2Search, WalkStopsAtTheFirstFindAndListsItsRow)
+{
+    TableRows t = Orders({{1, L("Ann")}, {2, L("Joanne")}, {3, std::nullopt}, {4, L("Annette")}});
+    WalkOptions o;
+    o.mode = WalkMode::Search;
+    o.search = L("3ann");
+    WalkResult r = Walk(t, o, {}, 1, 1);
+    EXPECT_EQ(r.text, L("::'Joanne'") + CRLF + L("2, 'Joanne'") + CRLF);
+    EXPECT_EQ(r.row, 1);
+    // Kind 2 starts at the first row and walks to the end.
+    o.search = L("2ann");
+    r = Walk(t, o, {}, 3, 1);
+    EXPECT_EQ(r.text, L("::'Ann'") + CRLF + L("1, 'Ann'") + CRLF + L("::'Joanne'") + CRLF + L("2, 'Joanne'") + CRLF
+                          + L("::'Annette'") + CRLF + L("4, 'Annette'") + CRLF);
+    EXPECT_EQ(r.row, 4);
+    // A NULL cell is the text NULL; its row lists Null.
+    o.search = L("2null");
+    EXPECT_EQ(Walk(t, o, {}, 0, 1).text, L("::'NULL'") + CRLF + L("3, Null") + CRLF);
+    // A selection is walked whole, in its order, even for kind 3.
+    o.search = L("3ann");
+    r = Walk(t, o, {3, 0}, 0, 1);
+    EXPECT_EQ(r.text.count(L("::")), 2);
+    EXPECT_LT(r.text.indexOf(L("Annette")), r.text.indexOf(L("'Ann'")));
+    // The library's search has only the plain contains test: "ne/" is looked for as it stands.
+    o.search = L("3ne/");
+    EXPECT_EQ(Walk(t, o, {}, 0, 1).row, 1);
+    o.library = true;
+    r = Walk(t, o, {}, 0, 1);
+    EXPECT_EQ(r.row, 4);
+    EXPECT_EQ(r.text, QString());
+}
+
+TEST(Grid2Search, RepeatedValues)
+{
+    TableRows t;
+    t.captions = {L("V")};
+    t.types = {200};
+    for (const char *v : std::initializer_list<const char *>{"A", "A", "B", nullptr, "B", "B"})
+        t.rows.push_back({v ? std::optional<QString>(L(v)) : std::nullopt});
+    WalkOptions o;
+    o.mode = WalkMode::Search;
+    o.search = L("4");
+    WalkResult r = Walk(t, o, {}, 0, 0);
+    EXPECT_EQ(r.row, 1);
+    EXPECT_EQ(r.text, L("::'A'") + CRLF + L("'A'") + CRLF);
+    // Walked from row 2: B, NULL, B is a find (NULL never counts).
+    r = Walk(t, o, {}, 2, 0);
+    EXPECT_EQ(r.row, 4);
+    // Over a selection every repeat is listed.
+    r = Walk(t, o, {0, 1, 2, 3, 4, 5}, 0, 0);
+    EXPECT_EQ(r.text.count(L("::")), 3);
+}
+
+TEST(Grid2Search, LongItemsAreCutBeforeTheLineBreak)
+{
+    const QString long1 = QString(200, QLatin1Char('x'));
+    EXPECT_EQ(SearchItem(L("'") + long1 + L("'"), L("1, 2")), (L("::'") + long1).left(140));
+    EXPECT_EQ(SearchItem(L("'a\tb\r\nc'"), L("1,\n2")), L("::'a b  c'") + CRLF + L("1, 2"));
+    // 100,000 characters of a value do not slow the item down.
+    const QString huge(100000, QChar(0x0416));
+    EXPECT_EQ(SearchItem(huge, huge).size(), 140);
+}
