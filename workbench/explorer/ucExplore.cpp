@@ -27,7 +27,7 @@ using namespace vb;
 Q_LOGGING_CATEGORY(lcExplorer, "talvo.explorer")
 
 namespace {
-const bool registered = (toolwin::RegisterToolControl(QStringLiteral("Talvo.ucExplore"), [] { return new ucExplore; }), true);
+const bool registered = (toolwin::RegisterDefaultToolControl(QStringLiteral("Talvo.ucExplore"), [] { return new ucExplore; }), true);
 }
 
 using namespace RURereza;
