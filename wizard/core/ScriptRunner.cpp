@@ -1,0 +1,343 @@
+#include "wizard/core/ScriptRunner.h"
+
+#include "platform/ProgramFolder.h"
+#include "platform/modal/Modal.h"
+#include "platform/text/TextFiles.h"
+#include "platform/text/TextHelpers.h"
+#include "wizard/core/ScriptValues.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcScript)
+
+namespace orvane {
+
+using namespace vb;
+using namespace script;
+
+namespace {
+
+const QString kMarker = QString(QChar(0)); // a section line already handled
+const QString kBoxTitle = QStringLiteral("Vexmoor");
+
+QString head5(const QString &line)
+{
+    return LTrim(line).left(5).toUpper();
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(ScriptInterpreter &run) : m_run(run) {}
+
+void ScriptRunner::RunBlocks(const QString &script)
+{
+    m_run.FocusEditBox = false;
+    RunError.clear();
+    MenuText.clear();
+    QString next = script;
+    for (;;) {
+        if (runOnce(next) == Flow::Return)
+            return;
+        if (!m_run.RunRequested)
+            break;
+        // RUN: another script follows as a new normal run.
+        m_run.RunRequested = false;
+        QString t = Trim(m_run.ResultText()) + vbCrLf;
+        if (t.startsWith(QLatin1Char('$'))) {
+            t = t.left(t.indexOf(vbCrLf));
+            m_run.StopRun = false;
+            m_run.EvalExpr(t);
+            t = m_run.ResultText();
+        }
+        if (t.left(5).toUpper() != QLatin1String("FILE:"))
+            t = QStringLiteral("FILE:") + t + vbCrLf;
+        next = t;
+    }
+    if (m_run.FocusEditBox)
+        m_run.host().FocusEditor();
+}
+
+ScriptRunner::Flow ScriptRunner::runOnce(QString script)
+{
+    m_inLiteral = false;
+    m_inCode = m_inForm = m_blockSeen = false;
+    m_pageText.clear();
+    m_resumeText.clear();
+    m_splices.clear();
+    Flow flow = Flow::End;
+    try {
+        m_run.PrintText.clear();
+        m_run.RunRequested = false;
+        MenuText.clear();
+        m_run.host().SetBusyPointer(true);
+        loadLibrary();
+        m_run.StartRun();
+        m_run.host().SetBusyPointer(false);
+        script += vbCrLf;
+        if (script.left(5).toUpper() == QLatin1String("MENU{")) {
+            MenuText = Trim(script);
+            return Flow::Return;
+        }
+        m_script.clear();
+        m_pos = 0;
+        splice(script);
+        for (;;) {
+            QString line;
+            if (!takeLine(line)) {
+                flow = closeOrRestart();
+                if (flow == Flow::Go)
+                    continue;
+                break;
+            }
+            flow = m_inCode ? codeLine(line) : m_inForm ? formLine(line) : outsideLine(line);
+            if (flow != Flow::Go)
+                break;
+        }
+    } catch (const RunFailure &failure) {
+        qCInfo(lcScript) << "run error:" << failure.description;
+        m_run.host().SetBusyPointer(false);
+        modal::MsgBox(failure.description, modal::vbOKOnly, kBoxTitle);
+        RunError = failure.description;
+        m_run.RunRequested = false;
+        flow = Flow::End;
+    }
+    endSequence(flow != Flow::UseForm);
+    m_script.clear();
+    return flow;
+}
+
+void ScriptRunner::endSequence(bool full)
+{
+    if (full) {
+        if (m_run.PrintText.size() > 1)
+            modal::MsgBox(m_run.PrintText, modal::vbOKOnly, QStringLiteral("Print Box"));
+        if (!m_run.QuietRun)
+            m_run.host().ShowRunResult(m_run.ResultVar, !m_run.RunRequested);
+    }
+    if (!m_blockSeen)
+        modal::MsgBox(QStringLiteral("Use Form{...} or CODE{...} blocks for execution.") + vbCrLf
+                          + QStringLiteral("May be current script file is empty."),
+                      modal::vbOKOnly, kBoxTitle);
+    m_run.NoShowMode = false;
+}
+
+void ScriptRunner::loadLibrary()
+{
+    const QString path = LibraryPath.isEmpty() ? ScriptCore::LibraryFolder() + QStringLiteral("/LibCode.txt") : LibraryPath;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RunFailure{file.errorString()};
+    m_run.LibraryText = textfiles::NormalizeCRLF(textfiles::DecodeText(file.readAll()));
+}
+
+// ---- the queue
+
+void ScriptRunner::splice(const QString &text)
+{
+    m_script = text + m_script.mid(m_pos);
+    m_pos = 0;
+    m_lastLiteralEnd = m_script.lastIndexOf(QLatin1String("]]"));
+}
+
+bool ScriptRunner::takeLine(QString &line)
+{
+    const qsizetype end = m_script.indexOf(vbCrLf, m_pos);
+    if (end < 0)
+        return false;
+    line = m_script.mid(m_pos, end - m_pos);
+    m_pos = end + 2;
+    // A file is behind us once the queue is shorter than what followed its text.
+    const qsizetype remaining = m_script.size() - m_pos;
+    while (!m_splices.isEmpty() && remaining < m_splices.constLast().restSize)
+        m_splices.removeLast();
+    return true;
+}
+
+bool ScriptRunner::restHasLiteralEnd() const
+{
+    return m_lastLiteralEnd >= m_pos;
+}
+
+// ---- outside blocks
+
+ScriptRunner::Flow ScriptRunner::outsideLine(const QString &line)
+{
+    const QString head = head5(line);
+    if (head == QLatin1String("FILE:")) {
+        spliceFile(line);
+        return Flow::Go;
+    }
+    if (head == QLatin1String("CODE{")) {
+        m_inCode = m_blockSeen = true;
+        m_resumeText = m_script.mid(m_pos);
+    } else if (head == QLatin1String("FORM{")) {
+        m_inForm = m_blockSeen = true;
+        m_pageText = line + vbCrLf;
+    }
+    return Flow::Go;
+}
+
+void ScriptRunner::spliceFile(const QString &line)
+{
+    if (line.size() > 5 && line.at(5) == QChar(kChr4)) {
+        splice(line.mid(6) + vbCrLf);
+        return;
+    }
+    QString name = Trim(line.mid(line.indexOf(QLatin1Char(':')) + 1));
+    QString path;
+    if (InStr(name, QStringLiteral("+")) >= 2) {
+        path = m_run.ExpandPathMacros(name);
+    } else if ((name.contains(QLatin1Char(':')) && name.contains(QLatin1Char('\\'))) || name.startsWith(QLatin1Char('/'))) {
+        path = ProgramFolder::nativePath(name);
+    } else {
+        QString macro = QStringLiteral("$PATH+") + name;
+        path = m_run.ExpandPathMacros(macro);
+        if (path.isEmpty())
+            path = m_run.ExpandPathMacros(name);
+    }
+    if (path.size() < 2)
+        throw RunFailure{QStringLiteral("Script file doesn't exists in specified directory.") + vbCrLf
+                         + QStringLiteral("May be you have not saved Project yet.")};
+    for (const Splice &s : std::as_const(m_splices))
+        if (s.path == path)
+            throw RunFailure{QStringLiteral("Script file ") + path + QStringLiteral(" refers back to itself.")};
+    m_run.CurrentScriptFile = path;
+    QString text;
+    textfiles::GetFileText(path, text); // a missing file runs as an empty text
+    const qsizetype rest = m_script.size() - m_pos;
+    splice(textfiles::NormalizeCRLF(text) + vbCrLf);
+    m_splices.append({path, rest});
+}
+
+// ---- pages
+
+ScriptRunner::Flow ScriptRunner::formLine(const QString &line)
+{
+    m_pageText += line + vbCrLf;
+    if (!line.startsWith(QLatin1Char('}')))
+        return Flow::Go;
+    m_inForm = false;
+    const QString answer = m_run.host().ShowPage(m_pageText, m_run.NoShowMode);
+    m_pageText.clear();
+    return answer == QLatin1String("0") ? Flow::UseForm : Flow::Go;
+}
+
+// ---- the code block
+
+ScriptRunner::Flow ScriptRunner::closeOrRestart()
+{
+    if (m_run.LabelSearchMode == 3) {
+        restartSearch();
+        return Flow::Go;
+    }
+    if (m_run.LabelSearchMode == 1 || m_run.LabelSearchMode == 2) {
+        m_run.LabelSearchMode = 0;
+        m_run.ShowScriptError(QStringLiteral("Label ") + m_run.JumpTarget.mid(1) + QStringLiteral(" not found"));
+    }
+    return Flow::End;
+}
+
+void ScriptRunner::restartSearch()
+{
+    m_run.CallDepth = 0;
+    m_run.CallStack.clear();
+    m_run.ResetTranslator();
+    m_run.LabelSearchMode = 1;
+    m_script.clear();
+    m_pos = 0;
+    m_splices.clear();
+    splice(m_resumeText);
+    m_inCode = true;
+    m_inForm = false;
+}
+
+ScriptRunner::Flow ScriptRunner::codeLine(QString line)
+{
+    if (line.startsWith(QLatin1Char('}')) && !restHasLiteralEnd())
+        return closeOrRestart();
+    const QString up = Trim(line).toUpper();
+    if (up == QLatin1String("REM") || (up.startsWith(QLatin1String("REM")) && up.size() > 3 && up.at(3) == QLatin1Char(' ')))
+        return Flow::Go;
+    for (;;) {
+        const qsizetype open = line.indexOf(QLatin1String("<%"));
+        if (open < 0) {
+            if (line == kMarker)
+                return Flow::Go;
+            if (!line.contains(vbCrLf))
+                line += vbCrLf;
+            if (m_run.LabelSearchMode == 0)
+                m_run.ResultVar += line;
+            return Flow::Go;
+        }
+        if (m_run.LabelSearchMode == 0)
+            m_run.ResultVar += line.left(open);
+        QString section = line.mid(open + 2);
+        const qsizetype close = section.indexOf(QLatin1String("%>"));
+        if (close >= 0) {
+            QString code = section.left(close) + QLatin1Char(':');
+            line = section.mid(close + 2);
+            if (!line.contains(vbCrLf))
+                line += vbCrLf;
+            m_run.RunStatements(code);
+            if (m_run.StopRun)
+                return Flow::End;
+            continue;
+        }
+        const Flow flow = multiLineSection(section, line);
+        if (flow != Flow::Go)
+            return flow;
+    }
+}
+
+ScriptRunner::Flow ScriptRunner::multiLineSection(QString &sectionText, QString &line)
+{
+    for (;;) {
+        if (m_script.indexOf(vbCrLf, m_pos) < 0) {
+            // The script ended inside the section: it is dropped unrun.
+            line = kMarker;
+            return closeOrRestart();
+        }
+        QString next;
+        takeLine(next);
+        if (m_inLiteral) {
+            if (next.contains(QLatin1String("]]")))
+                m_inLiteral = false;
+        } else {
+            if (next.startsWith(QLatin1Char('}')))
+                return Flow::End;
+            if (next.left(4).toUpper() == QLatin1String("REM ") || next.startsWith(QLatin1Char('\'')))
+                continue;
+            const int q = InStr(next, QStringLiteral("'"));
+            const int r = InStr(next, QStringLiteral("=[["));
+            if (!((r > 0 && r < q) || q <= 1)) {
+                const qsizetype quotes = next.left(q - 1).count(QLatin1Char('"'));
+                if (quotes % 2 == 0)
+                    next = next.left(q - 1);
+            }
+            if (r > 0)
+                m_inLiteral = true;
+        }
+        const qsizetype from = sectionText.size();
+        sectionText += QLatin1Char('\t') + next;
+        if (m_run.LabelSearchMode == 0 && Trim(next).toUpper().contains(QLatin1String("END SUB"))
+            && !next.contains(QLatin1Char('"')))
+            m_resumeText = m_script.mid(m_pos);
+        const qsizetype close = sectionText.indexOf(QLatin1String("%>"), from);
+        if (close < 0)
+            continue;
+        QString code = sectionText.left(close) + QLatin1Char(':');
+        const QString rest = Trim(sectionText.mid(close + 2));
+        line = rest.isEmpty() ? kMarker : rest + vbCrLf;
+        m_run.RunStatements(code);
+        if (m_run.StopRun)
+            return Flow::End;
+        if (m_run.LabelSearchMode == 2) {
+            restartSearch();
+            line = kMarker;
+        }
+        return Flow::Go;
+    }
+}
+
+} // namespace orvane
