@@ -54,6 +54,11 @@ protected:
                 out << r.prompt.section(QStringLiteral("\r\n"), 0, 0);
         return out;
     }
+    QString var(const QString &name)
+    {
+        QString value;
+        return run.LookupVariable(name, value) ? value : QStringLiteral("<undeclared>");
+    }
     QStringList errorBoxes() { return boxesTitled(QStringLiteral("Vexmoor")); }
 };
 

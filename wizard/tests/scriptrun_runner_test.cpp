@@ -77,6 +77,14 @@ TEST_F(ScriptRun, LabelNotFoundIsReportedOnce)
     EXPECT_EQ(run.ResultVar, "") << "text is not collected while the target is searched";
 }
 
+TEST_F(ScriptRun, JumpBackToAnEarlierSectionRestartsTheSearch)
+{
+    go("CODE{\r\n<% DIM n\r\nagain: %>\r\nline\r\n<% n=n+1\r\nIF n<3 THEN GOTO again\r\n%>\r\n}\r\n");
+    EXPECT_EQ(var("n"), "3");
+    EXPECT_EQ(run.ResultVar, "line" + CRLF + "line" + CRLF + "line" + CRLF);
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join('|').toStdString();
+}
+
 TEST_F(ScriptRun, FileReferences)
 {
     script("a.kvz", "FILE:b.kvz\r\nA");
