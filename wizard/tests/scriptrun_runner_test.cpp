@@ -23,6 +23,18 @@ TEST_F(ScriptRun, CommonValuesAreLoadedAtTheStart)
     EXPECT_EQ(run.ResultVar, "") << "a section over several lines whose %> ends its last line adds nothing";
 }
 
+TEST_F(ScriptRun, CommonSectionLines)
+{
+    setLibrary("+Title\r\n{common} values\r\n  $A=1\r\n$=1\r\nX=1\r\n$B=x=y\r\n  }\r\n$C=3\r\n");
+    go("CODE{\r\n}\r\n");
+    QString value;
+    EXPECT_TRUE(run.LookupVariable("$A", value) && value == "1") << "leading blanks go";
+    EXPECT_TRUE(run.LookupVariable("$B", value) && value == "x=y");
+    EXPECT_FALSE(run.LookupVariable("$C", value)) << "a line } ends the section";
+    EXPECT_FALSE(run.VariableDirectory.contains("X=1"));
+    EXPECT_FALSE(run.VariableDirectory.contains("$=1"));
+}
+
 TEST_F(ScriptRun, MissingLibraryIsARunError)
 {
     QFile::remove(library);
