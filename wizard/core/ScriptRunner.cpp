@@ -259,34 +259,36 @@ ScriptRunner::Flow ScriptRunner::codeLine(QString line)
     const QString up = Trim(line).toUpper();
     if (up == QLatin1String("REM") || (up.startsWith(QLatin1String("REM")) && up.size() > 3 && up.at(3) == QLatin1Char(' ')))
         return Flow::Go;
+    // Sections of one line are taken from an offset, so a line of many sections is walked once.
+    qsizetype from = 0;
     for (;;) {
-        const qsizetype open = line.indexOf(QLatin1String("<%"));
+        const qsizetype open = line.indexOf(QLatin1String("<%"), from);
         if (open < 0) {
-            if (line == kMarker)
+            QString rest = line.mid(from);
+            if (rest == kMarker)
                 return Flow::Go;
-            if (!line.contains(vbCrLf))
-                line += vbCrLf;
+            if (!rest.contains(vbCrLf))
+                rest += vbCrLf;
             if (m_run.LabelSearchMode == 0)
-                m_run.ResultVar += line;
+                m_run.ResultVar += rest;
             return Flow::Go;
         }
         if (m_run.LabelSearchMode == 0)
-            m_run.ResultVar += line.left(open);
-        QString section = line.mid(open + 2);
-        const qsizetype close = section.indexOf(QLatin1String("%>"));
+            m_run.ResultVar += QStringView(line).mid(from, open - from);
+        const qsizetype close = line.indexOf(QLatin1String("%>"), open + 2);
         if (close >= 0) {
-            QString code = section.left(close) + QLatin1Char(':');
-            line = section.mid(close + 2);
-            if (!line.contains(vbCrLf))
-                line += vbCrLf;
+            QString code = line.mid(open + 2, close - open - 2) + QLatin1Char(':');
+            from = close + 2;
             m_run.RunStatements(code);
             if (m_run.StopRun)
                 return Flow::End;
             continue;
         }
+        QString section = line.mid(open + 2);
         const Flow flow = multiLineSection(section, line);
         if (flow != Flow::Go)
             return flow;
+        from = 0;
     }
 }
 

@@ -209,6 +209,14 @@ TEST_F(ScriptRun, HostileTextsEndQuickly)
     const QString longLine = QString(100000, QChar(0x0416)) + "<%";
     go("CODE{\r\n" + longLine + "\r\n" + QString(20000, '}') + "\r\n😀 <% DIM e %> я\r\n}\r\n");
     EXPECT_TRUE(run.ResultVar.startsWith(QString(100000, QChar(0x0416))));
+    run.codes.clear();
+    QString sections;
+    for (int i = 0; i < 20000; ++i)
+        sections += "<%%>x";
+    go("CODE{\r\n" + sections + "\r\n}\r\n");
+    EXPECT_EQ(run.codes.size(), 20000);
+    EXPECT_EQ(run.ResultVar, QString(20000, 'x') + CRLF);
+
     QString many = "CODE{\r\n";
     for (int i = 0; i < 20000; ++i)
         many += "}]]\r\n";
