@@ -63,8 +63,8 @@ ScriptRunner::Flow ScriptRunner::runOnce(QString script)
     m_inLiteral = false;
     m_inCode = m_inForm = m_blockSeen = false;
     m_pageText.clear();
-    m_resumeText.clear();
-    m_splices.clear();
+    m_resume.clear();
+    m_queue.clear();
     Flow flow = Flow::End;
     try {
         m_run.PrintText.clear();
@@ -79,8 +79,6 @@ ScriptRunner::Flow ScriptRunner::runOnce(QString script)
             MenuText = Trim(script);
             return Flow::Return;
         }
-        m_script.clear();
-        m_pos = 0;
         splice(script);
         for (;;) {
             QString line;
@@ -103,7 +101,8 @@ ScriptRunner::Flow ScriptRunner::runOnce(QString script)
         flow = Flow::End;
     }
     endSequence(flow != Flow::UseForm);
-    m_script.clear();
+    m_queue.clear();
+    m_resume.clear();
     return flow;
 }
 
@@ -133,30 +132,42 @@ void ScriptRunner::loadLibrary()
 
 // ---- the queue
 
-void ScriptRunner::splice(const QString &text)
+void ScriptRunner::splice(const QString &text, const QString &path)
 {
-    m_script = text + m_script.mid(m_pos);
-    m_pos = 0;
-    m_lastLiteralEnd = m_script.lastIndexOf(QLatin1String("]]"));
+    m_queue.append({text, 0, text.lastIndexOf(QLatin1String("]]")), path});
 }
 
 bool ScriptRunner::takeLine(QString &line)
 {
-    const qsizetype end = m_script.indexOf(vbCrLf, m_pos);
-    if (end < 0)
-        return false;
-    line = m_script.mid(m_pos, end - m_pos);
-    m_pos = end + 2;
-    // A file is behind us once the queue is shorter than what followed its text.
-    const qsizetype remaining = m_script.size() - m_pos;
-    while (!m_splices.isEmpty() && remaining < m_splices.constLast().restSize)
-        m_splices.removeLast();
-    return true;
+    // A text is left only when its last line has been handled: a reference on that line still sees it.
+    while (!m_queue.isEmpty()) {
+        Segment &top = m_queue.last();
+        const qsizetype end = top.pos < top.text.size() ? top.text.indexOf(vbCrLf, top.pos) : -1;
+        if (end < 0) {
+            m_queue.removeLast();
+            continue;
+        }
+        line = top.text.mid(top.pos, end - top.pos);
+        top.pos = end + 2;
+        return true;
+    }
+    return false;
+}
+
+bool ScriptRunner::hasLine() const
+{
+    for (const Segment &s : m_queue)
+        if (s.text.indexOf(vbCrLf, s.pos) >= 0)
+            return true;
+    return false;
 }
 
 bool ScriptRunner::restHasLiteralEnd() const
 {
-    return m_lastLiteralEnd >= m_pos;
+    for (const Segment &s : m_queue)
+        if (s.lastLiteralEnd >= s.pos)
+            return true;
+    return false;
 }
 
 // ---- outside blocks
@@ -170,7 +181,7 @@ ScriptRunner::Flow ScriptRunner::outsideLine(const QString &line)
     }
     if (head == QLatin1String("CODE{")) {
         m_inCode = m_blockSeen = true;
-        m_resumeText = m_script.mid(m_pos);
+        m_resume = m_queue;
     } else if (head == QLatin1String("FORM{")) {
         m_inForm = m_blockSeen = true;
         m_pageText = line + vbCrLf;
@@ -199,15 +210,13 @@ void ScriptRunner::spliceFile(const QString &line)
     if (path.size() < 2)
         throw RunFailure{QStringLiteral("Script file doesn't exists in specified directory.") + vbCrLf
                          + QStringLiteral("May be you have not saved Project yet.")};
-    for (const Splice &s : std::as_const(m_splices))
+    for (const Segment &s : std::as_const(m_queue))
         if (s.path == path)
             throw RunFailure{QStringLiteral("Script file ") + path + QStringLiteral(" refers back to itself.")};
     m_run.CurrentScriptFile = path;
     QString text;
     textfiles::GetFileText(path, text); // a missing file runs as an empty text
-    const qsizetype rest = m_script.size() - m_pos;
-    splice(textfiles::NormalizeCRLF(text) + vbCrLf);
-    m_splices.append({path, rest});
+    splice(textfiles::NormalizeCRLF(text) + vbCrLf, path);
 }
 
 // ---- pages
@@ -244,10 +253,7 @@ void ScriptRunner::restartSearch()
     m_run.CallStack.clear();
     m_run.ResetTranslator();
     m_run.LabelSearchMode = 1;
-    m_script.clear();
-    m_pos = 0;
-    m_splices.clear();
-    splice(m_resumeText);
+    m_queue = m_resume;
     m_inCode = true;
     m_inForm = false;
 }
@@ -295,7 +301,7 @@ ScriptRunner::Flow ScriptRunner::codeLine(QString line)
 ScriptRunner::Flow ScriptRunner::multiLineSection(QString &sectionText, QString &line)
 {
     for (;;) {
-        if (m_script.indexOf(vbCrLf, m_pos) < 0) {
+        if (!hasLine()) {
             // The script ended inside the section: it is dropped unrun.
             line = kMarker;
             return closeOrRestart();
@@ -324,7 +330,7 @@ ScriptRunner::Flow ScriptRunner::multiLineSection(QString &sectionText, QString 
         sectionText += QLatin1Char('\t') + next;
         if (m_run.LabelSearchMode == 0 && Trim(next).toUpper().contains(QLatin1String("END SUB"))
             && !next.contains(QLatin1Char('"')))
-            m_resumeText = m_script.mid(m_pos);
+            m_resume = m_queue;
         const qsizetype close = sectionText.indexOf(QLatin1String("%>"), from);
         if (close < 0)
             continue;

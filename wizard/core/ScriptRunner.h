@@ -37,28 +37,29 @@ private:
     void restartSearch();
     void loadLibrary();
     void spliceFile(const QString &line);
-    void splice(const QString &text);
+    void splice(const QString &text, const QString &path = QString());
+    bool hasLine() const;
     bool takeLine(QString &line);
     bool restHasLiteralEnd() const;
     void endSequence(bool full);
 
     ScriptInterpreter &m_run;
-    // The queue: m_script from m_pos on.
-    QString m_script;
-    qsizetype m_pos = 0;
-    qsizetype m_lastLiteralEnd = -1;
-    QString m_resumeText;
+    // The queue of script text: spliced texts stacked on what follows them, the newest read first. Every
+    // text ends with CR LF, so no line spans two of them; a file's text names its file.
+    struct Segment {
+        QString text;
+        qsizetype pos = 0;
+        qsizetype lastLiteralEnd = -1;
+        QString path;
+    };
+    QVector<Segment> m_queue;
+    // What a restarted label search reads again: the queue as it stood after the "CODE{" or END SUB line.
+    QVector<Segment> m_resume;
     QString m_pageText;
     bool m_inCode = false;
     bool m_inForm = false;
     bool m_blockSeen = false;
     bool m_inLiteral = false;
-    // Files whose text is still in the queue, with the queue length behind their text.
-    struct Splice {
-        QString path;
-        qsizetype restSize;
-    };
-    QVector<Splice> m_splices;
 };
 
 } // namespace orvane

@@ -217,6 +217,12 @@ TEST_F(ScriptRun, HostileTextsEndQuickly)
     EXPECT_EQ(run.codes.size(), 20000);
     EXPECT_EQ(run.ResultVar, QString(20000, 'x') + CRLF);
 
+    QString refs;
+    for (int i = 0; i < 50000; ++i)
+        refs += "FILE:" + QString(QChar(4)) + "rem\r\n"; // each splices one ignored line
+    go(refs + "CODE{\r\nend\r\n}\r\n");
+    EXPECT_EQ(run.ResultVar, "end" + CRLF);
+
     QString many = "CODE{\r\n";
     for (int i = 0; i < 20000; ++i)
         many += "}]]\r\n";
