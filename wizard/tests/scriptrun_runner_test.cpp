@@ -55,6 +55,7 @@ TEST_F(ScriptRun, SectionsOverSeveralLines)
         {"<% DIM t\r\nt=\"a'b\r\n%>", " DIM t\tt=\"a'b\t:"},           // odd quotes: the apostrophe is in a string
         {"<% DIM t\r\nREM note\r\n'whole\r\n%>", " DIM t\t:"},
         {"<% DIM t\r\n REM note\r\n%>", " DIM t\t REM note\t:"},   // with a leading blank it is code
+        {"<% DIM t\r\nt=[[a ' x\r\n} b ' c\r\nREM y\r\n]] %>", " DIM t\tt=[[a ' x\t} b ' c\tREM y\t]] :"}, // a literal's lines stand
     };
     for (const Case &c : cases) {
         run.codes.clear();
@@ -198,6 +199,11 @@ TEST_F(ScriptRun, PrintBoxExitAndChainedRuns)
     setLibrary("{COMMON}\r\n$NEXT=other.kvz\r\n}\r\n");
     go("CODE{\r\n<% RUN(\"$NEXT\") %>\r\n}\r\n");
     EXPECT_EQ(run.ResultVar, "Other" + CRLF) << "a $ name is evaluated once more";
+
+    go("CODE{\r\n<% SETSELSTART(3) %>\r\n}\r\n");
+    EXPECT_EQ(host.editorFocus, 1) << "the editor takes the focus at the end";
+    go("CODE{\r\n}\r\n");
+    EXPECT_EQ(host.editorFocus, 1) << "the flag starts False on every run";
 
     boxes->records.clear();
     go("CODE{\r\n<% RUN(\"nothing.kvz\") %>\r\n}\r\n");
