@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <exception>
 
 Q_DECLARE_LOGGING_CATEGORY(lcScript)
 
@@ -93,17 +94,25 @@ ScriptRunner::Flow ScriptRunner::runOnce(QString script)
                 break;
         }
     } catch (const RunFailure &failure) {
-        qCInfo(lcScript) << "run error:" << failure.description;
-        m_run.host().SetBusyPointer(false);
-        modal::MsgBox(failure.description, modal::vbOKOnly, kBoxTitle);
-        RunError = failure.description;
-        m_run.RunRequested = false;
+        runError(failure.description);
+        flow = Flow::End;
+    } catch (const std::exception &e) {
+        runError(QString::fromLocal8Bit(e.what()));
         flow = Flow::End;
     }
     endSequence(flow != Flow::UseForm);
     m_queue.clear();
     m_resume.clear();
     return flow;
+}
+
+void ScriptRunner::runError(const QString &description)
+{
+    qCInfo(lcScript) << "run error:" << description;
+    m_run.host().SetBusyPointer(false);
+    modal::MsgBox(description, modal::vbOKOnly, kBoxTitle);
+    RunError = description;
+    m_run.RunRequested = false; // a chained run that was asked for is dropped
 }
 
 void ScriptRunner::endSequence(bool full)

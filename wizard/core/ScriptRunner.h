@@ -42,6 +42,7 @@ private:
     bool takeLine(QString &line);
     bool restHasLiteralEnd() const;
     void endSequence(bool full);
+    void runError(const QString &description);
 
     ScriptInterpreter &m_run;
     // The queue of script text: spliced texts stacked on what follows them, the newest read first. Every
