@@ -1,14 +1,35 @@
 #include "wizard/clsAction.h"
 
 #include "platform/automation/Automation.h"
+#include "platform/modal/Modal.h"
+#include "platform/text/TextHelpers.h"
+#include "wizard/core/ScriptEntry.h"
+#include "wizard/core/ScriptValues.h"
 
+#include <QLoggingCategory>
 #include <atomic>
+
+Q_DECLARE_LOGGING_CATEGORY(lcScript)
 
 namespace orvane {
 
+using namespace vb;
+using namespace script;
+
 namespace {
+
 std::atomic<int> g_live{0};
-}
+
+// The parameters and the workshop flag are the client thread's, shared by its objects.
+struct ThreadState {
+    RunBuffers buffers;
+    int workshopOpen = 0;
+};
+thread_local ThreadState t_state;
+
+const QString kWorkshopBusy = QStringLiteral("Close Vexmoor Workshop window and then run script");
+
+} // namespace
 
 clsAction::clsAction(QObject *parent) : QObject(parent)
 {
@@ -25,14 +46,108 @@ int clsAction::liveCount()
     return g_live;
 }
 
-QString clsAction::Connect(QString &sCommand, QVariant &)
+bool clsAction::splitLine(const QString &cmdLine, QString &word, QString &argument)
 {
-    return QStringLiteral("Error: unknown command: ") + sCommand;
+    ErrorText.clear();
+    AnswerText = QStringLiteral("OK");
+    const qsizetype colon = cmdLine.indexOf(QLatin1Char(':'));
+    if (colon < 1) {
+        ErrorText = QStringLiteral("Syntax Error. Use next syntax: Command_Name:Command_String") + vbCrLf;
+        return false;
+    }
+    word = cmdLine.left(colon).toUpper();
+    argument = cmdLine.mid(colon + 1);
+    return true;
 }
 
-QString clsAction::Command(QString &sCommand, QVariant &)
+QString clsAction::Connect(QString &cmdLine, QVariant &cnSQ1)
 {
-    return QStringLiteral("Error: unknown command: ") + sCommand;
+    QString word, argument;
+    if (!splitLine(cmdLine, word, argument))
+        return QStringLiteral("Error: ") + ErrorText;
+    if (word == QLatin1String("SET"))
+        HostConnection = cnSQ1;
+    else if (word == QLatin1String("RESET"))
+        HostConnection = QVariant();
+    return QString();
+}
+
+QString clsAction::Command(QString &cmdLine, QVariant &VBI)
+{
+    QString word, argument;
+    HostIde = VBI;
+    if (!splitLine(cmdLine, word, argument))
+        return QStringLiteral("Error: ") + ErrorText;
+    RunBuffers &buffers = t_state.buffers;
+    if (word == QLatin1String("KVIDE")) {
+        OpenWorkshop();
+    } else if (word == QLatin1String("KVMENU")) {
+        RunWizard(QString());
+    } else if (word == QLatin1String("RUN")) {
+        buffers.hostOutput.clear();
+        RunWizard(argument);
+    } else if (word == QLatin1String("RUNSCRIPT")) {
+        buffers.hostOutput.clear();
+        RunWizard(QChar(kChr4) + argument);
+    } else if (word == QLatin1String("PUTPARAMS")) {
+        buffers.hostInput = QChar(kChr1) + QString(argument).replace(QChar(kChr2), QChar(kChr1)) + QChar(kChr1);
+    } else if (word == QLatin1String("GETPARAMS")) {
+        AnswerText = buffers.hostOutput;
+    } else if (word == QLatin1String("APPPATH")) {
+        AppFolder = argument;
+    } else {
+        ErrorText = word + QStringLiteral(": Error. Unknown Command_Name") + vbCrLf;
+        return QStringLiteral("Error: ") + ErrorText;
+    }
+    return AnswerText;
+}
+
+void clsAction::OpenWorkshop()
+{
+    if (t_state.workshopOpen >= 1) {
+        modal::MsgBox(kWorkshopBusy, modal::vbExclamation);
+        return;
+    }
+    // The workshop window comes with the workshop; until then the word only answers.
+    qCInfo(lcScript) << "KVIDE: no workshop window in this build";
+}
+
+void clsAction::RunWizard(const QString &text)
+{
+    if (t_state.workshopOpen >= 1) {
+        modal::MsgBox(kWorkshopBusy, modal::vbExclamation);
+        return;
+    }
+    RunBuffers &buffers = t_state.buffers;
+    if (text.size() < 2) {
+        // The wizard chooser comes with the workshop; without it nothing is chosen.
+        qCInfo(lcScript) << "no wizard chooser in this build";
+        return;
+    }
+    QString name;
+    if (text.startsWith(QChar(kChr4))) {
+        name = text;
+    } else {
+        const qsizetype brace = text.lastIndexOf(QLatin1Char('{'));
+        QString tail;
+        if (brace >= 1) {
+            name = text.mid(brace).toUpper();
+            tail = text.mid(brace);
+        } else {
+            name = QChar(kChr1) + text;
+        }
+        const qsizetype bang = name.indexOf(QLatin1Char('!'));
+        if (bang >= 0)
+            name.truncate(bang);
+        const qsizetype input = tail.indexOf(QChar(kChr3));
+        if (input >= 0)
+            buffers.runTransfer = tail.mid(input);
+        else
+            buffers.runTransfer = buffers.hostInput;
+    }
+    ScriptEntry entry;
+    AnswerText = entry.Execute(name, HostIde, AppFolder, HostConnection, buffers);
+    buffers.hostInput.clear();
 }
 
 } // namespace orvane

@@ -1,4 +1,5 @@
-// Orvane's public class: the wizard command language.
+// Orvane's public class: the wizard command language. Command runs one "WORD:argument" line; Connect lends
+// the host's connection (SET:) or takes it back (RESET:).
 #pragma once
 #include <QObject>
 #include <QString>
@@ -12,10 +13,22 @@ public:
     explicit clsAction(QObject *parent = nullptr);
     ~clsAction() override;
 
-    Q_INVOKABLE QString Connect(QString &sCommand, QVariant &vObj);
-    Q_INVOKABLE QString Command(QString &sCommand, QVariant &vCtx);
+    Q_INVOKABLE QString Command(QString &cmdLine, QVariant &VBI);
+    Q_INVOKABLE QString Connect(QString &cmdLine, QVariant &cnSQ1);
 
     static int liveCount();
+
+private:
+    // false (and the syntax error in AnswerText) when the line has no ":" at position 2 or later.
+    bool splitLine(const QString &cmdLine, QString &word, QString &argument);
+    void RunWizard(const QString &text);
+    void OpenWorkshop();
+
+    QString ErrorText;
+    QString AnswerText;
+    QString AppFolder;
+    QVariant HostIde;
+    QVariant HostConnection;
 };
 
 } // namespace orvane

@@ -146,10 +146,10 @@ void ScriptCore::LoadCommonConstants(const QString &libraryText)
 {
     const QStringList lines = Split(libraryText, vbCrLf);
     int i = 0;
-    while (i < lines.size() && Trim(lines.at(i)).toUpper() != QLatin1String("{COMMON}"))
+    while (i < lines.size() && !Trim(lines.at(i)).toUpper().startsWith(QLatin1String("{COMMON}")))
         ++i;
     for (++i; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
+        const QString line = LTrim(lines.at(i));
         if (line.startsWith(QLatin1Char('}')))
             break;
         const int eq = InStr(line, QStringLiteral("="));

@@ -244,6 +244,7 @@ void ScriptInterpreter::runLoop(Call &call)
             if (U == QLatin1String("EXIT:")) {
                 StopRun = true;
                 NoDebug = true;
+                QuietRun = true; // the run ends without touching the code pane
                 ResultVar.clear();
                 return;
             }

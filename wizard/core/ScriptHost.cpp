@@ -4,6 +4,20 @@ namespace orvane {
 
 ScriptHost::~ScriptHost() = default;
 
+void ScriptHost::ShowRunResult(const QString &, bool) {}
+
+void ScriptHost::FocusEditor() {}
+
+void HeadlessHost::ShowRunResult(const QString &text, bool)
+{
+    runResults << text;
+}
+
+void HeadlessHost::FocusEditor()
+{
+    ++editorFocus;
+}
+
 QString HeadlessHost::ShowPage(const QString &pageText, bool noShow)
 {
     pages << (noShow ? QStringLiteral("NOSHOW:") : QStringLiteral("SHOW:")) + pageText;

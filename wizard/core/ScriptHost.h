@@ -43,6 +43,11 @@ public:
     // The statements that act on the host IDE's project (INSERTCODE(, OPEN(, MODIFY(, …): the upper-case name
     // and the argument value. GOCODELINE( stops the run when this answers true.
     virtual bool IdeStatement(const QString &name, const QString &argument) = 0;
+    // The end of a run that is not quiet: the workshop's code pane shows the RESULT text (and takes the
+    // focus unless another script follows).
+    virtual void ShowRunResult(const QString &text, bool focus);
+    // The end of a run that asked for it: the workshop's editor takes the focus.
+    virtual void FocusEditor();
 };
 
 // A host without windows: pages close at once with the next queued word ("2" when none), the result window
@@ -62,6 +67,8 @@ public:
     QList<bool> pointer;       // every MOUSEPOINTER( call
     QStringList ideCalls;      // name, character 2 and argument
     bool ideAnswer = false;
+    QStringList runResults;    // every code-pane text at a run's end
+    int editorFocus = 0;       // FocusEditor calls
 
     QString ShowPage(const QString &pageText, bool noShow) override;
     void ClosePage(const QString &word) override;
@@ -71,6 +78,8 @@ public:
     void SelectEditText(int start, int length) override;
     void SetBusyPointer(bool busy) override;
     bool IdeStatement(const QString &name, const QString &argument) override;
+    void ShowRunResult(const QString &text, bool focus) override;
+    void FocusEditor() override;
 };
 
 } // namespace orvane
