@@ -51,13 +51,14 @@ QString ResolveUnderRoot(const QString &root, const QString &relative, QString *
         return QString();
     };
     QString rel = relative.trimmed();
-    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (rel.size() >= 2 && rel.at(1) == QLatin1Char(':'))
         return refuse(QStringLiteral("The path names a drive; only paths under the update root are allowed."));
-    if (rel.startsWith(QLatin1String("//")))
+    if (rel.startsWith(QLatin1String("\\\\")) || rel.startsWith(QLatin1String("//")))
         return refuse(QStringLiteral("The path names another computer; only paths under the update root are allowed."));
-    if (rel.startsWith(QLatin1Char('/')))
+    // "\bin\x" is the list's way of writing a path below the root; "/x" is an absolute path here.
+    if (rel.startsWith(QLatin1Char('\\')))
         rel.remove(0, 1);
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (rel.isEmpty())
         return refuse(QStringLiteral("The path is empty."));
     if (rel.startsWith(QLatin1Char('/')) || rel.startsWith(QLatin1Char('~')))

@@ -82,6 +82,7 @@ TEST(UpdatePaths, TargetsStayUnderTheRoot)
         {QStringLiteral("C:\\Windows\\evil.dll"), QString()},
         {QStringLiteral("\\\\server\\share\\f"), QString()},
         {QStringLiteral("//etc/passwd"), QString()},
+        {QStringLiteral("/etc/passwd"), QString()},
         {QStringLiteral("escape\\f.txt"), QString()},
         {QStringLiteral(""), QString()},
     };
