@@ -229,3 +229,30 @@ TEST_F(Vazi, MainProgramIsKeptWhenTheNewOneCannotBeMovedIn)
     }
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+TEST_F(Vazi, CollectModeGathersThePackageBesideTheUpdater)
+{
+    const QString src = testsupport::freshFolder(QStringLiteral("src"));
+    const QString listPath = src + QStringLiteral("/VIRMONT/lists/Dravo.lst");
+    writeFile(src + QStringLiteral("/bin/x.dll"), "x");
+    const QString abs = src + QStringLiteral("/abs/y.dll");
+    writeFile(abs, "y");
+    writeFile(listPath, "PKG-1\r\n::DRAVO\r\nCOPY bin\\x.dll > bin\\x.dll\r\nCOPY " + abs.toUtf8() + " > " + abs.toUtf8() + "\r\n");
+    const QString pkg = ProgramFolder::path() + QStringLiteral("/Dravo/");
+    QDir(pkg).removeRecursively();
+
+    auto w = run(listPath + QStringLiteral(" \\COPY"));
+    EXPECT_EQ(w->UpdMode, 3);
+    EXPECT_EQ(w->SrcDir, src + QLatin1Char('/'));
+    EXPECT_EQ(w->btn()->text(), QStringLiteral("Copy"));
+    EXPECT_TRUE(w->ListLines().contains(QStringLiteral("COPY bin\\x.dll > bin\\x.dll"))) << "collect mode shows the commands";
+    w->btn_Click();
+    EXPECT_EQ(readFile(pkg + QStringLiteral("bin/x.dll")), QByteArray("x"));
+    EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/bin/x.dll"))) << "the source stays";
+    // An absolute destination loses its first folder, as a drive would.
+    const QString tail = abs.mid(abs.indexOf(QLatin1Char('/'), 2) + 1);
+    EXPECT_EQ(readFile(pkg + tail), QByteArray("y"));
+    EXPECT_EQ(readFile(pkg + QStringLiteral("Dravo.lst")), readFile(listPath));
+    EXPECT_TRUE(script->lastPrompt().startsWith(QStringLiteral("DRAVO files copied successully into directory:")));
+    EXPECT_TRUE(started.isEmpty());
+}
