@@ -119,6 +119,9 @@ bool FileTransaction::CopyFile(const QString &source, const QString &target, QSt
 
 bool FileTransaction::RemoveFile(const QString &target, QString *error)
 {
+    const QFileInfo fi(target);
+    if (fi.isDir() && !fi.isSymLink())
+        return true; // only files are deleted; a folder of that name stays
     return BackUp(target, error);
 }
 

@@ -67,7 +67,7 @@ protected:
 };
 
 const QByteArray kList = "UPD-1\r\nNew grid.\r\n\r\n::dravo\r\nCOPY a\\b.txt > bin\\b.txt\r\nCOPY top.txt > top.txt\r\n"
-                         "DEL old.txt\r\nEXEC readme.txt\r\nREM nothing\r\n";
+                         "DEL old.txt\r\nDEL missing.txt\r\nDEL keepdir\r\nEXEC readme.txt\r\nREM nothing\r\n";
 
 } // namespace
 
@@ -80,6 +80,7 @@ TEST_F(Vazi, AppliedListPutsFilesInPlaceAndRestartsTheMainProgram)
     writeFile(file(QStringLiteral("old.txt")), "old");
     QFile(file(QStringLiteral("old.txt"))).setPermissions(QFileDevice::ReadOwner);
     writeFile(file(QStringLiteral("readme.txt")), "read me");
+    QDir().mkpath(file(QStringLiteral("keepdir")));
 
     auto w = run(root + QStringLiteral(" \\U"));
     EXPECT_EQ(w->UpdMode, 1);
@@ -93,6 +94,7 @@ TEST_F(Vazi, AppliedListPutsFilesInPlaceAndRestartsTheMainProgram)
     EXPECT_EQ(read(QStringLiteral("bin/b.txt")), QByteArray("new b"));
     EXPECT_EQ(read(QStringLiteral("top.txt")), QByteArray("new top"));
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("old.txt")))) << "DEL removes a read-only file";
+    EXPECT_TRUE(QFileInfo(file(QStringLiteral("keepdir"))).isDir()) << "DEL deletes files only";
     EXPECT_FALSE(QFileInfo::exists(update + QStringLiteral("/a_b.txt")));
     EXPECT_FALSE(QFileInfo::exists(update + QStringLiteral("/top.txt")));
     EXPECT_FALSE(QFileInfo::exists(update + QStringLiteral("/Dravo.lst")));
