@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -257,4 +258,22 @@ TEST_F(Vazi, CollectModeGathersThePackageBesideTheUpdater)
     EXPECT_EQ(readFile(pkg + QStringLiteral("Dravo.lst")), readFile(listPath));
     EXPECT_TRUE(script->lastPrompt().startsWith(QStringLiteral("DRAVO files copied successully into directory:")));
     EXPECT_TRUE(started.isEmpty());
+}
+
+TEST(VaziProgram, CheckRunCleansTheListsAndEnds)
+{
+    // The program itself, as the file manager starts it; its message box is answered at once offscreen.
+    const QString home = testsupport::freshFolder(QStringLiteral("home"));
+    const QString gone = home + QStringLiteral("/gone");
+    writeFile(home + QStringLiteral("/LastDirs.txt"), (home + QStringLiteral("\r\n") + gone + QStringLiteral("\r\n")).toUtf8());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TALVO_HOME"), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(testsupport::binFolder() + QStringLiteral("/Vazi"), {QStringLiteral("/check")});
+    ASSERT_TRUE(p.waitForFinished(60000)) << p.errorString().toStdString();
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(readFile(home + QStringLiteral("/LastDirs.txt"))), home + QStringLiteral("\r\n"));
+    EXPECT_EQ(readFile(home + QStringLiteral("/LastDirs.txt_")), readFile(home + QStringLiteral("/LastDirs.txt")));
 }
