@@ -1,13 +1,12 @@
 #include "colours/FennoralApp.h"
 
+#include "colours/frmColor.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int runFennoral(QApplication &app)
 {
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Fennoral"));
-    w.resize(800, 600);
+    fennoral::frmColor w;
     w.show();
     return app.exec();
 }
