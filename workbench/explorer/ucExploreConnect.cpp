@@ -37,6 +37,8 @@ void ucExplore::ChangeConnection(const QString &text)
     QString s;
     QString x;
     bool knownRoute = false;
+    bool asked = false; // whether the chooser was run, and the library's answer to that run
+    QString ran;
 
     if (Len(text) > 3) {
         s = ParamLines(text);
@@ -49,17 +51,20 @@ void ucExplore::ChangeConnection(const QString &text)
         knownRoute = true;
         if (Len(StartProfile) <= 1) {
             wizard(QStringLiteral("PutParams:ChangeBase:") + CurServer + QLatin1Char(',') + CurDatabase);
-            wizard(QStringLiteral("RUN:abc{POPUPINI}!"));
+            asked = true;
+            ran = wizard(QStringLiteral("RUN:abc{POPUPINI}!"));
             s = wizard(QStringLiteral("GetParams:"));
         }
     } else {
         mInWizard = true;
         wizard(QStringLiteral("PutParams:ChangeBase"));
-        wizard(QStringLiteral("RUN:abc{POPUPINI}!"));
+        asked = true;
+        ran = wizard(QStringLiteral("RUN:abc{POPUPINI}!"));
         s = wizard(QStringLiteral("GetParams:"));
     }
-    // An error text of the wizard library is no choice: the chooser did not run.
-    const bool chooserFailed = IsErrorAnswer(s);
+    // An error text of the wizard library is no choice, and neither is an empty answer to the run: the library
+    // answers "" when its script library has no chooser, and then the parameters are only what we put.
+    const bool chooserFailed = IsErrorAnswer(s) || (asked && (ran.isEmpty() || IsErrorAnswer(ran)));
     if (chooserFailed)
         s.clear();
 
