@@ -1,5 +1,6 @@
 // The explorer against a stand-in wizard library: which runs lend the explorer's connection, the provider line
 // the connection wizard may answer with, and the start actions a container menu leaves for the explorer.
+#include "workbench/tests/fake_wizard.h"
 #include "workbench/tests/explorer_test_support.h"
 
 #include "platform/automation/Automation.h"
@@ -14,29 +15,6 @@ namespace {
 
 using namespace explorertest;
 
-class FakeWizard : public QObject {
-    Q_OBJECT
-public:
-    static inline QStringList calls;
-    static inline QMap<QString, QString> answers; // by command prefix
-    static inline QVariant lent;
-
-    Q_INVOKABLE QString Command(QString &text, QVariant &)
-    {
-        calls << QStringLiteral("Command ") + text.left(40);
-        for (auto it = answers.cbegin(); it != answers.cend(); ++it)
-            if (text.startsWith(it.key()))
-                return it.value();
-        return QStringLiteral("OK");
-    }
-    Q_INVOKABLE QString Connect(QString &text, QVariant &connection)
-    {
-        calls << QStringLiteral("Connect ") + text;
-        if (text == QLatin1String("Set:"))
-            lent = connection;
-        return QString();
-    }
-};
 
 class ExplorerWizard : public ExplorerFixture {
 protected:
@@ -150,4 +128,4 @@ TEST_F(ExplorerWizard, StartTimerRunsTheWaitingStartAction)
 
 } // namespace
 
-#include "explorer_wizard_test.moc"
+#include "moc_fake_wizard.cpp"
