@@ -268,7 +268,12 @@ TEST_F(ExplorerWindow, GoToObjectFindsTablesViewsAndProcedures)
 // A name the lists do not show as they stand is looked for once more in the lists read again.
 TEST_F(ExplorerWindow, FindObjectLooksAgainInTheReloadedLists)
 {
-    connectTo();
+    // Shown, so that the lists know how many rows they hold.
+    ex = std::make_unique<ucExplore>();
+    ex->resize(forms::TwipsToPixels(13000), forms::TwipsToPixels(9000));
+    ex->Start();
+    ex->ChangeConnection(SampleParams);
+    ex->show();
     ASSERT_TRUE(ex->Connected()) << script->lastPrompt().toStdString();
     // The views kind hides the tables: the second pass shows tables and views again and opens the table.
     ex->optViews->setChecked(true);
@@ -276,10 +281,8 @@ TEST_F(ExplorerWindow, FindObjectLooksAgainInTheReloadedLists)
     QString name = QStringLiteral("dbo.Order; Details;");
     ex->FindObject(name);
     EXPECT_TRUE(ex->optTables->isChecked());
-    EXPECT_GT(lineOf(ex->ucTable, QStringLiteral("Order Details")), 0);
-    // The list control moves the current line one up while the freshly loaded list settles (a fault of the
-    // list, seen only after a reload): the object opened is the table list's, not yet always the one named.
-    EXPECT_TRUE(ex->lblOpen->text().startsWith(QLatin1String("Table: "))) << ex->lblOpen->text().toStdString();
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Table: \"Order Details\""));
+    EXPECT_EQ(ex->ucTable->ListIndex(), lineOf(ex->ucTable, QStringLiteral("Order Details")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // A procedure list emptied by a failed read is filled again from its cache.
@@ -287,13 +290,12 @@ TEST_F(ExplorerWindow, FindObjectLooksAgainInTheReloadedLists)
     name = QStringLiteral("spTopProducts");
     ex->FindObject(name);
     EXPECT_EQ(linesOf(ex->ucProc).size(), 22);
-    const QString shown = ex->lblOpen->text();
-    EXPECT_TRUE(shown.startsWith(QLatin1String("Procedure: "))) << shown.toStdString();
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spTopProducts"));
 
     // Found in neither pass: nothing is opened.
     name = QStringLiteral("NoSuchThing");
     ex->FindObject(name);
-    EXPECT_EQ(ex->lblOpen->text(), shown);
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spTopProducts"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
