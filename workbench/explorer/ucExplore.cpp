@@ -1,5 +1,6 @@
 // The explorer's frame: controls, layout, the members the shell calls, keys, container-menu commands, captions.
 #include "workbench/explorer/ucExplore.h"
+#include "workbench/shell/clFunc.h"
 
 #include "controls/ucListBox.h"
 #include "platform/forms/Twips.h"
@@ -235,22 +236,7 @@ void ucExplore::buildControls()
     connect(cmdOpen, &QPushButton::clicked, this, &ucExplore::cmdOpen_Click);
     connect(chkMax, &QCheckBox::clicked, this, &ucExplore::chkMax_Click);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { mSearchRunning = false; });
-    connect(Tmr1, &QTimer::timeout, this, [this] {
-        ucProc->setFocus();
-        Tmr1->stop();
-        const qint64 code = ExplorerStartCode;
-        ExplorerStartCode = 0;
-        qint32 n = -1;
-        switch (code) {
-        case 2: n = 10; break;
-        case 3: n = 8; break;
-        case 4: n = 1; break;
-        case 5: n = 4; break;
-        default: break; // 1 is the text search, not in this window yet
-        }
-        if (n >= 0)
-            ofMenu(n);
-    });
+    connect(Tmr1, &QTimer::timeout, this, &ucExplore::Tmr1_Timer);
     connect(tmr, &QTimer::timeout, this, [this] {
         tmr->stop();
         CheckClipboardProject(QString());
@@ -289,6 +275,20 @@ void ucExplore::Start()
 void ucExplore::Set_Focus()
 {
     Tmr1->start();
+}
+
+// The start timer's tick: the focus to the procedure list, then the start action a container menu left waiting.
+void ucExplore::Tmr1_Timer()
+{
+    Tmr1->stop();
+    ucProc->setFocus();
+    const qint64 code = ExplorerStartCode;
+    ExplorerStartCode = 0;
+    static const qint32 commands[] = {9, 10, 8, 1, 4}; // codes 1 to 5
+    if (code < 1 || code > 5)
+        return;
+    qint32 n = commands[code - 1];
+    ofMenu(n);
 }
 
 void ucExplore::ofWnd(qint32 &)
@@ -451,7 +451,9 @@ void ucExplore::setListHeights(double h)
 
 void ucExplore::ShowPanePicture()
 {
-    // The gallery's next picture (built-in text 16) belongs to the wizard bridge; without it the pane stays plain.
+    const QString picture = NextGalleryPicture();
+    if (!picture.isEmpty())
+        ucText->SetPicture(picture);
 }
 
 // ------------------------------------------------------------------------------------------------ keys

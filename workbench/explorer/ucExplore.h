@@ -44,6 +44,7 @@ public:
     Q_INVOKABLE void PutDBParams();
     Q_INVOKABLE void SetCaption(QString &server, QString &database);
     Q_INVOKABLE void ofMenu(qint32 &n);
+    void Tmr1_Timer();
 
     // Where the explorer opens other tool windows: the object editor, the grid and the text viewer. The main
     // window's RunDBEdit, RunDBGrid and RunVwCode unless replaced.

@@ -4,6 +4,7 @@
 #include "workbench/explorer/BusyCursor.h"
 
 #include "controls/ucListBox.h"
+#include "workbench/grid/ConnectionStore.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/system/Clipboard.h"
@@ -74,8 +75,8 @@ void ucExplore::ChangeConnection(const QString &text)
     if (!skipToConnectString) {
         const QString provider = ProviderLine(s);
         if (!provider.isEmpty()) {
-            // The wizard keeps the password scrambled; this build's chooser hands it over as it is.
-            x = provider;
+            // The wizard hands the line over as the store keeps it, with its password scrambled.
+            x = connstore::Shifr(provider);
             s = ProviderParams(provider);
         }
         mInWizard = false;

@@ -343,19 +343,46 @@ void ucExplore::FindObject(QString &name)
         }
         return remembered;
     };
-    int line = matchIn(ucProc, true);
-    if (line > 0) {
-        ucProc->SetStrPos(line);
-        ucProc_DblClick();
-        ucText->setFocus();
-        return;
-    }
-    line = matchIn(ucTable, false);
-    if (line > 0) {
-        ucTable->SetStrPos(line);
-        mFoundView = false;
-        for (int i = 1; i < line && !mFoundView; ++i)
-            mFoundView = ucTable->List(i) == ViewsHeading;
-        ucTable_DblClick();
+    BusyCursor busy;
+    for (int pass = 1; pass <= 2; ++pass) {
+        if (pass == 2) {
+            // Not in the lists as shown: read them again (all procedure kinds on Oracle) and look once more.
+            QString filter;
+            if (!frm->isHidden()) {
+                mOwnerList.clear();
+                filter = QStringLiteral("All");
+                LoadProcList(filter);
+                mBusy = true;
+                optProc->setChecked(true);
+            } else {
+                LoadProcList(filter);
+            }
+            mBusy = false;
+            QCoreApplication::processEvents();
+            if (!CatalogResult.isEmpty())
+                ucProc->Text(CatalogResult);
+            optTables->setChecked(true);
+            QCoreApplication::processEvents();
+        }
+        int line = matchIn(ucProc, true);
+        if (line > 0) {
+            busy.release();
+            QCoreApplication::processEvents();
+            ucProc->SetStrPos(line);
+            ucProc_DblClick();
+            ucText->setFocus();
+            return;
+        }
+        line = matchIn(ucTable, false);
+        if (line > 0) {
+            busy.release();
+            QCoreApplication::processEvents();
+            ucTable->SetStrPos(line);
+            mFoundView = false;
+            for (int i = 1; i < line && !mFoundView; ++i)
+                mFoundView = ucTable->List(i) == ViewsHeading;
+            ucTable_DblClick();
+            return;
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/system/Process.h"
 #include "platform/text/TextHelpers.h"
 #include "workbench/explorer/ExplorerLists.h"
+#include "workbench/objedit/Shelly.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/RURereza.h"
 
@@ -165,9 +166,11 @@ void ucExplore::ToolbarClick(const QString &key)
         UnloadParent();
     } else if (key == QLatin1String("vwText")) {
         ucTable->setFocus();
+    } else if (key == QLatin1String("qAnalyzer")) {
+        objedit::RunAnalyzer(QStringLiteral("USE ") + mDataBase + vbCrLf + QStringLiteral("GO"), mServer, mDataBase);
     } else if (key != QLatin1String("History") && key != QLatin1String("Shema")) {
-        // Application queries, help, name check, debugger, analyzer, drop and text search belong to windows and
-        // dialogs this build does not have yet.
+        // Application queries, help, name check, debugger, drop and text search belong to windows and dialogs
+        // this build does not have yet.
         qCInfo(lcExplorer) << "toolbar command" << key << "is not in this build";
     }
 }

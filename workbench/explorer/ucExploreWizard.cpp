@@ -8,6 +8,7 @@
 #include "platform/system/Clipboard.h"
 #include "platform/text/TextHelpers.h"
 #include "workbench/shell/RURereza.h"
+#include "workbench/shell/WizardBridge.h"
 
 #include <QCoreApplication>
 
@@ -16,25 +17,17 @@ using namespace vb;
 using namespace RURereza;
 using namespace explorer;
 
-// One command to the wizard library; the library is created at the first use. An "Error: …" text when it is
-// not there.
+// One command to the wizard library, created at the first use; an "Error: …" text when it is not there.
 QString ucExplore::wizard(const QString &command)
 {
     if (!LangObj) {
-        QString why;
-        LangObj = automation::CreateObject(QStringLiteral("Orvane.clsAction"), &why);
-        if (!LangObj) {
+        const QString why = InitLangObject();
+        if (!why.isEmpty()) {
             qCInfo(lcExplorer) << "no wizard library:" << why;
-            return QStringLiteral("Error: ") + why;
+            return why.startsWith(QLatin1String("Error:")) ? why : QStringLiteral("Error: ") + why;
         }
-        LangObj->setParent(qApp);
     }
-    QVariantList args{command, LangCtx};
-    QVariant result;
-    const QString err = automation::CallByName(LangObj, QStringLiteral("Command"), args, &result);
-    if (!err.isEmpty())
-        return QStringLiteral("Error: ") + err;
-    return result.toString();
+    return LangCommand(command);
 }
 
 namespace {
@@ -53,8 +46,13 @@ void ucExplore::RunRunnerWizard(const QString &extra)
         RunnerContext(contextOf(mServer, mDataBase, mKind, ucProc, ucTable, ucText), extra);
     mInWizard = true;
     wizard(QStringLiteral("PutParams:") + context);
-    wizard(QStringLiteral("RUN:Runner.kvz"));
-    const QString answer = wizard(QStringLiteral("GetParams:"));
+    QString answer;
+    {
+        // The runner's scripts work on the explorer's own connection.
+        ConnectionLoan loan(mConn);
+        wizard(QStringLiteral("RUN:Runner.kvz"));
+        answer = wizard(QStringLiteral("GetParams:"));
+    }
     mInWizard = false;
     QCoreApplication::processEvents();
     if (IsRunnerSaveRequest(answer)) {
@@ -104,6 +102,5 @@ void ucExplore::RunSaveProcHook()
 {
     const QString context = SaveProcContext(contextOf(mServer, mDataBase, mKind, ucProc, ucTable, ucText));
     wizard(QStringLiteral("PutParams:") + context);
-    const QString library = LvPathCache.isEmpty() ? ProgramFolder::path() : LvPathCache;
-    wizard(QStringLiteral("RUN:") + library + QStringLiteral("/WorkShop/DBsProc/SaveProc.txt"));
+    wizard(QStringLiteral("RUN:") + GetLvPath() + QStringLiteral("/WorkShop/DBsProc/SaveProc.txt"));
 }

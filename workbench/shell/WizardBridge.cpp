@@ -135,20 +135,37 @@ void ShowSchemaMap(const QString &what, const QString &database, const QString &
         return;
     const bool oracle = ProfileKind == QLatin1String("ORACLE");
     const QString script = SchemaMapScript(what, database, server, SchemaMapFileOption(database), oracle);
-    {
-        QVariant connection = QVariant::fromValue(DataEnv::ConOra);
-        if (oracle)
-            callMember(QStringLiteral("Connect"), QStringLiteral("Set:"), connection);
-        // The library must never keep a connection its owner may close, whatever the run did.
-        const auto reset = qScopeGuard([&] {
-            if (oracle)
-                callMember(QStringLiteral("Connect"), QStringLiteral("Reset:"), connection);
-        });
+    if (oracle) {
+        ConnectionLoan loan(DataEnv::ConOra);
+        runScript(script);
+    } else {
         runScript(script);
     }
     const QString answer = scriptAnswer();
     if (answer.startsWith(QLatin1String("Open:")))
         openName = Mid(answer, 6).remove(vbCrLf);
+}
+
+ConnectionLoan::ConnectionLoan(ado::Connection &connection)
+    : m_connection(connection)
+{
+    call(QStringLiteral("Set:"));
+}
+
+// The library must never keep a connection its owner may close, whatever the run did.
+ConnectionLoan::~ConnectionLoan()
+{
+    call(QStringLiteral("Reset:"));
+}
+
+void ConnectionLoan::call(const QString &word)
+{
+    if (!LangObj)
+        return;
+    QVariant lent = QVariant::fromValue(m_connection);
+    callMember(QStringLiteral("Connect"), word, lent);
+    if (lent.canConvert<ado::Connection>())
+        m_connection = lent.value<ado::Connection>();
 }
 
 QString GetLvPath()

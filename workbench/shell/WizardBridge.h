@@ -2,6 +2,8 @@
 // shell writes itself (the schema map of a database and the question for the library's folder), and the
 // built-in texts.
 #pragma once
+#include "platform/data/Ado.h"
+
 #include <QString>
 
 namespace RURereza {
@@ -12,6 +14,21 @@ QString InitLangObject();
 
 // LangObj.Command(text, LangCtx); an "Error: …" text when LangObj is missing or the call itself failed.
 QString LangCommand(const QString &text);
+
+// Lends connection to LangObj ("Set:") for the life of the loan and takes it back ("Reset:") on every way out;
+// the library may hand back another handle in the argument, which connection then takes. Without LangObj nothing
+// is lent.
+class ConnectionLoan {
+public:
+    explicit ConnectionLoan(ado::Connection &connection);
+    ~ConnectionLoan();
+    ConnectionLoan(const ConnectionLoan &) = delete;
+    ConnectionLoan &operator=(const ConnectionLoan &) = delete;
+
+private:
+    void call(const QString &word);
+    ado::Connection &m_connection;
+};
 
 // The text of a double-quoted literal of a wizard script: every double quote doubled.
 QString ScriptLiteral(const QString &text);

@@ -3,6 +3,9 @@
 #include "platform/ProgramFolder.h"
 #include "platform/data/ConnectionString.h"
 #include "workbench/explorer/ExplorerConnect.h"
+#include "workbench/grid/ConnectionStore.h"
+#include "platform/text/TextFiles.h"
+#include <QFile>
 #include "workbench/explorer/ExplorerDetails.h"
 #include "workbench/explorer/ExplorerLists.h"
 #include "workbench/explorer/ExplorerWizard.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace explorer;
+using textfiles::GetFileText;
 
 namespace {
 
@@ -448,6 +452,47 @@ TEST(ExplorerSnapshots, PrevAndBackWalkTheStack)
     s.BackDone();
     EXPECT_FALSE(s.backEnabled());
     EXPECT_EQ(s.Pos(), 4);
+}
+
+// The store of chosen connection strings: a password is kept scrambled and comes back usable.
+TEST(ConnectionStore, ShifrScramblesIntoTheStoreAndUnscramblesOnTheWayBack)
+{
+    const QString store = connstore::StorePath();
+    QFile::remove(store);
+    const QString plain = QStringLiteral("Data Source=S1;Password=abc;Initial Catalog=Sales");
+    EXPECT_EQ(connstore::Shifr(plain), plain);
+    const QString kept = GetFileText(store);
+    const int p = int(kept.indexOf(QStringLiteral("OptionRx=")));
+    ASSERT_GT(p, 0) << kept.toStdString();
+    const QString scrambled = kept.mid(p + 9, kept.indexOf(QLatin1Char(';'), p) - p - 9);
+    EXPECT_EQ(scrambled.size(), 14); // 7 padded characters, each with a filler character
+    EXPECT_FALSE(kept.contains(QStringLiteral("abc")));
+    EXPECT_EQ(kept, QStringLiteral("Data Source=S1;OptionRx=") + scrambled + QStringLiteral(";Initial Catalog=Sales\r\n"));
+    EXPECT_EQ(QFile::permissions(store) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    // The stored form comes back as first given, and the store stays as it was.
+    EXPECT_EQ(connstore::Shifr(kept.left(kept.size() - 2)), plain);
+    EXPECT_EQ(GetFileText(store), kept);
+
+    // The same string again, in other letter case, stands once, on top; a string without a password as it is.
+    connstore::Shifr(QStringLiteral("Data Source=S2"));
+    connstore::Shifr(QStringLiteral("DATA SOURCE=s1;password=abc;Initial Catalog=Sales"));
+    const QStringList lines = GetFileText(store).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << GetFileText(store).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("DATA SOURCE=s1;OptionRx="))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Data Source=S2"));
+
+    // A password at the end, without ";".
+    EXPECT_EQ(connstore::Shifr(QStringLiteral("Data Source=S3;OptionRx=") + connstore::ScramblePassword(QStringLiteral("z"))),
+              QStringLiteral("Data Source=S3;Password=z"));
+    QFile::remove(store);
+}
+
+TEST(ConnectionStore, PasswordsUpToTheFillerLengthSurvive)
+{
+    const QString cases[] = {QString(), QStringLiteral("a"), QStringLiteral("Пароль😀x"), QString(35, QLatin1Char('q'))};
+    for (const QString &pw : cases)
+        EXPECT_EQ(connstore::UnscramblePassword(connstore::ScramblePassword(pw)), pw) << pw.toStdString();
 }
 
 } // namespace

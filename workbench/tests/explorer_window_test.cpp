@@ -1,5 +1,6 @@
 // The explorer window on a fresh copy of the sample server, through the shipped MSSQL profile: the connection
 // roads, the lists and their caches, the details, the history and snapshot buttons, bad input.
+#include "workbench/tests/explorer_test_support.h"
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/embedded/EmbeddedProvider.h"
@@ -12,12 +13,16 @@
 #include "workbench/frmContainer.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
+#include "workbench/shell/clFunc.h"
 #include "workbench/toolwin/ToolControls.h"
 #include "tests/support/SampleServer.h"
 #include "workbench/tests/shell_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -33,75 +38,8 @@ using namespace RURereza;
 
 namespace {
 
-const QString SampleParams = QStringLiteral("SERVER=SAMPLE,DATABASE=Sales,PROFILE=MSSQL");
-
-QStringList linesOf(const ucListBox *list)
-{
-    QStringList out;
-    for (int i = 1; i <= list->ListCount(); ++i)
-        out << list->List(i);
-    return out;
-}
-
-class ExplorerWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetSharedState();
-        folder = testsupport::freshSampleServer();
-        ASSERT_FALSE(folder.isEmpty());
-        ado::setProviderFactory([f = folder](const ado::ConnectionParams &p, QString *error) -> std::unique_ptr<ado::Provider> {
-            if (p.dataSource.compare(QLatin1String("SAMPLE"), Qt::CaseInsensitive) != 0) {
-                *error = QStringLiteral("[DBNETLIB]SQL Server does not exist or access denied.");
-                return nullptr;
-            }
-            return makeEmbeddedProvider(f);
-        });
-        ucExplore::setOpener([this](ucExplore::Tool tool, const QString &text) {
-            static const char *names[] = {"Editor", "Grid", "Viewer"};
-            opened << QString::fromLatin1(names[int(tool)]) + QLatin1Char(':') + text;
-        });
-        QFile::remove(explorer::RecentFilePath());
-        QFile::remove(ProgramFolder::file(QStringLiteral("\\DBProt.sav")));
-    }
-    void TearDown() override
-    {
-        ex.reset();
-        ucExplore::setOpener({});
-        ado::setProviderFactory({});
-        ResetSharedState();
-    }
-
-    // A new explorer connected through a parameter text, sized like a roomy window.
-    void connectTo(const QString &params = SampleParams)
-    {
-        ex = std::make_unique<ucExplore>();
-        ex->resize(forms::TwipsToPixels(13000), forms::TwipsToPixels(9000));
-        ex->Start();
-        ex->ChangeConnection(params);
-        ex->ConnectOnShow();
-    }
-
-    // A real double click on a line that stands in the list's first page.
-    void doubleClickLine(ucListBox *list, int line)
-    {
-        list->SetStrPos(line);
-        const auto &st = list->state();
-        ASSERT_GE(line - st.iTopLine + 1, 1);
-        const QPoint p(forms::TwipsToPixels(st.TextLeft + 300),
-                       forms::TwipsToPixels(st.RowHeight * (line - st.iTopLine + 0.5)));
-        QTest::mouseClick(list->surface(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(list->surface(), Qt::LeftButton, {}, p);
-        QTest::mouseRelease(list->surface(), Qt::LeftButton, {}, p);
-    }
-
-    int lineOf(const ucListBox *list, const QString &text) const { return int(linesOf(list).indexOf(text)) + 1; }
-
-    QString folder;
-    modal::ScopedScript script;
-    QStringList opened;
-    std::unique_ptr<ucExplore> ex;
-};
+using namespace explorertest;
+using ExplorerWindow = ExplorerFixture;
 
 TEST_F(ExplorerWindow, ConnectsToTheSampleAndListsItsObjects)
 {
@@ -325,6 +263,56 @@ TEST_F(ExplorerWindow, GoToObjectFindsTablesViewsAndProcedures)
     // With Chr(0) first the object goes to its tool window.
     ex->GoToObject(QString(QChar(0)) + QStringLiteral("Order Details"));
     EXPECT_EQ(opened.last(), QStringLiteral("Grid:Set RowCount 1500\r\nSelect * from \"Order Details\"(NoLock)"));
+}
+
+// A name the lists do not show as they stand is looked for once more in the lists read again.
+TEST_F(ExplorerWindow, FindObjectLooksAgainInTheReloadedLists)
+{
+    // Shown, so that the lists know how many rows they hold.
+    ex = std::make_unique<ucExplore>();
+    ex->resize(forms::TwipsToPixels(13000), forms::TwipsToPixels(9000));
+    ex->Start();
+    ex->ChangeConnection(SampleParams);
+    ex->show();
+    ASSERT_TRUE(ex->Connected()) << script->lastPrompt().toStdString();
+    // The views kind hides the tables: the second pass shows tables and views again and opens the table.
+    ex->optViews->setChecked(true);
+    ASSERT_EQ(lineOf(ex->ucTable, QStringLiteral("Order Details")), 0);
+    QString name = QStringLiteral("dbo.Order; Details;");
+    ex->FindObject(name);
+    EXPECT_TRUE(ex->optTables->isChecked());
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Table: \"Order Details\""));
+    EXPECT_EQ(ex->ucTable->ListIndex(), lineOf(ex->ucTable, QStringLiteral("Order Details")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A procedure list emptied by a failed read is filled again from its cache.
+    ex->ucProc->Text(QString());
+    name = QStringLiteral("spTopProducts");
+    ex->FindObject(name);
+    EXPECT_EQ(linesOf(ex->ucProc).size(), 22);
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spTopProducts"));
+
+    // Found in neither pass: nothing is opened.
+    name = QStringLiteral("NoSuchThing");
+    ex->FindObject(name);
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spTopProducts"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The text pane shows the gallery's next picture once connected.
+TEST_F(ExplorerWindow, TextPaneTakesTheNextGalleryPicture)
+{
+    const QString file = ProgramFolder::file(QStringLiteral("\\Pictures\\explorer_pane.png"));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file));
+    GalleryIndexCopy = QStringLiteral("\r\nexplorer_pane.png(1,1)\r\n");
+    SetGalleryRandomSource([] { return 0.0; });
+    connectTo();
+    SetGalleryRandomSource({});
+    QFile::remove(file);
+    EXPECT_EQ(ex->ucText->state().EndPicture.size(), QSize(4, 3));
 }
 
 TEST_F(ExplorerWindow, HistoryRecordsShownObjectsAndWalksBack)

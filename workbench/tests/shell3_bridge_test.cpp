@@ -1,5 +1,6 @@
 // The wizard bridge against a stand-in wizard library registered under the library's ProgID: it records every call
 // and gives scripted answers.
+#include "workbench/tests/fake_wizard.h"
 #include "platform/ProgramFolder.h"
 #include "platform/automation/Automation.h"
 #include "platform/data/Ado.h"
@@ -19,30 +20,6 @@ using namespace RURereza;
 
 namespace {
 
-class FakeWizard : public QObject {
-    Q_OBJECT
-public:
-    static inline QStringList calls;
-    static inline QMap<QString, QString> answers; // by command prefix
-    static inline int created = 0;
-    static inline bool lentConnection = false;
-
-    FakeWizard() { ++created; }
-    Q_INVOKABLE QString Command(QString &text, QVariant &)
-    {
-        calls << QStringLiteral("Command ") + text;
-        for (auto it = answers.cbegin(); it != answers.cend(); ++it)
-            if (text.startsWith(it.key()))
-                return it.value();
-        return QStringLiteral("OK");
-    }
-    Q_INVOKABLE QString Connect(QString &text, QVariant &connection)
-    {
-        calls << QStringLiteral("Connect ") + text;
-        lentConnection = connection.canConvert<ado::Connection>();
-        return QString();
-    }
-};
 
 const QString C1 = QString(QChar(1));
 
@@ -264,4 +241,4 @@ TEST_F(WizardBridge, CurrentFolderAndBuiltInScripts)
     EXPECT_EQ(GetScript(19), QString());
 }
 
-#include "shell3_bridge_test.moc"
+#include "moc_fake_wizard.cpp"

@@ -1,0 +1,131 @@
+// The explorer against a stand-in wizard library: which runs lend the explorer's connection, the provider line
+// the connection wizard may answer with, and the start actions a container menu leaves for the explorer.
+#include "workbench/tests/fake_wizard.h"
+#include "workbench/tests/explorer_test_support.h"
+
+#include "platform/automation/Automation.h"
+#include "workbench/grid/ConnectionStore.h"
+#include "workbench/objedit/Shelly.h"
+
+#include <QMap>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using namespace explorertest;
+
+
+class ExplorerWizard : public ExplorerFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        automation::registerClass(QStringLiteral("Orvane.clsAction"), [] { return new FakeWizard; });
+    }
+    void SetUp() override
+    {
+        ExplorerFixture::SetUp();
+        FakeWizard::calls.clear();
+        FakeWizard::answers.clear();
+        FakeWizard::lent = QVariant();
+        objedit::SetAnalyzerStarter([this](const QString &s, const QString &server, const QString &db) {
+            analyzer << s + QLatin1Char('|') + server + QLatin1Char('|') + db;
+        });
+    }
+    void TearDown() override
+    {
+        objedit::SetAnalyzerStarter({});
+        ex.reset();
+        delete LangObj;
+        ExplorerFixture::TearDown();
+    }
+    QStringList analyzer;
+};
+
+TEST_F(ExplorerWizard, RunnerLendsTheExplorerConnectionAndFavouritesDoNot)
+{
+    connectTo();
+    ASSERT_TRUE(ex->Connected()) << script->lastPrompt().toStdString();
+    FakeWizard::calls.clear();
+    ex->RunRunnerWizard(QString());
+    ASSERT_EQ(FakeWizard::calls.size(), 5) << FakeWizard::calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(FakeWizard::calls[0].startsWith(QLatin1String("Command PutParams:")));
+    EXPECT_EQ(FakeWizard::calls.mid(1), (QStringList{QStringLiteral("Connect Set:"),
+                                                     QStringLiteral("Command RUN:Runner.kvz"),
+                                                     QStringLiteral("Command GetParams:"),
+                                                     QStringLiteral("Connect Reset:")}));
+    ASSERT_TRUE(FakeWizard::lent.canConvert<ado::Connection>());
+    EXPECT_EQ(FakeWizard::lent.value<ado::Connection>().State(), 1);
+    EXPECT_TRUE(ex->Connected());
+
+    FakeWizard::calls.clear();
+    ex->RunFavouritesWizard();
+    EXPECT_EQ(FakeWizard::calls.filter(QStringLiteral("Connect ")), QStringList());
+    EXPECT_TRUE(FakeWizard::calls.contains(QStringLiteral("Command RUN:Favourit.kvz")));
+
+    // F2: the save-procedure script of the library's own folder, no loan.
+    LvPathCache = QStringLiteral("/lv");
+    FakeWizard::calls.clear();
+    QTest::keyClick(ex->ucProc, Qt::Key_F2);
+    EXPECT_EQ(FakeWizard::calls.value(1), QStringLiteral("Command RUN:/lv/WorkShop/DBsProc/SaveProc.txt"));
+    EXPECT_EQ(FakeWizard::calls.filter(QStringLiteral("Connect ")), QStringList());
+}
+
+TEST_F(ExplorerWizard, ProviderLineFromTheChooserGetsItsPasswordBack)
+{
+    const QString stored = QStringLiteral("Provider=SQLOLEDB.1;Data Source=SAMPLE;Initial Catalog=Sales;User ID=sa;"
+                                          "OptionRx=") +
+                           connstore::ScramblePassword(QStringLiteral("s3cret")) + QStringLiteral(";");
+    FakeWizard::answers.insert(QStringLiteral("GetParams:"), QStringLiteral("\x01") + stored + QStringLiteral("\r\n"));
+    ex = std::make_unique<ucExplore>(); // the chooser runs while the explorer is made
+    EXPECT_EQ(ex->Connect(), QStringLiteral("Provider=SQLOLEDB.1;Data Source=SAMPLE;Initial Catalog=Sales;"
+                                            "User ID=sa;Password=s3cret;"));
+    EXPECT_EQ(ex->Kind(), QStringLiteral("MSSQL"));
+}
+
+// What the start timer's tick does for each code a container menu can leave; the code is used once.
+TEST_F(ExplorerWizard, StartTimerRunsTheWaitingStartAction)
+{
+    connectTo();
+    ASSERT_TRUE(ex->Connected()) << script->lastPrompt().toStdString();
+    struct Case {
+        qint64 code;
+        const char *wizardRun; // the script run, or nullptr for none
+        bool analyzer;
+    };
+    const Case cases[] = {
+        {0, nullptr, false},
+        {2, "Command RUN:Runner.kvz", false},
+        {3, "Command RUN:Favourit.kvz", false},
+        {5, nullptr, true},
+        {6, nullptr, false},
+        {-1, nullptr, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        FakeWizard::calls.clear();
+        analyzer.clear();
+        ExplorerStartCode = c.code;
+        ex->Set_Focus();
+        ASSERT_TRUE(ex->Tmr1->isActive());
+        ex->Tmr1_Timer();
+        EXPECT_FALSE(ex->Tmr1->isActive());
+        EXPECT_EQ(ExplorerStartCode, 0);
+        if (c.wizardRun)
+            EXPECT_TRUE(FakeWizard::calls.contains(QString::fromLatin1(c.wizardRun)))
+                << FakeWizard::calls.join(QLatin1Char('\n')).toStdString();
+        else
+            EXPECT_EQ(FakeWizard::calls.filter(QStringLiteral("Command RUN:")), QStringList());
+        EXPECT_EQ(analyzer, c.analyzer ? QStringList{QStringLiteral("USE Sales\r\nGO|SAMPLE|Sales")} : QStringList());
+    }
+    // The toolbar's analyzer button and menu command 4 start the same.
+    analyzer.clear();
+    ex->ToolButton(QStringLiteral("qAnalyzer"))->click();
+    qint32 four = 4;
+    ex->ofMenu(four);
+    EXPECT_EQ(analyzer, QStringList(2, QStringLiteral("USE Sales\r\nGO|SAMPLE|Sales")));
+}
+
+} // namespace
+
+#include "moc_fake_wizard.cpp"
