@@ -8,6 +8,11 @@ void ScriptHost::ShowRunResult(const QString &, bool) {}
 
 void ScriptHost::FocusEditor() {}
 
+bool ScriptHost::PageValue(const QString &, QString &, int &, QString &)
+{
+    return false;
+}
+
 void HeadlessHost::ShowRunResult(const QString &text, bool)
 {
     runResults << text;

@@ -48,6 +48,8 @@ public:
     virtual void ShowRunResult(const QString &text, bool focus);
     // The end of a run that asked for it: the workshop's editor takes the focus.
     virtual void FocusEditor();
+    // The recorded value of a page control by name (list index and item for lists); false when none.
+    virtual bool PageValue(const QString &name, QString &value, int &listIndex, QString &listItem);
 };
 
 // A host without windows: pages close at once with the next queued word ("2" when none), the result window

@@ -3,6 +3,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "wizard/pages/PageLayout.h"
+#include "wizard/pages/PageValues.h"
 #include "wizard/pages/frmDlg.h"
 
 #include <QGuiApplication>
@@ -40,26 +41,37 @@ QString PageHost::ShowPage(const QString &pageText, bool noShow)
         shown.previousEnabled = number >= 2;
     const PageLayout layout = LayOutPage(page.pageRight, page.pageBottom, m_screenHeight);
     auto dlg = std::make_unique<frmDlg>(shown, layout, false);
-    for (auto it = m_saved.value(number).cbegin(); it != m_saved.value(number).cend(); ++it)
-        dlg->setValue(it.key(), it.value());
+    if (!m_run.showCall) {
+        for (const PageValueEntry &e : PageValues(m_run.pageValueStore, number))
+            dlg->setValue(e.name, e.value);
+        CutPageValues(m_run.pageValueStore, number);
+    }
     QString word = QStringLiteral("2");
     if (!noShow) {
         modal::ShowModal(dlg.get());
         word = dlg->answer();
     }
     m_last.clear();
+    QString entries;
     for (const QString &entry : page.controlList.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const QString name = entry.section(QLatin1Char('.'), 1);
-        m_last.insert(name, dlg->value(name));
+        const QString name = entry.mid(5);
+        const QString value = dlg->value(name);
+        m_last.insert(name, value);
+        entries += EncodePageValue(entry.left(4), name, value);
     }
     if (word != QLatin1String("0"))
-        m_saved.insert(number, m_last);
+        StorePageValues(m_run.pageValueStore, number, entries);
     if (word == QLatin1String("1")) {
         // The runner reads the script again from its start; the pages before this one are passed over.
         m_run.returnPage = number - 1;
         m_run.pagesDone = 0;
     }
     return word;
+}
+
+bool PageHost::PageValue(const QString &name, QString &value, int &listIndex, QString &listItem)
+{
+    return LookupPageValue(m_run.pageValueStore, name, value, listIndex, listItem);
 }
 
 } // namespace orvane::pages

@@ -5,7 +5,6 @@
 #include "wizard/core/ScriptHost.h"
 #include "wizard/pages/PageBuilder.h"
 
-#include <QHash>
 #include <QMap>
 
 namespace orvane::pages {
@@ -16,6 +15,7 @@ public:
     explicit PageHost(double screenHeightTwips = 0);
 
     QString ShowPage(const QString &pageText, bool noShow) override;
+    bool PageValue(const QString &name, QString &value, int &listIndex, QString &listItem) override;
 
     PageRunState &runState() { return m_run; }
     // The values of the page shown last, by control name.
@@ -24,7 +24,6 @@ public:
 private:
     PageRunState m_run;
     double m_screenHeight;
-    QHash<int, QMap<QString, QString>> m_saved; // by page number
     QMap<QString, QString> m_last;
 };
 

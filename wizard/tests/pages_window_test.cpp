@@ -59,6 +59,7 @@ const QString kWizard = "FORM{\r\n"
                         "Text Name=d\r\n"
                         "}\r\n"
                         "CODE{\r\n"
+                        "<% DIM r: r=A+\"/\"+B+\"/\"+C+\"/\"+D %>\r\n"
                         "}\r\n";
 
 void Type(p::frmDlg &dlg, const QString &name, const QString &text)
@@ -103,6 +104,9 @@ TEST_F(PageRun, NextPreviousAndFinish)
     EXPECT_EQ(titles, (QStringList{"First", "Second", "Third", "Second", "Third"}));
     EXPECT_TRUE(steps.isEmpty());
     EXPECT_EQ(host.lastValues().value("D"), "Дом 🏠");
+    QString seen;
+    ASSERT_TRUE(run.LookupVariable("r", seen));
+    EXPECT_EQ(seen, "Ann/Bob/True/Дом 🏠"); // the script reads every page's values by control name
     EXPECT_EQ(boxes->count("MsgBox"), 1);
 }
 
