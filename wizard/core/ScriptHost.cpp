@@ -8,6 +8,8 @@ void ScriptHost::ShowRunResult(const QString &, bool) {}
 
 void ScriptHost::FocusEditor() {}
 
+void ScriptHost::SetLastPage(bool) {}
+
 bool ScriptHost::PageValue(const QString &, QString &, int &, QString &)
 {
     return false;

@@ -181,6 +181,14 @@ bool ScriptRunner::restHasLiteralEnd() const
     return false;
 }
 
+QString ScriptRunner::peek(qsizetype count) const
+{
+    QString out;
+    for (qsizetype i = m_queue.size() - 1; i >= 0 && out.size() < count; --i)
+        out += QStringView(m_queue.at(i).text).mid(m_queue.at(i).pos, count - out.size());
+    return out;
+}
+
 // ---- outside blocks
 
 ScriptRunner::Flow ScriptRunner::outsideLine(const QString &line)
@@ -239,6 +247,7 @@ ScriptRunner::Flow ScriptRunner::formLine(const QString &line)
     if (!Trim(line).left(9).contains(QLatin1Char('}')))
         return Flow::Go;
     m_inForm = false;
+    m_run.host().SetLastPage(!peek(40).toUpper().contains(QLatin1String("FORM{")));
     const QString answer = m_run.host().ShowPage(m_pageText, m_run.NoShowMode);
     m_pageText.clear();
     if (answer == QLatin1String("1")) {

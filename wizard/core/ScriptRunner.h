@@ -41,6 +41,8 @@ private:
     bool hasLine() const;
     bool takeLine(QString &line);
     bool restHasLiteralEnd() const;
+    // The next characters of the script still to be read, across spliced texts.
+    QString peek(qsizetype count) const;
     void endSequence(bool full);
     void runError(const QString &description);
 

@@ -40,7 +40,8 @@ QString PageHost::ShowPage(const QString &pageText, bool noShow)
     if (!shown.previousGiven)
         shown.previousEnabled = number >= 2;
     const PageLayout layout = LayOutPage(page.pageRight, page.pageBottom, m_screenHeight);
-    auto dlg = std::make_unique<frmDlg>(shown, layout, false);
+    auto dlg = std::make_unique<frmDlg>(shown, layout, m_lastPage);
+    m_lastPage = true;
     if (!m_run.showCall) {
         for (const PageValueEntry &e : PageValues(m_run.pageValueStore, number))
             dlg->setValue(e.name, e.value);

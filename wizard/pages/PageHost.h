@@ -15,6 +15,7 @@ public:
     explicit PageHost(double screenHeightTwips = 0);
 
     QString ShowPage(const QString &pageText, bool noShow) override;
+    void SetLastPage(bool last) override { m_lastPage = last; }
     bool PageValue(const QString &name, QString &value, int &listIndex, QString &listItem) override;
 
     PageRunState &runState() { return m_run; }
@@ -24,6 +25,7 @@ public:
 private:
     PageRunState m_run;
     double m_screenHeight;
+    bool m_lastPage = true; // a page shown by SHOW has nothing after it
     QMap<QString, QString> m_last;
 };
 

@@ -86,6 +86,7 @@ TEST_F(PageRun, NextPreviousAndFinish)
     };
     steps << [&](p::frmDlg &d) {
         EXPECT_TRUE(d.cmdPrev->isEnabled());
+        EXPECT_EQ(d.cmdNext->text(), "Next >");
         Type(d, "B", "Bob");
         QTest::mouseClick(d.control("C"), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(d.cmdNext, Qt::LeftButton);
@@ -97,6 +98,7 @@ TEST_F(PageRun, NextPreviousAndFinish)
         QTest::mouseClick(d.cmdNext, Qt::LeftButton);
     };
     steps << [&](p::frmDlg &d) {
+        EXPECT_EQ(d.cmdNext->text(), "Finish"); // no FORM{ follows
         Type(d, "D", "Дом 🏠");
         QTest::keyClick(d.control("D"), Qt::Key_Return); // Next is the default button
     };
