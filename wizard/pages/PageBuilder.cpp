@@ -282,6 +282,7 @@ void PageBuilder::textBox(const QString &line)
         multi = true;
     }
     if (multi) {
+        box.onArray = true;
         box.lines = int(lines);
         box.height = m_oneLine * double(lines);
     }

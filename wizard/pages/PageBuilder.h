@@ -18,6 +18,7 @@ struct PageControl {
     QString tag;       // required-field message, with character 3 and the input kind when TYPE= was given
     double left = 0, top = 0, width = 0, height = 0;
     int lines = 1;     // a text box of several lines
+    bool onArray = false; // a text box shown on the window's box array, where the input kind is enforced
     qint32 backColor = -1, foreColor = -1;
     bool bold = false;
     bool locked = false;

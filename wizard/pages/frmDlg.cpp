@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 
 namespace orvane::pages {
@@ -137,6 +138,12 @@ QWidget *frmDlg::makeControl(const PageControl &c)
         }
         auto *e = new QLineEdit(c.text);
         e->setReadOnly(c.locked);
+        const QString kind = c.onArray ? c.tag.section(QChar(3), 1).toUpper() : QString();
+        // Typing filters of the input kinds: a number (a minus only first) or the digits and separators of a date.
+        if (kind == QLatin1String("N"))
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), e));
+        else if (kind == QLatin1String("D"))
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}([./-][0-9]{0,4}){0,2}")), e));
         return e;
     }
     if (k == QLatin1String("RADI") || k == QLatin1String("OPTI")) {

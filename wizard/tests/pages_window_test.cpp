@@ -135,6 +135,32 @@ TEST(PageWindow, GeometryInTwipsWhateverTheScreen)
     EXPECT_TRUE(dlg.cmdHelp->isHidden());
 }
 
+TEST(PageWindow, InputKindsFilterTyping)
+{
+    p::PageRunState run;
+    p::PageBuilder b(run);
+    const p::BuiltPage page = b.build({"Text Name=n,type=N", "Text Name=d,type=D", "Text Name=free,type=N,height=1", "}"});
+    p::frmDlg dlg(page, p::LayOutPage(page.pageRight, page.pageBottom, 9000), false);
+    dlg.show();
+    struct Case {
+        const char *box;
+        const char *typed;
+        const char *kept;
+    };
+    const Case cases[] = {
+        {"N", "-12a.5-", "-12.5"},
+        {"D", "x12/03/2026", "12/03/2026"},
+        {"FREE", "ab", "ab"}, // a one-line box of one line keeps the kind without enforcing it
+    };
+    for (const auto &c : cases) {
+        QWidget *w = dlg.control(c.box);
+        ASSERT_TRUE(w) << c.box;
+        w->setFocus();
+        QTest::keyClicks(w, c.typed);
+        EXPECT_EQ(dlg.value(c.box), c.kept) << c.box;
+    }
+}
+
 TEST(PageWindow, MustModifyKeepsNextDisabledUntilTyping)
 {
     p::PageRunState run;
