@@ -8,6 +8,13 @@ void ScriptHost::ShowRunResult(const QString &, bool) {}
 
 void ScriptHost::FocusEditor() {}
 
+void ScriptHost::SetLastPage(bool) {}
+
+bool ScriptHost::PageValue(const QString &, QString &, int &, QString &)
+{
+    return false;
+}
+
 void HeadlessHost::ShowRunResult(const QString &text, bool)
 {
     runResults << text;

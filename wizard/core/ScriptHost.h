@@ -14,6 +14,8 @@ public:
 
     // SHOW( and NOSHOW(: shows (or only builds) the page that the text describes or names; the closing word.
     virtual QString ShowPage(const QString &pageText, bool noShow) = 0;
+    // Told before a FORM{ page is shown: no further page follows soon after it, so Next reads "Finish".
+    virtual void SetLastPage(bool last);
     // UNLOAD( inside a page's event SUB: closes the shown page with the word.
     virtual void ClosePage(const QString &word) = 0;
     // STOP: (text mode) and STOPEX: (list mode); false when the user cancelled.
@@ -48,6 +50,8 @@ public:
     virtual void ShowRunResult(const QString &text, bool focus);
     // The end of a run that asked for it: the workshop's editor takes the focus.
     virtual void FocusEditor();
+    // The recorded value of a page control by name (list index and item for lists); false when none.
+    virtual bool PageValue(const QString &name, QString &value, int &listIndex, QString &listItem);
 };
 
 // A host without windows: pages close at once with the next queued word ("2" when none), the result window

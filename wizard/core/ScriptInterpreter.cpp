@@ -89,4 +89,9 @@ void ScriptInterpreter::ShowPage(const QString &pageText)
     EvalResult = host().ShowPage(pageText, NoShowMode);
 }
 
+bool ScriptInterpreter::PageValue(const QString &name, QString &value)
+{
+    return m_host && host().PageValue(name, value, ListIndexValue, ListItemValue);
+}
+
 } // namespace orvane

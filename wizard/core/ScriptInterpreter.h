@@ -79,6 +79,7 @@ public:
     bool CallObjectFunction(const QString &name, QString &argument, QString &value) override;
     QString RunDBTask(QString &command) override;
     void ShowPage(const QString &pageText) override;
+    bool PageValue(const QString &name, QString &value) override;
 
 private:
     class Code;

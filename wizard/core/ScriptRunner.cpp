@@ -81,6 +81,7 @@ ScriptRunner::Flow ScriptRunner::runOnce(QString script)
             return Flow::Return;
         }
         splice(script);
+        m_start = m_queue;
         for (;;) {
             QString line;
             if (!takeLine(line)) {
@@ -103,6 +104,7 @@ ScriptRunner::Flow ScriptRunner::runOnce(QString script)
     endSequence(flow != Flow::UseForm);
     m_queue.clear();
     m_resume.clear();
+    m_start.clear();
     return flow;
 }
 
@@ -179,6 +181,14 @@ bool ScriptRunner::restHasLiteralEnd() const
     return false;
 }
 
+QString ScriptRunner::peek(qsizetype count) const
+{
+    QString out;
+    for (qsizetype i = m_queue.size() - 1; i >= 0 && out.size() < count; --i)
+        out += QStringView(m_queue.at(i).text).mid(m_queue.at(i).pos, count - out.size());
+    return out;
+}
+
 // ---- outside blocks
 
 ScriptRunner::Flow ScriptRunner::outsideLine(const QString &line)
@@ -233,11 +243,17 @@ void ScriptRunner::spliceFile(const QString &line)
 ScriptRunner::Flow ScriptRunner::formLine(const QString &line)
 {
     m_pageText += line + vbCrLf;
-    if (!line.startsWith(QLatin1Char('}')))
+    // A "}" among the first nine characters closes the page, so no control line may carry one that early.
+    if (!Trim(line).left(9).contains(QLatin1Char('}')))
         return Flow::Go;
     m_inForm = false;
+    m_run.host().SetLastPage(!peek(40).toUpper().contains(QLatin1String("FORM{")));
     const QString answer = m_run.host().ShowPage(m_pageText, m_run.NoShowMode);
     m_pageText.clear();
+    if (answer == QLatin1String("1")) {
+        m_queue = m_start; // Previous: the script is read again and the host passes over the earlier pages
+        return Flow::Go;
+    }
     return answer == QLatin1String("0") ? Flow::UseForm : Flow::Go;
 }
 

@@ -41,6 +41,8 @@ private:
     bool hasLine() const;
     bool takeLine(QString &line);
     bool restHasLiteralEnd() const;
+    // The next characters of the script still to be read, across spliced texts.
+    QString peek(qsizetype count) const;
     void endSequence(bool full);
     void runError(const QString &description);
 
@@ -56,6 +58,8 @@ private:
     QVector<Segment> m_queue;
     // What a restarted label search reads again: the queue as it stood after the "CODE{" or END SUB line.
     QVector<Segment> m_resume;
+    // The script as the run began: Previous on a page reads it again from here.
+    QVector<Segment> m_start;
     QString m_pageText;
     bool m_inCode = false;
     bool m_inForm = false;

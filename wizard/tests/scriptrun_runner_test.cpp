@@ -158,6 +158,22 @@ TEST_F(ScriptRun, MenuAndScriptsWithoutBlocks)
     EXPECT_EQ(errorBoxes(), QStringList{kUseForm});
 }
 
+TEST_F(ScriptRun, PageEndsAtABraceEarlyInItsLineAndPreviousReadsTheScriptAgain)
+{
+    // A short label line whose caption is "}" closes the page; a "}" from the tenth character on does not.
+    host.pageAnswers = {"2", "2"};
+    go("FORM{\r\nLabe ?=}\r\nFORM{\r\nLabel ?=abc}\r\n}\r\n");
+    EXPECT_EQ(host.pages, (QStringList{"SHOW:FORM{\r\nLabe ?=}\r\n", "SHOW:FORM{\r\nLabel ?=abc}\r\n}\r\n"}));
+
+    // Previous: the script is read again from its start, so the first page comes to the host once more.
+    host.pages.clear();
+    host.pageAnswers = {"2", "1", "2", "2"};
+    go("FORM{\r\nText Name=a\r\n}\r\nFORM{\r\nText Name=b\r\n}\r\n");
+    ASSERT_EQ(host.pages.size(), 4);
+    EXPECT_TRUE(host.pages[2].contains("Name=a"));
+    EXPECT_TRUE(host.pages[3].contains("Name=b"));
+}
+
 TEST_F(ScriptRun, PagesGoToTheHost)
 {
     host.pageAnswers = {"2"};

@@ -1,0 +1,372 @@
+#include "wizard/pages/PageBuilder.h"
+
+#include "wizard/core/ScriptValues.h"
+#include "wizard/pages/PageFormat.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPages, "orvane.pages")
+
+namespace orvane::pages {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QChar kC1(1), kC2(2), kC3(3), kC5(5);
+
+// A control line whose conversion fails inside its type branch: the rest of the line is abandoned.
+struct LineAbandoned {};
+
+bool Number(const QString &text, double &value)
+{
+    bool ok = false;
+    value = script::ToDouble(text, &ok);
+    return ok;
+}
+} // namespace
+
+PageBuilder::PageBuilder(PageRunState &run)
+    : m_run(run)
+    , m_duplicate([](const QString &) { return true; })
+    , m_textWidth([](const QString &text) { return text.size() * 90.0; })
+{
+}
+
+QString PageBuilder::key(const QString &line, const char *word) const
+{
+    return GetKeyValue(line, QString::fromLatin1(word), m_run.variableDirectory);
+}
+
+BuiltPage PageBuilder::build(const QStringList &blockLines)
+{
+    m_page = BuiltPage{};
+    m_lines = blockLines;
+    m_at = 0;
+    m_done = false;
+    m_inHelp = false;
+    m_nextLeft = 100;
+    m_nextTop = m_rowTop = 110;
+    m_captionAbove = false;
+    m_labelCounter = 0;
+    if (!m_lines.isEmpty() && m_lines.first().trimmed().left(5).toUpper() == QLatin1String("FORM{"))
+        ++m_at;
+    while (m_at < m_lines.size() && !m_done && !m_run.stop) {
+        QString line = m_lines.at(m_at++);
+        line.remove(QLatin1Char('\r'));
+        blockLine(line);
+    }
+    return m_page;
+}
+
+void PageBuilder::blockLine(QString line)
+{
+    line = line.trimmed();
+    while (line.endsWith(QLatin1String(" _"))) {
+        line.chop(2);
+        if (m_at < m_lines.size()) {
+            QString next = m_lines.at(m_at++);
+            line += next.remove(QLatin1Char('\r')).trimmed();
+        }
+    }
+    if (EndsPage(line)) {
+        m_done = true;
+        return;
+    }
+    if (m_run.pagesDone + 1 < m_run.returnPage)
+        return;
+    if (line.size() < 4) {
+        if (m_inHelp)
+            m_page.helpText += line + kCrLf;
+        return;
+    }
+    const QString code = TypeCode(line);
+    if (m_inHelp) {
+        if (code == QLatin1String("END "))
+            m_inHelp = false;
+        else
+            m_page.helpText += line + kCrLf;
+        return;
+    }
+    if (code == QLatin1String("DIM "))
+        return; // declarations are the interpreter's (the runner hands them on)
+    if (code == QLatin1String("HELP")) {
+        m_page.helpText = line.mid(4) + kCrLf;
+        m_inHelp = true;
+        return;
+    }
+    if (line.left(6).toUpper() == QLatin1String("CONST ")) {
+        addConstant(line);
+        return;
+    }
+    controlLine(NormaliseControlLine(line));
+}
+
+void PageBuilder::addConstant(const QString &line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 7)
+        return;
+    const QString name = line.mid(6, eq - 6).trimmed().toUpper();
+    const QString value = line.mid(eq + 1).trimmed();
+    const QString entry = QStringLiteral("<(_") + name + QLatin1Char('=');
+    if (name.isEmpty() || value.isEmpty() || m_run.variableDirectory.contains(entry))
+        return;
+    m_run.variableDirectory += entry + value;
+}
+
+bool PageBuilder::nameCheck(const QString &name)
+{
+    if (m_run.pagesDone < m_run.furthestPage)
+        return true;
+    const QString needle = QLatin1Char('.') + name + QLatin1Char('=');
+    const qsizetype at = m_run.pageValueStore.indexOf(needle);
+    if (at < 0)
+        return true;
+    if (m_run.showCall) {
+        m_run.pageValueStore.insert(at + 1, kC5);
+        return true;
+    }
+    const QString message = QStringLiteral("Variable name ") + name + QStringLiteral(" was previously defined") + kCrLf
+                            + QStringLiteral("Use another name.") + kCrLf + m_run.lastStatement;
+    if (m_duplicate(message))
+        return true;
+    m_run.stop = true;
+    return false;
+}
+
+void PageBuilder::controlLine(const QString &line)
+{
+    const QString code = TypeCode(line);
+    m_name = key(line, "NAME=");
+    if (m_name.isEmpty()) {
+        if (NeedsName(code))
+            return;
+    } else {
+        m_name = m_name.toUpper();
+        if (!nameCheck(m_name))
+            return;
+    }
+    if (line.left(3).toUpper() == QLatin1String("REM"))
+        return;
+
+    m_caption = key(line, "?=");
+    bool fits = true;
+    m_back = ColorValue(key(line, "BACKCOLOR="), &fits);
+    QString fore = key(line, "COLOR=");
+    if (fore.isEmpty())
+        fore = key(line, "FORECOLOR=");
+    bool foreFits = true;
+    m_fore = ColorValue(fore, &foreFits);
+    if (!fits || !foreFits) {
+        m_run.runError = QStringLiteral("Overflow");
+        m_run.stop = true;
+        return;
+    }
+    if (FlagOn(key(line, "MODIFIED=")))
+        m_page.mustModifyList += m_name + kC2;
+    const QString fontName = key(line, "FONTNAME=");
+    const QString fontSize = key(line, "FONTSIZE=");
+    Q_UNUSED(fontName)
+    Q_UNUSED(fontSize)
+    m_disabled = key(line, "ENABLED=").left(1).toUpper() == QLatin1String("F");
+    m_valid = key(line, "VALID=");
+    m_len = key(line, "LEN=");
+    m_default = key(line, "DEFAULT=");
+    const QString x = key(line, "X=");
+    const QString y = key(line, "Y=");
+    m_bold = FlagOn(key(line, "BOLD="));
+
+    double v = 0;
+    if (Number(x, v))
+        m_nextLeft = (x.startsWith(QLatin1Char('+')) || x.startsWith(QLatin1Char('-'))) ? m_nextLeft + v : v;
+    if (Number(y, v)) {
+        if (y.startsWith(QLatin1Char('+')) || y.startsWith(QLatin1Char('-'))) {
+            m_nextTop += v;
+        } else {
+            m_nextTop = v;
+            m_captionAbove = false;
+        }
+    } else if (!y.isEmpty()) {
+        m_nextTop = m_rowTop;
+    }
+
+    try {
+        if (code == QLatin1String("FORM"))
+            pageLine(line);
+        else if (code == QLatin1String("TEXT"))
+            textBox(line);
+        else if (QStringList{"BUTT", "COMM", "MLIS", "LIST", "COMB", "LINE", "IMAG", "PICT", "FRAM", "SHAP",
+                             "HREF", "LABE", "RADI", "OPTI", "CHEC"}
+                     .contains(code))
+            genericControl(line);
+    } catch (const LineAbandoned &) {
+        qCDebug(lcPages) << "page line abandoned at a failed conversion";
+    }
+    if (m_nextTop > m_page.pageBottom)
+        m_page.pageBottom = m_nextTop;
+}
+
+void PageBuilder::pageLine(const QString &line)
+{
+    if (!m_run.showCall && !m_name.isEmpty()) {
+        // A named page: its text is kept for SHOW and the block is closed unshown.
+        QString text = QStringLiteral("FORM{") + kCrLf + line + kCrLf;
+        bool closed = false;
+        while (m_at < m_lines.size()) {
+            QString next = m_lines.at(m_at++);
+            next = next.remove(QLatin1Char('\r')).trimmed();
+            text += next + kCrLf;
+            if (next.startsWith(QLatin1Char('}'))) {
+                closed = true;
+                break;
+            }
+        }
+        if (closed)
+            m_run.formDictionary += kC1 + m_name + kC1 + text + kC2;
+        m_page.named = true;
+        m_done = true;
+        return;
+    }
+    QString title = m_caption;
+    if (title.isEmpty())
+        title = key(line, "TITLE=");
+    if (!title.isEmpty())
+        m_page.title = title;
+    if (m_fore != -1)
+        m_page.backColor = m_fore;
+    const QString next = key(line, "NEXT=");
+    if (!next.isEmpty())
+        m_page.nextCaption = next;
+    const QString previous = key(line, "PREVIOUS=");
+    if (!previous.isEmpty()) {
+        bool on = false;
+        if (!script::ToBool(previous, on))
+            throw LineAbandoned{};
+        m_page.previousEnabled = on;
+        m_page.previousGiven = true;
+    }
+    if (!m_name.isEmpty())
+        m_page.pageName = m_name;
+}
+
+void PageBuilder::textBox(const QString &line)
+{
+    PageControl box;
+    box.typeCode = QStringLiteral("TEXT");
+    box.name = m_name;
+    const double savedRowTop = m_rowTop;
+    box.left = m_nextLeft;
+    box.top = m_nextTop;
+    box.height = m_oneLine;
+    m_rowTop = m_nextTop;
+    box.backColor = m_back != -1 ? m_back : 0xFFFFFF;
+    qint64 chars = 20;
+    if (!m_len.isEmpty() && !script::ToWhole(m_len, chars))
+        throw LineAbandoned{};
+    box.width = chars > 200 ? double(chars) : double(chars) * 105;
+    box.text = QString(m_default).replace(kC3, kCrLf);
+    QString check = m_valid;
+    const QString type = key(line, "TYPE=");
+    if (!type.isEmpty())
+        check = m_valid + kC3 + type;
+    box.tag = check;
+    box.locked = m_disabled;
+    box.foreColor = m_fore;
+
+    const QString heightText = key(line, "HEIGHT=");
+    qint64 lines = 0;
+    bool multi = false;
+    if (!heightText.isEmpty()) {
+        multi = script::ToWhole(heightText, lines) && lines > 1;
+    } else if (check.contains(kC3)) {
+        lines = 1;
+        multi = true;
+    }
+    if (multi) {
+        box.onArray = true;
+        box.lines = int(lines);
+        box.height = m_oneLine * double(lines);
+    }
+
+    QString caption = m_caption;
+    bool left = false;
+    if (caption.isEmpty()) {
+        caption = key(line, "?LEFT=");
+        left = !caption.isEmpty();
+    }
+    if (caption.isEmpty()) {
+        m_captionAbove = false;
+    } else {
+        if (m_captionAbove && left) {
+            m_nextTop += 240;
+            m_rowTop = m_nextTop;
+        }
+        PageControl label;
+        label.typeCode = QStringLiteral("LABE");
+        label.name = QStringLiteral("Lbl") + QString::number(m_labelCounter++);
+        label.caption = caption;
+        label.foreColor = m_fore;
+        label.backColor = m_page.backColor != 0 ? m_page.backColor : -1;
+        label.bold = m_bold;
+        label.left = m_nextLeft;
+        label.top = m_nextTop;
+        label.height = 195;
+        label.width = m_textWidth(caption);
+        if (left) {
+            box.top = m_nextTop - 30;
+            box.left = m_nextLeft + label.width + 50;
+            m_nextTop -= 70;
+            m_captionAbove = false;
+        } else {
+            m_nextTop += 200;
+            box.top = m_nextTop + 40;
+            m_captionAbove = true;
+        }
+        m_page.pageRight = std::max(m_page.pageRight, label.left + label.width);
+        m_page.controls << label;
+    }
+
+    bool shown = true;
+    if (multi) {
+        m_nextTop += box.height - 300;
+    } else {
+        shown = key(line, "VISIBLE=").left(1).toUpper() != QLatin1String("F");
+        box.visible = shown;
+    }
+    m_page.pageRight = std::max(m_page.pageRight, box.left + box.width);
+    m_page.controls << box;
+    m_page.controlList += QStringLiteral("TEXT.") + m_name + QLatin1Char('|');
+    if (shown) {
+        m_nextLeft = 100;
+        m_nextTop += 400;
+    } else {
+        m_rowTop = savedRowTop;
+    }
+}
+
+void PageBuilder::genericControl(const QString &line)
+{
+    // Kinds whose own building is still to come stand as one row of a button's height.
+    Q_UNUSED(line)
+    PageControl c;
+    c.typeCode = TypeCode(line);
+    c.name = m_name;
+    c.caption = m_caption;
+    c.text = m_default;
+    c.left = m_nextLeft;
+    c.top = m_nextTop;
+    c.width = LengthTwips(m_len);
+    c.height = 300;
+    c.backColor = m_back;
+    c.foreColor = m_fore;
+    c.bold = m_bold;
+    c.locked = m_disabled;
+    m_rowTop = m_nextTop;
+    m_page.pageRight = std::max(m_page.pageRight, c.left + c.width);
+    m_page.controls << c;
+    if (!m_name.isEmpty())
+        m_page.controlList += c.typeCode + QLatin1Char('.') + m_name + QLatin1Char('|');
+    m_nextLeft = 100;
+    m_nextTop += c.height + 100;
+}
+
+} // namespace orvane::pages
