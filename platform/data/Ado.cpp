@@ -1,5 +1,5 @@
 #include "platform/data/Ado.h"
-#include "platform/data/embedded/Decimal.h"
+#include "platform/data/Decimal.h"
 
 #include "platform/data/ConnectionString.h"
 #include "platform/data/ProviderFactory.h"

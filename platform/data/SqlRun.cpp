@@ -3,7 +3,7 @@
 #include "platform/data/Ado.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/ProviderFactory.h"
-#include "platform/data/embedded/Decimal.h"
+#include "platform/data/Decimal.h"
 #include "platform/text/TextFiles.h"
 
 #include <QBuffer>
