@@ -17,11 +17,12 @@ ProviderFactory &overrideFactory()
 }
 
 // The sample server is a library of the program folder, loaded on first use like any other provider.
-std::unique_ptr<Provider> loadEmbeddedProvider(const QString &folder, QString *error)
+// Its entry for the T-SQL server is talvoSampleServerProvider, for the Oracle one talvoOracleSampleServerProvider.
+std::unique_ptr<Provider> loadEmbeddedProvider(const char *entry, const QString &folder, QString *error)
 {
     using Make = Provider *(*)(const QString &);
     static QLibrary library(ProgramFolder::binPath() + QStringLiteral("/sampleserver"));
-    const auto make = reinterpret_cast<Make>(library.resolve("talvoSampleServerProvider"));
+    const auto make = reinterpret_cast<Make>(library.resolve(entry));
     if (!make) {
         *error = QStringLiteral("The embedded server library cannot be loaded: %1").arg(library.errorString());
         return nullptr;
@@ -43,10 +44,14 @@ ProviderChoice MakeProvider(const ConnectionParams &params, int connectTimeout)
         return c;
     }
     switch (ProviderKindFor(params)) {
-    case ProviderKind::Embedded: {
+    case ProviderKind::Embedded:
+    case ProviderKind::EmbeddedOracle: {
+        const bool oracle = ProviderKindFor(params) == ProviderKind::EmbeddedOracle;
         const QString folder = EmbeddedServerFolder(params.dataSource);
-        c.provider = loadEmbeddedProvider(folder, &c.error);
-        c.description = QStringLiteral("Embedded server %1").arg(folder);
+        c.provider = loadEmbeddedProvider(oracle ? "talvoOracleSampleServerProvider" : "talvoSampleServerProvider",
+                                          folder, &c.error);
+        c.description = (oracle ? QStringLiteral("Embedded Oracle server %1") : QStringLiteral("Embedded server %1"))
+                            .arg(folder);
         return c;
     }
     case ProviderKind::SqlServerOdbc:

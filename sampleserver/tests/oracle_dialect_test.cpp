@@ -1,0 +1,155 @@
+// The Oracle-flavoured embedded server through the ADO stand-in: chosen by Provider=MSDAORA on a folder under
+// Data/, owners as schemas, DUAL and the Oracle functions, quoted names, and a script failing halfway.
+#include "platform/ProgramFolder.h"
+#include "platform/data/Ado.h"
+#include "sampleserver/oracle/OracleText.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace ado;
+
+namespace {
+
+const QString kConnect = QStringLiteral("Provider=MSDAORA.1;Data Source=oratest;User ID=scott;Password=tiger");
+
+class OracleServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const QString folder = ProgramFolder::path() + QStringLiteral("/Data/OraTest");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const char *owner : {"SCOTT", "HR"}) {
+            QFile f(folder + QLatin1Char('/') + QLatin1String(owner) + QStringLiteral(".db"));
+            f.open(QIODevice::WriteOnly);
+        }
+    }
+
+    void SetUp() override { ASSERT_TRUE(conn.Open(kConnect)) << conn.Errors().toStdString(); }
+
+    // The single value of a one-row query, as text; the error text when it fails.
+    QString value(const QString &sql)
+    {
+        Recordset rs = conn.Execute(sql);
+        if (!conn.Errors().isEmpty())
+            return QStringLiteral("error: ") + conn.Errors();
+        if (rs.EOF_())
+            return QStringLiteral("no row");
+        const QVariant v = rs.Fields()[0].Value();
+        return v.isNull() ? QStringLiteral("NULL") : v.toString();
+    }
+
+    Connection conn;
+};
+
+TEST_F(OracleServer, FunctionsAnswerAsOracleDocumentsThem)
+{
+    const struct {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"SELECT DUMMY FROM DUAL", "X"},
+        {"SELECT COUNT(*) FROM dual", "1"},
+        {"SELECT NVL(NULL, 'b') FROM DUAL", "b"},
+        {"SELECT NVL('a', 'b') FROM DUAL", "a"},
+        {"SELECT NVL('', 'empty is null') FROM DUAL", "empty is null"},
+        {"SELECT NVL2(NULL, 'set', 'unset') FROM DUAL", "unset"},
+        {"SELECT NVL2(0, 'set', 'unset') FROM DUAL", "set"},
+        {"SELECT DECODE(2, 1, 'one', 2, 'two', 'other') FROM DUAL", "two"},
+        {"SELECT DECODE(3, 1, 'one', 2, 'two', 'other') FROM DUAL", "other"},
+        {"SELECT DECODE(3, 1, 'one') FROM DUAL", "NULL"},
+        {"SELECT DECODE(NULL, NULL, 'nulls match', 'no') FROM DUAL", "nulls match"},
+        {"SELECT DECODE(2, 2.0, 'numbers compare as numbers', 'no') FROM DUAL", "numbers compare as numbers"},
+        {"SELECT 'a' || 'b' || 1 FROM DUAL", "ab1"},
+        {"SELECT 'SYSDATE' FROM DUAL", "SYSDATE"},  // a string stays a string
+        {"SELECT LENGTH(TO_CHAR(SYSDATE)) FROM DUAL", "error: no such function: TO_CHAR"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(value(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    EXPECT_EQ(value(QStringLiteral("SELECT SYSDATE FROM DUAL")).left(10).toStdString(),
+              QDate::currentDate().toString(Qt::ISODate).toStdString());
+}
+
+TEST_F(OracleServer, OwnersAreSchemasAndQuotedNamesStayNames)
+{
+    conn.Execute(QStringLiteral("CREATE TABLE HR.DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14));\n"
+                                "INSERT INTO HR.DEPT VALUES (10, 'ACCOUNTING');\n"
+                                "CREATE TABLE \"Odd \"\"Name\" (\"select\" VARCHAR2(5));\n"
+                                "INSERT INTO \"Odd \"\"Name\" VALUES ('kept')"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT DNAME FROM hr.dept WHERE DEPTNO = 10")), QStringLiteral("ACCOUNTING"));
+    EXPECT_EQ(value(QStringLiteral("SELECT \"select\" FROM \"Odd \"\"Name\"")), QStringLiteral("kept"));
+    // A double-quoted word naming no column is an error, not the string it spells.
+    EXPECT_TRUE(value(QStringLiteral("SELECT \"nothing\" FROM DUAL")).startsWith(QStringLiteral("error:")));
+    // The login's own tables need no owner; another login sees them through it.
+    Connection hr;
+    ASSERT_TRUE(hr.Open(QStringLiteral("Provider=MSDAORA;Data Source=OraTest;User ID=HR;Password=x")));
+    Recordset rs = hr.Execute(QStringLiteral("SELECT DNAME FROM DEPT"));
+    ASSERT_TRUE(hr.Errors().isEmpty()) << hr.Errors().toStdString();
+    EXPECT_EQ(rs.Fields()[0].Value().toString(), QStringLiteral("ACCOUNTING"));
+}
+
+TEST_F(OracleServer, ScriptFailingHalfwayKeepsWhatRanBefore)
+{
+    conn.Execute(QStringLiteral("CREATE TABLE T1 (N NUMBER PRIMARY KEY)"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("INSERT INTO T1 VALUES (1);\nINSERT INTO T1 SELECT 2 FROM DUAL UNION ALL SELECT 1 FROM "
+                                "DUAL;\nINSERT INTO T1 VALUES (3);"));
+    EXPECT_FALSE(conn.Errors().isEmpty());
+    // The first statement stays; the failing one changed nothing; the one after it did not run.
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(N) FROM (SELECT N FROM T1 ORDER BY N)")), QStringLiteral("1"));
+}
+
+TEST(OracleLogin, UnknownOwnerIsRefused)
+{
+    QDir().mkpath(ProgramFolder::path() + QStringLiteral("/Data/OraLogin"));
+    QFile f(ProgramFolder::path() + QStringLiteral("/Data/OraLogin/SCOTT.db"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Connection c;
+    EXPECT_FALSE(c.Open(QStringLiteral("Provider=MSDAORA;Data Source=oralogin;User ID=nobody;Password=x")));
+    EXPECT_TRUE(c.Errors().contains(QStringLiteral("ORA-01017"))) << c.Errors().toStdString();
+}
+
+TEST(OracleScript, SplitsAtSemicolonsAndSlashLinesOutsideQuotes)
+{
+    const struct {
+        const char *script;
+        QStringList expected;
+    } cases[] = {
+        {"SELECT 1 FROM DUAL; SELECT 2 FROM DUAL;", {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
+        {"SELECT 'a;b' FROM DUAL", {"SELECT 'a;b' FROM DUAL"}},
+        {"SELECT \"x;\" FROM T -- c;\n", {"SELECT \"x;\" FROM T -- c;"}},
+        {"SELECT 1 /* ; */ FROM DUAL", {"SELECT 1 /* ; */ FROM DUAL"}},
+        {"SELECT 1 FROM DUAL\n/\nSELECT 2 FROM DUAL\n  /  \n", {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
+        {"SELECT 4 / 2 FROM DUAL", {"SELECT 4 / 2 FROM DUAL"}},
+        {"SELECT 'it''s; here' FROM DUAL", {"SELECT 'it''s; here' FROM DUAL"}},
+        {"SELECT 'unterminated; FROM DUAL", {"SELECT 'unterminated; FROM DUAL"}},
+        {"", {}},
+        {" ;; \n/\n", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(oracle::SplitStatements(QString::fromUtf8(c.script)), c.expected) << c.script;
+}
+
+TEST(OracleScript, SysdateIsRewrittenOnlyAsABareWord)
+{
+    EXPECT_EQ(oracle::RewriteStatement(QStringLiteral("SELECT sysdate, 'SYSDATE', \"SYSDATE\", T.SYSDATE, SYSDATE_X "
+                                                      "FROM T -- SYSDATE")),
+              QStringLiteral("SELECT SYSDATE(), 'SYSDATE', \"SYSDATE\", T.SYSDATE, SYSDATE_X FROM T -- SYSDATE"));
+}
+
+TEST(OracleScript, LongAndOddInputStaysLinear)
+{
+    const QString line = QString(100000, QLatin1Char('x')) + QStringLiteral(" 'Кириллица 😀' /* open");
+    EXPECT_EQ(oracle::SplitStatements(line).size(), 1);
+    EXPECT_EQ(oracle::RewriteStatement(line), line);
+    QString many;
+    for (int i = 0; i < 20000; ++i)
+        many += QStringLiteral("SELECT %1 FROM DUAL;\n").arg(i);
+    EXPECT_EQ(oracle::SplitStatements(many).size(), 20000);
+}
+
+} // namespace
