@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcOracleServer, "talvo.sampleserver.oracle")
@@ -12,6 +13,60 @@ Q_LOGGING_CATEGORY(lcOracleServer, "talvo.sampleserver.oracle")
 namespace {
 
 QString sqliteError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// Each owner's sequences, in a table of its file that the dictionary leaves out of its tables.
+constexpr auto kSequences = "TALVO$SEQUENCES";
+
+QString quotedName(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
+QString quotedText(const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
+
+// The dictionary views over every owner, as temporary views of the connection. owners[i] lives in schemas[i].
+QStringList DictionaryViews(const QStringList &owners, const QStringList &schemas, const QString &login)
+{
+    QStringList users, tables, columns, views, sequences, objects;
+    for (qsizetype i = 0; i < owners.size(); ++i) {
+        const QString o = quotedText(owners[i]);
+        const QString m = quotedName(schemas[i]) + QStringLiteral(".sqlite_master");
+        const QString seq = quotedName(schemas[i]) + QLatin1Char('.') + QLatin1String(kSequences);
+        users << QStringLiteral("SELECT %1 AS USERNAME").arg(o);
+        tables << QStringLiteral("SELECT %1 AS OWNER, name AS TABLE_NAME FROM %2 WHERE type = 'table' AND name "
+                                 "NOT LIKE 'sqlite\\_%%' ESCAPE '\\' AND name <> '%3'").arg(o, m, QLatin1String(kSequences));
+        columns << QStringLiteral("SELECT %1 AS OWNER, t.name AS TABLE_NAME, c.name AS COLUMN_NAME, upper(CASE WHEN "
+                                  "instr(c.type, '(') > 0 THEN substr(c.type, 1, instr(c.type, '(') - 1) ELSE c.type "
+                                  "END) AS DATA_TYPE, c.cid + 1 AS COLUMN_ID, CASE WHEN c.\"notnull\" OR c.pk THEN 'N' "
+                                  "ELSE 'Y' END AS NULLABLE FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
+                                  "('table', 'view') AND t.name <> '%4'")
+                       .arg(o, m, quotedText(schemas[i]), QLatin1String(kSequences));
+        views << QStringLiteral("SELECT %1 AS OWNER, name AS VIEW_NAME, sql AS TEXT FROM %2 WHERE type = 'view'").arg(o, m);
+        sequences << QStringLiteral("SELECT %1 AS SEQUENCE_OWNER, SEQUENCE_NAME, INCREMENT_BY, NEXT_NUMBER AS "
+                                    "LAST_NUMBER FROM %2").arg(o, seq);
+        objects << QStringLiteral("SELECT %1 AS OWNER, name AS OBJECT_NAME, upper(type) AS OBJECT_TYPE, 'VALID' AS "
+                                  "STATUS FROM %2 WHERE type IN ('table', 'view', 'trigger', 'index') AND name NOT "
+                                  "LIKE 'sqlite\\_%%' ESCAPE '\\' AND name <> '%3' UNION ALL SELECT %1, SEQUENCE_NAME, "
+                                  "'SEQUENCE', 'VALID' FROM %4").arg(o, m, QLatin1String(kSequences), seq);
+    }
+    const QString union_ = QStringLiteral(" UNION ALL ");
+    const QString me = quotedText(login);
+    const struct {
+        const char *name;
+        QString body;
+        const char *ownerColumn;
+    } all[] = {
+        {"USERS", users.join(union_), "USERNAME"},
+        {"TABLES", tables.join(union_), "OWNER"},
+        {"TAB_COLUMNS", columns.join(union_), "OWNER"},
+        {"VIEWS", views.join(union_), "OWNER"},
+        {"SEQUENCES", sequences.join(union_), "SEQUENCE_OWNER"},
+        {"OBJECTS", objects.join(union_), "OWNER"},
+    };
+    QStringList out;
+    for (const auto &v : all) {
+        out << QStringLiteral("CREATE TEMP VIEW ALL_%1 AS %2").arg(QLatin1String(v.name), v.body);
+        out << QStringLiteral("CREATE TEMP VIEW USER_%1 AS SELECT * FROM ALL_%1 WHERE %2 = %3")
+                   .arg(QLatin1String(v.name), QLatin1String(v.ownerColumn), me);
+    }
+    return out;
+}
 
 // The ADO type of a column from its declared type, else from its first value.
 int columnType(const char *declared, int valueType)
@@ -87,7 +142,11 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(m_db, 5000);
-        if (!oracle::RegisterFunctions(m_db)) {
+        if (!oracle::RegisterFunctions(m_db) ||
+            sqlite3_create_function(m_db, "NEXTVAL", 2, SQLITE_UTF8, this, &OracleProvider::nextval, nullptr,
+                                    nullptr) != SQLITE_OK ||
+            sqlite3_create_function(m_db, "CURRVAL", 2, SQLITE_UTF8, this, &OracleProvider::currval, nullptr,
+                                    nullptr) != SQLITE_OK) {
             close();
             return QStringLiteral("The embedded Oracle server cannot register its functions.");
         }
@@ -108,9 +167,24 @@ public:
                 return err;
             }
         }
-        // The temp schema is searched first, so DUAL is found from every owner.
-        sqlite3_exec(m_db, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY", nullptr, nullptr, nullptr);
         m_owner = owners[own];
+        m_owners = owners;
+        QStringList schemas = owners;
+        schemas[own] = QStringLiteral("main");
+        // The temp schema is searched first, so DUAL and the dictionary are found from every owner.
+        QStringList setup{QStringLiteral("CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY")};
+        for (const QString &schema : schemas)
+            setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (SEQUENCE_NAME TEXT PRIMARY KEY, NEXT_NUMBER "
+                                    "INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)")
+                         .arg(quotedName(schema), QLatin1String(kSequences));
+        setup << DictionaryViews(owners, schemas, m_owner);
+        for (const QString &sql : setup) {
+            if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                const QString err = sqliteError(m_db);
+                close();
+                return err;
+            }
+        }
         qCInfo(lcOracleServer) << "connected to" << m_folder << "as" << m_owner;
         return {};
     }
@@ -121,6 +195,8 @@ public:
             sqlite3_close_v2(m_db);
         m_db = nullptr;
         m_owner.clear();
+        m_owners.clear();
+        m_currval.clear();
     }
     bool isOpen() const override { return m_db != nullptr; }
 
@@ -145,8 +221,131 @@ public:
     }
 
 private:
+    // The schema an owner's objects live in on this connection; "" for no such owner.
+    QString schemaOf(const QString &owner) const
+    {
+        if (owner.isEmpty() || owner == m_owner)
+            return QStringLiteral("main");
+        return m_owners.contains(owner) ? owner : QString();
+    }
+
+    // CREATE SEQUENCE [owner.]name [START WITH n] [INCREMENT BY n] and DROP SEQUENCE; false when sql is neither.
+    bool sequenceStatement(const QString &sql, ado::ExecResult *r)
+    {
+        static const QRegularExpression create(
+            QStringLiteral("^CREATE\\s+SEQUENCE\\s+(?:(\\w+)\\.)?(\\w+)((?:\\s+(?:START\\s+WITH\\s+-?\\d+|INCREMENT\\s+BY\\s+"
+                           "-?\\d+|NOCACHE|CACHE\\s+\\d+|NOCYCLE|NOORDER|ORDER|NOMAXVALUE|NOMINVALUE))*)\\s*$"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression drop(QStringLiteral("^DROP\\s+SEQUENCE\\s+(?:(\\w+)\\.)?(\\w+)\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression start(QStringLiteral("START\\s+WITH\\s+(-?\\d+)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression step(QStringLiteral("INCREMENT\\s+BY\\s+(-?\\d+)"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch c = create.match(sql);
+        const QRegularExpressionMatch d = c.hasMatch() ? c : drop.match(sql);
+        if (!d.hasMatch()) {
+            if (!sql.contains(QRegularExpression(QStringLiteral("^(CREATE|ALTER|DROP)\\s+SEQUENCE\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption)))
+                return false;
+            fail(r, QStringLiteral("ORA-00900: this form of the SEQUENCE statement is not supported by the embedded server"));
+            return true;
+        }
+        const QString schema = schemaOf(d.captured(1).toUpper());
+        if (schema.isEmpty()) {
+            fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(d.captured(1).toUpper()));
+            return true;
+        }
+        const QString table = quotedName(schema) + QLatin1Char('.') + QLatin1String(kSequences);
+        const QString name = d.captured(2).toUpper();
+        QString err;
+        if (c.hasMatch()) {
+            const QRegularExpressionMatch s = start.match(c.captured(3));
+            const QRegularExpressionMatch i = step.match(c.captured(3));
+            const qint64 by = i.hasMatch() ? i.captured(1).toLongLong() : 1;
+            if (by == 0) {
+                fail(r, QStringLiteral("ORA-04002: INCREMENT must be a non-zero integer"));
+                return true;
+            }
+            err = run(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3)").arg(table),
+                      {name, s.hasMatch() ? s.captured(1).toLongLong() : 1, by});
+            if (!err.isEmpty())
+                err = QStringLiteral("ORA-00955: name is already used by an existing object");
+        } else if (run(QStringLiteral("DELETE FROM %1 WHERE SEQUENCE_NAME = ?1").arg(table), {name}).isEmpty() &&
+                   sqlite3_changes(m_db) == 0) {
+            err = QStringLiteral("ORA-02289: sequence does not exist");
+        }
+        if (!err.isEmpty())
+            fail(r, err);
+        return true;
+    }
+
+    // Runs one statement with bound values; "" or the error.
+    QString run(const QString &sql, const QVariantList &binds, qint64 *value = nullptr)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            return sqliteError(m_db);
+        for (int i = 0; i < binds.size(); ++i) {
+            if (binds[i].typeId() == QMetaType::QString) {
+                const QByteArray t = binds[i].toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(st, i + 1, binds[i].toLongLong());
+            }
+        }
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW && value)
+            *value = sqlite3_column_int64(st, 0);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(st);
+        const QString err = rc == SQLITE_DONE ? QString() : sqliteError(m_db);
+        sqlite3_finalize(st);
+        return err;
+    }
+
+    static QString argText(sqlite3_value *v)
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)));
+    }
+
+    static void nextval(sqlite3_context *ctx, int, sqlite3_value **argv)
+    {
+        auto *self = static_cast<OracleProvider *>(sqlite3_user_data(ctx));
+        const QString owner = argText(argv[0]).isEmpty() ? self->m_owner : argText(argv[0]);
+        const QString name = argText(argv[1]);
+        const QString schema = self->schemaOf(owner);
+        qint64 value = 0;
+        const QString err = schema.isEmpty()
+                                ? QStringLiteral("no schema")
+                                : self->run(QStringLiteral("UPDATE %1.%2 SET NEXT_NUMBER = NEXT_NUMBER + INCREMENT_BY "
+                                                           "WHERE SEQUENCE_NAME = ?1 RETURNING NEXT_NUMBER - INCREMENT_BY")
+                                                .arg(quotedName(schema), QLatin1String(kSequences)),
+                                            {name}, &value);
+        if (!err.isEmpty() || sqlite3_changes(self->m_db) == 0) {
+            sqlite3_result_error(ctx, "ORA-02289: sequence does not exist", -1);
+            return;
+        }
+        self->m_currval.insert(owner + QLatin1Char('.') + name, value);
+        sqlite3_result_int64(ctx, value);
+    }
+
+    static void currval(sqlite3_context *ctx, int, sqlite3_value **argv)
+    {
+        auto *self = static_cast<OracleProvider *>(sqlite3_user_data(ctx));
+        const QString owner = argText(argv[0]).isEmpty() ? self->m_owner : argText(argv[0]);
+        const auto it = self->m_currval.constFind(owner + QLatin1Char('.') + argText(argv[1]));
+        if (it == self->m_currval.cend()) {
+            const QByteArray msg = QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session")
+                                       .arg(argText(argv[1])).toUtf8();
+            sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+            return;
+        }
+        sqlite3_result_int64(ctx, *it);
+    }
+
     bool runStatement(const QString &sql, ado::ExecResult *r)
     {
+        if (sequenceStatement(sql, r))
+            return r->error.isEmpty();
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
@@ -214,6 +413,8 @@ private:
 
     QString m_folder;
     QString m_owner;
+    QStringList m_owners;
+    QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
     sqlite3 *m_db = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "sampleserver/oracle/OracleText.h"
 
+#include <QList>
+
 namespace oracle {
 
 namespace {
@@ -109,15 +111,35 @@ QString RewriteStatement(const QString &statement)
             continue;
         }
         if (isWordChar(statement[i])) {
+            // A chain of bare words joined by dots: name, owner.name or owner.sequence.NEXTVAL.
+            QList<QStringView> chain;
             qsizetype j = i;
-            while (j < n && isWordChar(statement[j]))
-                ++j;
-            const QStringView word = QStringView(statement).sliced(i, j - i);
+            while (true) {
+                const qsizetype w = j;
+                while (j < n && isWordChar(statement[j]))
+                    ++j;
+                chain << QStringView(statement).sliced(w, j - w);
+                if (j + 1 < n && statement[j] == QLatin1Char('.') && isWordChar(statement[j + 1]))
+                    ++j;
+                else
+                    break;
+            }
             const bool qualified = i > 0 && statement[i - 1] == QLatin1Char('.');
-            if (!qualified && word.compare(QLatin1String("SYSDATE"), Qt::CaseInsensitive) == 0)
+            const QStringView last = chain.last();
+            const bool sequenceCall = !qualified && (chain.size() == 2 || chain.size() == 3) &&
+                                      (last.compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0 ||
+                                       last.compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0);
+            if (sequenceCall) {
+                // Word characters hold no quote, so the names are safe inside the literals.
+                const QString owner = chain.size() == 3 ? chain[0].toString().toUpper() : QString();
+                out += QStringLiteral("%1('%2', '%3')")
+                           .arg(last.toString().toUpper(), owner, chain[chain.size() - 2].toString().toUpper());
+            } else if (!qualified && chain.size() == 1 &&
+                       last.compare(QLatin1String("SYSDATE"), Qt::CaseInsensitive) == 0) {
                 out += QLatin1String("SYSDATE()");
-            else
-                out += word;
+            } else {
+                out += QStringView(statement).sliced(i, j - i);
+            }
             i = j;
             continue;
         }

@@ -9,8 +9,8 @@ namespace oracle {
 // comments. Blank statements are left out.
 QStringList SplitStatements(const QString &script);
 
-// The statement with SYSDATE (a bare word outside strings, quoted names and comments) written as the call the
-// engine registers.
+// The statement with SYSDATE and [owner.]sequence.NEXTVAL / CURRVAL (bare words outside strings, quoted names and
+// comments) written as the calls the engine registers: SYSDATE(), NEXTVAL('OWNER', 'SEQ') with '' for no owner.
 QString RewriteStatement(const QString &statement);
 
 } // namespace oracle

@@ -102,6 +102,58 @@ TEST_F(OracleServer, ScriptFailingHalfwayKeepsWhatRanBefore)
     EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(N) FROM (SELECT N FROM T1 ORDER BY N)")), QStringLiteral("1"));
 }
 
+TEST_F(OracleServer, SequencesHandOutNumbersPerOwner)
+{
+    conn.Execute(QStringLiteral("CREATE SEQUENCE EMP_SEQ START WITH 100 INCREMENT BY 10 NOCACHE;\n"
+                                "CREATE SEQUENCE hr.dept_seq"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_TRUE(value(QStringLiteral("SELECT EMP_SEQ.CURRVAL FROM DUAL")).contains(QStringLiteral("ORA-08002")));
+    EXPECT_EQ(value(QStringLiteral("SELECT emp_seq.nextval FROM DUAL")), QStringLiteral("100"));
+    EXPECT_EQ(value(QStringLiteral("SELECT SCOTT.EMP_SEQ.NEXTVAL FROM DUAL")), QStringLiteral("110"));
+    EXPECT_EQ(value(QStringLiteral("SELECT EMP_SEQ.CURRVAL FROM DUAL")), QStringLiteral("110"));
+    EXPECT_EQ(value(QStringLiteral("SELECT HR.DEPT_SEQ.NEXTVAL FROM DUAL")), QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT 'EMP_SEQ.NEXTVAL' FROM DUAL")), QStringLiteral("EMP_SEQ.NEXTVAL"));
+    EXPECT_TRUE(value(QStringLiteral("SELECT NOSUCH.NEXTVAL FROM DUAL")).contains(QStringLiteral("ORA-02289")));
+    conn.Execute(QStringLiteral("CREATE SEQUENCE EMP_SEQ"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-00955"))) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("CREATE SEQUENCE S2 CYCLE MAXVALUE 5"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("not supported"))) << conn.Errors().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT LAST_NUMBER FROM USER_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'")),
+              QStringLiteral("120"));
+    conn.Execute(QStringLiteral("DROP SEQUENCE EMP_SEQ"));
+    EXPECT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ALL_SEQUENCES")), QStringLiteral("1"));
+}
+
+TEST_F(OracleServer, DictionaryFollowsTheObjects)
+{
+    conn.Execute(QStringLiteral("CREATE TABLE HR.LOC (LOC_ID NUMBER(4) PRIMARY KEY, CITY VARCHAR2(30) NOT NULL, "
+                                "NOTE VARCHAR2(10));\n"
+                                "CREATE TABLE SITE (CITY VARCHAR2(30));\n"
+                                "CREATE VIEW CITIES AS SELECT CITY FROM SITE"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    const struct {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM ALL_USERS WHERE USERNAME IN ('SCOTT', 'HR')", "2"},
+        {"SELECT OWNER FROM ALL_TABLES WHERE TABLE_NAME = 'LOC'", "HR"},
+        {"SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = 'LOC'", "0"},
+        {"SELECT COUNT(*) FROM ALL_TABLES WHERE TABLE_NAME LIKE 'TALVO%'", "0"},
+        {"SELECT DATA_TYPE || ':' || COLUMN_ID || ':' || NULLABLE FROM ALL_TAB_COLUMNS WHERE OWNER = 'HR' AND "
+         "TABLE_NAME = 'LOC' AND COLUMN_NAME = 'CITY'", "VARCHAR2:2:N"},
+        {"SELECT NULLABLE FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'LOC' AND COLUMN_NAME = 'NOTE'", "Y"},
+        {"SELECT OWNER || '.' || VIEW_NAME FROM ALL_VIEWS WHERE VIEW_NAME = 'CITIES'", "SCOTT.CITIES"},
+        {"SELECT OBJECT_TYPE FROM USER_OBJECTS WHERE OBJECT_NAME = 'CITIES'", "VIEW"},
+        {"SELECT COUNT(*) FROM ALL_OBJECTS WHERE OBJECT_NAME LIKE 'SQLITE%'", "0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(value(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    // A view over another owner's tables is refused, not stored half-working.
+    conn.Execute(QStringLiteral("CREATE VIEW HR_CITIES AS SELECT CITY FROM HR.LOC"));
+    EXPECT_FALSE(conn.Errors().isEmpty());
+}
+
 TEST(OracleLogin, UnknownOwnerIsRefused)
 {
     QDir().mkpath(ProgramFolder::path() + QStringLiteral("/Data/OraLogin"));
@@ -134,11 +186,13 @@ TEST(OracleScript, SplitsAtSemicolonsAndSlashLinesOutsideQuotes)
         EXPECT_EQ(oracle::SplitStatements(QString::fromUtf8(c.script)), c.expected) << c.script;
 }
 
-TEST(OracleScript, SysdateIsRewrittenOnlyAsABareWord)
+TEST(OracleScript, SysdateAndSequenceCallsAreRewrittenOnlyAsBareWords)
 {
     EXPECT_EQ(oracle::RewriteStatement(QStringLiteral("SELECT sysdate, 'SYSDATE', \"SYSDATE\", T.SYSDATE, SYSDATE_X "
                                                       "FROM T -- SYSDATE")),
               QStringLiteral("SELECT SYSDATE(), 'SYSDATE', \"SYSDATE\", T.SYSDATE, SYSDATE_X FROM T -- SYSDATE"));
+    EXPECT_EQ(oracle::RewriteStatement(QStringLiteral("SELECT s.nextval, hr.s.CurrVal, a.b.c.NEXTVAL, T.COL FROM T")),
+              QStringLiteral("SELECT NEXTVAL('', 'S'), CURRVAL('HR', 'S'), a.b.c.NEXTVAL, T.COL FROM T"));
 }
 
 TEST(OracleScript, LongAndOddInputStaysLinear)
