@@ -16,6 +16,8 @@ QString sqliteError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db));
 
 // Each owner's sequences, in a table of its file that the dictionary leaves out of its tables.
 constexpr auto kSequences = "TALVO$SEQUENCES";
+// Each owner's stored PL/SQL texts, line by line as ALL_SOURCE shows them.
+constexpr auto kSource = "TALVO$SOURCE";
 
 QString quotedName(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
 QString quotedText(const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
@@ -23,27 +25,30 @@ QString quotedText(const QString &text) { return QLatin1Char('\'') + QString(tex
 // The dictionary views over every owner, as temporary views of the connection. owners[i] lives in schemas[i].
 QStringList DictionaryViews(const QStringList &owners, const QStringList &schemas, const QString &login)
 {
-    QStringList users, tables, columns, views, sequences, objects;
+    QStringList users, tables, columns, views, sequences, objects, source;
     for (qsizetype i = 0; i < owners.size(); ++i) {
         const QString o = quotedText(owners[i]);
         const QString m = quotedName(schemas[i]) + QStringLiteral(".sqlite_master");
         const QString seq = quotedName(schemas[i]) + QLatin1Char('.') + QLatin1String(kSequences);
+        const QString src = quotedName(schemas[i]) + QLatin1Char('.') + QLatin1String(kSource);
         users << QStringLiteral("SELECT %1 AS USERNAME").arg(o);
+        source << QStringLiteral("SELECT %1 AS OWNER, NAME, TYPE, LINE, TEXT FROM %2").arg(o, src);
         tables << QStringLiteral("SELECT %1 AS OWNER, name AS TABLE_NAME FROM %2 WHERE type = 'table' AND name "
-                                 "NOT LIKE 'sqlite\\_%%' ESCAPE '\\' AND name <> '%3'").arg(o, m, QLatin1String(kSequences));
+                                 "NOT LIKE 'sqlite\\_%%' ESCAPE '\\' AND name NOT LIKE 'TALVO$%%' AND name <> 'DUAL'").arg(o, m);
         columns << QStringLiteral("SELECT %1 AS OWNER, t.name AS TABLE_NAME, c.name AS COLUMN_NAME, upper(CASE WHEN "
                                   "instr(c.type, '(') > 0 THEN substr(c.type, 1, instr(c.type, '(') - 1) ELSE c.type "
                                   "END) AS DATA_TYPE, c.cid + 1 AS COLUMN_ID, CASE WHEN c.\"notnull\" OR c.pk THEN 'N' "
                                   "ELSE 'Y' END AS NULLABLE FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
-                                  "('table', 'view') AND t.name <> '%4'")
-                       .arg(o, m, quotedText(schemas[i]), QLatin1String(kSequences));
-        views << QStringLiteral("SELECT %1 AS OWNER, name AS VIEW_NAME, sql AS TEXT FROM %2 WHERE type = 'view'").arg(o, m);
+                                  "('table', 'view') AND t.name NOT LIKE 'TALVO$%%' AND t.name <> 'DUAL'")
+                       .arg(o, m, quotedText(schemas[i]));
+        views << QStringLiteral("SELECT %1 AS OWNER, name AS VIEW_NAME, sql AS TEXT FROM %2 WHERE type = 'view' AND name <> 'DUAL'").arg(o, m);
         sequences << QStringLiteral("SELECT %1 AS SEQUENCE_OWNER, SEQUENCE_NAME, INCREMENT_BY, NEXT_NUMBER AS "
                                     "LAST_NUMBER FROM %2").arg(o, seq);
         objects << QStringLiteral("SELECT %1 AS OWNER, name AS OBJECT_NAME, upper(type) AS OBJECT_TYPE, 'VALID' AS "
                                   "STATUS FROM %2 WHERE type IN ('table', 'view', 'trigger', 'index') AND name NOT "
-                                  "LIKE 'sqlite\\_%%' ESCAPE '\\' AND name <> '%3' UNION ALL SELECT %1, SEQUENCE_NAME, "
-                                  "'SEQUENCE', 'VALID' FROM %4").arg(o, m, QLatin1String(kSequences), seq);
+                                  "LIKE 'sqlite\\_%%' ESCAPE '\\' AND name NOT LIKE 'TALVO$%%' AND name <> 'DUAL' UNION ALL SELECT %1, SEQUENCE_NAME, "
+                                  "'SEQUENCE', 'VALID' FROM %3 UNION ALL SELECT DISTINCT %1, NAME, TYPE, 'VALID' FROM %4")
+                       .arg(o, m, seq, src);
     }
     const QString union_ = QStringLiteral(" UNION ALL ");
     const QString me = quotedText(login);
@@ -58,6 +63,7 @@ QStringList DictionaryViews(const QStringList &owners, const QStringList &schema
         {"VIEWS", views.join(union_), "OWNER"},
         {"SEQUENCES", sequences.join(union_), "SEQUENCE_OWNER"},
         {"OBJECTS", objects.join(union_), "OWNER"},
+        {"SOURCE", source.join(union_), "OWNER"},
     };
     QStringList out;
     for (const auto &v : all) {
@@ -171,12 +177,17 @@ public:
         m_owners = owners;
         QStringList schemas = owners;
         schemas[own] = QStringLiteral("main");
-        // The temp schema is searched first, so DUAL and the dictionary are found from every owner.
-        QStringList setup{QStringLiteral("CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY")};
-        for (const QString &schema : schemas)
+        // Every owner has its DUAL, so that its views may use it; the dictionary is temporary, found from all.
+        QStringList setup;
+        for (const QString &schema : schemas) {
+            setup << QStringLiteral("CREATE VIEW IF NOT EXISTS %1.DUAL AS SELECT 'X' AS DUMMY").arg(quotedName(schema));
+            setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (NAME TEXT NOT NULL, TYPE TEXT NOT NULL, LINE "
+                                    "INTEGER NOT NULL, TEXT TEXT, PRIMARY KEY (NAME, TYPE, LINE))")
+                         .arg(quotedName(schema), QLatin1String(kSource));
             setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (SEQUENCE_NAME TEXT PRIMARY KEY, NEXT_NUMBER "
                                     "INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)")
                          .arg(quotedName(schema), QLatin1String(kSequences));
+        }
         setup << DictionaryViews(owners, schemas, m_owner);
         for (const QString &sql : setup) {
             if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -342,9 +353,77 @@ private:
         sqlite3_result_int64(ctx, *it);
     }
 
+    // CREATE [OR REPLACE] of a PL/SQL unit: its text is kept line by line; running PL/SQL is refused.
+    bool plsqlStatement(const QString &sql, ado::ExecResult *r)
+    {
+        if (!oracle::IsPlsqlUnit(sql))
+            return false;
+        static const QRegularExpression head(
+            QStringLiteral("^CREATE\\s+(OR\\s+REPLACE\\s+)?((?:PACKAGE\\s+BODY|PACKAGE|PROCEDURE|FUNCTION|TRIGGER|TYPE\\s+BODY|TYPE))"
+                           "\\s+(?:(\\w+)\\.)?(\\w+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = head.match(sql);
+        if (!m.hasMatch()) {
+            fail(r, QStringLiteral("ORA-06550: PL/SQL blocks are not run by the embedded server"));
+            return true;
+        }
+        const QString schema = schemaOf(m.captured(3).toUpper());
+        if (schema.isEmpty()) {
+            fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(m.captured(3).toUpper()));
+            return true;
+        }
+        const QString type = m.captured(2).toUpper().simplified();
+        const QString name = m.captured(4).toUpper();
+        const QString table = quotedName(schema) + QLatin1Char('.') + QLatin1String(kSource);
+        qint64 existing = 0;
+        run(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NAME = ?1 AND TYPE = ?2").arg(table), {name, type}, &existing);
+        if (existing > 0 && m.captured(1).isEmpty()) {
+            fail(r, QStringLiteral("ORA-00955: name is already used by an existing object"));
+            return true;
+        }
+        // The text from the unit's kind on, as the dictionary keeps it; one row a line, each with its newline.
+        const QStringList lines = sql.mid(m.capturedStart(2)).split(QLatin1Char('\n'));
+        QString err = run(QStringLiteral("SAVEPOINT plsql_unit"), {});
+        if (err.isEmpty())
+            err = run(QStringLiteral("DELETE FROM %1 WHERE NAME = ?1 AND TYPE = ?2").arg(table), {name, type});
+        for (qsizetype i = 0; err.isEmpty() && i < lines.size(); ++i)
+            err = run(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4)").arg(table),
+                      {name, type, i + 1, i + 1 < lines.size() ? lines[i] + QLatin1Char('\n') : lines[i]});
+        if (!err.isEmpty()) {
+            run(QStringLiteral("ROLLBACK TO plsql_unit"), {});
+            fail(r, err);
+        }
+        run(QStringLiteral("RELEASE plsql_unit"), {});
+        return true;
+    }
+
+    // CREATE OR REPLACE VIEW: the old view goes and the new one comes, or neither.
+    bool replaceView(const QString &sql, ado::ExecResult *r)
+    {
+        static const QRegularExpression head(QStringLiteral("^CREATE\\s+OR\\s+REPLACE\\s+(?:FORCE\\s+)?VIEW\\s+((?:\\w+\\.)?\\w+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = head.match(sql);
+        if (!m.hasMatch())
+            return false;
+        QString err = run(QStringLiteral("SAVEPOINT replace_view"), {});
+        if (err.isEmpty())
+            err = run(QStringLiteral("DROP VIEW IF EXISTS %1").arg(m.captured(1)), {});
+        if (err.isEmpty())
+            err = run(QStringLiteral("CREATE VIEW ") + sql.mid(m.capturedStart(1)), {});
+        // SQLite checks a view's query only when it is used: check it now, as Oracle does.
+        if (err.isEmpty())
+            err = run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(m.captured(1)), {});
+        if (!err.isEmpty()) {
+            run(QStringLiteral("ROLLBACK TO replace_view"), {});
+            fail(r, err);
+        }
+        run(QStringLiteral("RELEASE replace_view"), {});
+        return true;
+    }
+
     bool runStatement(const QString &sql, ado::ExecResult *r)
     {
-        if (sequenceStatement(sql, r))
+        if (sequenceStatement(sql, r) || plsqlStatement(sql, r) || replaceView(sql, r))
             return r->error.isEmpty();
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt *st = nullptr;

@@ -1,6 +1,7 @@
 #include "sampleserver/oracle/OracleText.h"
 
 #include <QList>
+#include <QRegularExpression>
 
 namespace oracle {
 
@@ -65,6 +66,15 @@ void keep(QStringList *out, const QString &piece)
 
 } // namespace
 
+bool IsPlsqlUnit(QStringView statementStart)
+{
+    static const QRegularExpression unit(
+        QStringLiteral("^\\s*(?:CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:PROCEDURE|FUNCTION|PACKAGE|TRIGGER|TYPE)\\b|DECLARE\\b|"
+                       "BEGIN\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return unit.match(statementStart.left(200).toString()).hasMatch();
+}
+
 QStringList SplitStatements(const QString &script)
 {
     QStringList out;
@@ -86,7 +96,7 @@ QStringList SplitStatements(const QString &script)
             continue;
         }
         const QChar c = script[i];
-        if (c == QLatin1Char(';')) {
+        if (c == QLatin1Char(';') && !IsPlsqlUnit(QStringView(script).sliced(start, i - start))) {
             keep(&out, script.sliced(start, i - start));
             start = i + 1;
         }

@@ -6,8 +6,12 @@
 namespace oracle {
 
 // Statements of a script: split at ";" and at lines holding only "/", outside strings, quoted names and
-// comments. Blank statements are left out.
+// comments; a PL/SQL unit (CREATE PROCEDURE, FUNCTION, PACKAGE, TRIGGER, TYPE, or a block) ends only at "/" or
+// at the end. Blank statements are left out.
 QStringList SplitStatements(const QString &script);
+
+// Whether a statement starting so is a PL/SQL unit, whose ";" do not end it.
+bool IsPlsqlUnit(QStringView statementStart);
 
 // The statement with SYSDATE and [owner.]sequence.NEXTVAL / CURRVAL (bare words outside strings, quoted names and
 // comments) written as the calls the engine registers: SYSDATE(), NEXTVAL('OWNER', 'SEQ') with '' for no owner.

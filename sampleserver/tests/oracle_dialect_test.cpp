@@ -154,6 +154,50 @@ TEST_F(OracleServer, DictionaryFollowsTheObjects)
     EXPECT_FALSE(conn.Errors().isEmpty());
 }
 
+TEST_F(OracleServer, PlsqlUnitsKeepTheirTextsLineByLine)
+{
+    const QString spec = QStringLiteral("PACKAGE pay AS\n  PROCEDURE raise(p NUMBER);\nEND pay;");
+    const QString body = QStringLiteral("PACKAGE BODY pay AS\n  PROCEDURE raise(p NUMBER) IS\n  BEGIN\n    NULL;\n"
+                                        "  END;\nEND pay;");
+    conn.Execute(QStringLiteral("CREATE OR REPLACE ") + spec + QStringLiteral("\n/\nCREATE OR REPLACE ") + body +
+                 QStringLiteral("\n/\nCREATE SEQUENCE AFTER_UNITS\n/\n"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    auto text = [&](const char *type) {
+        Recordset rs = conn.Execute(QStringLiteral("SELECT TEXT FROM USER_SOURCE WHERE NAME = 'PAY' AND TYPE = '%1' "
+                                                   "ORDER BY LINE").arg(QLatin1String(type)));
+        QString all;
+        for (; !rs.EOF_(); rs.MoveNext())
+            all += rs.Fields()[0].Value().toString();
+        return all;
+    };
+    EXPECT_EQ(text("PACKAGE"), spec);
+    EXPECT_EQ(text("PACKAGE BODY"), body);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ALL_OBJECTS WHERE OBJECT_NAME = 'PAY'")), QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'AFTER_UNITS'")),
+              QStringLiteral("1"));
+    // Replacing keeps one text; creating again without OR REPLACE is refused and keeps the old one.
+    conn.Execute(QStringLiteral("CREATE OR REPLACE PACKAGE pay AS\nEND;"));
+    EXPECT_EQ(text("PACKAGE"), QStringLiteral("PACKAGE pay AS\nEND;"));
+    conn.Execute(QStringLiteral("CREATE PACKAGE pay AS\n  x NUMBER;\nEND;"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-00955"))) << conn.Errors().toStdString();
+    EXPECT_EQ(text("PACKAGE"), QStringLiteral("PACKAGE pay AS\nEND;"));
+    conn.Execute(QStringLiteral("BEGIN pay.raise(1); END;"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("not run"))) << conn.Errors().toStdString();
+}
+
+TEST_F(OracleServer, CreateOrReplaceViewSwapsTheView)
+{
+    conn.Execute(QStringLiteral("CREATE OR REPLACE VIEW V1 AS SELECT 1 AS A FROM DUAL"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("CREATE OR REPLACE VIEW V1 AS SELECT 2 AS A FROM DUAL"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT A FROM V1")), QStringLiteral("2"));
+    // A replacement that fails leaves the old view.
+    conn.Execute(QStringLiteral("CREATE OR REPLACE VIEW V1 AS SELECT NOPE FROM NOWHERE"));
+    EXPECT_FALSE(conn.Errors().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT A FROM V1")), QStringLiteral("2"));
+}
+
 TEST(OracleLogin, UnknownOwnerIsRefused)
 {
     QDir().mkpath(ProgramFolder::path() + QStringLiteral("/Data/OraLogin"));
@@ -181,6 +225,9 @@ TEST(OracleScript, SplitsAtSemicolonsAndSlashLinesOutsideQuotes)
         {"SELECT 'unterminated; FROM DUAL", {"SELECT 'unterminated; FROM DUAL"}},
         {"", {}},
         {" ;; \n/\n", {}},
+        {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
+         {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
+        {"begin x; y; end;", {"begin x; y; end;"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(oracle::SplitStatements(QString::fromUtf8(c.script)), c.expected) << c.script;
