@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <functional>
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcOracleServer, "talvo.sampleserver.oracle")
@@ -117,6 +118,19 @@ QVariant columnValue(sqlite3_stmt *st, int i, int adoType)
         return text;
     }
     }
+}
+
+// The columns of a statement; on a row, a column without a declared type takes the type of its value.
+QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow)
+{
+    QList<ado::ColumnInfo> out;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        ado::ColumnInfo c;
+        c.name = QString::fromUtf8(sqlite3_column_name(st, i)).toUpper();
+        c.type = columnType(sqlite3_column_decltype(st, i), onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
+        out << c;
+    }
+    return out;
 }
 
 class OracleProvider : public ado::Provider {
@@ -383,18 +397,27 @@ private:
         }
         // The text from the unit's kind on, as the dictionary keeps it; one row a line, each with its newline.
         const QStringList lines = sql.mid(m.capturedStart(2)).split(QLatin1Char('\n'));
-        QString err = run(QStringLiteral("SAVEPOINT plsql_unit"), {});
+        atomically(r, [&] {
+            QString err = run(QStringLiteral("DELETE FROM %1 WHERE NAME = ?1 AND TYPE = ?2").arg(table), {name, type});
+            for (qsizetype i = 0; err.isEmpty() && i < lines.size(); ++i)
+                err = run(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4)").arg(table),
+                          {name, type, i + 1, i + 1 < lines.size() ? lines[i] + QLatin1Char('\n') : lines[i]});
+            return err;
+        });
+        return true;
+    }
+
+    // Runs work's statements as one: when it returns an error, what it did is undone and the error reported.
+    void atomically(ado::ExecResult *r, const std::function<QString()> &work)
+    {
+        QString err = run(QStringLiteral("SAVEPOINT unit"), {});
         if (err.isEmpty())
-            err = run(QStringLiteral("DELETE FROM %1 WHERE NAME = ?1 AND TYPE = ?2").arg(table), {name, type});
-        for (qsizetype i = 0; err.isEmpty() && i < lines.size(); ++i)
-            err = run(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4)").arg(table),
-                      {name, type, i + 1, i + 1 < lines.size() ? lines[i] + QLatin1Char('\n') : lines[i]});
+            err = work();
         if (!err.isEmpty()) {
-            run(QStringLiteral("ROLLBACK TO plsql_unit"), {});
+            run(QStringLiteral("ROLLBACK TO unit"), {});
             fail(r, err);
         }
-        run(QStringLiteral("RELEASE plsql_unit"), {});
-        return true;
+        run(QStringLiteral("RELEASE unit"), {});
     }
 
     // CREATE OR REPLACE VIEW: the old view goes and the new one comes, or neither.
@@ -405,19 +428,15 @@ private:
         const QRegularExpressionMatch m = head.match(sql);
         if (!m.hasMatch())
             return false;
-        QString err = run(QStringLiteral("SAVEPOINT replace_view"), {});
-        if (err.isEmpty())
-            err = run(QStringLiteral("DROP VIEW IF EXISTS %1").arg(m.captured(1)), {});
-        if (err.isEmpty())
-            err = run(QStringLiteral("CREATE VIEW ") + sql.mid(m.capturedStart(1)), {});
-        // SQLite checks a view's query only when it is used: check it now, as Oracle does.
-        if (err.isEmpty())
-            err = run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(m.captured(1)), {});
-        if (!err.isEmpty()) {
-            run(QStringLiteral("ROLLBACK TO replace_view"), {});
-            fail(r, err);
-        }
-        run(QStringLiteral("RELEASE replace_view"), {});
+        atomically(r, [&] {
+            QString err = run(QStringLiteral("DROP VIEW IF EXISTS %1").arg(m.captured(1)), {});
+            if (err.isEmpty())
+                err = run(QStringLiteral("CREATE VIEW ") + sql.mid(m.capturedStart(1)), {});
+            // SQLite checks a view's query only when it is used: check it now, as Oracle does.
+            if (err.isEmpty())
+                err = run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(m.captured(1)), {});
+            return err;
+        });
         return true;
     }
 
@@ -436,14 +455,8 @@ private:
         ado::ResultSet set;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (set.columns.isEmpty()) {
-                for (int i = 0; i < columns; ++i) {
-                    ado::ColumnInfo c;
-                    c.name = QString::fromUtf8(sqlite3_column_name(st, i)).toUpper();
-                    c.type = columnType(sqlite3_column_decltype(st, i), sqlite3_column_type(st, i));
-                    set.columns << c;
-                }
-            }
+            if (set.columns.isEmpty())
+                set.columns = columnInfos(st, true);
             QVariantList row;
             row.reserve(columns);
             for (int i = 0; i < columns; ++i)
@@ -456,14 +469,8 @@ private:
             return fail(r, err);
         }
         if (columns > 0) {
-            if (set.columns.isEmpty()) {
-                for (int i = 0; i < columns; ++i) {
-                    ado::ColumnInfo c;
-                    c.name = QString::fromUtf8(sqlite3_column_name(st, i)).toUpper();
-                    c.type = columnType(sqlite3_column_decltype(st, i), SQLITE_NULL);
-                    set.columns << c;
-                }
-            }
+            if (set.columns.isEmpty())
+                set.columns = columnInfos(st, false);
             ado::ExecEvent e;
             e.kind = ado::ExecEvent::Rows;
             e.set = int(r->sets.size());
