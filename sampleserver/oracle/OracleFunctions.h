@@ -1,4 +1,5 @@
-// The Oracle functions SQLite lacks, registered on a connection: NVL, NVL2, DECODE and SYSDATE.
+// The Oracle functions SQLite lacks, registered on a connection: NVL, NVL2, DECODE, TO_CHAR, TO_DATE, TO_NUMBER
+// and SYSDATE. Dates are stored as text "YYYY-MM-DD HH24:MI:SS".
 #pragma once
 
 struct sqlite3;

@@ -64,7 +64,18 @@ TEST_F(OracleServer, FunctionsAnswerAsOracleDocumentsThem)
         {"SELECT DECODE(2, 2.0, 'numbers compare as numbers', 'no') FROM DUAL", "numbers compare as numbers"},
         {"SELECT 'a' || 'b' || 1 FROM DUAL", "ab1"},
         {"SELECT 'SYSDATE' FROM DUAL", "SYSDATE"},  // a string stays a string
-        {"SELECT LENGTH(TO_CHAR(SYSDATE)) FROM DUAL", "error: no such function: TO_CHAR"},
+        {"SELECT TO_CHAR(TO_DATE('2024-02-29 13:05:09', 'YYYY-MM-DD HH24:MI:SS'), 'DD.MM.YY HH:MI:SS') FROM DUAL",
+         "29.02.24 01:05:09"},
+        {"SELECT TO_CHAR(TO_DATE('07-MAR-2023', 'DD-MON-YYYY'), 'DY DD MON YYYY \"at\" HH24:MI') FROM DUAL",
+         "TUE 07 MAR 2023 at 00:00"},
+        {"SELECT TO_CHAR(TO_DATE('05/01/2024', 'MM/DD/YYYY'), 'MONTH') FROM DUAL", "MAY      "},
+        {"SELECT TO_DATE('2023-02-29', 'YYYY-MM-DD') FROM DUAL", "error: ORA-01861: literal does not match format string"},
+        {"SELECT TO_DATE('2023-01-01x', 'YYYY-MM-DD') FROM DUAL", "error: ORA-01861: literal does not match format string"},
+        {"SELECT TO_CHAR(SYSDATE, 'YYYY Q') FROM DUAL", "error: ORA-01821: date format not recognized"},
+        {"SELECT TO_CHAR(NULL) FROM DUAL", "NULL"},
+        {"SELECT TO_CHAR(42) FROM DUAL", "42"},
+        {"SELECT TO_NUMBER(' 12 ') + TO_NUMBER('0.5') FROM DUAL", "12.5"},
+        {"SELECT TO_NUMBER('12a') FROM DUAL", "error: ORA-01722: invalid number"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(value(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
