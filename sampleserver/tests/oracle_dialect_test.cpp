@@ -2,6 +2,7 @@
 // Data/, owners as schemas, DUAL and the Oracle functions, quoted names, and a script failing halfway.
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
+#include "platform/data/SqlRun.h"
 #include "sampleserver/oracle/OracleText.h"
 
 #include <QDir>
@@ -207,6 +208,24 @@ TEST_F(OracleServer, CreateOrReplaceViewSwapsTheView)
     conn.Execute(QStringLiteral("CREATE OR REPLACE VIEW V1 AS SELECT NOPE FROM NOWHERE"));
     EXPECT_FALSE(conn.Errors().isEmpty());
     EXPECT_EQ(value(QStringLiteral("SELECT A FROM V1")), QStringLiteral("2"));
+}
+
+TEST_F(OracleServer, SqlrunTakesTheSameSwitches)
+{
+    const QString script = ProgramFolder::path() + QStringLiteral("/ora_script.sql");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SELECT NVL(NULL, 'from sqlrun') AS WHO FROM DUAL;\nGO\nSELECT COUNT(*) AS N FROM HR.NO_SUCH_TABLE\nGO\n");
+    f.close();
+    SqlRunOptions options;
+    options.server = QStringLiteral("ORATEST");
+    options.user = QStringLiteral("scott");
+    options.input = script;
+    EXPECT_TRUE(SqlRunConnectionString(options).startsWith(QStringLiteral("Provider=MSDAORA;")));
+    QString output;
+    EXPECT_EQ(RunSqlScript(options, &output), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("from sqlrun"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("no such table"))) << output.toStdString();
 }
 
 TEST(OracleLogin, UnknownOwnerIsRefused)
