@@ -254,6 +254,18 @@ private:
         return m_owners.contains(owner) ? owner : QString();
     }
 
+    // An engine table (kSequences, kSource) of the owner, "" for the connection's own; "" with the error reported
+    // when there is no such owner.
+    QString ownerTable(const QString &owner, const char *table, ado::ExecResult *r)
+    {
+        const QString schema = schemaOf(owner.toUpper());
+        if (schema.isEmpty()) {
+            fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(owner.toUpper()));
+            return {};
+        }
+        return quotedName(schema) + QLatin1Char('.') + QLatin1String(table);
+    }
+
     // CREATE SEQUENCE [owner.]name [START WITH n] [INCREMENT BY n] and DROP SEQUENCE; false when sql is neither.
     bool sequenceStatement(const QString &sql, ado::ExecResult *r)
     {
@@ -274,12 +286,9 @@ private:
             fail(r, QStringLiteral("ORA-00900: this form of the SEQUENCE statement is not supported by the embedded server"));
             return true;
         }
-        const QString schema = schemaOf(d.captured(1).toUpper());
-        if (schema.isEmpty()) {
-            fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(d.captured(1).toUpper()));
+        const QString table = ownerTable(d.captured(1), kSequences, r);
+        if (table.isEmpty())
             return true;
-        }
-        const QString table = quotedName(schema) + QLatin1Char('.') + QLatin1String(kSequences);
         const QString name = d.captured(2).toUpper();
         QString err;
         if (c.hasMatch()) {
@@ -381,14 +390,11 @@ private:
             fail(r, QStringLiteral("ORA-06550: PL/SQL blocks are not run by the embedded server"));
             return true;
         }
-        const QString schema = schemaOf(m.captured(3).toUpper());
-        if (schema.isEmpty()) {
-            fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(m.captured(3).toUpper()));
+        const QString table = ownerTable(m.captured(3), kSource, r);
+        if (table.isEmpty())
             return true;
-        }
         const QString type = m.captured(2).toUpper().simplified();
         const QString name = m.captured(4).toUpper();
-        const QString table = quotedName(schema) + QLatin1Char('.') + QLatin1String(kSource);
         qint64 existing = 0;
         run(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NAME = ?1 AND TYPE = ?2").arg(table), {name, type}, &existing);
         if (existing > 0 && m.captured(1).isEmpty()) {

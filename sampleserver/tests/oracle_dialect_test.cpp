@@ -128,6 +128,10 @@ TEST_F(OracleServer, SequencesHandOutNumbersPerOwner)
     EXPECT_TRUE(value(QStringLiteral("SELECT NOSUCH.NEXTVAL FROM DUAL")).contains(QStringLiteral("ORA-02289")));
     conn.Execute(QStringLiteral("CREATE SEQUENCE EMP_SEQ"));
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-00955"))) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("CREATE SEQUENCE NOBODY.S3"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-01918"))) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("CREATE OR REPLACE PROCEDURE NOBODY.P IS BEGIN NULL; END;"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-01918"))) << conn.Errors().toStdString();
     conn.Execute(QStringLiteral("CREATE SEQUENCE S2 CYCLE MAXVALUE 5"));
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("not supported"))) << conn.Errors().toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT LAST_NUMBER FROM USER_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'")),
