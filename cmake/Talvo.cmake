@@ -28,8 +28,8 @@ function(talvo_tests dir)
     set_tests_properties(${_folder}.${_name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALVO_BIN=${TALVO_BIN}"
       TIMEOUT 300)
-    # Tests may create the automation libraries by ProgID or run the tools.
-    add_dependencies(${_exe} dist_copy Orvane Virmont automate)
+    # Tests may create the automation libraries by ProgID, run the tools or open the sample server.
+    add_dependencies(${_exe} dist_copy Orvane Virmont automate sampleserver)
   endforeach()
 endfunction()
 

@@ -4,7 +4,7 @@
 #include "cmdlib/tests/virmont_test_support.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
-#include "platform/data/embedded/EmbeddedProvider.h"
+#include "sampleserver/core/EmbeddedProvider.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/SampleServer.h"
 

@@ -1,5 +1,5 @@
 #include "platform/data/Ado.h"
-#include "platform/data/embedded/Decimal.h"
+#include "platform/data/Decimal.h"
 
 #include "platform/data/ConnectionString.h"
 #include "platform/data/ProviderFactory.h"
@@ -914,7 +914,7 @@ ado::Properties Connection::Properties() const
         ConnectionStringValue(pairs, {QStringLiteral("Persist Security Info")}).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
     add("Connect Timeout", d->connectionTimeout);
     add("Command Timeout", d->commandTimeout);
-    add("DBMS Name", ProviderKindFor(p) == ProviderKind::OracleOdbc ? QStringLiteral("Oracle") : QStringLiteral("SQL Server"));
+    add("DBMS Name", (ProviderKindFor(p) == ProviderKind::OracleOdbc || ProviderKindFor(p) == ProviderKind::EmbeddedOracle) ? QStringLiteral("Oracle") : QStringLiteral("SQL Server"));
     add("Application Name", QCoreApplication::applicationName());
     add("Workstation ID", QSysInfo::machineHostName());
     add("Current Language", ConnectionStringValue(pairs, {QStringLiteral("Current Language")}));

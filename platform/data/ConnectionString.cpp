@@ -267,9 +267,10 @@ QString EmbeddedServerFolder(const QString &dataSource)
 
 ProviderKind ProviderKindFor(const ConnectionParams &params)
 {
-    if (!EmbeddedServerFolder(params.dataSource).isEmpty())
-        return ProviderKind::Embedded;
     const QString prov = params.provider.trimmed();
+    if (!EmbeddedServerFolder(params.dataSource).isEmpty())
+        return prov.startsWith(QLatin1String("MSDAORA"), Qt::CaseInsensitive) ? ProviderKind::EmbeddedOracle
+                                                                                : ProviderKind::Embedded;
     if (prov.startsWith(QLatin1String("SQLOLEDB"), Qt::CaseInsensitive))
         return ProviderKind::SqlServerOdbc;
     if (prov.startsWith(QLatin1String("MSDAORA"), Qt::CaseInsensitive))

@@ -33,14 +33,14 @@ QString QuoteOdbcValue(const QString &value);
 // ("}}" inside); an unclosed one runs to the end of the text.
 QString MaskPasswords(const QString &text);
 
-enum class ProviderKind { Embedded, SqlServerOdbc, OracleOdbc, Unknown };
+enum class ProviderKind { Embedded, EmbeddedOracle, SqlServerOdbc, OracleOdbc, Unknown };
 
 // The folder of an embedded server: a Data Source that names a folder directly under
 // <program folder>/Data/ (any case). "" when it does not (paths and "." or ".." never match).
 QString EmbeddedServerFolder(const QString &dataSource);
 
-// Which provider serves these parameters: an embedded server whatever the Provider keyword, else SQLOLEDB… and
-// MSDAORA… through ODBC.
+// Which provider serves these parameters: an embedded server (the Oracle one for MSDAORA…, else the T-SQL one),
+// else SQLOLEDB… and MSDAORA… through ODBC.
 ProviderKind ProviderKindFor(const ConnectionParams &params);
 
 // The ODBC driver names, from Settings.txt ("ODBC_MSSQL:", default "FreeTDS"; "ODBC_ORACLE:", default "Oracle").

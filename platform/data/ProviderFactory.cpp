@@ -3,7 +3,9 @@
 #include "platform/data/Ado.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/OdbcProvider.h"
-#include "platform/data/embedded/EmbeddedProvider.h"
+#include "platform/ProgramFolder.h"
+
+#include <QLibrary>
 
 namespace ado {
 
@@ -12,6 +14,20 @@ ProviderFactory &overrideFactory()
 {
     static ProviderFactory f;
     return f;
+}
+
+// The sample server is a library of the program folder, loaded on first use like any other provider.
+// Its entry for the T-SQL server is talvoSampleServerProvider, for the Oracle one talvoOracleSampleServerProvider.
+std::unique_ptr<Provider> loadEmbeddedProvider(const char *entry, const QString &folder, QString *error)
+{
+    using Make = Provider *(*)(const QString &);
+    static QLibrary library(ProgramFolder::binPath() + QStringLiteral("/sampleserver"));
+    const auto make = reinterpret_cast<Make>(library.resolve(entry));
+    if (!make) {
+        *error = QStringLiteral("The embedded server library cannot be loaded: %1").arg(library.errorString());
+        return nullptr;
+    }
+    return std::unique_ptr<Provider>(make(folder));
 }
 } // namespace
 
@@ -28,12 +44,14 @@ ProviderChoice MakeProvider(const ConnectionParams &params, int connectTimeout)
         return c;
     }
     switch (ProviderKindFor(params)) {
-    case ProviderKind::Embedded: {
+    case ProviderKind::Embedded:
+    case ProviderKind::EmbeddedOracle: {
+        const bool oracle = ProviderKindFor(params) == ProviderKind::EmbeddedOracle;
         const QString folder = EmbeddedServerFolder(params.dataSource);
-        c.provider = makeEmbeddedProvider(folder);
-        c.description = QStringLiteral("Embedded server %1").arg(folder);
-        if (!c.provider)
-            c.error = QStringLiteral("The embedded server \"%1\" cannot be opened.").arg(params.dataSource);
+        c.provider = loadEmbeddedProvider(oracle ? "talvoOracleSampleServerProvider" : "talvoSampleServerProvider",
+                                          folder, &c.error);
+        c.description = (oracle ? QStringLiteral("Embedded Oracle server %1") : QStringLiteral("Embedded server %1"))
+                            .arg(folder);
         return c;
     }
     case ProviderKind::SqlServerOdbc:

@@ -1,7 +1,7 @@
 #include "platform/data/RecordsetCriteria.h"
 
 #include "platform/data/Ado.h"
-#include "platform/data/embedded/Decimal.h"
+#include "platform/data/Decimal.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -3,13 +3,14 @@
 #include "platform/data/Ado.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/ProviderFactory.h"
-#include "platform/data/embedded/Decimal.h"
+#include "platform/data/Decimal.h"
 #include "platform/text/TextFiles.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QIODevice>
 #include <charconv>
+#include <QDir>
 #include <QFileInfo>
 
 namespace ado {
@@ -443,10 +444,21 @@ bool ParseSqlRunArgs(const QStringList &args, SqlRunOptions *options, QString *e
     return true;
 }
 
+// An embedded server folder holding database files but no master database is an Oracle one: its files are owners.
+static bool isOracleSampleServer(const QString &server)
+{
+    const QString folder = EmbeddedServerFolder(server);
+    if (folder.isEmpty())
+        return false;
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files);
+    return !files.isEmpty() && !files.contains(QStringLiteral("master.db"), Qt::CaseInsensitive);
+}
+
 QString SqlRunConnectionString(const SqlRunOptions &options)
 {
-    QString s = QStringLiteral("Provider=SQLOLEDB.1;Data Source=") + QuoteConnectionValue(options.server.trimmed()) +
-                QLatin1Char(';');
+    const QString provider = isOracleSampleServer(options.server) ? QStringLiteral("MSDAORA") : QStringLiteral("SQLOLEDB.1");
+    QString s = QStringLiteral("Provider=") + provider + QStringLiteral(";Data Source=") +
+                QuoteConnectionValue(options.server.trimmed()) + QLatin1Char(';');
     if (!options.database.trimmed().isEmpty())
         s += QStringLiteral("Initial Catalog=") + QuoteConnectionValue(options.database.trimmed()) + QLatin1Char(';');
     if (options.user.isEmpty())

@@ -24,7 +24,8 @@ struct SqlRunOptions {
 // directly ("-SSAMPLE"). False and *error on a bad command line.
 bool ParseSqlRunArgs(const QStringList &args, SqlRunOptions *options, QString *error);
 
-// The connection string for the options (values quoted, so that a name cannot add keywords).
+// The connection string for the options (values quoted, so that a name cannot add keywords). An embedded server
+// whose folder holds database files but no master.db is the Oracle one (Provider=MSDAORA), -U naming the owner.
 QString SqlRunConnectionString(const SqlRunOptions &options);
 
 // One batch's results as text. With the events of the result: result sets (header row, rule, rows), row

@@ -220,7 +220,7 @@ TEST(AdoConnectionString, ProviderKindAndEmbeddedFolder)
         ProviderKind kind;
     } cases[] = {
         {"Provider=SQLOLEDB.1;Data Source=testsrv;Initial Catalog=x", ProviderKind::Embedded},
-        {"Provider=MSDAORA;Data Source=TESTSRV", ProviderKind::Embedded},
+        {"Provider=MSDAORA;Data Source=TESTSRV", ProviderKind::EmbeddedOracle},
         {"Data Source= TestSrv ", ProviderKind::Embedded},
         {"Provider=SQLOLEDB.1;Data Source=TestSrv/Inner", ProviderKind::SqlServerOdbc},
         {"Provider=SQLOLEDB.1;Data Source=../Data/TestSrv", ProviderKind::SqlServerOdbc},

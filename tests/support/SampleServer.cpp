@@ -1,6 +1,6 @@
 #include "tests/support/SampleServer.h"
 
-#include "platform/data/embedded/EmbeddedProvider.h"
+#include "sampleserver/core/EmbeddedProvider.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>

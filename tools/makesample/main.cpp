@@ -1,7 +1,7 @@
 // Build-time loader of the sample server: runs a T-SQL script through the embedded server into a fresh
 // server folder, then puts the finished database files in place. A failed load leaves the old files alone.
-#include "platform/data/embedded/EmbeddedProvider.h"
-#include "platform/data/embedded/TsqlLexer.h"
+#include "sampleserver/core/EmbeddedProvider.h"
+#include "sampleserver/tsql/TsqlLexer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The catalogue layer on a fresh copy of the embedded sample server, through the shipped MSSQL profile.
 #include "platform/data/Ado.h"
-#include "platform/data/embedded/EmbeddedProvider.h"
+#include "sampleserver/core/EmbeddedProvider.h"
 #include "platform/modal/Modal.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"

@@ -1,8 +1,0 @@
-// The embedded sample server: a SQL Server flavoured engine on SQLite. A server is a folder; each database is
-// a SQLite file "<name>.db" in it, with "master.db" holding sysdatabases.
-#pragma once
-#include "platform/data/Provider.h"
-#include <QString>
-#include <memory>
-
-std::unique_ptr<ado::Provider> makeEmbeddedProvider(const QString &serverFolder);

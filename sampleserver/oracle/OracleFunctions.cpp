@@ -1,0 +1,299 @@
+#include "sampleserver/oracle/OracleFunctions.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <sqlite3.h>
+
+namespace oracle {
+
+namespace {
+
+bool isNull(sqlite3_value *v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+// Oracle keeps no empty strings: '' is NULL.
+bool isOracleNull(sqlite3_value *v)
+{
+    return isNull(v) || (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
+}
+
+void nvl(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, isOracleNull(argv[0]) ? argv[1] : argv[0]);
+}
+
+void nvl2(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, isOracleNull(argv[0]) ? argv[2] : argv[1]);
+}
+
+// DECODE(expr, search, result [, search, result]… [, default]): the first search equal to expr, where two
+// NULLs are equal; else the default, else NULL.
+void decode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc < 3) {
+        sqlite3_result_error(ctx, "ORA-00938: not enough arguments for function", -1);
+        return;
+    }
+    sqlite3_value *expr = argv[0];
+    int i = 1;
+    for (; i + 1 < argc; i += 2) {
+        sqlite3_value *search = argv[i];
+        bool same = false;
+        if (isOracleNull(expr) || isOracleNull(search)) {
+            same = isOracleNull(expr) && isOracleNull(search);
+        } else {
+            const int te = sqlite3_value_numeric_type(expr);
+            const int ts = sqlite3_value_numeric_type(search);
+            if ((te == SQLITE_INTEGER || te == SQLITE_FLOAT) && (ts == SQLITE_INTEGER || ts == SQLITE_FLOAT))
+                same = sqlite3_value_double(expr) == sqlite3_value_double(search);
+            else
+                same = QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(expr))) ==
+                       QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(search)));
+        }
+        if (same) {
+            sqlite3_result_value(ctx, argv[i + 1]);
+            return;
+        }
+    }
+    if (i < argc)
+        sqlite3_result_value(ctx, argv[i]);
+    else
+        sqlite3_result_null(ctx);
+}
+
+QString valueText(sqlite3_value *v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context *ctx, const QString &text)
+{
+    const QByteArray t = text.toUtf8();
+    sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context *ctx, const QString &text)
+{
+    const QByteArray t = text.toUtf8();
+    sqlite3_result_error(ctx, t.constData(), int(t.size()));
+}
+
+// One element of a date format: its Oracle name and its width in TO_DATE input (0: letters, read as a word).
+struct DateElement {
+    const char *name;
+    int digits;
+};
+// Longest names first, so that HH24 is not read as HH then 24.
+constexpr DateElement kElements[] = {{"YYYY", 4}, {"MONTH", 0}, {"HH24", 2}, {"HH12", 2}, {"MON", 0}, {"DAY", 0},
+                                     {"YY", 2},   {"MM", 2},     {"DD", 2},   {"HH", 2},   {"MI", 2},  {"SS", 2},
+                                     {"DY", 0}};
+
+const DateElement *elementAt(QStringView format, qsizetype i)
+{
+    for (const DateElement &e : kElements)
+        if (format.sliced(i).startsWith(QLatin1String(e.name), Qt::CaseInsensitive))
+            return &e;
+    return nullptr;
+}
+
+bool isLiteral(QChar c) { return !c.isLetterOrNumber() && c != QLatin1Char('"'); }
+
+// TO_CHAR of a date with an Oracle format; false for an element it does not know.
+bool formatDate(const QDateTime &when, QStringView format, QString *out)
+{
+    const QLocale c = QLocale::c();
+    for (qsizetype i = 0; i < format.size();) {
+        if (format[i] == QLatin1Char('"')) {
+            const qsizetype end = format.indexOf(QLatin1Char('"'), i + 1);
+            *out += format.sliced(i + 1, (end < 0 ? format.size() : end) - i - 1);
+            i = end < 0 ? format.size() : end + 1;
+            continue;
+        }
+        if (isLiteral(format[i])) {
+            *out += format[i++];
+            continue;
+        }
+        const DateElement *e = elementAt(format, i);
+        if (!e)
+            return false;
+        const QString name = QLatin1String(e->name);
+        const QDate d = when.date();
+        const QTime t = when.time();
+        auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+        if (name == QLatin1String("YYYY"))
+            *out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+        else if (name == QLatin1String("YY"))
+            *out += two(d.year() % 100);
+        else if (name == QLatin1String("MM"))
+            *out += two(d.month());
+        else if (name == QLatin1String("DD"))
+            *out += two(d.day());
+        else if (name == QLatin1String("HH24"))
+            *out += two(t.hour());
+        else if (name == QLatin1String("HH") || name == QLatin1String("HH12"))
+            *out += two(t.hour() % 12 == 0 ? 12 : t.hour() % 12);
+        else if (name == QLatin1String("MI"))
+            *out += two(t.minute());
+        else if (name == QLatin1String("SS"))
+            *out += two(t.second());
+        else if (name == QLatin1String("MON"))
+            *out += c.monthName(d.month(), QLocale::ShortFormat).toUpper();
+        else if (name == QLatin1String("MONTH"))
+            *out += c.monthName(d.month()).toUpper().leftJustified(9);
+        else if (name == QLatin1String("DY"))
+            *out += c.dayName(d.dayOfWeek(), QLocale::ShortFormat).toUpper();
+        else
+            *out += c.dayName(d.dayOfWeek()).toUpper().leftJustified(9);
+        i += name.size();
+    }
+    return true;
+}
+
+// TO_DATE of text with an Oracle format (numbers and MON); an invalid QDateTime when the text does not fit.
+QDateTime parseDate(QStringView text, QStringView format)
+{
+    int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    bool twelve = false;
+    qsizetype p = 0;
+    for (qsizetype i = 0; i < format.size();) {
+        if (isLiteral(format[i])) {
+            if (p >= text.size() || text[p] != format[i])
+                return {};
+            ++p;
+            ++i;
+            continue;
+        }
+        const DateElement *e = elementAt(format, i);
+        if (!e)
+            return {};
+        const QString name = QLatin1String(e->name);
+        i += name.size();
+        if (name == QLatin1String("MON")) {
+            const QStringView word = text.sliced(p).left(3);
+            month = 0;
+            for (int m = 1; m <= 12; ++m)
+                if (word.compare(QLocale::c().monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
+                    month = m;
+            if (month == 0)
+                return {};
+            p += 3;
+            continue;
+        }
+        if (e->digits == 0)
+            return {};
+        qsizetype q = p;
+        while (q < text.size() && q - p < e->digits && text[q].isDigit())
+            ++q;
+        if (q == p)
+            return {};
+        const int v = text.sliced(p, q - p).toInt();
+        p = q;
+        if (name == QLatin1String("YYYY"))
+            year = v;
+        else if (name == QLatin1String("YY"))
+            year = 2000 + v;
+        else if (name == QLatin1String("MM"))
+            month = v;
+        else if (name == QLatin1String("DD"))
+            day = v;
+        else if (name == QLatin1String("HH24"))
+            hour = v;
+        else if (name == QLatin1String("HH") || name == QLatin1String("HH12"))
+            hour = v, twelve = true;
+        else if (name == QLatin1String("MI"))
+            minute = v;
+        else if (name == QLatin1String("SS"))
+            second = v;
+    }
+    if (p != text.size())
+        return {};
+    if (twelve && (hour < 1 || hour > 12))
+        return {};
+    const QDateTime when(QDate(year, month, day), QTime(hour, minute, second));
+    return when.isValid() ? when : QDateTime();
+}
+
+constexpr auto kStored = "yyyy-MM-dd HH:mm:ss";
+
+void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (argc == 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        resultText(ctx, valueText(argv[0]));
+        return;
+    }
+    const QDateTime when = QDateTime::fromString(valueText(argv[0]), QLatin1String(kStored));
+    if (!when.isValid()) {
+        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+        return;
+    }
+    QString out;
+    if (!formatDate(when, valueText(argv[1]), &out)) {
+        resultError(ctx, QStringLiteral("ORA-01821: date format not recognized"));
+        return;
+    }
+    resultText(ctx, out);
+}
+
+void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString format = argc > 1 ? valueText(argv[1]) : QStringLiteral("DD-MON-YY");
+    const QDateTime when = parseDate(valueText(argv[0]), format);
+    if (!when.isValid()) {
+        resultError(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
+        return;
+    }
+    resultText(ctx, when.toString(QLatin1String(kStored)));
+}
+
+void toNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = valueText(argv[0]).trimmed();
+    bool ok = false;
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok) {
+        sqlite3_result_int64(ctx, whole);
+        return;
+    }
+    const double real = text.toDouble(&ok);
+    if (!ok) {
+        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+        return;
+    }
+    sqlite3_result_double(ctx, real);
+}
+
+void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+bool RegisterFunctions(sqlite3 *db)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function(db, "NVL", 2, flags, nullptr, nvl, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "NVL2", 3, flags, nullptr, nvl2, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "DECODE", -1, flags, nullptr, decode, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "TO_CHAR", 1, flags, nullptr, toChar, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "TO_CHAR", 2, flags, nullptr, toChar, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "TO_DATE", 1, flags, nullptr, toDate, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "TO_DATE", 2, flags, nullptr, toDate, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "TO_NUMBER", 1, flags, nullptr, toNumber, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "SYSDATE", 0, SQLITE_UTF8, nullptr, sysdate, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace oracle

@@ -1,0 +1,20 @@
+// Splitting of Oracle scripts into statements and the rewrites that let SQLite run them.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace oracle {
+
+// Statements of a script: split at ";" and at lines holding only "/", outside strings, quoted names and
+// comments; a PL/SQL unit (CREATE PROCEDURE, FUNCTION, PACKAGE, TRIGGER, TYPE, or a block) ends only at "/" or
+// at the end. Blank statements are left out.
+QStringList SplitStatements(const QString &script);
+
+// Whether a statement starting so is a PL/SQL unit, whose ";" do not end it.
+bool IsPlsqlUnit(QStringView statementStart);
+
+// The statement with SYSDATE and [owner.]sequence.NEXTVAL / CURRVAL (bare words outside strings, quoted names and
+// comments) written as the calls the engine registers: SYSDATE(), NEXTVAL('OWNER', 'SEQ') with '' for no owner.
+QString RewriteStatement(const QString &statement);
+
+} // namespace oracle

@@ -1,0 +1,146 @@
+// Mutated scripts on a copy of the sample server: the sample database's own script and the engine tests'
+// statements, cut, doubled, shuffled and sprinkled with tokens. None may crash the server, hang it past the
+// command timeout or leave the database file damaged.
+#include "platform/data/Ado.h"
+#include "platform/data/Provider.h"
+#include "sampleserver/tsql/SqlFunctions.h"
+#include "platform/text/TextFiles.h"
+#include "tests/support/SampleServer.h"
+#include "tests/support/TestHome.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <random>
+#include <sqlite3.h>
+
+namespace {
+
+// Statements of the engine tests: flow, errors, transactions, triggers, procedures.
+const char *const kTestStatements[] = {
+    "BEGIN TRAN INSERT INTO Regions (RegionID, RegionName) VALUES (99, 'Fuzz') IF @@ERROR <> 0 PRINT 'e' ROLLBACK",
+    "DECLARE @i int SET @i = 0 again: SET @i = @i + 1 IF @i < 3 GOTO again PRINT @i",
+    "SET ROWCOUNT 2 UPDATE Products SET UnitPrice = UnitPrice WHERE 1 = 1 SET ROWCOUNT 0",
+    "SET XACT_ABORT ON BEGIN TRAN SELECT 1 / 0 COMMIT",
+    "SET NOCOUNT ON SELECT TOP 3 * FROM Orders ORDER BY OrderID DESC SET NOCOUNT OFF",
+    "SELECT CASE WHEN COUNT(*) > 0 THEN 'some' ELSE 'none' END FROM Customers WHERE Country LIKE 'A%'",
+    "DECLARE @t TABLE (id int IDENTITY(1, 2), v varchar(10)) INSERT INTO @t (v) SELECT 'a' SELECT * FROM @t",
+    "CREATE TABLE #f (i int PRIMARY KEY) INSERT INTO #f VALUES (1) INSERT INTO #f VALUES (1) DROP TABLE #f",
+    "EXEC sp_help 'Orders'",
+    "EXEC sp_executesql N'SELECT COUNT(*) FROM Orders WHERE OrderID > @p', N'@p int', @p = 10",
+    "SELECT o.OrderID, SUM(d.Quantity) FROM Orders o JOIN [Order Details] d ON d.OrderID = o.OrderID GROUP BY "
+    "o.OrderID HAVING SUM(d.Quantity) > 10",
+    "WHILE 1 = 1 BEGIN BREAK END",
+    "RAISERROR('fuzz %d', 16, 1, 5)",
+    "SELECT CONVERT(varchar(20), GETDATE(), 120), DATALENGTH('x'), ISNULL(NULL, 1)",
+    "WAITFOR DELAY '00:00:00'",
+    "EXEC('SELECT 1 AS one')",
+};
+
+// Tokens thrown into scripts.
+const char *const kTokens[] = {
+    "(", ")", ",", "'", "\"", "[", "]", "BEGIN", "END", "GO\r\n", "--", "/*", "*/", "SELECT", "NULL", "@x", "@@ERROR",
+    "1/0", "CASE", "WHEN", "THEN", "ELSE", "*", "GOTO l", "l:", "IF", "WHILE", "ROLLBACK", "BEGIN TRAN", "COMMIT",
+    "SET ROWCOUNT 1", "SET XACT_ABORT ON", "SET NOCOUNT ON", ";", "N'Жук 😀'", "0x1F", "2147483648", "-", "+", "=",
+    "EXEC", "DECLARE @x int", "PRINT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "EXISTS", "UNION", "\r\n",
+};
+
+// Statements that would take the sample tables away rather than test the engine.
+const QRegularExpression kDestructive(QStringLiteral(R"(\b(DROP\s+(TABLE|DATABASE|VIEW)|TRUNCATE|DATABASE|USE|ALTER)\b)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+
+QString mutate(QString s, std::mt19937 &rng)
+{
+    auto pick = [&](int n) { return n <= 0 ? 0 : int(rng() % unsigned(n)); };
+    const int edits = 1 + pick(4);
+    for (int e = 0; e < edits; ++e) {
+        const int n = int(s.size());
+        const int at = pick(n + 1);
+        const int len = 1 + pick(qMin(40, n + 1));
+        switch (pick(5)) {
+        case 0:
+            s.remove(at, len);
+            break;
+        case 1:
+            s.insert(at, s.mid(pick(n), len));
+            break;
+        case 2:
+            s.insert(at, QLatin1Char(' ') + QString::fromUtf8(kTokens[pick(int(std::size(kTokens)))]) + QLatin1Char(' '));
+            break;
+        case 3:
+            if (n > 1) {
+                const int other = pick(n);
+                const QChar c = s[at % n];
+                s[at % n] = s[other];
+                s[other] = c;
+            }
+            break;
+        default:
+            s.insert(at, QString(len, QChar(u"(9'Ж"[pick(4)])));
+            break;
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(EmbeddedFuzz, MutatedScriptsLeaveTheSampleDatabaseWhole)
+{
+    const QString folder = testsupport::freshSampleServer();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "the build has no sample server";
+    QString script;
+    ASSERT_TRUE(textfiles::GetFileText(testsupport::sampleServerSource() + "/Sales.sql", script));
+    QStringList corpus;
+    for (const QString &b : ado::SplitBatches(script))
+        if (b.size() < 4000 && !kDestructive.match(b).hasMatch())
+            corpus << b;
+    for (const char *t : kTestStatements)
+        corpus << QString::fromUtf8(t);
+    ASSERT_GT(corpus.size(), 20);
+
+    QString err;
+    auto db = testsupport::openEmbedded(folder, QStringLiteral("Sales"), &err);
+    ASSERT_TRUE(db) << err.toStdString();
+    const ado::ExecResult before = db->execute("SELECT name FROM sysobjects WHERE xtype = 'U' ORDER BY name", 30);
+    ASSERT_FALSE(before.sets.isEmpty());
+    QStringList tables;
+    for (const auto &r : before.sets[0].rows)
+        tables << r[0].toString();
+    ASSERT_TRUE(tables.contains("Orders"));
+
+    std::mt19937 rng(20261213);
+    int ran = 0, failed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const QString sql = mutate(corpus[int(rng() % unsigned(corpus.size()))], rng);
+        if (kDestructive.match(sql).hasMatch())
+            continue;
+        const ado::ExecResult r = db->execute(sql, 1);
+        ++ran;
+        if (!r.error.isEmpty())
+            ++failed;
+        // Whatever the script left open is undone, so that the next one starts clean.
+        db->execute("SET ROWCOUNT 0 SET XACT_ABORT OFF SET NOCOUNT OFF WHILE @@TRANCOUNT > 0 ROLLBACK", 5);
+    }
+    EXPECT_GT(ran, 2000);
+    EXPECT_GT(failed, 0);        // the mutations did reach the error paths
+    EXPECT_LT(failed, ran);      // and some still ran through
+
+    // The connection still answers, and every sample table reads.
+    EXPECT_EQ(db->execute("SELECT 1", 5).error, QString());
+    for (const QString &t : tables) {
+        const ado::ExecResult r = db->execute(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(t), 30);
+        EXPECT_EQ(r.error, QString()) << t.toStdString();
+    }
+    db->close();
+    sqlite3 *file = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((folder + "/Sales.db").toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    embedded::registerFunctions(file, nullptr);  // the indexes are ordered by the server's collation
+    sqlite3_stmt *check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(file, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(file);
+}

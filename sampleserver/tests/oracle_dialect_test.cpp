@@ -1,0 +1,290 @@
+// The Oracle-flavoured embedded server through the ADO stand-in: chosen by Provider=MSDAORA on a folder under
+// Data/, owners as schemas, DUAL and the Oracle functions, quoted names, and a script failing halfway.
+#include "platform/ProgramFolder.h"
+#include "platform/data/Ado.h"
+#include "platform/data/SqlRun.h"
+#include "sampleserver/oracle/OracleText.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace ado;
+
+namespace {
+
+const QString kConnect = QStringLiteral("Provider=MSDAORA.1;Data Source=oratest;User ID=scott;Password=tiger");
+
+class OracleServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const QString folder = ProgramFolder::path() + QStringLiteral("/Data/OraTest");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const char *owner : {"SCOTT", "HR"}) {
+            QFile f(folder + QLatin1Char('/') + QLatin1String(owner) + QStringLiteral(".db"));
+            f.open(QIODevice::WriteOnly);
+        }
+    }
+
+    void SetUp() override { ASSERT_TRUE(conn.Open(kConnect)) << conn.Errors().toStdString(); }
+
+    // The single value of a one-row query, as text; the error text when it fails.
+    QString value(const QString &sql)
+    {
+        Recordset rs = conn.Execute(sql);
+        if (!conn.Errors().isEmpty())
+            return QStringLiteral("error: ") + conn.Errors();
+        if (rs.EOF_())
+            return QStringLiteral("no row");
+        const QVariant v = rs.Fields()[0].Value();
+        return v.isNull() ? QStringLiteral("NULL") : v.toString();
+    }
+
+    Connection conn;
+};
+
+TEST_F(OracleServer, FunctionsAnswerAsOracleDocumentsThem)
+{
+    const struct {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"SELECT DUMMY FROM DUAL", "X"},
+        {"SELECT COUNT(*) FROM dual", "1"},
+        {"SELECT NVL(NULL, 'b') FROM DUAL", "b"},
+        {"SELECT NVL('a', 'b') FROM DUAL", "a"},
+        {"SELECT NVL('', 'empty is null') FROM DUAL", "empty is null"},
+        {"SELECT NVL2(NULL, 'set', 'unset') FROM DUAL", "unset"},
+        {"SELECT NVL2(0, 'set', 'unset') FROM DUAL", "set"},
+        {"SELECT DECODE(2, 1, 'one', 2, 'two', 'other') FROM DUAL", "two"},
+        {"SELECT DECODE(3, 1, 'one', 2, 'two', 'other') FROM DUAL", "other"},
+        {"SELECT DECODE(3, 1, 'one') FROM DUAL", "NULL"},
+        {"SELECT DECODE(NULL, NULL, 'nulls match', 'no') FROM DUAL", "nulls match"},
+        {"SELECT DECODE(2, 2.0, 'numbers compare as numbers', 'no') FROM DUAL", "numbers compare as numbers"},
+        {"SELECT 'a' || 'b' || 1 FROM DUAL", "ab1"},
+        {"SELECT 'SYSDATE' FROM DUAL", "SYSDATE"},  // a string stays a string
+        {"SELECT TO_CHAR(TO_DATE('2024-02-29 13:05:09', 'YYYY-MM-DD HH24:MI:SS'), 'DD.MM.YY HH:MI:SS') FROM DUAL",
+         "29.02.24 01:05:09"},
+        {"SELECT TO_CHAR(TO_DATE('07-MAR-2023', 'DD-MON-YYYY'), 'DY DD MON YYYY \"at\" HH24:MI') FROM DUAL",
+         "TUE 07 MAR 2023 at 00:00"},
+        {"SELECT TO_CHAR(TO_DATE('05/01/2024', 'MM/DD/YYYY'), 'MONTH') FROM DUAL", "MAY      "},
+        {"SELECT TO_DATE('2023-02-29', 'YYYY-MM-DD') FROM DUAL", "error: ORA-01861: literal does not match format string"},
+        {"SELECT TO_DATE('2023-01-01x', 'YYYY-MM-DD') FROM DUAL", "error: ORA-01861: literal does not match format string"},
+        {"SELECT TO_CHAR(SYSDATE, 'YYYY Q') FROM DUAL", "error: ORA-01821: date format not recognized"},
+        {"SELECT TO_CHAR(NULL) FROM DUAL", "NULL"},
+        {"SELECT TO_CHAR(42) FROM DUAL", "42"},
+        {"SELECT TO_NUMBER(' 12 ') + TO_NUMBER('0.5') FROM DUAL", "12.5"},
+        {"SELECT TO_NUMBER('12a') FROM DUAL", "error: ORA-01722: invalid number"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(value(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    EXPECT_EQ(value(QStringLiteral("SELECT SYSDATE FROM DUAL")).left(10).toStdString(),
+              QDate::currentDate().toString(Qt::ISODate).toStdString());
+}
+
+TEST_F(OracleServer, OwnersAreSchemasAndQuotedNamesStayNames)
+{
+    conn.Execute(QStringLiteral("CREATE TABLE HR.DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14));\n"
+                                "INSERT INTO HR.DEPT VALUES (10, 'ACCOUNTING');\n"
+                                "CREATE TABLE \"Odd \"\"Name\" (\"select\" VARCHAR2(5));\n"
+                                "INSERT INTO \"Odd \"\"Name\" VALUES ('kept')"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT DNAME FROM hr.dept WHERE DEPTNO = 10")), QStringLiteral("ACCOUNTING"));
+    EXPECT_EQ(value(QStringLiteral("SELECT \"select\" FROM \"Odd \"\"Name\"")), QStringLiteral("kept"));
+    // A double-quoted word naming no column is an error, not the string it spells.
+    EXPECT_TRUE(value(QStringLiteral("SELECT \"nothing\" FROM DUAL")).startsWith(QStringLiteral("error:")));
+    // The login's own tables need no owner; another login sees them through it.
+    Connection hr;
+    ASSERT_TRUE(hr.Open(QStringLiteral("Provider=MSDAORA;Data Source=OraTest;User ID=HR;Password=x")));
+    Recordset rs = hr.Execute(QStringLiteral("SELECT DNAME FROM DEPT"));
+    ASSERT_TRUE(hr.Errors().isEmpty()) << hr.Errors().toStdString();
+    EXPECT_EQ(rs.Fields()[0].Value().toString(), QStringLiteral("ACCOUNTING"));
+}
+
+TEST_F(OracleServer, ScriptFailingHalfwayKeepsWhatRanBefore)
+{
+    conn.Execute(QStringLiteral("CREATE TABLE T1 (N NUMBER PRIMARY KEY)"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("INSERT INTO T1 VALUES (1);\nINSERT INTO T1 SELECT 2 FROM DUAL UNION ALL SELECT 1 FROM "
+                                "DUAL;\nINSERT INTO T1 VALUES (3);"));
+    EXPECT_FALSE(conn.Errors().isEmpty());
+    // The first statement stays; the failing one changed nothing; the one after it did not run.
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(N) FROM (SELECT N FROM T1 ORDER BY N)")), QStringLiteral("1"));
+}
+
+TEST_F(OracleServer, SequencesHandOutNumbersPerOwner)
+{
+    conn.Execute(QStringLiteral("CREATE SEQUENCE EMP_SEQ START WITH 100 INCREMENT BY 10 NOCACHE;\n"
+                                "CREATE SEQUENCE hr.dept_seq"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_TRUE(value(QStringLiteral("SELECT EMP_SEQ.CURRVAL FROM DUAL")).contains(QStringLiteral("ORA-08002")));
+    EXPECT_EQ(value(QStringLiteral("SELECT emp_seq.nextval FROM DUAL")), QStringLiteral("100"));
+    EXPECT_EQ(value(QStringLiteral("SELECT SCOTT.EMP_SEQ.NEXTVAL FROM DUAL")), QStringLiteral("110"));
+    EXPECT_EQ(value(QStringLiteral("SELECT EMP_SEQ.CURRVAL FROM DUAL")), QStringLiteral("110"));
+    EXPECT_EQ(value(QStringLiteral("SELECT HR.DEPT_SEQ.NEXTVAL FROM DUAL")), QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT 'EMP_SEQ.NEXTVAL' FROM DUAL")), QStringLiteral("EMP_SEQ.NEXTVAL"));
+    EXPECT_TRUE(value(QStringLiteral("SELECT NOSUCH.NEXTVAL FROM DUAL")).contains(QStringLiteral("ORA-02289")));
+    conn.Execute(QStringLiteral("CREATE SEQUENCE EMP_SEQ"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-00955"))) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("CREATE SEQUENCE NOBODY.S3"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-01918"))) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("CREATE OR REPLACE PROCEDURE NOBODY.P IS BEGIN NULL; END;"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-01918"))) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("CREATE SEQUENCE S2 CYCLE MAXVALUE 5"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("not supported"))) << conn.Errors().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT LAST_NUMBER FROM USER_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'")),
+              QStringLiteral("120"));
+    conn.Execute(QStringLiteral("DROP SEQUENCE EMP_SEQ"));
+    EXPECT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ALL_SEQUENCES")), QStringLiteral("1"));
+}
+
+TEST_F(OracleServer, DictionaryFollowsTheObjects)
+{
+    conn.Execute(QStringLiteral("CREATE TABLE HR.LOC (LOC_ID NUMBER(4) PRIMARY KEY, CITY VARCHAR2(30) NOT NULL, "
+                                "NOTE VARCHAR2(10));\n"
+                                "CREATE TABLE SITE (CITY VARCHAR2(30));\n"
+                                "CREATE VIEW CITIES AS SELECT CITY FROM SITE"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    const struct {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM ALL_USERS WHERE USERNAME IN ('SCOTT', 'HR')", "2"},
+        {"SELECT OWNER FROM ALL_TABLES WHERE TABLE_NAME = 'LOC'", "HR"},
+        {"SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = 'LOC'", "0"},
+        {"SELECT COUNT(*) FROM ALL_TABLES WHERE TABLE_NAME LIKE 'TALVO%'", "0"},
+        {"SELECT DATA_TYPE || ':' || COLUMN_ID || ':' || NULLABLE FROM ALL_TAB_COLUMNS WHERE OWNER = 'HR' AND "
+         "TABLE_NAME = 'LOC' AND COLUMN_NAME = 'CITY'", "VARCHAR2:2:N"},
+        {"SELECT NULLABLE FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'LOC' AND COLUMN_NAME = 'NOTE'", "Y"},
+        {"SELECT OWNER || '.' || VIEW_NAME FROM ALL_VIEWS WHERE VIEW_NAME = 'CITIES'", "SCOTT.CITIES"},
+        {"SELECT OBJECT_TYPE FROM USER_OBJECTS WHERE OBJECT_NAME = 'CITIES'", "VIEW"},
+        {"SELECT COUNT(*) FROM ALL_OBJECTS WHERE OBJECT_NAME LIKE 'SQLITE%'", "0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(value(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    // A view over another owner's tables is refused, not stored half-working.
+    conn.Execute(QStringLiteral("CREATE VIEW HR_CITIES AS SELECT CITY FROM HR.LOC"));
+    EXPECT_FALSE(conn.Errors().isEmpty());
+}
+
+TEST_F(OracleServer, PlsqlUnitsKeepTheirTextsLineByLine)
+{
+    const QString spec = QStringLiteral("PACKAGE pay AS\n  PROCEDURE raise(p NUMBER);\nEND pay;");
+    const QString body = QStringLiteral("PACKAGE BODY pay AS\n  PROCEDURE raise(p NUMBER) IS\n  BEGIN\n    NULL;\n"
+                                        "  END;\nEND pay;");
+    conn.Execute(QStringLiteral("CREATE OR REPLACE ") + spec + QStringLiteral("\n/\nCREATE OR REPLACE ") + body +
+                 QStringLiteral("\n/\nCREATE SEQUENCE AFTER_UNITS\n/\n"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    auto text = [&](const char *type) {
+        Recordset rs = conn.Execute(QStringLiteral("SELECT TEXT FROM USER_SOURCE WHERE NAME = 'PAY' AND TYPE = '%1' "
+                                                   "ORDER BY LINE").arg(QLatin1String(type)));
+        QString all;
+        for (; !rs.EOF_(); rs.MoveNext())
+            all += rs.Fields()[0].Value().toString();
+        return all;
+    };
+    EXPECT_EQ(text("PACKAGE"), spec);
+    EXPECT_EQ(text("PACKAGE BODY"), body);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ALL_OBJECTS WHERE OBJECT_NAME = 'PAY'")), QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'AFTER_UNITS'")),
+              QStringLiteral("1"));
+    // Replacing keeps one text; creating again without OR REPLACE is refused and keeps the old one.
+    conn.Execute(QStringLiteral("CREATE OR REPLACE PACKAGE pay AS\nEND;"));
+    EXPECT_EQ(text("PACKAGE"), QStringLiteral("PACKAGE pay AS\nEND;"));
+    conn.Execute(QStringLiteral("CREATE PACKAGE pay AS\n  x NUMBER;\nEND;"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-00955"))) << conn.Errors().toStdString();
+    EXPECT_EQ(text("PACKAGE"), QStringLiteral("PACKAGE pay AS\nEND;"));
+    conn.Execute(QStringLiteral("BEGIN pay.raise(1); END;"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("not run"))) << conn.Errors().toStdString();
+}
+
+TEST_F(OracleServer, CreateOrReplaceViewSwapsTheView)
+{
+    conn.Execute(QStringLiteral("CREATE OR REPLACE VIEW V1 AS SELECT 1 AS A FROM DUAL"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("CREATE OR REPLACE VIEW V1 AS SELECT 2 AS A FROM DUAL"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT A FROM V1")), QStringLiteral("2"));
+    // A replacement that fails leaves the old view.
+    conn.Execute(QStringLiteral("CREATE OR REPLACE VIEW V1 AS SELECT NOPE FROM NOWHERE"));
+    EXPECT_FALSE(conn.Errors().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT A FROM V1")), QStringLiteral("2"));
+}
+
+TEST_F(OracleServer, SqlrunTakesTheSameSwitches)
+{
+    const QString script = ProgramFolder::path() + QStringLiteral("/ora_script.sql");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SELECT NVL(NULL, 'from sqlrun') AS WHO FROM DUAL;\nGO\nSELECT COUNT(*) AS N FROM HR.NO_SUCH_TABLE\nGO\n");
+    f.close();
+    SqlRunOptions options;
+    options.server = QStringLiteral("ORATEST");
+    options.user = QStringLiteral("scott");
+    options.input = script;
+    EXPECT_TRUE(SqlRunConnectionString(options).startsWith(QStringLiteral("Provider=MSDAORA;")));
+    QString output;
+    EXPECT_EQ(RunSqlScript(options, &output), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("from sqlrun"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("no such table"))) << output.toStdString();
+}
+
+TEST(OracleLogin, UnknownOwnerIsRefused)
+{
+    QDir().mkpath(ProgramFolder::path() + QStringLiteral("/Data/OraLogin"));
+    QFile f(ProgramFolder::path() + QStringLiteral("/Data/OraLogin/SCOTT.db"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Connection c;
+    EXPECT_FALSE(c.Open(QStringLiteral("Provider=MSDAORA;Data Source=oralogin;User ID=nobody;Password=x")));
+    EXPECT_TRUE(c.Errors().contains(QStringLiteral("ORA-01017"))) << c.Errors().toStdString();
+}
+
+TEST(OracleScript, SplitsAtSemicolonsAndSlashLinesOutsideQuotes)
+{
+    const struct {
+        const char *script;
+        QStringList expected;
+    } cases[] = {
+        {"SELECT 1 FROM DUAL; SELECT 2 FROM DUAL;", {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
+        {"SELECT 'a;b' FROM DUAL", {"SELECT 'a;b' FROM DUAL"}},
+        {"SELECT \"x;\" FROM T -- c;\n", {"SELECT \"x;\" FROM T -- c;"}},
+        {"SELECT 1 /* ; */ FROM DUAL", {"SELECT 1 /* ; */ FROM DUAL"}},
+        {"SELECT 1 FROM DUAL\n/\nSELECT 2 FROM DUAL\n  /  \n", {"SELECT 1 FROM DUAL", "SELECT 2 FROM DUAL"}},
+        {"SELECT 4 / 2 FROM DUAL", {"SELECT 4 / 2 FROM DUAL"}},
+        {"SELECT 'it''s; here' FROM DUAL", {"SELECT 'it''s; here' FROM DUAL"}},
+        {"SELECT 'unterminated; FROM DUAL", {"SELECT 'unterminated; FROM DUAL"}},
+        {"", {}},
+        {" ;; \n/\n", {}},
+        {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
+         {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
+        {"begin x; y; end;", {"begin x; y; end;"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(oracle::SplitStatements(QString::fromUtf8(c.script)), c.expected) << c.script;
+}
+
+TEST(OracleScript, SysdateAndSequenceCallsAreRewrittenOnlyAsBareWords)
+{
+    EXPECT_EQ(oracle::RewriteStatement(QStringLiteral("SELECT sysdate, 'SYSDATE', \"SYSDATE\", T.SYSDATE, SYSDATE_X "
+                                                      "FROM T -- SYSDATE")),
+              QStringLiteral("SELECT SYSDATE(), 'SYSDATE', \"SYSDATE\", T.SYSDATE, SYSDATE_X FROM T -- SYSDATE"));
+    EXPECT_EQ(oracle::RewriteStatement(QStringLiteral("SELECT s.nextval, hr.s.CurrVal, a.b.c.NEXTVAL, T.COL FROM T")),
+              QStringLiteral("SELECT NEXTVAL('', 'S'), CURRVAL('HR', 'S'), a.b.c.NEXTVAL, T.COL FROM T"));
+}
+
+TEST(OracleScript, LongAndOddInputStaysLinear)
+{
+    const QString line = QString(100000, QLatin1Char('x')) + QStringLiteral(" 'Кириллица 😀' /* open");
+    EXPECT_EQ(oracle::SplitStatements(line).size(), 1);
+    EXPECT_EQ(oracle::RewriteStatement(line), line);
+    QString many;
+    for (int i = 0; i < 20000; ++i)
+        many += QStringLiteral("SELECT %1 FROM DUAL;\n").arg(i);
+    EXPECT_EQ(oracle::SplitStatements(many).size(), 20000);
+}
+
+} // namespace
