@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -248,6 +249,13 @@ TEST_F(GridPanels, OracleRouteRunsOnTheBorrowedConnectionAndCutsTheIntoList)
         EXPECT_EQ(pane->LastSource(), L("SELECT RegionName  FROM Regions WHERE RegionID = 2\r\n"));
         EXPECT_TRUE(pane->sHist.startsWith(L("::SELECT RegionName INTO")));
         EXPECT_TRUE(textfiles::GetFileText(oraLog).contains(L("INTO v_name")));
+
+        // One SELECT is read as it comes: the label counts the rows read until the view reaches the end.
+        pane->RunQuery(L("select a.RegionID from Regions a, Regions b, Regions c, Regions d"), true);
+        EXPECT_EQ(pane->Model()->FetchedRows(), grid::RecordsetModel::BlockRows);
+        EXPECT_TRUE(pane->lblRows()->text().startsWith(L("Rows: 256  "))) << pane->lblRows()->text().toStdString();
+        pane->Model()->FetchUpTo(1000);
+        EXPECT_TRUE(pane->lblRows()->text().startsWith(L("Rows: 625  "))) << pane->lblRows()->text().toStdString();
 
         // A data change reports no count on Oracle.
         pane->RunQuery(L("UPDATE Regions SET RegionName = 'North' WHERE RegionID = 2"), true);
