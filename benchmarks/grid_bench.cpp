@@ -135,7 +135,7 @@ void showRows(benchmark::State &state, bool toEnd, MakeModel makeModel)
     state.counters["rows_read_at_first_page"] = fetched;
 }
 
-// The grid's model over a record set of the embedded server.
+// The grid's model over a forward-only record set of the embedded server, opened as the pane opens its fill.
 void BM_Grid(benchmark::State &state, bool toEnd)
 {
     QString error;
@@ -148,7 +148,7 @@ void BM_Grid(benchmark::State &state, bool toEnd)
     showRows(state, toEnd, [&conn] {
         auto model = std::make_unique<grid::RecordsetModel>();
         ado::Recordset rs;
-        rs.Open(Query, conn);
+        rs.Open(Query, conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
         model->setRecordset(rs, 0);
         return model;
     });

@@ -268,6 +268,19 @@ QString HistoryWith(const QString &history, const QString &query)
     return h;
 }
 
+QString HistoryEntryAt(const QStringList &lines, int index)
+{
+    if (index < 1 || index > lines.size())
+        return QString();
+    qsizetype i = index - 1;
+    while (i >= 0 && !lines.at(i).startsWith(QStringLiteral("::")))
+        --i;
+    QString text;
+    for (qsizetype j = i + 1; j < lines.size() && !lines.at(j).startsWith(QStringLiteral("::")); ++j)
+        text += lines.at(j) + CRLF;
+    return text;
+}
+
 QString BindOneRow(const QString &sqlText, const QList<QPair<QString, QString>> &captionValues, bool *changed)
 {
     QString b = sqlText + QLatin1Char(' ');

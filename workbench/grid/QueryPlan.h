@@ -47,6 +47,9 @@ QString RunLogText(const QString &oldText, bool oldExists, const QString &entry,
 // The history entry of a query and the history after adding it on top (one entry per query, cut when long).
 QString HistoryEntry(const QString &query);
 QString HistoryWith(const QString &history, const QString &query);
+// The query of the history entry that holds line index (1-based) of the history's lines: the lines after the
+// nearest "::" title line at or above it, up to the next title, each followed by CR LF; "" for index 0.
+QString HistoryEntryAt(const QStringList &lines, int index);
 
 // The SQL box text with the ":Caption" tokens of a one-row result replaced by that row's values; the text
 // comes back with one blank appended. *changed tells whether any token was replaced.

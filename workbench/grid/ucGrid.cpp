@@ -16,6 +16,7 @@
 #include "workbench/grid/GridCompare.h"
 #include "workbench/grid/GridViewRows.h"
 #include "workbench/grid/frmCompareDLG.h"
+#include "workbench/grid/frmHist.h"
 #include "workbench/grid/frmInsert.h"
 #include "workbench/grid/frmMsDet.h"
 #include "workbench/grid/frmSearch.h"
@@ -27,6 +28,7 @@
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
+#include "workbench/shell/WizardBridge.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,12 +36,14 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -94,6 +98,16 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &tex
     return b;
 }
 
+// A combo that never shows its own list: opening it runs the pane's panel instead.
+class PanelCombo : public QComboBox {
+public:
+    PanelCombo(QWidget *parent, std::function<void()> open) : QComboBox(parent), m_open(std::move(open)) {}
+    void showPopup() override { m_open(); }
+
+private:
+    std::function<void()> m_open;
+};
+
 } // namespace
 
 ucGrid::ucGrid(QWidget *parent) : QWidget(parent)
@@ -103,6 +117,8 @@ ucGrid::ucGrid(QWidget *parent) : QWidget(parent)
 
 ucGrid::~ucGrid()
 {
+    // The children go after this body; focus moves while they do must not reach the panels.
+    disconnect(m_focusWatch);
     // The pane's own connection ends with it; a borrowed Oracle connection stays open for its owner.
     if (m_hasConn && uProfile != QLatin1String("ORACLE"))
         GridConn.Close();
@@ -123,12 +139,17 @@ void ucGrid::buildControls()
     m_cmdMore = makeButton(m_buttonRow, QStringLiteral("cmdMore"), QStringLiteral("More"), QStringLiteral("More Grid"));
     m_cmdFont = makeButton(m_buttonRow, QStringLiteral("cmdFont"), QStringLiteral("Font"), QStringLiteral("Switch font size"));
     m_cmdMax = makeButton(m_buttonRow, QStringLiteral("cmdMax"), QStringLiteral("Split"), QStringLiteral("Window splitter"));
-    m_cmbActions = new QComboBox(m_buttonRow);
+    m_cmdFind = makeButton(m_buttonRow, QStringLiteral("cmdFind"), QStringLiteral("Find"),
+                           QStringLiteral("Searching in Grid"));
+    m_cmdUc = makeButton(m_buttonRow, QStringLiteral("cmdUc"), QStringLiteral("?"),
+                         QStringLiteral("Help: Ctl-E execute  Ctl-R execute current string  ALT-R execute from current "
+                                        "till empty string"));
+    m_cmbActions = new PanelCombo(m_buttonRow, [this] { OpenActionsPanel(); });
+    m_cmbActions->setObjectName(QStringLiteral("cmbActions"));
     m_cmbActions->addItem(QStringLiteral("Actions..."));
-    m_cmbActions->setEnabled(false);
-    m_cmbCol = new QComboBox(m_buttonRow);
+    m_cmbCol = new PanelCombo(m_buttonRow, [this] { OpenColumnList(); });
+    m_cmbCol->setObjectName(QStringLiteral("cmbCol"));
     m_cmbCol->addItem(QStringLiteral("Switch columns..."));
-    m_cmbCol->setEnabled(false);
     m_lblRows = new QLabel(m_buttonRow);
     m_lblRows->setObjectName(QStringLiteral("lblRows"));
     m_lblRows->setAutoFillBackground(true);
@@ -140,12 +161,27 @@ void ucGrid::buildControls()
     m_dtGrid->verticalHeader()->setDefaultSectionSize(m_dtGrid->fontMetrics().height() + 4);
     m_dtGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_dtGrid->installEventFilter(this);
+    m_dtSplit = new QTableView(this);
+    m_dtSplit->setObjectName(QStringLiteral("dtSplit"));
+    m_dtSplit->setModel(m_model);
+    m_dtSplit->setSelectionModel(m_dtGrid->selectionModel());
+    m_dtSplit->verticalHeader()->setDefaultSectionSize(m_dtGrid->verticalHeader()->defaultSectionSize());
+    m_dtSplit->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_dtSplit->installEventFilter(this);
+    m_dtSplit->hide();
 
     m_txtSql = new ucEditor(ControlBuild::Workbench, this);
     m_txtSql->setObjectName(QStringLiteral("txtSql"));
     m_lstCol = new ucListBox(this);
     m_lstCol->setObjectName(QStringLiteral("lstCol"));
     m_lstCol->hide();
+    // The actions panel; its items are the actions menu's.
+    m_frame1 = new QFrame(this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setFrameShape(QFrame::Box);
+    m_frame1->setAutoFillBackground(true);
+    m_frame1->setFocusPolicy(Qt::StrongFocus);
+    m_frame1->hide();
 
     m_frame = new QGroupBox(QStringLiteral("[ Press button to stop ]"), this);
     m_frame->setObjectName(QStringLiteral("Frame"));
@@ -164,11 +200,30 @@ void ucGrid::buildControls()
     connect(m_cmdDB, &QToolButton::clicked, this, &ucGrid::cmdDB_Click);
     connect(m_cmdFont, &QToolButton::clicked, this, &ucGrid::cmdFont_Click);
     connect(m_cmdMax, &QToolButton::clicked, this, &ucGrid::cmdMax_Click);
+    connect(m_cmdUc, &QToolButton::clicked, this, &ucGrid::cmdUc_Click);
+    connect(m_cmdFind, &QToolButton::clicked, this, &ucGrid::cmdFind_Click);
+    connect(m_txtSql, &ucEditor::KeyPress, this, [this](int &keyAscii) {
+        // One key press after a key command is swallowed.
+        if (SkipKeyPress) {
+            SkipKeyPress = false;
+            keyAscii = 0;
+        }
+    });
+    // Esc in the column list is the pane's: the list would hide the window that holds it.
+    if (QWidget *listSurface = m_lstCol->focusProxy())
+        listSurface->installEventFilter(this);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+    m_txtSql->Surface()->installEventFilter(this);
     connect(m_cmdMore, &QToolButton::clicked, this, [this] {
         if (frmMDI *mdi = frmMDI::Instance(); mdi && mdi->PopupMenu())
             mdi->PopupMenu()->popup(QCursor::pos());
     });
     connect(m_tmr, &QTimer::timeout, this, &ucGrid::tmr_Timer);
+    // A result read as it comes counts its rows once the view has reached its end.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_fillElapsed >= 0 && !m_model->canFetchMore())
+            m_lblRows->setText(grid::RowsLabel(m_model->RecordCount(), m_fillElapsed));
+    });
     connect(m_tmr1, &QTimer::timeout, this, &ucGrid::Tmr1_Timer);
     connect(m_txtSql, &ucEditor::KeyDown, this, &ucGrid::sqlKeyDown);
     connect(m_txtSql, &ucEditor::CtrlEnter, this, [this] {
@@ -270,14 +325,131 @@ QString ucGrid::Text() const
 
 void ucGrid::ofMenu(qint32 &indx)
 {
-    if (indx == 3)
+    int key = 116, shift = 2;
+    switch (indx) {
+    case 0: OpenColumnList(); break;
+    case 1: OpenActionsPanel(); break;
+    case 2: ShowQueryHistory(); break;
+    case 3:
+        InsText.clear();
         MakeInserts();
-    else if (indx == 4)
-        MakeUpdate();
-    else if (indx == 9)
-        CompareGrids();
-    else if (indx == 13)
-        cmdFont_Click();
+        break;
+    case 4: MakeUpdate(); break;
+    case 9: CompareGrids(); break;
+    case 13: cmdFont_Click(); break;
+    case 14: cmdUc_Click(); break;
+    case 15: dtGrid_KeyDown(key, shift); break;
+    default: break;
+    }
+}
+
+// ---- column list, actions panel, history
+
+void ucGrid::OpenColumnList()
+{
+    m_cmbCol->setEnabled(false);
+    m_lstCol->setGeometry(m_dtGrid->geometry());
+    m_lstCol->show();
+    m_lstCol->raise();
+    m_lstCol->setFocus();
+}
+
+void ucGrid::closeColumnList()
+{
+    m_lstCol->hide();
+    m_cmbCol->setEnabled(true);
+    m_dtGrid->viewport()->update();
+    forms::DoEvents();
+}
+
+void ucGrid::OpenActionsPanel()
+{
+    m_cmbActions->setEnabled(false);
+    m_frame1->setGeometry(m_cmbActions->mapTo(this, QPoint(0, 0)).x(), m_buttonRow->height(), px(6500), px(3000));
+    m_frame1->show();
+    m_frame1->raise();
+    m_frame1->setFocus();
+}
+
+void ucGrid::closeActionsPanel()
+{
+    m_frame1->hide();
+    m_cmbActions->setEnabled(true);
+    forms::DoEvents();
+}
+
+void ucGrid::focusMoved(QWidget *now)
+{
+    // A panel that no longer holds the focus closes.
+    if (m_lstCol->isVisible() && !(now && (now == m_lstCol || m_lstCol->isAncestorOf(now))))
+        closeColumnList();
+    if (m_frame1->isVisible() && !(now && (now == m_frame1 || m_frame1->isAncestorOf(now))))
+        closeActionsPanel();
+}
+
+void ucGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (m_frame1->isVisible())
+        closeActionsPanel();
+    if (m_lstCol->isVisible())
+        closeColumnList();
+    QWidget::mousePressEvent(event);
+}
+
+void ucGrid::ShowQueryHistory()
+{
+    int index = 0;
+    {
+        frmHist form(this);
+        index = form.Display(sHist, QStringLiteral("SQL"));
+    }
+    const QString text = grid::HistoryEntryAt(frmHist::Lines(sHist), index);
+    if (text.size() < 2)
+        return;
+    RunQuery(text, false);
+    textutils::CopyToClipboard(text);
+}
+
+void ucGrid::cmdUc_Click()
+{
+    const QString sel = m_txtSql->SelText();
+    if (sel.size() >= 3 && sel.size() <= 49 && !sel.contains(CRLF)) {
+        QString wrd = sel;
+        emit ExecHelp(wrd);
+        return;
+    }
+    const QString answer = RURereza::ShowPopupMenu(RURereza::GetScript(15), false);
+    if (answer.isEmpty())
+        return;
+    if (answer != QLatin1String("1")) {
+        m_tmrTag = answer;
+        m_tmr->start();
+        return;
+    }
+    const QString guide = ProgramFolder::file(uProfile == QLatin1String("ORACLE") ? QStringLiteral("VirmontOra.txt")
+                                                                                  : QStringLiteral("Virmont.txt"));
+    if (!QFileInfo::exists(guide)) {
+        modal::MsgBox(guide + QStringLiteral(" doesn't exists."));
+    } else if (QString text = textfiles::GetFileText(guide); !text.isEmpty()) {
+        frmMsDet form(this);
+        qint32 unused = 0;
+        form.Display(text, 3, QStringLiteral("::"), GridConn, unused);
+    }
+    m_txtSql->setFocus();
+}
+
+int ucGrid::Splits() const
+{
+    return m_dtSplit->isHidden() ? 1 : 2;
+}
+
+void ucGrid::dtGrid_KeyDown(int &keyCode, int &)
+{
+    if (keyCode == 116) {
+        m_dtSplit->setVisible(m_dtSplit->isHidden());
+        layoutPane();
+        keyCode = 0;
+    }
 }
 
 // ---- statement makers
@@ -548,8 +720,10 @@ void ucGrid::executeChanging(const QString &sql, const QString &tail)
 
 bool ucGrid::fillGrid(const QString &source, qint64 recordLimit)
 {
+    m_fillElapsed = -1;
+    // The grid reads the rows once, in order: where the provider can, they come as the view asks for them.
     ado::Recordset rs;
-    const bool opened = rs.Open(source, GridConn);
+    const bool opened = rs.Open(source, GridConn, ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (!opened && !rs.Error().isEmpty()) {
         // The data control's own error display: the server's message.
         m_model->clear();
@@ -661,6 +835,7 @@ void ucGrid::RunQuery(QString sText, bool bHist)
         if (bHist && ran != QLatin1String("Select 0"))
             sHist = grid::HistoryWith(sHist, ran);
         const qint64 n = m_model->RecordCount();
+        m_fillElapsed = elapsed;
         m_lblRows->setText(grid::RowsLabel(n, elapsed));
         if (n == 1)
             bindOneRow();
@@ -724,6 +899,12 @@ void ucGrid::cmdFont_Click()
     m_txtSql->setFocus();
 }
 
+void ucGrid::cmdFind_Click()
+{
+    FindInPane(QString());
+    m_txtSql->setFocus();
+}
+
 void ucGrid::cmdMax_Click()
 {
     if (m_gridHeight > 3800)
@@ -751,7 +932,8 @@ void ucGrid::layoutPane()
     int x = 2;
     for (QWidget *b : {static_cast<QWidget *>(m_cmdgRun), static_cast<QWidget *>(m_cmdDB),
                        static_cast<QWidget *>(m_cmdFont), static_cast<QWidget *>(m_cmdMax),
-                       static_cast<QWidget *>(m_cmdMore)}) {
+                       static_cast<QWidget *>(m_cmdMore), static_cast<QWidget *>(m_cmdFind),
+                       static_cast<QWidget *>(m_cmdUc)}) {
         b->setGeometry(x, 1, px(600), rowH - 2);
         x += px(630);
     }
@@ -762,7 +944,13 @@ void ucGrid::layoutPane()
     m_lblRows->setGeometry(x, 1, std::max(px(1800), width() - x - 4), rowH - 2);
 
     const int gridTop = rowH + 2;
-    m_dtGrid->setGeometry(px(30), gridTop, px(w - 60), px(m_gridHeight));
+    if (m_dtSplit->isHidden()) {
+        m_dtGrid->setGeometry(px(30), gridTop, px(w - 60), px(m_gridHeight));
+    } else {
+        const int half = px(w - 60) / 2;
+        m_dtGrid->setGeometry(px(30), gridTop, half, px(m_gridHeight));
+        m_dtSplit->setGeometry(px(30) + half, gridTop, px(w - 60) - half, px(m_gridHeight));
+    }
     const int sqlTop = gridTop + px(m_gridHeight) + px(30);
     m_txtSql->setGeometry(px(30), sqlTop, px(w - 60), std::max(0, px(h - 550 - m_gridHeight)));
     m_lstCol->setGeometry(m_dtGrid->geometry());
@@ -772,7 +960,18 @@ void ucGrid::layoutPane()
 
 bool ucGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_dtGrid && event->type() == QEvent::KeyPress) {
+    // The pane sees the keys of its controls first: F1 released runs the guides button.
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+        cmdUc_Click();
+        return true;
+    }
+    if (m_lstCol && watched == m_lstCol->focusProxy() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_txtSql->setFocus();
+        return true;
+    }
+    if ((watched == m_dtGrid || watched == m_dtSplit) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         int code = forms::KeyCode(*key);
         int shift = forms::KeyShift(*key);
@@ -783,6 +982,10 @@ bool ucGrid::eventFilter(QObject *watched, QEvent *event)
         }
         if (paneKeyDown(code))
             return true;
+        if (code == 116) {
+            dtGrid_KeyDown(code, shift);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -844,8 +1047,13 @@ void ucGrid::tmr_Timer()
     }
     // The other codes are key commands of the SQL box, run now that the event that set them has ended.
     int key = 0, shift = 0;
-    if (m_tmrTag != QLatin1String("2") && grid::DeferredKey(m_tmrTag, key, shift))
+    if (m_tmrTag == QLatin1String("2")) {
+        key = 116;
+        shift = 2;
+        dtGrid_KeyDown(key, shift);
+    } else if (grid::DeferredKey(m_tmrTag, key, shift)) {
         sqlKeyDown(key, shift);
+    }
 }
 
 void ucGrid::ArmQueryTimer(const QString &tag, const QString &query)

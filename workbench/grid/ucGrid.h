@@ -11,6 +11,7 @@
 #include <functional>
 
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -70,6 +71,17 @@ public:
     // The grid search: the search dialog, then the walk over the current column; wrd preset as the text.
     void FindInPane(const QString &wrd);
 
+    // The shell menu's column list and actions panel; each closes again when it loses the focus.
+    void OpenColumnList();
+    void OpenActionsPanel();
+    // The history dialog: the chosen entry runs again (outside the history) and goes to the clipboard.
+    void ShowQueryHistory();
+    // The guides button: help on a short selection, else the hot-key menu whose choice runs through tmr.
+    void cmdUc_Click();
+    // The grid's key handler, as far as the pane reaches it: F5 splits the grid in two or joins it again.
+    void dtGrid_KeyDown(int &keyCode, int &shift);
+    int Splits() const;
+
     // Runs a query text into the grid (or executes a data-changing one); bHist records it in sHist.
     void RunQuery(QString sText, bool bHist);
     void ShowStopPanel(bool allowStop);
@@ -80,6 +92,7 @@ public:
     void cmdDB_Click();
     void cmdFont_Click();
     void cmdMax_Click();
+    void cmdFind_Click();
     void tmr_Timer();
     void Tmr1_Timer();
     // Arms the query timer for tag (month, day, hour, minute) with the query to run then.
@@ -97,6 +110,10 @@ public:
     QTableView *dtGrid() const { return m_dtGrid; }
     grid::RecordsetModel *Model() const { return m_model; }
     ucListBox *lstCol() const { return m_lstCol; }
+    QFrame *Frame1() const { return m_frame1; }
+    QComboBox *cmbActions() const { return m_cmbActions; }
+    QComboBox *cmbCol() const { return m_cmbCol; }
+    QTableView *dtSplit() const { return m_dtSplit; }
     QLabel *lblRows() const { return m_lblRows; }
     QGroupBox *Frame() const { return m_frame; }
     QPushButton *cmdCancel() const { return m_cmdCancel; }
@@ -116,11 +133,15 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void buildControls();
     void layoutPane();
     void SetOraMode();
+    void closeColumnList();
+    void closeActionsPanel();
+    void focusMoved(QWidget *now);
     bool openConnection(const QString &connText);
     void writeRunLog(const QString &text);
     bool askGuards(const QStringList &questions);
@@ -145,9 +166,13 @@ private:
     QString m_tmr1Tag;
     int m_gridHeight = 2650; // twips
     qint64 m_runStart = -1;
+    qint64 m_fillElapsed = -1; // of the last fill, while its label stands
+    QMetaObject::Connection m_focusWatch;
 
     ucEditor *m_txtSql = nullptr;
     QTableView *m_dtGrid = nullptr;
+    QTableView *m_dtSplit = nullptr; // the grid's second split, on the same rows
+    QFrame *m_frame1 = nullptr;
     grid::RecordsetModel *m_model = nullptr;
     ucListBox *m_lstCol = nullptr;
     QComboBox *m_cmbActions = nullptr;
@@ -161,6 +186,8 @@ private:
     QToolButton *m_cmdMore = nullptr;
     QToolButton *m_cmdFont = nullptr;
     QToolButton *m_cmdMax = nullptr;
+    QToolButton *m_cmdUc = nullptr;
+    QToolButton *m_cmdFind = nullptr;
     QWidget *m_buttonRow = nullptr;
     QTimer *m_tmr = nullptr;
     QTimer *m_tmr1 = nullptr;

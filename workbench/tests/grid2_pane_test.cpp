@@ -311,22 +311,14 @@ TEST_F(Grid2Pane, WithoutAPartnerTheRowsTravelThroughTheClipboard)
     QStringList menuLines;
     // The compare dialog asks for value lists; the menu then picks the given line.
     auto answer = [&](int pick) {
-        script->onForm = [&menuLines, pick](QWidget *f) {
-            if (auto *d = qobject_cast<frmCompareDLG *>(f)) {
-                d->opt[2]->setChecked(true);
-                return int(QDialog::Accepted);
-            }
-            auto *m = qobject_cast<frmMenu *>(f);
-            EXPECT_NE(m, nullptr);
-            if (!m)
+        script->onForm = PickMenuLine(pick, &menuLines, [](QWidget *f) {
+            auto *d = qobject_cast<frmCompareDLG *>(f);
+            EXPECT_NE(d, nullptr);
+            if (!d)
                 return 0;
-            menuLines.clear();
-            for (int i = 1; i <= m->ucLst->ListCount(); ++i)
-                menuLines << m->ucLst->List(i);
-            m->ucLst->SetStrPos(pick);
-            QTest::mouseClick(m->cmdOk, Qt::LeftButton);
-            return 1;
-        };
+            d->opt[2]->setChecked(true);
+            return int(QDialog::Accepted);
+        });
     };
     // Grid 2 has no rows: save grid 1's rows.
     answer(1);

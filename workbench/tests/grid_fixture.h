@@ -7,17 +7,40 @@
 #include "workbench/grid/ucGrid.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
+#include "workbench/shell/frmMenu.h"
+#include "controls/ucListBox.h"
 #include "tests/support/SampleServer.h"
 #include "workbench/tests/shell_test_support.h"
 
 #include <QMap>
 #include <QObject>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QVariant>
 #include <gtest/gtest.h>
 
 inline const QString SalesConn =
     QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=Sales;Data Source=SAMPLE;");
+
+// Answers a menu form by choosing its line pick (1-based) and records its lines in *lines; any other form goes
+// to other.
+inline std::function<int(QWidget *)> PickMenuLine(int pick, QStringList *lines, std::function<int(QWidget *)> other = {})
+{
+    return [=](QWidget *f) {
+        auto *m = qobject_cast<frmMenu *>(f);
+        if (!m) {
+            EXPECT_TRUE(bool(other)) << "unexpected form " << f->objectName().toStdString();
+            return other ? other(f) : 0;
+        }
+        lines->clear();
+        for (int i = 1; i <= m->ucLst->ListCount(); ++i)
+            lines->append(m->ucLst->List(i));
+        m->ucLst->SetStrPos(pick);
+        QTest::mouseClick(m->cmdOk, Qt::LeftButton);
+        return 1;
+    };
+}
 
 class GridFixture : public ::testing::Test {
 protected:
@@ -43,12 +66,12 @@ protected:
     }
 
     // A pane on SAMPLE/Sales, shown at a usable size.
-    std::unique_ptr<ucGrid> makePane()
+    std::unique_ptr<ucGrid> makePane(const QString &profile = QStringLiteral("MSSQL"))
     {
         auto pane = std::make_unique<ucGrid>();
         pane->uServer = QStringLiteral("SAMPLE");
         pane->uDB = QStringLiteral("Sales");
-        pane->uProfile = QStringLiteral("MSSQL");
+        pane->uProfile = profile;
         QString conn = SalesConn;
         pane->SetDB(conn);
         pane->resize(900, 600);

@@ -1,0 +1,271 @@
+// The pane's menu entries on a fresh sample server: the column list and the actions panel open from the menu and
+// close when they lose the focus, a click on the pane or Esc; the history dialog runs a chosen entry again; the
+// guides button's menu reaches the grid's split through the deferred command timer; F1 asks for help; and the
+// Oracle route runs on the explorer's borrowed connection.
+#include "workbench/tests/grid_fixture.h"
+
+#include "controls/ucEditor.h"
+#include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/system/Clipboard.h"
+#include "platform/text/TextFiles.h"
+#include "workbench/grid/QueryPlan.h"
+#include "workbench/grid/RecordsetModel.h"
+#include "workbench/grid/frmHist.h"
+#include "workbench/grid/frmSearch.h"
+#include "workbench/shell/Catalogue.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+
+class GridPanels : public GridFixture {
+protected:
+    std::unique_ptr<ucGrid> activePane()
+    {
+        auto pane = makePane();
+        pane->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+        return pane;
+    }
+    void answerMenu(int pick) { script->onForm = PickMenuLine(pick, &menuLines); }
+    QStringList menuLines;
+};
+
+TEST(GridHistory, TheEntryOfAChosenLineIsTheQueryUnderItsTitle)
+{
+    QString h = grid::HistoryWith(QString(), L("select 1\r\nfrom A"));
+    h = grid::HistoryWith(h, L("select 2"));
+    const QStringList lines = frmHist::Lines(h);
+    // Newest first: title of "select 2", its text, title of the older query, its two lines.
+    ASSERT_GE(lines.size(), 5);
+    struct Case {
+        int index;
+        QString text;
+    } cases[] = {
+        {0, QString()},
+        {1, L("select 2\r\n")},
+        {2, L("select 2\r\n")},
+        {3, L("select 1\r\nfrom A\r\n")},
+        {5, L("select 1\r\nfrom A\r\n")},
+        {int(lines.size()) + 1, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(grid::HistoryEntryAt(lines, c.index), c.text) << c.index;
+    // Lines above the first title belong to no title: they run from the top.
+    EXPECT_EQ(grid::HistoryEntryAt({L("x"), L("y"), L("::t"), L("z")}, 2), L("x\r\ny\r\n"));
+}
+
+TEST_F(GridPanels, ColumnListOpensFromTheMenuAndClosesOnEscOrLostFocus)
+{
+    auto pane = activePane();
+    pane->RunQuery(L("select RegionID, RegionName from Regions"), true);
+    qint32 menu = 0;
+    pane->ofMenu(menu);
+    EXPECT_TRUE(pane->lstCol()->isVisible());
+    EXPECT_FALSE(pane->cmbCol()->isEnabled());
+    EXPECT_TRUE(pane->lstCol()->isAncestorOf(QApplication::focusWidget()) || pane->lstCol()->hasFocus());
+    EXPECT_EQ(pane->lstCol()->Text(), L("RegionID\r\nRegionName\r\n"));
+
+    // Esc gives the SQL box the focus, which closes the list; the pane's window stays.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(pane->lstCol()->isVisible());
+    EXPECT_TRUE(pane->cmbCol()->isEnabled());
+    EXPECT_TRUE(pane->txtSql()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(pane->isVisible());
+
+    // Opened from its combo, it closes when the focus goes to the grid.
+    pane->cmbCol()->showPopup();
+    EXPECT_TRUE(pane->lstCol()->isVisible());
+    pane->dtGrid()->setFocus();
+    EXPECT_FALSE(pane->lstCol()->isVisible());
+    EXPECT_TRUE(pane->cmbCol()->isEnabled());
+}
+
+TEST_F(GridPanels, ActionsPanelOpensInPlaceOfItsComboAndAClickOnThePaneClosesIt)
+{
+    auto pane = activePane();
+    qint32 menu = 1;
+    pane->ofMenu(menu);
+    EXPECT_TRUE(pane->Frame1()->isVisible());
+    EXPECT_FALSE(pane->cmbActions()->isEnabled());
+    EXPECT_TRUE(pane->Frame1()->hasFocus());
+    pane->txtSql()->setFocus();
+    EXPECT_FALSE(pane->Frame1()->isVisible());
+    EXPECT_TRUE(pane->cmbActions()->isEnabled());
+
+    // The combo opens the panel, not a list; a click on the pane closes whichever panel is open.
+    pane->cmbActions()->showPopup();
+    ASSERT_TRUE(pane->Frame1()->isVisible());
+    QTest::mouseClick(pane.get(), Qt::LeftButton, {}, QPoint(pane->width() - 3, pane->height() - 3));
+    EXPECT_FALSE(pane->Frame1()->isVisible());
+    EXPECT_TRUE(pane->cmbActions()->isEnabled());
+    menu = 0;
+    pane->ofMenu(menu);
+    ASSERT_TRUE(pane->lstCol()->isVisible());
+    QTest::mouseClick(pane.get(), Qt::LeftButton, {}, QPoint(pane->width() - 3, pane->height() - 3));
+    EXPECT_FALSE(pane->lstCol()->isVisible());
+}
+
+TEST_F(GridPanels, HistoryDialogRunsTheChosenEntryAgainOutsideTheHistory)
+{
+    auto pane = makePane();
+    pane->RunQuery(L("select RegionID from Regions\r\nwhere RegionID < 3"), true);
+    pane->RunQuery(L("select * from Shippers"), true);
+    const QString hist = pane->sHist;
+    ASSERT_EQ(pane->Model()->rowCount(), 3);
+    sys::SetClipboardText(L("before"));
+
+    QStringList shown;
+    auto pick = [&](int row, int result) {
+        script->onForm = [&shown, row, result](QWidget *f) {
+            auto *d = qobject_cast<frmHist *>(f);
+            EXPECT_NE(d, nullptr);
+            if (!d)
+                return 0;
+            shown.clear();
+            for (int i = 0; i < d->lstHist->count(); ++i)
+                shown << d->lstHist->item(i)->text();
+            d->lstHist->setCurrentRow(row);
+            return result;
+        };
+    };
+    // Cancelled: nothing runs.
+    pick(3, QDialog::Rejected);
+    qint32 menu = 2;
+    pane->ofMenu(menu);
+    EXPECT_EQ(pane->Model()->rowCount(), 3);
+    EXPECT_EQ(sys::ClipboardText(), L("before"));
+
+    // The second line of the older entry: its whole text runs.
+    pick(4, QDialog::Accepted);
+    pane->ofMenu(menu);
+    EXPECT_EQ(shown, frmHist::Lines(hist));
+    ASSERT_EQ(pane->Model()->rowCount(), 2);
+    EXPECT_EQ(pane->Model()->Captions(), QStringList{L("RegionID")});
+    EXPECT_EQ(sys::ClipboardText(), L("select RegionID from Regions\r\nwhere RegionID < 3\r\n"));
+    EXPECT_EQ(pane->sHist, hist);
+}
+
+TEST_F(GridPanels, GuidesMenuSplitsTheGridThroughTheDeferredTimerAndF1AsksForHelp)
+{
+    auto pane = makePane();
+    pane->RunQuery(L("select * from Regions"), true);
+    ASSERT_EQ(pane->Splits(), 1);
+    answerMenu(2);
+    pane->cmdUc_Click();
+    EXPECT_EQ(menuLines.value(1), L("  Split Grid On\\Off   <F5>"));
+    EXPECT_EQ(pane->tmrTag(), L("2"));
+    ASSERT_TRUE(pane->tmr()->isActive());
+    pane->tmr_Timer();
+    EXPECT_EQ(pane->Splits(), 2);
+    EXPECT_TRUE(pane->dtSplit()->isVisible());
+    EXPECT_EQ(pane->dtSplit()->model(), pane->dtGrid()->model());
+    EXPECT_LT(pane->dtGrid()->width(), pane->width() / 2 + 10);
+    // The menu's command 15 joins the grid again; F5 in the grid splits it.
+    qint32 menu = 15;
+    pane->ofMenu(menu);
+    EXPECT_EQ(pane->Splits(), 1);
+    QTest::keyClick(pane->dtGrid(), Qt::Key_F5);
+    EXPECT_EQ(pane->Splits(), 2);
+
+    // F1 released with a word selected asks for help on it; without a selection it shows the hot-key menu.
+    QStringList asked;
+    QObject::connect(pane.get(), &ucGrid::ExecHelp, pane.get(), [&asked](QString &w) { asked << w; });
+    QWidget *surface = pane->txtSql()->Surface();
+    pane->txtSql()->Text(L("Orders"));
+    surface->setFocus();
+    QTest::keyClick(surface, Qt::Key_Home);
+    QTest::keyClick(surface, Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_EQ(pane->txtSql()->SelText(), L("Orders"));
+    QTest::keyClick(surface, Qt::Key_F1);
+    EXPECT_EQ(asked, QStringList{L("Orders")});
+    QTest::keyClick(surface, Qt::Key_Home);
+    answerMenu(0);
+    const int forms = script->count(L("Form"));
+    QTest::keyClick(pane->dtGrid(), Qt::Key_F1);
+    EXPECT_EQ(script->count(L("Form")), forms + 1);
+    EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(GridPanels, KeyPressAfterAKeyCommandIsSwallowedAndFindSearchesTheBox)
+{
+    auto pane = makePane();
+    QWidget *surface = pane->txtSql()->Surface();
+    pane->txtSql()->Text(QString());
+    surface->setFocus();
+    pane->SkipKeyPress = true;
+    QTest::keyClicks(surface, L("ab"));
+    EXPECT_EQ(pane->Text(), L("b\r\n"));
+    EXPECT_FALSE(pane->SkipKeyPress);
+
+    // The find button's text search lists the lines of the SQL box that hold the text.
+    pane->txtSql()->Text(L("select x\r\nfrom Regions"));
+    script->onForm = [](QWidget *f) {
+        auto *d = qobject_cast<frmSearch *>(f);
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return 0;
+        d->txtFind->setText(L("Regions"));
+        d->opt[0]->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(pane->findChild<QToolButton *>(L("cmdFind")), Qt::LeftButton);
+    ASSERT_EQ(pane->txtSql()->LineList()->count(), 1);
+    EXPECT_TRUE(pane->txtSql()->LineList()->item(0)->text().contains(L("from Regions")));
+}
+
+TEST_F(GridPanels, OracleRouteRunsOnTheBorrowedConnectionAndCutsTheIntoList)
+{
+    ASSERT_TRUE(DataEnv::ConOra.Open(SalesConn)) << DataEnv::ConOra.Errors().toStdString();
+    const QString oraLog = ProgramFolder::file(L("Queries/temp_ora.sql"));
+    QFile::remove(oraLog);
+    {
+        auto pane = makePane(L("ORACLE"));
+        EXPECT_TRUE(pane->txtSql()->bOra);
+
+        // A select into a variable runs with the INTO list cut out, as its own text with no SQL Server wrapping.
+        pane->RunQuery(L("SELECT RegionName INTO v_name FROM Regions WHERE RegionID = 2;"), true);
+        ASSERT_EQ(pane->Model()->rowCount(), 1);
+        EXPECT_EQ(pane->LastSource(), L("SELECT RegionName  FROM Regions WHERE RegionID = 2\r\n"));
+        EXPECT_TRUE(pane->sHist.startsWith(L("::SELECT RegionName INTO")));
+        EXPECT_TRUE(textfiles::GetFileText(oraLog).contains(L("INTO v_name")));
+
+        // One SELECT is read as it comes: the label counts the rows read until the view reaches the end.
+        pane->RunQuery(L("select a.RegionID from Regions a, Regions b, Regions c, Regions d"), true);
+        EXPECT_EQ(pane->Model()->FetchedRows(), grid::RecordsetModel::BlockRows);
+        EXPECT_TRUE(pane->lblRows()->text().startsWith(L("Rows: 256  "))) << pane->lblRows()->text().toStdString();
+        pane->Model()->FetchUpTo(1000);
+        EXPECT_TRUE(pane->lblRows()->text().startsWith(L("Rows: 625  "))) << pane->lblRows()->text().toStdString();
+
+        // A data change reports no count on Oracle.
+        pane->RunQuery(L("UPDATE Regions SET RegionName = 'North' WHERE RegionID = 2"), true);
+        EXPECT_EQ(script->lastPrompt(), L("N rows are UPDATED."));
+    }
+    // The borrowed connection outlives the pane.
+    EXPECT_EQ(DataEnv::ConOra.State(), ado::adStateOpen);
+    ado::Recordset rs = side.Execute(L("select RegionName from Regions where RegionID = 2"));
+    EXPECT_EQ(rs.Fields(0).Value().toString(), L("North"));
+    DataEnv::ConOra.Close();
+}
+
+} // namespace
