@@ -1,7 +1,7 @@
 // A script that uses every kind of statement, run end to end without windows against a fresh copy of the
 // sample server through DBTASK( and the real command library.
 #include "platform/data/Ado.h"
-#include "platform/data/embedded/EmbeddedProvider.h"
+#include "sampleserver/core/EmbeddedProvider.h"
 #include "platform/system/Clipboard.h"
 #include "tests/support/SampleServer.h"
 #include "tests/support/TestHome.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
-#include "platform/data/embedded/EmbeddedProvider.h"
+#include "sampleserver/core/EmbeddedProvider.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "workbench/explorer/ExplorerConnect.h"

@@ -2,7 +2,7 @@
 // shell's connection on SAMPLE/Sales, scripted dialogs, and a second session to look at the data from outside.
 #pragma once
 #include "platform/data/Ado.h"
-#include "platform/data/embedded/EmbeddedProvider.h"
+#include "sampleserver/core/EmbeddedProvider.h"
 #include "platform/modal/Modal.h"
 #include "workbench/grid/ucGrid.h"
 #include "workbench/shell/Profiles.h"

@@ -5,7 +5,7 @@
 #include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
 #include "platform/data/Ado.h"
-#include "platform/data/embedded/EmbeddedProvider.h"
+#include "sampleserver/core/EmbeddedProvider.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "workbench/objedit/DbSave.h"
