@@ -1,7 +1,9 @@
 #include "workbench/shell/RURereza.h"
 
 #include "controls/editor/HostSettings.h"
+#include "controls/listbox/Interaction.h"
 #include "controls/ucListBox.h"
+#include "workbench/dialogs/frmMsDet.h"
 
 #include "platform/ProgramFolder.h"
 #include "platform/data/ConnectionString.h"
@@ -205,6 +207,8 @@ void PublishControlSettings()
     editor::SetColorSchemeSetting(ColorScheme);
     editor::SetPicturesDir(PicturesDir);
     ucListBox::setPicturesDir(PicturesDir);
+    // The list's look-up of a whole text opens the workbench's detail dialog.
+    listbox::Services().showDetail = &ShowWholeText;
 }
 
 } // namespace RURereza
