@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
-#include <QMovie>
 #include <QPushButton>
 #include <QTimer>
 
@@ -46,14 +45,26 @@ GifFrames LoadGifFrames(const QByteArray &data)
     GifFrames frames;
     if (!data.startsWith("GIF"))
         return frames;
-    QByteArray bytes = data;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QMovie movie(&buffer, "gif");
-    movie.setCacheMode(QMovie::CacheNone);
-    for (bool more = movie.isValid() && movie.jumpToFrame(0); more; more = movie.jumpToNextFrame()) {
-        frames.images << movie.currentImage();
-        frames.delays << std::max(0, movie.nextFrameDelay());
+    // Each graphic control extension (00 21 F9) starts a frame; every frame is decoded in memory behind the
+    // file's header, so nothing is written to disk.
+    static const QByteArray Separator("\x00\x21\xF9", 3);
+    qsizetype sep = data.indexOf(Separator);
+    if (sep < 0)
+        return frames;
+    const QByteArray header = data.left(sep + 2);
+    while (sep >= 0) {
+        const qsizetype next = data.indexOf(Separator, sep + 3);
+        const QByteArray frame = next < 0 ? data.mid(sep + 2) : data.mid(sep + 2, next + 1 - (sep + 2));
+        QByteArray one = header + frame;
+        if (!one.endsWith(';'))
+            one += ';';
+        const QImage image = QImage::fromData(one, "GIF");
+        if (image.isNull())
+            break;
+        frames.images << image;
+        const int delay = frame.size() > 4 ? (quint8(frame.at(3)) | quint8(frame.at(4)) << 8) : 0;
+        frames.delays << delay * 10;
+        sep = next;
     }
     return frames;
 }
