@@ -4,7 +4,7 @@
 #include "platform/text/TextHelpers.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
-#include "workbench/shell/frmMenu.h"
+#include "workbench/dialogs/frmMenu.h"
 
 #include <QPointer>
 

@@ -1,7 +1,9 @@
 #include "workbench/shell/RURereza.h"
 
 #include "controls/editor/HostSettings.h"
+#include "controls/listbox/Interaction.h"
 #include "controls/ucListBox.h"
+#include "workbench/dialogs/frmMsDet.h"
 
 #include "platform/ProgramFolder.h"
 #include "workbench/shell/clFunc.h"
@@ -207,6 +209,8 @@ void PublishControlSettings()
     editor::SetPicturesDir(PicturesDir);
     ucListBox::setPicturesDir(PicturesDir);
     ucListBox::setHtmlConverter([](const QString &html) { return clFunc().ofHtml(html); });
+    // The list's look-up of a whole text opens the workbench's detail dialog.
+    listbox::Services().showDetail = &ShowWholeText;
 }
 
 } // namespace RURereza

@@ -3,7 +3,7 @@
 #include "platform/modal/Modal.h"
 #include "workbench/shell/PopupMenu.h"
 #include "workbench/shell/RURereza.h"
-#include "workbench/shell/frmMenu.h"
+#include "workbench/dialogs/frmMenu.h"
 #include "workbench/tests/shell_test_support.h"
 
 #include <QPointer>

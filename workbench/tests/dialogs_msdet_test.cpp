@@ -1,0 +1,352 @@
+// The master-detail dialog: its text rules as tables, and the real dialog driven with clicks and keys through
+// the modal seam, on plain texts and on the sample server.
+#include "controls/listbox/Interaction.h"
+#include "controls/ucListBox.h"
+#include "platform/data/Ado.h"
+#include "platform/data/embedded/EmbeddedProvider.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Twips.h"
+#include "platform/modal/Modal.h"
+#include "workbench/dialogs/MsDetText.h"
+#include "workbench/dialogs/frmMsDet.h"
+#include "workbench/shell/Catalogue.h"
+#include "workbench/shell/Profiles.h"
+#include "workbench/shell/RURereza.h"
+#include "tests/support/SampleServer.h"
+#include "workbench/tests/shell_test_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace RURereza;
+
+namespace {
+
+const QString Blanks(200, QLatin1Char(' '));
+QString Item(const QString &line, int pos)
+{
+    return line + Blanks + QChar(1) + QString::number(pos);
+}
+
+TEST(MsDetText, LookUpItemsListEachMatchingLineOnceWithItsStartPosition)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        QString word;
+        QStringList items;
+    };
+    const QList<Case> cases{
+        {"section heads", QStringLiteral("::Tables\r\nt1\r\n::Procs\r\np1"), QStringLiteral("::"),
+         {Item(QStringLiteral("::Tables"), 1), Item(QStringLiteral("::Procs"), 15)}},
+        {"head at character 2", QStringLiteral(" ::A\r\nx"), QStringLiteral("::"), {Item(QStringLiteral(" ::A"), 1)}},
+        {"'::' further in is no head, last line included",
+         QStringLiteral("::A\r\nab::c\r\n::B\r\nxyz::"), QStringLiteral("::"),
+         {Item(QStringLiteral("::A"), 1), Item(QStringLiteral("::B"), 13)}},
+        {"word twice on the last line", QStringLiteral("one\r\nfoo and FOO"), QStringLiteral("foo"),
+         {Item(QStringLiteral("foo and FOO"), 6)}},
+        {"any case, several lines", QStringLiteral("Alpha\r\nbeta\r\nALPHABET"), QStringLiteral("alpha"),
+         {Item(QStringLiteral("Alpha"), 1), Item(QStringLiteral("ALPHABET"), 14)}},
+        {"no hit", QStringLiteral("abc\r\ndef"), QStringLiteral("zz"), {}},
+        {"Cyrillic and emoji", QStringLiteral("::Таблицы 😀\r\nт1"), QStringLiteral("::"),
+         {Item(QStringLiteral("::Таблицы 😀"), 1)}},
+    };
+    for (const Case &c : cases) {
+        const QString got = msdet::LookUpItems(c.text, c.word);
+        EXPECT_EQ(got, c.items.join(CRLF)) << c.name;
+        for (const QString &item : c.items)
+            EXPECT_EQ(c.text.mid(msdet::ItemPosition(item) - 1).left(3), item.left(3)) << c.name;
+    }
+}
+
+TEST(MsDetText, LookUpOnAHugeTextStaysLinear)
+{
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("::head %1\r\n").arg(i) + QString(50, QLatin1Char('x')) + CRLF;
+    text += QString(100000, QLatin1Char('y'));
+    const QString items = msdet::LookUpItems(text, QStringLiteral("::"));
+    EXPECT_EQ(items.count(QChar(1)), 20000);
+    EXPECT_TRUE(msdet::LookUpItems(QString(100000, QLatin1Char(':')), QStringLiteral("::")).count(QChar(1)) == 1);
+}
+
+TEST(MsDetText, DetailPositionsAndCompareAnswer)
+{
+    const QStringList lines{QStringLiteral("::Procs"), QStringLiteral("p1"), QStringLiteral("p2")};
+    EXPECT_EQ(msdet::DetailPosition(15, lines, 1), 15);
+    EXPECT_EQ(msdet::DetailPosition(15, lines, 3), 15 + 7 + 2 + 4);
+    const QString text = QStringLiteral("::AB Window 1\r\nbody\r\n::C  Window 2\r\nmore");
+    EXPECT_EQ(msdet::CompareResult(text, QStringLiteral("1|22|")), QStringLiteral("ABC"));
+}
+
+TEST(MsDetText, NamesMatchWholeOrAfterTheOwner)
+{
+    struct Case {
+        QString item;
+        QString word;
+        bool match;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("dbo.Orders"), QStringLiteral("dbo.Orders"), true},
+        {QStringLiteral("dbo.Orders"), QStringLiteral("orders"), true},
+        {QStringLiteral("F() dbo.Func1"), QStringLiteral("Func1"), true},
+        {QStringLiteral("SCOTT.  EMP"), QStringLiteral("emp"), true},
+        {QStringLiteral("dbo.Orders"), QStringLiteral("Order"), false},
+        {QStringLiteral("Customers"), QStringLiteral("dbo.Customers"), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(msdet::NameMatches(c.item, c.word), c.match) << c.item.toStdString() << " / " << c.word.toStdString();
+}
+
+TEST(MsDetText, SelectBuilder)
+{
+    int asked = 0;
+    QString proposal;
+    auto alias = [&](const QString &answer) {
+        return [&, answer](const QString &p) {
+            ++asked;
+            proposal = p;
+            return answer;
+        };
+    };
+    EXPECT_EQ(msdet::MakeSelect(QStringLiteral("dbo.Orders"), QStringLiteral("OrderID,int,4"), false, alias("o")),
+              QStringLiteral("Set RowCount 20000\r\nSelect *\r\nFrom dbo.Orders"));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(msdet::MakeSelect(QStringLiteral("OrderDetails"),
+                                QStringLiteral("OrderID,int,4\r\nQty,smallint,2\r\nnocomma\r\n"), false, alias("od")),
+              QStringLiteral("Set RowCount 20000\r\nSelect od.OrderID, od.Qty\r\nFrom OrderDetails od"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(proposal, QStringLiteral("OrdDet"));
+    EXPECT_EQ(msdet::MakeSelect(QStringLiteral("Order Lines"), QStringLiteral("A,int,4\r\n"), false, alias("")),
+              QStringLiteral("Set RowCount 20000\r\nSelect A\r\nFrom \"Order Lines\""));
+    EXPECT_EQ(msdet::MakeSelect(QStringLiteral("[Order Lines]"), QString(), false, alias("")),
+              QStringLiteral("Set RowCount 20000\r\nSelect *\r\nFrom [Order Lines]"));
+    EXPECT_EQ(msdet::MakeSelect(QStringLiteral("SCOTT.  EMP"), QStringLiteral("ENAME,VARCHAR2,10\r\n"), true, alias("e")),
+              QStringLiteral("Select e.ENAME\r\nFrom SCOTT.EMP e\r\nWhere RowNum<1501"));
+}
+
+TEST(MsDetText, LinkTargets)
+{
+    EXPECT_EQ(msdet::LinkTarget(QStringLiteral("<HREF=$PATH+ \\Help\\a.htm>Help"), QStringLiteral("/opt/t")),
+              QStringLiteral("/opt/t\\Help\\a.htm"));
+    EXPECT_EQ(msdet::LinkTarget(QStringLiteral("<href=NELGAR: x>go"), QString()), QStringLiteral("NELGAR: x"));
+    EXPECT_TRUE(msdet::LinkTarget(QStringLiteral("<HREF=>x"), QString()).isEmpty());
+    EXPECT_TRUE(msdet::LinkTarget(QStringLiteral("plain line"), QString()).isEmpty());
+}
+
+// Drives the shown dialog: the answer comes back through Display.
+class MsDetDialog : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSharedState(); }
+    modal::ScopedScript script;
+
+    static QPoint rowPoint(ucListBox *l, int row)
+    {
+        return {forms::TwipsToPixels(l->state().TextLeft + 300),
+                forms::TwipsToPixels(l->state().RowHeight * (row - 0.5))};
+    }
+    static void clickRow(ucListBox *l, int row)
+    {
+        QTest::mouseClick(l->surface(), Qt::LeftButton, {}, rowPoint(l, row));
+    }
+    static void dblClickRow(ucListBox *l, int row)
+    {
+        clickRow(l, row);
+        QTest::mouseDClick(l->surface(), Qt::LeftButton, {}, rowPoint(l, row));
+        QTest::mouseRelease(l->surface(), Qt::LeftButton, {}, rowPoint(l, row));
+    }
+    // Runs Display with the form shown while drive acts on it.
+    long display(QString &master, long kod, QString word, const std::function<void(frmMsDet &)> &drive,
+                 ado::Connection *cnn = nullptr)
+    {
+        frmMsDet dlg;
+        script->onForm = [&](QWidget *form) {
+            form->show();
+            QApplication::processEvents();
+            drive(dlg);
+            return 0;
+        };
+        return dlg.Display(master, kod, word, cnn);
+    }
+};
+
+TEST_F(MsDetDialog, LookUpShowsTheSectionAndAnswersItsPosition)
+{
+    QString text = QStringLiteral("::Tables\r\nt1\r\n::Procs\r\np1");
+    QString shown;
+    QString title;
+    const long r = display(text, 3, QStringLiteral("::"), [&](frmMsDet &d) {
+        title = d.windowTitle();
+        EXPECT_EQ(d.ucMast->ListCount(), 2);
+        EXPECT_EQ(d.ucDet->ListCount(), 4); // item 1 shows the text from its line on
+        clickRow(d.ucMast, 2);
+        shown = d.ucDet->List(1) + QLatin1Char('|') + d.ucDet->List(2) + QLatin1Char('|') + d.ucDet->List(3);
+        dblClickRow(d.ucMast, 2);
+    });
+    EXPECT_EQ(title, QStringLiteral("LookUp Dialog"));
+    EXPECT_EQ(shown, QStringLiteral("::Procs|p1|"));
+    EXPECT_EQ(r, 15);
+    EXPECT_EQ(text, QStringLiteral("::Tables\r\nt1\r\n::Procs\r\np1"));
+}
+
+TEST_F(MsDetDialog, DetailDoubleClickAnswersThatLinesPosition)
+{
+    QString text = QStringLiteral("intro\r\n::Procs\r\np1\r\np22\r\n::End");
+    const long r = display(text, 3, QStringLiteral("::"), [&](frmMsDet &d) { dblClickRow(d.ucDet, 3); });
+    EXPECT_EQ(r, 8 + 9 + 4); // "::Procs" at 8, then "::Procs" and "p1" with their line breaks
+    EXPECT_EQ(text.mid(r - 1, 3), QStringLiteral("p22"));
+}
+
+TEST_F(MsDetDialog, NoHitShowsNothingAndCancelAnswersZero)
+{
+    QString text = QStringLiteral("abc\r\ndef");
+    bool shown = false;
+    EXPECT_EQ(display(text, 3, QStringLiteral("::"), [&](frmMsDet &) { shown = true; }), 0);
+    EXPECT_FALSE(shown);
+    text = QStringLiteral("::A\r\nx");
+    EXPECT_EQ(display(text, 3, QStringLiteral("::"),
+                      [&](frmMsDet &d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); }),
+              0);
+}
+
+TEST_F(MsDetDialog, CompareNeedsTwoItemsAndAnswersTheirCodes)
+{
+    QString text = QStringLiteral("body\r\n::AB Window 1\r\nx\r\n::C  Window 2\r\ny");
+    const long r = display(text, 3, QString(QChar(4)) + QStringLiteral("::"), [&](frmMsDet &d) {
+        EXPECT_EQ(d.cmdSelect->text(), QStringLiteral("Compare"));
+        EXPECT_TRUE(d.cmdSelect->isVisible());
+        QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        d.ucMast->SetPocket(1, true);
+        d.ucMast->SetPocket(2, true);
+        QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
+    });
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Select two items to compare and press button again."));
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(text, QStringLiteral("ABC"));
+}
+
+TEST_F(MsDetDialog, WholeTextShowsOnlyTheDetailList)
+{
+    QString text = QStringLiteral("l1\r\nl2\r\nl3\r\nl4\r\nl5");
+    bool masterShown = true;
+    bool cancelShown = true;
+    int current = 0;
+    const long r = display(text, 3, QStringLiteral("+::+"), [&](frmMsDet &d) {
+        masterShown = d.ucMast->isVisible();
+        cancelShown = d.cmdCancel->isVisible();
+        current = d.ucDet->ListIndex();
+        dblClickRow(d.ucDet, 1);
+        EXPECT_TRUE(d.isVisible()); // no master item: a plain line does not end it
+        d.close();
+    });
+    EXPECT_FALSE(masterShown);
+    EXPECT_FALSE(cancelShown);
+    EXPECT_EQ(current, 2); // 5 / 2 rounds half to even
+    EXPECT_EQ(r, 0);
+}
+
+TEST_F(MsDetDialog, TheListControlsLookUpOpensThisDialog)
+{
+    PublishControlSettings();
+    QString title;
+    QString shown;
+    script->onForm = [&](QWidget *form) {
+        title = form->windowTitle();
+        if (auto *det = form->findChild<ucListBox *>(QStringLiteral("ucDet")))
+            shown = det->List(1) + QLatin1Char('|') + det->List(2) + QLatin1Char('|') + det->List(3);
+        return 0;
+    };
+    listbox::Services().showDetail(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(title, QStringLiteral("LookUp Dialog"));
+    EXPECT_EQ(shown, QStringLiteral("a|b|"));
+}
+
+// Modes 1, 2 and 4 on the sample server.
+class MsDetSample : public MsDetDialog {
+protected:
+    void SetUp() override
+    {
+        MsDetDialog::SetUp();
+        folder = testsupport::freshSampleServer();
+        ASSERT_FALSE(folder.isEmpty());
+        ado::setProviderFactory([f = folder](const ado::ConnectionParams &, QString *) {
+            return makeEmbeddedProvider(f);
+        });
+        ASSERT_TRUE(conn.Open(QStringLiteral("Provider=SQLOLEDB.1;Data Source=SAMPLE;Initial Catalog=Sales")))
+            << conn.Errors().toStdString();
+        ASSERT_TRUE(LoadProfile(QStringLiteral("MSSQL")));
+        ProfileKind = QStringLiteral("MSSQL");
+    }
+    void TearDown() override
+    {
+        conn.Close();
+        ado::setProviderFactory(nullptr);
+    }
+    QString folder;
+    ado::Connection conn;
+};
+
+TEST_F(MsDetSample, TablesPreselectShowFieldsAndBuildASelect)
+{
+    GetTableList(QStringLiteral("TABLE"), conn);
+    QString tables = CatalogResult;
+    ASSERT_TRUE(tables.contains(QStringLiteral("Orders"))) << tables.toStdString();
+    script->inputAnswers = {QStringLiteral("o")};
+    QString fields;
+    QString title;
+    bool dataShown = false;
+    const long r = display(tables, 1, QStringLiteral("Orders"), [&](frmMsDet &d) {
+        title = d.windowTitle();
+        dataShown = d.cmdData->isVisible();
+        EXPECT_TRUE(msdet::NameMatches(d.ucMast->List(d.ucMast->ListIndex()), QStringLiteral("Orders")))
+            << d.ucMast->List(d.ucMast->ListIndex()).toStdString();
+        fields = d.ucDet->Text();
+        d.ucDet->SetPocket(1, true);
+        QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
+    }, &conn);
+    EXPECT_EQ(title, QStringLiteral("Show Tables and fields"));
+    EXPECT_TRUE(dataShown);
+    ASSERT_FALSE(fields.isEmpty());
+    const QString first = fields.left(fields.indexOf(QLatin1Char(',')));
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(script->count(QStringLiteral("InputBox")), 1);
+    const QString clip = QApplication::clipboard()->text();
+    EXPECT_TRUE(clip.startsWith(QStringLiteral("Set RowCount 20000\r\nSelect o.") + first)) << clip.toStdString();
+    EXPECT_TRUE(clip.endsWith(QStringLiteral(" o"))) << clip.toStdString();
+}
+
+TEST_F(MsDetSample, ProceduresShowAndCopyTheirTextAndTriggersHaveNoParams)
+{
+    GetProcList(conn);
+    QString procs = CatalogResult;
+    const QString first = procs.left(procs.indexOf(CRLF));
+    ASSERT_FALSE(first.isEmpty());
+    QString text;
+    bool params = false;
+    const long r = display(procs, 2, first, [&](frmMsDet &d) {
+        params = d.cmdSelect->isVisible();
+        text = d.ucDet->Text();
+        QTest::mouseClick(d.cmdGrid, Qt::LeftButton);
+    }, &conn);
+    EXPECT_TRUE(params);
+    EXPECT_EQ(r, 1);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Procedure copied into ClipBoard."));
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+
+    QString triggers = QStringLiteral("AFTER INSERT Orders trg_x");
+    const long r4 = display(triggers, 4, QString(), [&](frmMsDet &d) {
+        params = d.cmdSelect->isVisible();
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Show Procedures and text"));
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    }, &conn);
+    EXPECT_FALSE(params);
+    EXPECT_EQ(r4, 0);
+}
+
+} // namespace
