@@ -277,6 +277,34 @@ TEST_F(ForwardOnly, RowsComeBeforeTheWholeResultIsRead)
     EXPECT_TRUE(rs.Error().contains("Divide by zero", Qt::CaseInsensitive)) << rs.Error().toStdString();
 }
 
+TEST_F(ForwardOnly, SetOptionsAroundTheSelectStillStream)
+{
+    // The grid's form of a query: options before and after one SELECT. The rows still come one by one (the
+    // division by zero shows only at row 3,000), the row limit set before holds, the one set after does not.
+    Recordset rs;
+    ASSERT_TRUE(rs.Open("set nocount on SELECT id, 1 / (id - 3000) AS q FROM p\r\nSet RowCount 0", conn,
+                        adOpenForwardOnly))
+        << rs.Error().toStdString();
+    qint64 n = 0;
+    while (!rs.EOF_() && rs.MoveNext())
+        ++n;
+    EXPECT_EQ(n, 2998);
+    EXPECT_TRUE(rs.Error().contains("Divide by zero", Qt::CaseInsensitive)) << rs.Error().toStdString();
+
+    Recordset limited;
+    ASSERT_TRUE(limited.Open("Set RowCount 5\r\nSELECT id FROM p ORDER BY id\r\nSet RowCount 0", conn,
+                             adOpenForwardOnly));
+    int rows = 0;
+    while (!limited.EOF_()) {
+        ++rows;
+        limited.MoveNext();
+    }
+    EXPECT_EQ(rows, 5);
+    Recordset after;
+    ASSERT_TRUE(after.Open("SELECT COUNT(*) FROM (SELECT TOP 10 id FROM p) x", conn, adOpenForwardOnly));
+    EXPECT_EQ(after.Fields(0).Value().toInt(), 10);  // the trailing option took effect for what follows
+}
+
 TEST_F(ForwardOnly, RefusesToMoveBackAndKeepsItsPlace)
 {
     Recordset rs;

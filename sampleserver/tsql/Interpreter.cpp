@@ -239,22 +239,36 @@ std::shared_ptr<OpenQuery> Interpreter::openQuery(const QString &script, QList<a
     ctx.ansiNulls = m_s.m_ansiNulls;
     Parser p(script, toks, b.tokBegin, b.tokEnd, ctx);
     const QList<StmtP> stmts = p.parseStatements();
+    // One SELECT, with only SET options around it (the grid wraps its queries in "set nocount on … Set RowCount 0").
     const Stmt *select = nullptr;
+    QList<StmtP> before, after;
     for (const StmtP &st : stmts) {
         if (st->kind == Stmt::Empty)
             continue;
+        if (st->kind == Stmt::SetOption) {
+            (select ? after : before).append(st);
+            continue;
+        }
         if (st->kind != Stmt::Select || select)
             return nullptr;
         select = st.get();
     }
     if (!select)
         return nullptr;
+    Frame none;
+    if (!before.isEmpty()) {
+        m_batch.script = script;
+        m_batch.begin = b.textBegin;
+        m_batch.end = b.textEnd;
+        runList(p, before, none);
+        if (m_s.m_noExec)
+            return nullptr;
+    }
     const Translated t = p.translateSelect(*select);
     if (!t.into.isEmpty() || !t.assignVars.isEmpty())
         return nullptr;
     auto query = std::make_shared<OpenQuery>();
     query->statement = std::make_unique<SqlStatement>(m_s.db(), t.sql);
-    Frame none;
     query->statement->bindAll(binds(t, none));
     QStringList names;
     describeColumns(*query->statement, t, &names, &query->types);
@@ -264,6 +278,9 @@ std::shared_ptr<OpenQuery> Interpreter::openQuery(const QString &script, QList<a
         columns->append(query->types[i].columnInfo(names[i]));
     }
     query->limit = m_s.m_rowCount;
+    // Options set after the SELECT only touch later statements: the open query keeps the limit it took.
+    if (!after.isEmpty())
+        runList(p, after, none);
     m_s.lastError = 0;
     return query;
 }

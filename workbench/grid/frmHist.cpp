@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+namespace grid {
+
 frmHist::frmHist(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHist"));
@@ -36,3 +38,5 @@ QStringList frmHist::Lines(const QString &text)
         lines.removeLast();
     return lines;
 }
+
+} // namespace grid

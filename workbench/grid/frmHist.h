@@ -4,6 +4,9 @@
 
 class QListWidget;
 
+namespace grid {
+
+// The grid's own small form of this dialog.
 class frmHist : public QDialog {
     Q_OBJECT
 
@@ -16,3 +19,5 @@ public:
 
     QListWidget *lstHist = nullptr;
 };
+
+} // namespace grid

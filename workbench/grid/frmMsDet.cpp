@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace grid {
+
 frmMsDet::frmMsDet(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMsDet"));
@@ -90,3 +92,5 @@ void frmMsDet::Display(QString &text, int mode, const QString &key, const ado::C
     if (row >= 0 && row < m_starts.size())
         result = qint32(m_starts.at(row) + 1);
 }
+
+} // namespace grid

@@ -10,6 +10,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace grid {
+
+// The grid's own small form of this dialog.
 class frmMsDet : public QDialog {
     Q_OBJECT
 
@@ -33,3 +36,5 @@ private:
     QList<qsizetype> m_starts;
     bool m_compared = false;
 };
+
+} // namespace grid

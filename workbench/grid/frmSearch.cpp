@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace grid {
+
 frmSearch::frmSearch(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSearch"));
@@ -36,3 +38,5 @@ int frmSearch::Display(QString &text)
             return i + 1;
     return 0;
 }
+
+} // namespace grid

@@ -5,6 +5,9 @@
 class QLineEdit;
 class QRadioButton;
 
+namespace grid {
+
+// The grid's own small form of this dialog.
 class frmSearch : public QDialog {
     Q_OBJECT
 
@@ -16,3 +19,5 @@ public:
     QLineEdit *txtFind = nullptr;
     QRadioButton *opt[4] = {nullptr, nullptr, nullptr, nullptr}; // opt1 .. opt4
 };
+
+} // namespace grid

@@ -400,10 +400,10 @@ void ucGrid::ShowQueryHistory()
 {
     int index = 0;
     {
-        frmHist form(this);
+        grid::frmHist form(this);
         index = form.Display(sHist, QStringLiteral("SQL"));
     }
-    const QString text = grid::HistoryEntryAt(frmHist::Lines(sHist), index);
+    const QString text = grid::HistoryEntryAt(grid::frmHist::Lines(sHist), index);
     if (text.size() < 2)
         return;
     RunQuery(text, false);
@@ -431,7 +431,7 @@ void ucGrid::cmdUc_Click()
     if (!QFileInfo::exists(guide)) {
         modal::MsgBox(guide + QStringLiteral(" doesn't exists."));
     } else if (QString text = textfiles::GetFileText(guide); !text.isEmpty()) {
-        frmMsDet form(this);
+        grid::frmMsDet form(this);
         qint32 unused = 0;
         form.Display(text, 3, QStringLiteral("::"), GridConn, unused);
     }
@@ -592,7 +592,7 @@ void ucGrid::FindInPane(const QString &wrd)
     QString text = wrd.isEmpty() ? m_txtSql->SelText() : wrd;
     int kind = 0;
     {
-        frmSearch form(this);
+        grid::frmSearch form(this);
         kind = form.Display(text);
     }
     if (kind == 0 || text.isEmpty())
@@ -609,7 +609,7 @@ void ucGrid::FindInPane(const QString &wrd)
         return;
     qint32 answer = 0;
     {
-        frmMsDet form(this);
+        grid::frmMsDet form(this);
         form.Display(result, 3, QStringLiteral("::"), GridConn, answer);
     }
     if (answer > 0)

@@ -3,7 +3,7 @@
 #include "controls/listbox/Interaction.h"
 #include "controls/ucListBox.h"
 #include "platform/data/Ado.h"
-#include "platform/data/embedded/EmbeddedProvider.h"
+#include "sampleserver/core/EmbeddedProvider.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"

@@ -6,7 +6,7 @@
 #include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
 #include "workbench/shell/PopupMenu.h"
-#include "workbench/shell/frmMenu.h"
+#include "workbench/dialogs/frmMenu.h"
 #include "platform/system/Clipboard.h"
 #include "workbench/grid/RecordsetModel.h"
 #include "workbench/grid/frmCompareDLG.h"
@@ -353,13 +353,13 @@ TEST_F(Grid2Pane, FindInPaneShowsTheFoundRowsInTheLookUpDialog)
     QStringList entries;
     QString detail;
     script->onForm = [&](QWidget *f) {
-        if (auto *s = qobject_cast<frmSearch *>(f)) {
+        if (auto *s = qobject_cast<grid::frmSearch *>(f)) {
             EXPECT_EQ(s->txtFind->text(), L("n"));
             s->txtFind->setText(L("n/"));
             s->opt[1]->setChecked(true); // from the first row
             return int(QDialog::Accepted);
         }
-        auto *d = qobject_cast<frmMsDet *>(f);
+        auto *d = qobject_cast<grid::frmMsDet *>(f);
         EXPECT_NE(d, nullptr);
         if (!d)
             return 0;
@@ -378,7 +378,7 @@ TEST_F(Grid2Pane, FindInPaneShowsTheFoundRowsInTheLookUpDialog)
 
     // Kind 3 stops on the found row and shows no list.
     script->onForm = [](QWidget *f) {
-        auto *s = qobject_cast<frmSearch *>(f);
+        auto *s = qobject_cast<grid::frmSearch *>(f);
         EXPECT_NE(s, nullptr);
         if (!s)
             return 0;
@@ -399,7 +399,7 @@ TEST(Grid2LookUp, EntriesPositionsAndCompare)
     const QString text = L("::'A'\r\n1, 'A'\r\nxy::no\r\n :: two\r\n::ZZend");
     QString detail;
     script->onForm = [&](QWidget *f) {
-        auto *d = qobject_cast<frmMsDet *>(f);
+        auto *d = qobject_cast<grid::frmMsDet *>(f);
         if (!d)
             return 0;
         EXPECT_EQ(d->lstMaster->count(), 3);
@@ -411,7 +411,7 @@ TEST(Grid2LookUp, EntriesPositionsAndCompare)
     QString t = text;
     qint32 result = 0;
     {
-        frmMsDet form;
+        grid::frmMsDet form;
         form.Display(t, 3, L("::"), ado::Connection(), result);
     }
     EXPECT_EQ(result, text.indexOf(L(" :: two")) + 1);
@@ -419,7 +419,7 @@ TEST(Grid2LookUp, EntriesPositionsAndCompare)
 
     // With character 4 the Compare button takes two chosen entries and gives their heading codes.
     script->onForm = [](QWidget *f) {
-        auto *d = qobject_cast<frmMsDet *>(f);
+        auto *d = qobject_cast<grid::frmMsDet *>(f);
         if (!d)
             return 0;
         EXPECT_TRUE(d->cmdCompare->isVisibleTo(d));
@@ -431,7 +431,7 @@ TEST(Grid2LookUp, EntriesPositionsAndCompare)
         return d->result();
     };
     {
-        frmMsDet form;
+        grid::frmMsDet form;
         form.Display(t, 3, QString(QChar(4)) + L("::"), ado::Connection(), result);
     }
     EXPECT_EQ(result, -1);

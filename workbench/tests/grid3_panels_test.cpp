@@ -55,7 +55,7 @@ TEST(GridHistory, TheEntryOfAChosenLineIsTheQueryUnderItsTitle)
 {
     QString h = grid::HistoryWith(QString(), L("select 1\r\nfrom A"));
     h = grid::HistoryWith(h, L("select 2"));
-    const QStringList lines = frmHist::Lines(h);
+    const QStringList lines = grid::frmHist::Lines(h);
     // Newest first: title of "select 2", its text, title of the older query, its two lines.
     ASSERT_GE(lines.size(), 5);
     struct Case {
@@ -138,7 +138,7 @@ TEST_F(GridPanels, HistoryDialogRunsTheChosenEntryAgainOutsideTheHistory)
     QStringList shown;
     auto pick = [&](int row, int result) {
         script->onForm = [&shown, row, result](QWidget *f) {
-            auto *d = qobject_cast<frmHist *>(f);
+            auto *d = qobject_cast<grid::frmHist *>(f);
             EXPECT_NE(d, nullptr);
             if (!d)
                 return 0;
@@ -159,7 +159,7 @@ TEST_F(GridPanels, HistoryDialogRunsTheChosenEntryAgainOutsideTheHistory)
     // The second line of the older entry: its whole text runs.
     pick(4, QDialog::Accepted);
     pane->ofMenu(menu);
-    EXPECT_EQ(shown, frmHist::Lines(hist));
+    EXPECT_EQ(shown, grid::frmHist::Lines(hist));
     ASSERT_EQ(pane->Model()->rowCount(), 2);
     EXPECT_EQ(pane->Model()->Captions(), QStringList{L("RegionID")});
     EXPECT_EQ(sys::ClipboardText(), L("select RegionID from Regions\r\nwhere RegionID < 3\r\n"));
@@ -221,7 +221,7 @@ TEST_F(GridPanels, KeyPressAfterAKeyCommandIsSwallowedAndFindSearchesTheBox)
     // The find button's text search lists the lines of the SQL box that hold the text.
     pane->txtSql()->Text(L("select x\r\nfrom Regions"));
     script->onForm = [](QWidget *f) {
-        auto *d = qobject_cast<frmSearch *>(f);
+        auto *d = qobject_cast<grid::frmSearch *>(f);
         EXPECT_NE(d, nullptr);
         if (!d)
             return 0;

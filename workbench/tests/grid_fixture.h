@@ -7,7 +7,7 @@
 #include "workbench/grid/ucGrid.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
-#include "workbench/shell/frmMenu.h"
+#include "workbench/dialogs/frmMenu.h"
 #include "controls/ucListBox.h"
 #include "tests/support/SampleServer.h"
 #include "workbench/tests/shell_test_support.h"

@@ -527,8 +527,10 @@ TEST_F(Startup, ThemeListChoosesTheThemeAndLearnsNewFolders)
     testsupport::writeFile(pictures + QStringLiteral("/Nature/index.TXT"), "a.jpg\r\nb.jpg");
     start(QStringLiteral("SRV,DB"));
     EXPECT_EQ(RURereza::PicturesDir, QStringLiteral("\\Pictures\\Nature\\"));
-    EXPECT_EQ(RURereza::GalleryIndex, QStringLiteral("a.jpg\r\nb.jpg\r\n"));
-    EXPECT_EQ(RURereza::GalleryIndexCopy, RURereza::GalleryIndex);
+    EXPECT_EQ(RURereza::GalleryIndexCopy, QStringLiteral("a.jpg\r\nb.jpg\r\n"));
+    // The explorer's text pane has taken a picture of the list: the rest of the list is left for the next.
+    EXPECT_LT(RURereza::GalleryIndex.size(), RURereza::GalleryIndexCopy.size());
+    EXPECT_TRUE(RURereza::GalleryIndexCopy.endsWith(RURereza::GalleryIndex));
     EXPECT_EQ(QString::fromUtf8(testsupport::readFile(pictures + QStringLiteral("/Talvo.art"))),
               QStringLiteral("Current!Nature\r\nNature\r\nNewOne\r\n"));
     for (const char *d : {"Nature", "Gallery", "NewOne"})
