@@ -45,26 +45,19 @@ GifFrames LoadGifFrames(const QByteArray &data)
     GifFrames frames;
     if (!data.startsWith("GIF"))
         return frames;
-    // Each graphic control extension (00 21 F9) starts a frame; every frame is decoded in memory behind the
-    // file's header, so nothing is written to disk.
-    static const QByteArray Separator("\x00\x21\xF9", 3);
-    qsizetype sep = data.indexOf(Separator);
-    if (sep < 0)
-        return frames;
-    const QByteArray header = data.left(sep + 2);
-    while (sep >= 0) {
-        const qsizetype next = data.indexOf(Separator, sep + 3);
-        const QByteArray frame = next < 0 ? data.mid(sep + 2) : data.mid(sep + 2, next + 1 - (sep + 2));
-        QByteArray one = header + frame;
-        if (!one.endsWith(';'))
-            one += ';';
-        const QImage image = QImage::fromData(one, "GIF");
+    // Decoded from memory, frame by frame: nothing is written to disk. The count bounds the walk, so a damaged
+    // file cannot keep the reader going.
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    const int count = qMin(reader.imageCount(), 10000);
+    for (int i = 0; i < count; ++i) {
+        const QImage image = reader.read();
         if (image.isNull())
             break;
         frames.images << image;
-        const int delay = frame.size() > 4 ? (quint8(frame.at(3)) | quint8(frame.at(4)) << 8) : 0;
-        frames.delays << delay * 10;
-        sep = next;
+        frames.delays << qMax(0, reader.nextImageDelay());
     }
     return frames;
 }

@@ -22,7 +22,7 @@ namespace {
 QByteArray Gif(const QList<int> &delays)
 {
     QByteArray g("GIF89a");
-    g += QByteArray::fromHex("010001008000000000000000ffffff");
+    g += QByteArray::fromHex("01000100800000000000ffffff");
     for (int d : delays) {
         g += QByteArray::fromHex("21f904");
         g += char(0);
@@ -124,8 +124,7 @@ TEST_F(Pickers, MissingRecentListAndEmptyFavouritesDoNothing)
     EXPECT_EQ(got, QStringLiteral("E:\\Fav\\") + QChar(1));
 }
 
-// Disabled: the hand-made GIF below does not decode yet; the player is not proven.
-TEST_F(Pickers, DISABLED_GifFramesPlayWithTheirOwnDelaysInMemory)
+TEST_F(Pickers, GifFramesPlayWithTheirOwnDelaysInMemory)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("gif"));
     const QString gif = testsupport::writeFile(dir + QStringLiteral("/anim.gif"), Gif({10, 20, 30}));
@@ -188,11 +187,17 @@ TEST_F(Pickers, HistoryPickerAnswersTheChosenLine)
 
 } // namespace
 namespace {
-TEST(GifFrames, DISABLED_DecodesEveryFrameWithItsDelay)
+TEST(GifFrames, DecodesEveryFrameWithItsDelay)
 {
     const GifFrames frames = LoadGifFrames(Gif({10, 20, 30}));
     EXPECT_EQ(frames.images.size(), 3);
     EXPECT_EQ(frames.delays, (QList<int>{100, 200, 300}));
     EXPECT_TRUE(LoadGifFrames("PNG").images.isEmpty());
+    // Damaged and cut files end the walk without hanging.
+    EXPECT_LT(LoadGifFrames(Gif({10, 20, 30}).left(60)).images.size(), 3);
+    EXPECT_TRUE(LoadGifFrames("GIF89a").images.isEmpty());
+    QByteArray bad = Gif({10, 20, 30});
+    bad[13] = char(0xff);
+    EXPECT_LE(LoadGifFrames(bad).images.size(), 3);
 }
 } // namespace
