@@ -5,7 +5,10 @@
 #include "platform/data/OdbcProvider.h"
 #include "platform/ProgramFolder.h"
 
+#include <QFileInfo>
 #include <QLibrary>
+
+#include <dlfcn.h>
 
 namespace ado {
 
@@ -16,12 +19,26 @@ ProviderFactory &overrideFactory()
     return f;
 }
 
+// The folder of this library: the sample server's library is built and shipped beside it, so a program that lives
+// elsewhere (a benchmark, a test) finds it too.
+QString sampleServerLibrary()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&sampleServerLibrary), &info) && info.dli_fname) {
+        const QString beside = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() +
+                               QStringLiteral("/libsampleserver.so");
+        if (QFileInfo::exists(beside))
+            return beside;
+    }
+    return ProgramFolder::binPath() + QStringLiteral("/sampleserver");
+}
+
 // The sample server is a library of the program folder, loaded on first use like any other provider.
 // Its entry for the T-SQL server is talvoSampleServerProvider, for the Oracle one talvoOracleSampleServerProvider.
 std::unique_ptr<Provider> loadEmbeddedProvider(const char *entry, const QString &folder, QString *error)
 {
     using Make = Provider *(*)(const QString &);
-    static QLibrary library(ProgramFolder::binPath() + QStringLiteral("/sampleserver"));
+    static QLibrary library(sampleServerLibrary());
     const auto make = reinterpret_cast<Make>(library.resolve(entry));
     if (!make) {
         *error = QStringLiteral("The embedded server library cannot be loaded: %1").arg(library.errorString());
