@@ -3,7 +3,9 @@
 #include "platform/ProgramFolder.h"
 #include "platform/automation/Automation.h"
 #include "platform/data/ConnectionString.h"
+#include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
+#include "workbench/dialogs/frmMsDet.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/shell/clFunc.h"
@@ -188,6 +190,14 @@ void SetCurDir(const QString &folder)
     const QString target = folder.isEmpty() ? GetLvPath() + QStringLiteral("/UpDate") : folder;
     if (!QDir::setCurrent(ProgramFolder::nativePath(target)))
         qCDebug(lcShell) << "current folder not changed:" << target;
+}
+
+void ShowWizList()
+{
+    QString text = textfiles::GetFileText(ProgramFolder::file(QStringLiteral("Wizards/WizList.txt")));
+    QString word = QStringLiteral("::");
+    frmMsDet form;
+    form.Display(text, 3, word, nullptr);
 }
 
 QString GetScript(int number)

@@ -52,6 +52,10 @@ QString GetLvPath();
 // Makes folder the process's current directory; "" means GetLvPath() & "/UpDate". Failures are ignored.
 void SetCurDir(const QString &folder);
 
+// Shows the wizard list (Wizards/WizList.txt of the program folder) in the master-detail dialog, looking up "::".
+// A missing list shows nothing; nothing is reported.
+void ShowWizList();
+
 // Built-in text number (1 to 18); "" otherwise.
 QString GetScript(int number);
 

@@ -6,6 +6,9 @@
 #include "platform/data/Ado.h"
 #include "platform/data/ConnectionString.h"
 #include "tests/support/TestHome.h"
+#include "platform/modal/Modal.h"
+#include "controls/ucListBox.h"
+#include "workbench/dialogs/frmMsDet.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/shell/WizardBridge.h"
 #include "workbench/shell/clFunc.h"
@@ -239,6 +242,33 @@ TEST_F(WizardBridge, CurrentFolderAndBuiltInScripts)
     EXPECT_EQ(GetScript(3), clFunc().ofScript(3));
     EXPECT_FALSE(GetScript(3).isEmpty());
     EXPECT_EQ(GetScript(19), QString());
+}
+
+TEST(WizardList, ShowsTheListsSectionsInTheLookUpDialogAndNothingWithoutAList)
+{
+    modal::ScopedScript script;
+    const QString list = ProgramFolder::file(QStringLiteral("Wizards/WizList.txt"));
+    const QByteArray saved = testsupport::readFile(list);
+    QFile::remove(list);
+    int forms = 0;
+    long sections = -1;
+    script->onForm = [&](QWidget *w) {
+        ++forms;
+        if (auto *d = qobject_cast<frmMsDet *>(w))
+            sections = d->ucMast->ListCount();
+        return 0;
+    };
+    ShowWizList();
+    EXPECT_EQ(forms, 0);
+
+    testsupport::writeFile(list, "::Wizards\r\nTables.kvz\r\n::Links\r\nhttp://example.org/\r\n");
+    ShowWizList();
+    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(sections, 2);
+    if (saved.isEmpty())
+        QFile::remove(list);
+    else
+        testsupport::writeFile(list, saved);
 }
 
 #include "moc_fake_wizard.cpp"
