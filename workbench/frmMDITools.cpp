@@ -142,6 +142,10 @@ void frmMDI::MDIAddForm(qint16 kind, const QString &caption, bool open, bool rai
         container->move(newWindowPosition(container->size()));
     QPointer<frmContainer> guard(container);
     QPointer<QWidget> ctl(control);
+    // Showing the new window activates and deactivates others; the request is meant for this one, so no other
+    // window may take it meanwhile: it is kept here until Start.
+    const QString request = PendingParam;
+    PendingParam.clear();
     container->show();
     m_mdiArea->setActiveSubWindow(container);
     if (!guard || !ctl)
@@ -157,6 +161,7 @@ void frmMDI::MDIAddForm(qint16 kind, const QString &caption, bool open, bool rai
 
     if (*info->containerMenu)
         container->ShowKindMenu(QString::fromLatin1(info->containerMenu));
+    PendingParam = request;
     toolwin::CallMember(control, QStringLiteral("Start"));
     if (kind == 0 && CommandLine.isEmpty() && ConnectString.isEmpty()) {
         RunVwCode(QStringLiteral("UseClipBoard"));
