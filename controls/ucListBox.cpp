@@ -631,9 +631,9 @@ void ucListBox::AppendLine(const QString &str)
         if (m_st.build == ControlBuild::DtsTool && m_st.bLoading && m_st.iCodeStyle == StyleGrid
             && str.startsWith(QChar(HeaderMark))) {
             const GridHeader header = LoadGridHeader(str, m_st.sMode);
-            m_st.GridSpecs.append(header.spec);
+            m_st.GridLayouts.append(header.layout);
             stored = header.stored;
-            m_st.NewLineWord = TopLevel - 1 + int(m_st.GridSpecs.size());
+            m_st.NewLineWord = TopLevel - 1 + int(m_st.GridLayouts.size());
         }
         int word = StoredWord(m_st.NewLineWord);
         if (isFileMode())
@@ -975,7 +975,7 @@ void ucListBox::Clear()
         m_ui->bCtrlDown = false;
     }
     m_st.lines.clear();
-    m_st.GridSpecs.clear();
+    m_st.GridLayouts.clear();
     m_st.iBackLine = 0;
     m_st.iReplaceAt = 0;
     m_st.iTopLine = m_st.iCurLine = m_st.iCurRow = 0;
@@ -1055,12 +1055,12 @@ void ucListBox::sGrid(const QString &str)
 
 void ucListBox::ColumnOnOff(int &nRow, int &nCol)
 {
-    if (m_st.build != ControlBuild::DtsTool || nRow < 1 || nRow > m_st.GridSpecs.size())
+    if (m_st.build != ControlBuild::DtsTool || nRow < 1 || nRow > m_st.GridLayouts.size())
         return;
-    const QString spec = ToggleColumn(m_st.GridSpecs.at(nRow - 1), nCol);
-    if (spec.isEmpty())
+    const QString layout = ToggleColumn(m_st.GridLayouts.at(nRow - 1), nCol);
+    if (layout.isEmpty())
         return;
-    m_st.GridSpecs[nRow - 1] = spec;
+    m_st.GridLayouts[nRow - 1] = layout;
     RedrawPage();
 }
 

@@ -32,7 +32,7 @@ using namespace vb;
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonDef {
     const char *name;
     const char *text;
     const char *toolTip;
@@ -40,7 +40,7 @@ struct ButtonSpec {
 };
 
 // clang-format off
-const ButtonSpec kButtons[] = {
+const ButtonDef kButtons[] = {
     {"cmdNew",      "New",      "New App instance", -1},
     {"cmdExplorer", "Explorer", "DB Explorer",       0},
     {"cmdEditor",   "Editor",   "TSQL Editor",       2},
@@ -84,7 +84,7 @@ void frmMDI::buildWindow()
     m_toolBar->setFloatable(false);
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-    for (const ButtonSpec &def : kButtons) {
+    for (const ButtonDef &def : kButtons) {
         auto *button = new QToolButton(m_toolBar);
         button->setObjectName(QString::fromLatin1(def.name));
         button->setText(QString::fromLatin1(def.text));

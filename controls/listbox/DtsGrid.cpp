@@ -25,47 +25,47 @@ GridHeader LoadGridHeader(const QString &line, const QString &fallback)
     if (p < 2)
         return {line, fallback};
     const QString rest = vb::Mid(line, p + 2);
-    QString spec = vb::Left(rest, 1) + vb::Mid(rest, 2).replace(QChar(1), u',') + QStringLiteral(",T0");
-    return {vb::Left(line, p - 1), spec};
+    QString layout = vb::Left(rest, 1) + vb::Mid(rest, 2).replace(QChar(1), u',') + QStringLiteral(",T0");
+    return {vb::Left(line, p - 1), layout};
 }
 
-int GridOfRow(const QStringList &specs, int code)
+int GridOfRow(const QStringList &layouts, int code)
 {
-    if (specs.isEmpty())
+    if (layouts.isEmpty())
         return 0;
     const int grid = code - 32;
-    return grid < 1 || grid > specs.size() ? 1 : grid;
+    return grid < 1 || grid > layouts.size() ? 1 : grid;
 }
 
-QString SpecOfRow(const QStringList &specs, int code, const QString &fallback)
+QString LayoutOfRow(const QStringList &layouts, int code, const QString &fallback)
 {
-    const int grid = GridOfRow(specs, code);
-    return grid == 0 ? fallback : specs.at(grid - 1);
+    const int grid = GridOfRow(layouts, code);
+    return grid == 0 ? fallback : layouts.at(grid - 1);
 }
 
-QString ToggleColumn(const QString &spec, int nCol)
+QString ToggleColumn(const QString &layout, int nCol)
 {
     if (nCol < 0)
         return QString();
     int at = 1; // the separator; entry 0 follows it
     for (int c = 0; c < nCol; ++c) {
-        at = vb::InStr(at + 1, spec, QStringLiteral(","));
+        at = vb::InStr(at + 1, layout, QStringLiteral(","));
         if (at == 0)
             return QString();
     }
-    if (at + 1 > spec.size())
+    if (at + 1 > layout.size())
         return QString();
-    QString out = spec;
+    QString out = layout;
     out[at] = out.at(at) == u'T' ? u'F' : u'T';
     return out;
 }
 
-GridPlan PlanSpecRow(const QString &display, const QString &spec)
+GridPlan PlanLayoutRow(const QString &display, const QString &layout)
 {
-    if (spec.isEmpty())
+    if (layout.isEmpty())
         return GridPlan{false, false, {{display, 0}}};
-    const QStringList entries = spec.mid(1).split(u',');
-    GridPlan g = CutGridRow(display, spec.at(0), entries.size() - 1);
+    const QStringList entries = layout.mid(1).split(u',');
+    GridPlan g = CutGridRow(display, layout.at(0), entries.size() - 1);
     double edge = 0;
     for (qsizetype i = 0; i < g.cells.size(); ++i) {
         const QString &entry = entries.at(i);
@@ -77,13 +77,13 @@ GridPlan PlanSpecRow(const QString &display, const QString &spec)
     return g;
 }
 
-QList<double> SpecEdges(const QString &spec)
+QList<double> LayoutEdges(const QString &layout)
 {
     QList<double> edges;
-    if (spec.size() < 2)
+    if (layout.size() < 2)
         return edges;
     double edge = 0;
-    for (const QString &entry : spec.mid(1).split(u',')) {
+    for (const QString &entry : layout.mid(1).split(u',')) {
         if (Shown(entry))
             edge += EntryWidth(entry);
         edges.append(edge);
@@ -91,14 +91,14 @@ QList<double> SpecEdges(const QString &spec)
     return edges;
 }
 
-BorderHit FindBorder(const QString &spec, double x, double colScrollX)
+BorderHit FindBorder(const QString &layout, double x, double colScrollX)
 {
     BorderHit hit;
-    if (spec.size() < 2)
+    if (layout.size() < 2)
         return hit;
     double edge = -colScrollX;
     int pos = 2; // position of the entry's letter
-    for (const QString &entry : spec.mid(1).split(u',')) {
+    for (const QString &entry : layout.mid(1).split(u',')) {
         if (edge > x)
             break;
         if (Shown(entry)) {
@@ -115,12 +115,12 @@ BorderHit FindBorder(const QString &spec, double x, double colScrollX)
     return BorderHit{};
 }
 
-QString ResizeColumn(const QString &spec, int entryPos, double left, double x)
+QString ResizeColumn(const QString &layout, int entryPos, double left, double x)
 {
     const int w = std::max(MinColumnWidth, forms::CLng(x - left));
-    const int comma = vb::InStr(entryPos, spec, QStringLiteral(","));
-    const QString rest = comma > 0 ? vb::Mid(spec, comma) : QString();
-    return vb::Left(spec, entryPos) + QString::number(w) + rest;
+    const int comma = vb::InStr(entryPos, layout, QStringLiteral(","));
+    const QString rest = comma > 0 ? vb::Mid(layout, comma) : QString();
+    return vb::Left(layout, entryPos) + QString::number(w) + rest;
 }
 
 } // namespace listbox

@@ -33,11 +33,11 @@ bool Interaction::SizeColumns(int Button, double X, double Y)
             return true;
         }
         m_guide->hide();
-        const int grid = GridOfRow(st.GridSpecs, st.lines.lineCode(m_guideLine));
-        const QString spec = grid > 0 ? st.GridSpecs.at(grid - 1) : st.sMode;
-        const QString sized = ResizeColumn(spec, st.SizeColEntry, st.SizeColLeft, X);
+        const int grid = GridOfRow(st.GridLayouts, st.lines.lineCode(m_guideLine));
+        const QString layout = grid > 0 ? st.GridLayouts.at(grid - 1) : st.sMode;
+        const QString sized = ResizeColumn(layout, st.SizeColEntry, st.SizeColLeft, X);
         if (grid > 0)
-            st.GridSpecs[grid - 1] = sized;
+            st.GridLayouts[grid - 1] = sized;
         else
             st.sMode = sized;
         m_list.RedrawPage();
@@ -48,7 +48,7 @@ bool Interaction::SizeColumns(int Button, double X, double Y)
         pic->unsetCursor();
         return false;
     }
-    const BorderHit hit = FindBorder(SpecOfRow(st.GridSpecs, st.lines.lineCode(line), st.sMode), X, st.ColScrollX);
+    const BorderHit hit = FindBorder(LayoutOfRow(st.GridLayouts, st.lines.lineCode(line), st.sMode), X, st.ColScrollX);
     if (!hit.found) {
         pic->unsetCursor();
         return false;

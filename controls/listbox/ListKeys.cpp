@@ -422,17 +422,17 @@ void Interaction::ColumnFromX(double X, bool bSetOffset)
     ListState &st = m_list.state();
     if (st.iCodeStyle != StyleGrid || st.sMode.isEmpty())
         return;
-    // The DTS tool's grids: the current line's own specification, hidden columns taking no room.
+    // The DTS tool's grids: the current line's own column layout, hidden columns taking no room.
     const bool dts = m_list.build() == ControlBuild::DtsTool;
-    const QString spec = dts ? SpecOfRow(st.GridSpecs, st.lines.lineCode(st.iCurLine), st.sMode) : st.sMode;
-    const QString sep = spec.left(1);
+    const QString layout = dts ? LayoutOfRow(st.GridLayouts, st.lines.lineCode(st.iCurLine), st.sMode) : st.sMode;
+    const QString sep = layout.left(1);
     if (sep.isEmpty() || !st.lines.line(st.iCurLine).contains(sep))
         return;
     QList<double> edges;
     if (dts) {
-        edges = SpecEdges(spec);
+        edges = LayoutEdges(layout);
     } else {
-        for (const QString &e : spec.mid(1).split(u','))
+        for (const QString &e : layout.mid(1).split(u','))
             edges.append(vb::Val(e));
     }
     int col = 0;

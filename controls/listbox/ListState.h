@@ -95,8 +95,8 @@ struct ListState {
     int PictureStyle = 0;
 
     bool bHasFocus = false; // the drawing surface holds the focus
-    // The DTS tool's grids: the specification of each header row loaded so far, and the border being dragged.
-    QStringList GridSpecs;
+    // The DTS tool's grids: the column layout of each header row loaded so far, and the border being dragged.
+    QStringList GridLayouts;
     double SizeColLeft = 0;
     int SizeColEntry = 0;
 

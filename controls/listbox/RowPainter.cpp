@@ -360,9 +360,9 @@ void RowPainter::paintGridRow(double x, double y, const QString &display, int le
     const double rh = m_st.RowHeight;
     x -= h;
     const bool dts = m_st.build == ControlBuild::DtsTool;
-    // Rows of the DTS tool's grids take their grid's specification and are drawn in the top level's colour.
-    m_pic.setForeColor(LevelColor(dts && !m_st.GridSpecs.isEmpty() ? TopLevel : level));
-    const GridPlan g = dts ? PlanSpecRow(display, SpecOfRow(m_st.GridSpecs, level, m_st.sMode))
+    // Rows of the DTS tool's grids take their grid's column layout and are drawn in the top level's colour.
+    m_pic.setForeColor(LevelColor(dts && !m_st.GridLayouts.isEmpty() ? TopLevel : level));
+    const GridPlan g = dts ? PlanLayoutRow(display, LayoutOfRow(m_st.GridLayouts, level, m_st.sMode))
                            : PlanGridRow(display, m_st.sMode);
     const bool focus = m_host.surfaceHasFocus();
     // The help viewer's build has no line scroll bar, so its grid rows have no selected cell.

@@ -1,4 +1,4 @@
-// The DTS tool's grids: header rows with their own specifications, hidden columns, ColumnOnOff, and the
+// The DTS tool's grids: header rows with their own column layouts, hidden columns, ColumnOnOff, and the
 // column border dragged with the mouse.
 #include "controls/listbox/DtsGrid.h"
 #include "controls/tests/listbox2_fixture.h"
@@ -9,33 +9,33 @@ namespace {
 
 const QString Hd(QChar(7));
 const QString E1(QChar(1));
-const QString Spec = QStringLiteral("\tT2000,F1500,T3000,T0");
+const QString Layout = QStringLiteral("\tT2000,F1500,T3000,T0");
 
-TEST(DtsGridSpecs, HeaderRowsBringTheirSpecifications)
+TEST(DtsGridLayouts, HeaderRowsBringTheirLayouts)
 {
     const listbox::GridHeader h = listbox::LoadGridHeader(
         Hd + QStringLiteral("A\tB\tC[[\tT2000") + E1 + QStringLiteral("F1500") + E1 + QStringLiteral("T3000"),
         QStringLiteral("\tT10,T0"));
     EXPECT_EQ(h.stored, Hd + QStringLiteral("A\tB\tC"));
-    EXPECT_EQ(h.spec, Spec);
+    EXPECT_EQ(h.layout, Layout);
     const listbox::GridHeader plain = listbox::LoadGridHeader(Hd + QStringLiteral("A\tB"), QStringLiteral("\tT10,T0"));
     EXPECT_EQ(plain.stored, Hd + QStringLiteral("A\tB"));
-    EXPECT_EQ(plain.spec, QStringLiteral("\tT10,T0"));
-    // "[[" as the first character is no specification.
-    EXPECT_EQ(listbox::LoadGridHeader(QStringLiteral("[[x"), QStringLiteral("f")).spec, QStringLiteral("f"));
+    EXPECT_EQ(plain.layout, QStringLiteral("\tT10,T0"));
+    // "[[" as the first character is no column layout.
+    EXPECT_EQ(listbox::LoadGridHeader(QStringLiteral("[[x"), QStringLiteral("f")).layout, QStringLiteral("f"));
 
-    const QStringList specs{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    const QStringList layouts{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     struct Case {
         int code;
-        QString spec;
+        QString layout;
     };
     for (const Case &c : QList<Case>{{33, QStringLiteral("1")}, {34, QStringLiteral("2")}, {35, QStringLiteral("3")},
                                      {36, QStringLiteral("1")}, {32, QStringLiteral("1")}})
-        EXPECT_EQ(listbox::SpecOfRow(specs, c.code, QStringLiteral("mode")), c.spec) << c.code;
-    EXPECT_EQ(listbox::SpecOfRow({}, 35, QStringLiteral("mode")), QStringLiteral("mode"));
+        EXPECT_EQ(listbox::LayoutOfRow(layouts, c.code, QStringLiteral("mode")), c.layout) << c.code;
+    EXPECT_EQ(listbox::LayoutOfRow({}, 35, QStringLiteral("mode")), QStringLiteral("mode"));
 }
 
-TEST(DtsGridSpecs, ColumnsToggleAndHiddenOnesTakeNoRoom)
+TEST(DtsGridLayouts, ColumnsToggleAndHiddenOnesTakeNoRoom)
 {
     struct Case {
         int nCol;
@@ -47,21 +47,21 @@ TEST(DtsGridSpecs, ColumnsToggleAndHiddenOnesTakeNoRoom)
                                      {3, QStringLiteral("\tT2000,F1500,T3000,F0")},
                                      {4, QString()},
                                      {-1, QString()}})
-        EXPECT_EQ(listbox::ToggleColumn(Spec, c.nCol), c.out) << c.nCol;
+        EXPECT_EQ(listbox::ToggleColumn(Layout, c.nCol), c.out) << c.nCol;
 
-    const listbox::GridPlan g = listbox::PlanSpecRow(QStringLiteral(" a\tb\tc"), Spec);
+    const listbox::GridPlan g = listbox::PlanLayoutRow(QStringLiteral(" a\tb\tc"), Layout);
     ASSERT_EQ(g.cells.size(), 3);
     EXPECT_EQ(g.cells.at(1).column, 2000);
     EXPECT_TRUE(g.cells.at(1).hidden);
     EXPECT_EQ(g.cells.at(2).column, 2000) << "the third cell starts where the hidden one would";
     EXPECT_FALSE(g.cells.at(2).hidden);
-    EXPECT_EQ(listbox::SpecEdges(Spec), (QList<double>{2000, 2000, 5000, 5000}));
+    EXPECT_EQ(listbox::LayoutEdges(Layout), (QList<double>{2000, 2000, 5000, 5000}));
     // More cells than entries: the rest stays in the last cell; a row of 100,000 separators stays linear.
-    EXPECT_EQ(listbox::PlanSpecRow(QStringLiteral(" a\tb\tc\td\te"), Spec).cells.last().text, QStringLiteral("d\te"));
-    EXPECT_EQ(listbox::PlanSpecRow(QString(100000, u'\t'), Spec).cells.size(), 4);
+    EXPECT_EQ(listbox::PlanLayoutRow(QStringLiteral(" a\tb\tc\td\te"), Layout).cells.last().text, QStringLiteral("d\te"));
+    EXPECT_EQ(listbox::PlanLayoutRow(QString(100000, u'\t'), Layout).cells.size(), 4);
 }
 
-TEST(DtsGridSpecs, BorderFoundWithinNinetyTwipsAndWidthsAtLeastEighty)
+TEST(DtsGridLayouts, BorderFoundWithinNinetyTwipsAndWidthsAtLeastEighty)
 {
     struct Case {
         double x;
@@ -76,15 +76,15 @@ TEST(DtsGridSpecs, BorderFoundWithinNinetyTwipsAndWidthsAtLeastEighty)
         {1050, 1000, true, -1000, 2},
     };
     for (const Case &c : cases) {
-        const listbox::BorderHit hit = listbox::FindBorder(Spec, c.x, c.scroll);
+        const listbox::BorderHit hit = listbox::FindBorder(Layout, c.x, c.scroll);
         EXPECT_EQ(hit.found, c.found) << c.x;
         if (c.found) {
             EXPECT_EQ(hit.left, c.left) << c.x;
             EXPECT_EQ(hit.entryPos, c.entry) << c.x;
         }
     }
-    EXPECT_EQ(listbox::ResizeColumn(Spec, 14, 2000, 2010), QStringLiteral("\tT2000,F1500,T80,T0"));
-    EXPECT_EQ(listbox::ResizeColumn(Spec, 2, 0, 2500.4), QStringLiteral("\tT2500,F1500,T3000,T0"));
+    EXPECT_EQ(listbox::ResizeColumn(Layout, 14, 2000, 2010), QStringLiteral("\tT2000,F1500,T80,T0"));
+    EXPECT_EQ(listbox::ResizeColumn(Layout, 2, 0, 2500.4), QStringLiteral("\tT2500,F1500,T3000,T0"));
     EXPECT_EQ(listbox::ResizeColumn(QStringLiteral("\tT100"), 2, 0, 900), QStringLiteral("\tT900"));
 }
 
@@ -123,13 +123,13 @@ protected:
     }
 };
 
-TEST_F(DtsGridTest, ThreeGridsLoadWithTheirSpecsAndLevels)
+TEST_F(DtsGridTest, ThreeGridsLoadWithTheirLayoutsAndLevels)
 {
     const listbox::ListState &st = list->state();
-    ASSERT_EQ(st.GridSpecs.size(), 3);
-    EXPECT_EQ(st.GridSpecs.at(0), Spec);
-    EXPECT_EQ(st.GridSpecs.at(1), QStringLiteral("\tT3000,T3000,T0")) << "the specification given to sGrid";
-    EXPECT_EQ(st.GridSpecs.at(2), QStringLiteral("\tT1500,T4000,T0"));
+    ASSERT_EQ(st.GridLayouts.size(), 3);
+    EXPECT_EQ(st.GridLayouts.at(0), Layout);
+    EXPECT_EQ(st.GridLayouts.at(1), QStringLiteral("\tT3000,T3000,T0")) << "the column layout given to sGrid";
+    EXPECT_EQ(st.GridLayouts.at(2), QStringLiteral("\tT1500,T4000,T0"));
     EXPECT_EQ(st.lines.line(1), Hd + QStringLiteral("Name\tWWWWWW\tC"));
     const QList<int> codes{33, 33, 33, 34, 34, 35, 35};
     for (int i = 1; i <= codes.size(); ++i)
@@ -142,17 +142,17 @@ TEST_F(DtsGridTest, ThreeGridsLoadWithTheirSpecsAndLevels)
     int nRow = 1;
     int nCol = 1;
     list->ColumnOnOff(nRow, nCol);
-    EXPECT_EQ(st.GridSpecs.at(0), QStringLiteral("\tT2000,T1500,T3000,T0"));
+    EXPECT_EQ(st.GridLayouts.at(0), QStringLiteral("\tT2000,T1500,T3000,T0"));
     EXPECT_GT(darkIn(3, third, wide), 0) << "the column shows again";
     nRow = 4;
     list->ColumnOnOff(nRow, nCol);
     nRow = 0;
     list->ColumnOnOff(nRow, nCol);
-    EXPECT_EQ(st.GridSpecs.at(0), QStringLiteral("\tT2000,T1500,T3000,T0"));
+    EXPECT_EQ(st.GridLayouts.at(0), QStringLiteral("\tT2000,T1500,T3000,T0"));
 
     // A new text starts without grids.
     list->Text(Lines({QStringLiteral("x\ty")}));
-    EXPECT_TRUE(st.GridSpecs.isEmpty());
+    EXPECT_TRUE(st.GridLayouts.isEmpty());
 }
 
 TEST_F(DtsGridTest, CellUnderTheMouseCountsOnlyShownColumns)
@@ -190,7 +190,7 @@ TEST_F(DtsGridTest, DraggingAHeaderBorderSetsTheWidth)
     QTest::mouseRelease(pic(), Qt::LeftButton, {}, at(2600, y));
     ui().MouseMove(0, 0, 2600, y);
     EXPECT_FALSE(ui().guideLine()->isVisible());
-    EXPECT_EQ(list->state().GridSpecs.at(0), QStringLiteral("\tT2600,F1500,T3000,T0"));
+    EXPECT_EQ(list->state().GridLayouts.at(0), QStringLiteral("\tT2600,F1500,T3000,T0"));
 
     // Dragged almost onto the column's left edge: the column keeps 80 twips.
     QTest::mouseMove(pic(), at(2600 + 20, y));
@@ -198,7 +198,7 @@ TEST_F(DtsGridTest, DraggingAHeaderBorderSetsTheWidth)
     ASSERT_TRUE(ui().guideLine()->isVisible());
     ui().MouseMove(1, 0, 30, y);
     ui().MouseMove(0, 0, 30, y);
-    EXPECT_EQ(list->state().GridSpecs.at(0), QStringLiteral("\tT80,F1500,T3000,T0"));
+    EXPECT_EQ(list->state().GridLayouts.at(0), QStringLiteral("\tT80,F1500,T3000,T0"));
 
     // Away from a border, or over a data row, the pointer is the default one.
     QTest::mouseMove(pic(), at(1000, y));

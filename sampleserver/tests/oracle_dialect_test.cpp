@@ -172,10 +172,10 @@ TEST_F(OracleServer, DictionaryFollowsTheObjects)
 
 TEST_F(OracleServer, PlsqlUnitsKeepTheirTextsLineByLine)
 {
-    const QString spec = QStringLiteral("PACKAGE pay AS\n  PROCEDURE raise(p NUMBER);\nEND pay;");
+    const QString header = QStringLiteral("PACKAGE pay AS\n  PROCEDURE raise(p NUMBER);\nEND pay;");
     const QString body = QStringLiteral("PACKAGE BODY pay AS\n  PROCEDURE raise(p NUMBER) IS\n  BEGIN\n    NULL;\n"
                                         "  END;\nEND pay;");
-    conn.Execute(QStringLiteral("CREATE OR REPLACE ") + spec + QStringLiteral("\n/\nCREATE OR REPLACE ") + body +
+    conn.Execute(QStringLiteral("CREATE OR REPLACE ") + header + QStringLiteral("\n/\nCREATE OR REPLACE ") + body +
                  QStringLiteral("\n/\nCREATE SEQUENCE AFTER_UNITS\n/\n"));
     ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
     auto text = [&](const char *type) {
@@ -186,7 +186,7 @@ TEST_F(OracleServer, PlsqlUnitsKeepTheirTextsLineByLine)
             all += rs.Fields()[0].Value().toString();
         return all;
     };
-    EXPECT_EQ(text("PACKAGE"), spec);
+    EXPECT_EQ(text("PACKAGE"), header);
     EXPECT_EQ(text("PACKAGE BODY"), body);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ALL_OBJECTS WHERE OBJECT_NAME = 'PAY'")), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ALL_SEQUENCES WHERE SEQUENCE_NAME = 'AFTER_UNITS'")),

@@ -1487,7 +1487,7 @@ void Parser::parseCreateSyntax(Stmt &s)
         if (!isNameToken(cur()) && cur().type != Token::Ident)
             syntaxError(cur());
         take();
-        // File specifications are accepted and ignored: a database is one file.
+        // File clauses (NAME, FILENAME, SIZE…) are accepted and ignored: a database is one file.
         while (cur().type != Token::End && !isStatementStart()) {
             if (cur().type == Token::LParen)
                 rawUntilBalanced();

@@ -59,10 +59,10 @@ QList<qint64> GridViewRows::MarkedRows() const
     return rows;
 }
 
-QString UpdateRowsText(RowSource &rows, const QString &spec, qint64 currentRow, const QList<qint64> &selection,
+QString UpdateRowsText(RowSource &rows, const QString &request, qint64 currentRow, const QList<qint64> &selection,
                        qint64 *lastRow)
 {
-    const QStringList parts = spec.split(QChar(0));
+    const QStringList parts = request.split(QChar(0));
     if (parts.size() < 4 || parts.at(0).isEmpty() || parts.at(1).size() < 2 || parts.at(2).size() < 2)
         return {};
     const QString table = parts.at(0);

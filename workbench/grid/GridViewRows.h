@@ -27,9 +27,9 @@ private:
     RecordsetModel *m_model;
 };
 
-// The UPDATE statements of MakeUpdateRows: spec is table, set column + flag, key column + flag, each ended by
+// The UPDATE statements of MakeUpdateRows: request is table, set column + flag, key column + flag, each ended by
 // the character 0; "" when a part is missing. lastRow receives the row the walk ended on.
-QString UpdateRowsText(RowSource &rows, const QString &spec, qint64 currentRow, const QList<qint64> &selection,
+QString UpdateRowsText(RowSource &rows, const QString &request, qint64 currentRow, const QList<qint64> &selection,
                        qint64 *lastRow = nullptr);
 
 } // namespace grid

@@ -1,4 +1,4 @@
-// The update dialog: one column of one row set by its key, or the spec for UPDATE statements of every row.
+// The update dialog: one column of one row set by its key, or the request for UPDATE statements of every row.
 #pragma once
 #include <QDialog>
 #include <QStringList>

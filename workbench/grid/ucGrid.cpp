@@ -576,11 +576,11 @@ void ucGrid::MakeUpdate()
         RunQuery(statement, false);
 }
 
-void ucGrid::MakeUpdateRows(const QString &spec)
+void ucGrid::MakeUpdateRows(const QString &request)
 {
     grid::GridViewRows rows(m_dtGrid, m_model);
     qint64 last = -1;
-    const QString text = grid::UpdateRowsText(rows, spec, currentRow(), rows.MarkedRows(), &last);
+    const QString text = grid::UpdateRowsText(rows, request, currentRow(), rows.MarkedRows(), &last);
     moveToRow(last);
     if (text.size() > 8)
         textutils::CopyToClipboard(text, QStringLiteral("UPDATE statements placed into ClipBoard."));

@@ -66,7 +66,7 @@ public:
     // Statement makers, the compare and the grid search's walk.
     void MakeInserts();
     void MakeUpdate();
-    void MakeUpdateRows(const QString &spec);
+    void MakeUpdateRows(const QString &request);
     void CompareGrids();
     // The grid search: the search dialog, then the walk over the current column; wrd preset as the text.
     void FindInPane(const QString &wrd);

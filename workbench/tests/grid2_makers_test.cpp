@@ -244,16 +244,16 @@ TEST(Grid2Insert, UpdateModeAndTheLibraryVariant)
     EXPECT_EQ(Walk(t, library).text.count(L("Insert into")), 2);
 }
 
-TEST(Grid2Update, RowsFromTheSpec)
+TEST(Grid2Update, RowsFromTheRequest)
 {
     TableRows t = Orders({{1, L("Ann")}, {2, L("O'Neil")}, {3, L("Cy")}, {4, std::nullopt}});
     const QChar z(0);
-    const QString spec = L("Orders") + z + L("Name'") + z + L("ID.") + z;
+    const QString request = L("Orders") + z + L("Name'") + z + L("ID.") + z;
     qint64 last = -1;
-    EXPECT_EQ(UpdateRowsText(t, spec, 0, {2, 0}, &last),
+    EXPECT_EQ(UpdateRowsText(t, request, 0, {2, 0}, &last),
               L("UPDATE Orders SET Name='Cy' WHERE ID=3") + CRLF + L("UPDATE Orders SET Name='Ann' WHERE ID=1") + CRLF);
     EXPECT_EQ(last, 0);
-    EXPECT_EQ(UpdateRowsText(t, spec, 1, {}),
+    EXPECT_EQ(UpdateRowsText(t, request, 1, {}),
               L("UPDATE Orders SET Name='O''Neil' WHERE ID=2") + CRLF + L("UPDATE Orders SET Name='Cy' WHERE ID=3") + CRLF
                   + L("UPDATE Orders SET Name=NULL WHERE ID=4") + CRLF);
     // A key quoted, names found without case.
