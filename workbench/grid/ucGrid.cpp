@@ -11,15 +11,15 @@
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
+#include "workbench/dialogs/frmHist.h"
+#include "workbench/dialogs/frmMsDet.h"
+#include "workbench/dialogs/frmSearch.h"
 #include "workbench/frmMDI.h"
 #include "workbench/grid/ConnectionChooser.h"
 #include "workbench/grid/GridCompare.h"
 #include "workbench/grid/GridViewRows.h"
 #include "workbench/grid/frmCompareDLG.h"
-#include "workbench/grid/frmHist.h"
 #include "workbench/grid/frmInsert.h"
-#include "workbench/grid/frmMsDet.h"
-#include "workbench/grid/frmSearch.h"
 #include "workbench/grid/frmUpdate.h"
 #include "workbench/shell/PopupMenu.h"
 #include "platform/system/Clipboard.h"
@@ -398,12 +398,16 @@ void ucGrid::mousePressEvent(QMouseEvent *event)
 
 void ucGrid::ShowQueryHistory()
 {
-    int index = 0;
+    QString text;
     {
-        grid::frmHist form(this);
-        index = form.Display(sHist, QStringLiteral("SQL"));
+        frmHist form(this);
+        const int index = int(form.Display(sHist, QStringLiteral("SQL")));
+        // The entry is read from the dialog's list before the dialog goes.
+        QStringList lines;
+        for (int i = 1; index >= 1 && i <= form.ucList->ListCount(); ++i)
+            lines << form.ucList->List(i);
+        text = grid::HistoryEntryAt(lines, index);
     }
-    const QString text = grid::HistoryEntryAt(grid::frmHist::Lines(sHist), index);
     if (text.size() < 2)
         return;
     RunQuery(text, false);
@@ -431,9 +435,9 @@ void ucGrid::cmdUc_Click()
     if (!QFileInfo::exists(guide)) {
         modal::MsgBox(guide + QStringLiteral(" doesn't exists."));
     } else if (QString text = textfiles::GetFileText(guide); !text.isEmpty()) {
-        grid::frmMsDet form(this);
-        qint32 unused = 0;
-        form.Display(text, 3, QStringLiteral("::"), GridConn, unused);
+        frmMsDet form(this);
+        QString word = QStringLiteral("::");
+        form.Display(text, 3, word, &GridConn);
     }
     m_txtSql->setFocus();
 }
@@ -592,7 +596,7 @@ void ucGrid::FindInPane(const QString &wrd)
     QString text = wrd.isEmpty() ? m_txtSql->SelText() : wrd;
     int kind = 0;
     {
-        grid::frmSearch form(this);
+        frmSearch form(this);
         kind = form.Display(text);
     }
     if (kind == 0 || text.isEmpty())
@@ -607,13 +611,14 @@ void ucGrid::FindInPane(const QString &wrd)
     InsText.clear();
     if (kind == 3)
         return;
-    qint32 answer = 0;
+    long answer = 0;
     {
-        grid::frmMsDet form(this);
-        form.Display(result, 3, QStringLiteral("::"), GridConn, answer);
+        frmMsDet form(this);
+        QString word = QStringLiteral("::");
+        answer = form.Display(result, 3, word, &GridConn);
     }
     if (answer > 0)
-        m_txtSql->SelStart(answer);
+        m_txtSql->SelStart(qint32(answer));
 }
 
 void ucGrid::CompareGrids()

@@ -10,6 +10,7 @@
 #include "workbench/explorer/ucExplore.h"
 #include "workbench/shell/RURereza.h"
 #include "tests/support/SampleServer.h"
+#include "workbench/tests/list_clicks.h"
 #include "workbench/tests/shell_test_support.h"
 
 #include <QFile>
@@ -74,13 +75,8 @@ protected:
     void doubleClickLine(ucListBox *list, int line)
     {
         list->SetStrPos(line);
-        const auto &st = list->state();
-        ASSERT_GE(line - st.iTopLine + 1, 1);
-        const QPoint p(forms::TwipsToPixels(st.TextLeft + 300),
-                       forms::TwipsToPixels(st.RowHeight * (line - st.iTopLine + 0.5)));
-        QTest::mouseClick(list->surface(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(list->surface(), Qt::LeftButton, {}, p);
-        QTest::mouseRelease(list->surface(), Qt::LeftButton, {}, p);
+        ASSERT_GE(line - list->state().iTopLine + 1, 1);
+        listclicks::DoubleClickLine(list, line);
     }
 
     int lineOf(const ucListBox *list, const QString &text) const { return int(linesOf(list).indexOf(text)) + 1; }

@@ -7,12 +7,13 @@
 #include "controls/ucListBox.h"
 #include "workbench/shell/PopupMenu.h"
 #include "workbench/dialogs/frmMenu.h"
+#include "workbench/dialogs/frmMsDet.h"
+#include "workbench/dialogs/frmSearch.h"
+#include "workbench/tests/list_clicks.h"
 #include "platform/system/Clipboard.h"
 #include "workbench/grid/RecordsetModel.h"
 #include "workbench/grid/frmCompareDLG.h"
 #include "workbench/grid/frmInsert.h"
-#include "workbench/grid/frmMsDet.h"
-#include "workbench/grid/frmSearch.h"
 #include "workbench/grid/frmUpdate.h"
 #include "workbench/grid/ucDBGrid.h"
 
@@ -20,11 +21,10 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
+#include <QApplication>
 #include <QPushButton>
-#include <QTest>
 #include <QRadioButton>
+#include <QTest>
 #include <QTableView>
 
 namespace {
@@ -345,95 +345,85 @@ TEST_F(Grid2Pane, WithoutAPartnerTheRowsTravelThroughTheClipboard)
     RURereza::UnloadMenu(true);
 }
 
+// The part of a look-up item before its hidden position.
+QString ItemTitle(const QString &item)
+{
+    return item.left(item.indexOf(QString(200, QLatin1Char(' ')) + QChar(1)));
+}
+
+QStringList ListLines(const ucListBox *list)
+{
+    QStringList out;
+    for (int i = 1; i <= list->ListCount(); ++i)
+        out << list->List(i);
+    return out;
+}
+
 TEST_F(Grid2Pane, FindInPaneShowsTheFoundRowsInTheLookUpDialog)
 {
     auto pane = makePane();
     pane->RunQuery(L("select * from Pets"), true);
     pane->dtGrid()->setCurrentIndex(pane->Model()->index(3, 1));
+    pane->txtSql()->Text(L("select * from Pets"));
     QStringList entries;
-    QString detail;
+    QStringList detail;
+    QString proposal;
     script->onForm = [&](QWidget *f) {
-        if (auto *s = qobject_cast<grid::frmSearch *>(f)) {
-            EXPECT_EQ(s->txtFind->text(), L("n"));
-            s->txtFind->setText(L("n/"));
-            s->opt[1]->setChecked(true); // from the first row
-            return int(QDialog::Accepted);
+        f->show();
+        QApplication::processEvents();
+        if (auto *s = qobject_cast<frmSearch *>(f)) {
+            proposal = s->txtSearch->currentText();
+            QTest::keyClick(s->txtSearch->lineEdit(), Qt::Key_End);
+            QTest::keyClicks(s->txtSearch->lineEdit(), L("/"));
+            listclicks::ClickMark(s->optFRow); // from the first row
+            QTest::mouseClick(s->cmdOk, Qt::LeftButton);
+            return 0;
         }
-        auto *d = qobject_cast<grid::frmMsDet *>(f);
+        auto *d = qobject_cast<frmMsDet *>(f);
         EXPECT_NE(d, nullptr);
         if (!d)
             return 0;
         EXPECT_EQ(d->windowTitle(), L("LookUp Dialog"));
-        for (int i = 0; i < d->lstMaster->count(); ++i)
-            entries << d->lstMaster->item(i)->text();
-        d->lstMaster->setCurrentRow(0);
-        detail = d->txtDetail->toPlainText();
-        return int(QDialog::Accepted);
+        for (const QString &item : ListLines(d->ucMast))
+            entries << ItemTitle(item);
+        detail = ListLines(d->ucDet);
+        listclicks::DoubleClickLine(d->ucDet, 2); // the row's line: the caret goes there
+        return 0;
     };
     pane->FindInPane(L("n"));
-    EXPECT_EQ(detail, L("::'Ann'\n1, 'Ann', 10.5, 'a'\n"));
+    EXPECT_EQ(proposal, L("n"));
+    EXPECT_EQ(detail, (QStringList{L("::'Ann'"), L("1, 'Ann', 10.5, 'a'")}));
     // Names ending in n: Ann only; "O'Neil" and the others do not.
     EXPECT_EQ(entries, QStringList{L("::'Ann'")});
+    EXPECT_EQ(pane->txtSql()->SelStart(), 1 + 9);
     EXPECT_TRUE(pane->InsText.isEmpty());
+    EXPECT_EQ(RURereza::SearchHistory, L("n/\r\n"));
 
     // Kind 3 stops on the found row and shows no list.
     script->onForm = [](QWidget *f) {
-        auto *s = qobject_cast<grid::frmSearch *>(f);
+        auto *s = qobject_cast<frmSearch *>(f);
         EXPECT_NE(s, nullptr);
         if (!s)
             return 0;
-        s->txtFind->setText(L("/ла"));
-        s->opt[2]->setChecked(true);
-        return int(QDialog::Accepted);
+        s->txtSearch->setEditText(L("/ла"));
+        EXPECT_TRUE(s->optCRow->isChecked()); // the current row is the start
+        QTest::mouseClick(s->cmdOk, Qt::LeftButton);
+        return 0;
     };
     pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
     const int forms = script->count(L("Form"));
     pane->FindInPane(QString());
     EXPECT_EQ(script->count(L("Form")), forms + 1);
     EXPECT_EQ(pane->dtGrid()->currentIndex().row(), 2);
-}
 
-TEST(Grid2LookUp, EntriesPositionsAndCompare)
-{
-    modal::ScopedScript script;
-    const QString text = L("::'A'\r\n1, 'A'\r\nxy::no\r\n :: two\r\n::ZZend");
-    QString detail;
-    script->onForm = [&](QWidget *f) {
-        auto *d = qobject_cast<grid::frmMsDet *>(f);
-        if (!d)
-            return 0;
-        EXPECT_EQ(d->lstMaster->count(), 3);
-        EXPECT_FALSE(d->cmdCompare->isVisibleTo(d));
-        d->lstMaster->setCurrentRow(1);
-        detail = d->txtDetail->toPlainText();
-        return int(QDialog::Accepted);
-    };
-    QString t = text;
-    qint32 result = 0;
-    {
-        grid::frmMsDet form;
-        form.Display(t, 3, L("::"), ado::Connection(), result);
-    }
-    EXPECT_EQ(result, text.indexOf(L(" :: two")) + 1);
-    EXPECT_EQ(detail, L(" :: two\n::ZZend"));
-
-    // With character 4 the Compare button takes two chosen entries and gives their heading codes.
+    // Cancel searches nothing.
     script->onForm = [](QWidget *f) {
-        auto *d = qobject_cast<grid::frmMsDet *>(f);
-        if (!d)
-            return 0;
-        EXPECT_TRUE(d->cmdCompare->isVisibleTo(d));
-        d->lstMaster->item(0)->setSelected(true);
-        QTest::mouseClick(d->cmdCompare, Qt::LeftButton);
-        EXPECT_EQ(d->result(), 0); // one chosen entry is refused
-        d->lstMaster->item(2)->setSelected(true);
-        QTest::mouseClick(d->cmdCompare, Qt::LeftButton);
-        return d->result();
+        if (auto *s = qobject_cast<frmSearch *>(f))
+            QTest::mouseClick(s->cmdCancel, Qt::LeftButton);
+        return 0;
     };
-    {
-        grid::frmMsDet form;
-        form.Display(t, 3, QString(QChar(4)) + L("::"), ado::Connection(), result);
-    }
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(t, L("'AZZ"));
+    pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
+    pane->FindInPane(L("Dee"));
+    EXPECT_EQ(script->count(L("Form")), forms + 2);
+    EXPECT_EQ(pane->dtGrid()->currentIndex().row(), 0);
 }

@@ -11,8 +11,9 @@
 #include "platform/text/TextFiles.h"
 #include "workbench/grid/QueryPlan.h"
 #include "workbench/grid/RecordsetModel.h"
-#include "workbench/grid/frmHist.h"
-#include "workbench/grid/frmSearch.h"
+#include "workbench/dialogs/frmHist.h"
+#include "workbench/dialogs/frmSearch.h"
+#include "workbench/tests/list_clicks.h"
 #include "workbench/shell/Catalogue.h"
 
 #include <QApplication>
@@ -51,11 +52,23 @@ protected:
     QStringList menuLines;
 };
 
+// The lines of a text as the history dialog's list shows them in a display style.
+QStringList shownLines(const QString &text, const QString &style = QStringLiteral("TEXT"))
+{
+    ucListBox list;
+    list.sGrid(style);
+    list.Text(text);
+    QStringList out;
+    for (int i = 1; i <= list.ListCount(); ++i)
+        out << list.List(i);
+    return out;
+}
+
 TEST(GridHistory, TheEntryOfAChosenLineIsTheQueryUnderItsTitle)
 {
     QString h = grid::HistoryWith(QString(), L("select 1\r\nfrom A"));
     h = grid::HistoryWith(h, L("select 2"));
-    const QStringList lines = grid::frmHist::Lines(h);
+    const QStringList lines = shownLines(h);
     // Newest first: title of "select 2", its text, title of the older query, its two lines.
     ASSERT_GE(lines.size(), 5);
     struct Case {
@@ -136,33 +149,39 @@ TEST_F(GridPanels, HistoryDialogRunsTheChosenEntryAgainOutsideTheHistory)
     sys::SetClipboardText(L("before"));
 
     QStringList shown;
-    auto pick = [&](int row, int result) {
-        script->onForm = [&shown, row, result](QWidget *f) {
-            auto *d = qobject_cast<grid::frmHist *>(f);
+    // Picks a line of the real dialog with a click and ends it with OK or Cancel.
+    auto pick = [&](int line, bool ok) {
+        script->onForm = [&shown, line, ok](QWidget *f) {
+            auto *d = qobject_cast<frmHist *>(f);
             EXPECT_NE(d, nullptr);
             if (!d)
                 return 0;
+            f->show();
+            QApplication::processEvents();
             shown.clear();
-            for (int i = 0; i < d->lstHist->count(); ++i)
-                shown << d->lstHist->item(i)->text();
-            d->lstHist->setCurrentRow(row);
-            return result;
+            for (int i = 1; i <= d->ucList->ListCount(); ++i)
+                shown << d->ucList->List(i);
+            d->ucList->SetStrPos(line);
+            listclicks::ClickLine(d->ucList, line);
+            QTest::mouseClick(ok ? d->cmdOk : d->cmdCancel, Qt::LeftButton);
+            return 0;
         };
     };
     // Cancelled: nothing runs.
-    pick(3, QDialog::Rejected);
+    pick(4, false);
     qint32 menu = 2;
     pane->ofMenu(menu);
     EXPECT_EQ(pane->Model()->rowCount(), 3);
     EXPECT_EQ(sys::ClipboardText(), L("before"));
 
     // The second line of the older entry: its whole text runs.
-    pick(4, QDialog::Accepted);
+    pick(5, true);
     pane->ofMenu(menu);
-    EXPECT_EQ(shown, grid::frmHist::Lines(hist));
+    // The entry is read from the dialog's SQL list, which shows the keywords in capitals.
+    EXPECT_EQ(shown, shownLines(hist, L("SQL")));
     ASSERT_EQ(pane->Model()->rowCount(), 2);
     EXPECT_EQ(pane->Model()->Captions(), QStringList{L("RegionID")});
-    EXPECT_EQ(sys::ClipboardText(), L("select RegionID from Regions\r\nwhere RegionID < 3\r\n"));
+    EXPECT_EQ(sys::ClipboardText(), L("SELECT RegionID FROM Regions\r\nWHERE RegionID < 3\r\n"));
     EXPECT_EQ(pane->sHist, hist);
 }
 
@@ -221,13 +240,14 @@ TEST_F(GridPanels, KeyPressAfterAKeyCommandIsSwallowedAndFindSearchesTheBox)
     // The find button's text search lists the lines of the SQL box that hold the text.
     pane->txtSql()->Text(L("select x\r\nfrom Regions"));
     script->onForm = [](QWidget *f) {
-        auto *d = qobject_cast<grid::frmSearch *>(f);
+        auto *d = qobject_cast<frmSearch *>(f);
         EXPECT_NE(d, nullptr);
         if (!d)
             return 0;
-        d->txtFind->setText(L("Regions"));
-        d->opt[0]->setChecked(true);
-        return int(QDialog::Accepted);
+        d->txtSearch->setEditText(L("Regions"));
+        listclicks::ClickMark(d->optText);
+        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        return 0;
     };
     QTest::mouseClick(pane->findChild<QToolButton *>(L("cmdFind")), Qt::LeftButton);
     ASSERT_EQ(pane->txtSql()->LineList()->count(), 1);
