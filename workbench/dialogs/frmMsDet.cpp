@@ -2,7 +2,6 @@
 
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
-#include "platform/automation/Automation.h"
 #include "platform/data/Ado.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
@@ -11,12 +10,15 @@
 #include "platform/text/TextUtils.h"
 #include "workbench/dialogs/MsDetText.h"
 #include "workbench/shell/Catalogue.h"
+#include "workbench/shell/ProcHeader.h"
 #include "workbench/shell/RURereza.h"
+#include "workbench/shell/WizardBridge.h"
 
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <cmath>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcMsDet, "talvo.dialogs.msdet")
 
@@ -291,8 +293,11 @@ void frmMsDet::cmdSelect_Click()
     }
     QString text;
     if (mKod == 2) {
-        // The call text needs a procedure-header parser this program does not have yet; the text is shown.
-        return;
+        ucMast_DblClick();
+        QString header;
+        for (int i = 1; i <= ucDet->ListCount(); ++i)
+            header += ucDet->List(i).trimmed() + CrLf;
+        text = ParseProcHeader(header, true).replace(CrLf, QStringLiteral(" "));
     }
     if (mKod == 1 || mKod == 4) {
         if (ucMast->ListIndex() < 1)
@@ -322,7 +327,7 @@ void frmMsDet::cmdGrid_Click()
         const QString sep(QChar(2));
         const QString params = CurServer + sep + CurDatabase + sep + sep + FixDots(currentMaster());
         const QString folder = mOra ? QStringLiteral("DBsProcOra") : QStringLiteral("DBsProc");
-        runWizard(params, ProgramFolder::file(QStringLiteral("\\WorkShop\\") + folder + QStringLiteral("\\TblKeys.txt")));
+        runWizard(params, GetLvPath() + QStringLiteral("/WorkShop/") + folder + QStringLiteral("/TblKeys.txt"));
     }
 }
 
@@ -345,10 +350,12 @@ void frmMsDet::runWizard(const QString &params, const QString &script)
 {
     if (!LangObj)
         return;
-    QVariantList put{QStringLiteral("PutParams:") + params, LangCtx};
-    automation::CallByName(LangObj, QStringLiteral("Command"), put);
-    QVariantList run{QStringLiteral("RUN:") + script, LangCtx};
-    automation::CallByName(LangObj, QStringLiteral("Command"), run);
+    LangCommand(QStringLiteral("PutParams:") + params);
+    // The script reads the table through the dialog's connection, lent for the run only.
+    std::optional<ConnectionLoan> loan;
+    if (mCnn)
+        loan.emplace(*mCnn);
+    LangCommand(QStringLiteral("RUN:") + script);
 }
 
 void frmMsDet::cmdCancel_Click()

@@ -13,11 +13,15 @@
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
 #include "tests/support/SampleServer.h"
+#include "platform/ProgramFolder.h"
+#include "workbench/tests/fake_wizard.h"
+#include "workbench/tests/list_clicks.h"
 #include "workbench/tests/shell_test_support.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -143,21 +147,8 @@ protected:
     void SetUp() override { ResetSharedState(); }
     modal::ScopedScript script;
 
-    static QPoint rowPoint(ucListBox *l, int row)
-    {
-        return {forms::TwipsToPixels(l->state().TextLeft + 300),
-                forms::TwipsToPixels(l->state().RowHeight * (row - 0.5))};
-    }
-    static void clickRow(ucListBox *l, int row)
-    {
-        QTest::mouseClick(l->surface(), Qt::LeftButton, {}, rowPoint(l, row));
-    }
-    static void dblClickRow(ucListBox *l, int row)
-    {
-        clickRow(l, row);
-        QTest::mouseDClick(l->surface(), Qt::LeftButton, {}, rowPoint(l, row));
-        QTest::mouseRelease(l->surface(), Qt::LeftButton, {}, rowPoint(l, row));
-    }
+    static void clickRow(ucListBox *l, int row) { listclicks::ClickLine(l, row); }
+    static void dblClickRow(ucListBox *l, int row) { listclicks::DoubleClickLine(l, row); }
     // Runs Display with the form shown while drive acts on it.
     long display(QString &master, long kod, QString word, const std::function<void(frmMsDet &)> &drive,
                  ado::Connection *cnn = nullptr)
@@ -349,4 +340,57 @@ TEST_F(MsDetSample, ProceduresShowAndCopyTheirTextAndTriggersHaveNoParams)
     EXPECT_EQ(r4, 0);
 }
 
+TEST_F(MsDetSample, ParamsPutsTheCallOfTheProcedureOnTheClipboard)
+{
+    GetProcList(conn);
+    QString procs = CatalogResult;
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    const long r = display(procs, 2, QStringLiteral("spCustomerOrders"), [&](frmMsDet &d) {
+        QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
+    }, &conn);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Select placed into ClipBoard."));
+    const QString call = QApplication::clipboard()->text();
+    EXPECT_TRUE(call.startsWith(QStringLiteral("Exec "))) << call.toStdString();
+    for (const char *part : {"spCustomerOrders", "@CustomerID", "@FromDate", "@ToDate"})
+        EXPECT_TRUE(call.contains(QLatin1String(part))) << part << ": " << call.toStdString();
+    EXPECT_FALSE(call.contains(CRLF));
+}
+
+TEST_F(MsDetSample, MoreAndDataRunTheirScriptsOnTheLentConnection)
+{
+    FakeWizard wizard;
+    FakeWizard::calls.clear();
+    FakeWizard::answers = {{QStringLiteral("GetParams:"), QStringLiteral("/lv")}};
+    LangObj = &wizard;
+    CurServer = QStringLiteral("SAMPLE");
+    CurDatabase = QStringLiteral("Sales");
+    GetTableList(QStringLiteral("TABLE"), conn);
+    QString tables = CatalogResult;
+    bool open = false;
+    display(tables, 1, QStringLiteral("Orders"), [&](frmMsDet &d) {
+        QTest::mouseClick(d.cmdGrid, Qt::LeftButton);
+        QTest::mouseClick(d.cmdData, Qt::LeftButton);
+        open = d.isVisible();
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    }, &conn);
+    LangObj = nullptr;
+    EXPECT_TRUE(open) << "the scripts leave the dialog open";
+    const QString sep(QChar(2));
+    const QStringList runs = FakeWizard::calls.filter(QRegularExpression(QStringLiteral("^(Connect|Command (PutParams|RUN):)")));
+    EXPECT_EQ(runs, (QStringList{
+                        QStringLiteral("Command PutParams:SAMPLE") + sep + QStringLiteral("Sales") + sep + sep + QStringLiteral("Orders"),
+                        QStringLiteral("Connect Set:"),
+                        QStringLiteral("Command RUN:/lv/WorkShop/DBsProc/TblKeys.txt"),
+                        QStringLiteral("Connect Reset:"),
+                        QStringLiteral("Command PutParams:SAMPLE") + sep + QStringLiteral("Sales") + sep + QStringLiteral("Orders") + sep + QStringLiteral("MSSQL"),
+                        QStringLiteral("Connect Set:"),
+                        QStringLiteral("Command RUN:") + ProgramFolder::file(QStringLiteral("\\Settings\\ShowGrid.kvz")),
+                        QStringLiteral("Connect Reset:"),
+                    }));
+    EXPECT_TRUE(FakeWizard::lentConnection);
+}
+
 } // namespace
+
+#include "moc_fake_wizard.cpp"
