@@ -11,7 +11,9 @@
 #include "platform/system/Process.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
+#include "workbench/dialogs/frmNotes.h"
 #include "workbench/frmMDI.h"
+#include "workbench/objedit/CaretWord.h"
 #include "workbench/objedit/DbSave.h"
 #include "workbench/objedit/EditFiles.h"
 #include "workbench/objedit/EditOperations.h"
@@ -93,6 +95,7 @@ ucEdit::ucEdit(QWidget *parent) : QWidget(parent)
     connect(m_txtEdit, &ucEditor::Search, this, &ucEdit::txtEdit_Search);
     connect(m_txtEdit, &ucEditor::OpenScript, this, &ucEdit::txtEdit_OpenScript);
     connect(m_txtEdit, &ucEditor::CodeGotFocus, this, &ucEdit::txtEdit_CodeGotFocus);
+    connect(m_txtEdit, &ucEditor::KeyDown, this, &ucEdit::txtEdit_KeyDown);
     connect(m_txtEdit, &ucEditor::KeyPress, this, [this](int &ascii) {
         if (SkipKeyPress) {
             SkipKeyPress = false;
@@ -573,6 +576,29 @@ void ucEdit::PaneKeyDown(int keyCode, int shift)
         if (Len(sel) >= 2)
             m_txtEdit->InsertText(0, textutils::ToggleCase(sel));
     }
+}
+
+void ucEdit::txtEdit_KeyDown(int &keyCode, int &shift)
+{
+    if (keyCode == 119 && shift == 0) {
+        keyCode = 0;
+        ShowNotes();
+    }
+}
+
+void ucEdit::ShowNotes()
+{
+    const QString word = objedit::CaretWord(*m_txtEdit, false, false, us_Ver == QLatin1String("ORACLE"));
+    QString answer;
+    {
+        frmNotes form(this);
+        answer = form.Display(word);
+    }
+    if (answer.isEmpty())
+        return;
+    const qint32 at = m_txtEdit->SelStart();
+    m_txtEdit->InsertText(0, answer);
+    m_txtEdit->SelStart(at + Len(answer));
 }
 
 void ucEdit::PaneKeyUp(int keyCode, int shift)

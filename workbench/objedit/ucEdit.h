@@ -95,6 +95,10 @@ public:
     // Key handling of the pane's controls (previewed from the editor and the small controls).
     void PaneKeyDown(int keyCode, int shift);
     void PaneKeyUp(int keyCode, int shift);
+    // The editor's keys that the control leaves to the pane (F8: the notes).
+    void txtEdit_KeyDown(int &keyCode, int &shift);
+    // The notes dialog for the word at the caret; a picked note is inserted there.
+    void ShowNotes();
 
     // The 1.5 s guard of F2 reads this clock (the system's tick count unless replaced).
     std::function<quint32()> TickCount;
