@@ -341,9 +341,10 @@ void ucExplore::ofMenu(qint32 &n)
         optTables->setChecked(true);
         break;
     case 8: RunFavouritesWizard(); break;
+    case 9: FindInTexts(); break;
     case 10: RunRunnerWizard(QString()); break;
     default:
-        // 0, 2, 3, 5 and 9 act on objects (help, viewer, debugger, drop, text search): not in this window yet.
+        // 0, 2, 3 and 5 act on objects (help, viewer, debugger, drop): not in this window yet.
         if (n >= 0 && n <= 10)
             qCInfo(lcExplorer) << "menu command" << n << "is not in this build";
         break;
@@ -471,6 +472,8 @@ bool ucExplore::eventFilter(QObject *watched, QEvent *event)
             RunSaveProcHook();
         else if (key == Qt::Key_F3)
             ShowInFileViewer(false);
+        else if (key == Qt::Key_F7)
+            FindInTexts();
     }
     return QWidget::eventFilter(watched, event);
 }

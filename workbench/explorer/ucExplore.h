@@ -7,6 +7,7 @@
 #include "platform/data/Ado.h"
 #include "workbench/explorer/ListSnapshots.h"
 #include "workbench/explorer/ObjectHistory.h"
+#include "workbench/explorer/TextSearch.h"
 
 #include <QLoggingCategory>
 #include <QPixmap>
@@ -100,6 +101,15 @@ public:
     void chkMax_Click();
     void LogOpenedObject();
 
+    // ---- search in object texts
+    // The Find command: the find dialog, then the search of its answer.
+    void FindInTexts();
+    // Searches the object texts for query (Chr(1) first when it comes from the find dialog, "*" then searches
+    // the clipboard's words); options: 10 for a report plus 1 for whole words.
+    void SearchTexts(QString query, qint32 options, bool keepComments);
+    // A list's request to search the texts for one word: whole words, no report, comments skipped.
+    void searchWord(const QString &word);
+
     // ---- state read by the shell's neighbours and the tests
     QString Server() const { return mServer; }
     QString DataBase() const { return mDataBase; }
@@ -177,6 +187,21 @@ private:
     QString currentLine(const ucListBox *list) const;
     ucListBox *activeList() const;
     void setListHeights(double h);
+    enum class SearchPhase { Procedures, Triggers, Views };
+    // What one search carries from list to list.
+    struct SearchRun {
+        explorer::SearchQuery query;
+        bool whole = false;
+        bool report = false;
+        bool keepComments = true;
+        bool clipboard = false;
+        bool selection = false;
+        QStringList words;
+        QString caption;
+        QString reportText;
+        int hits = 0;
+    };
+    void scanNames(const QString &names, SearchPhase phase, SearchRun &run);
 
     // module variables
     qint32 gWdt = 0;

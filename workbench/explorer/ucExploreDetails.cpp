@@ -41,7 +41,10 @@ void ucExplore::wireLists()
         connect(list, &ucListBox::Search, this, [this](const QString &word) {
             if (AscW(word) == 0 && !word.isEmpty())
                 cmdOpen_Click();
+            else if (AscW(word) == 2)
+                searchWord(Mid(word, 2));
         });
+        connect(list, &ucListBox::DBSearch, this, &ucExplore::searchWord);
     }
     connect(ucText, &ucListBox::DblClick, this, [this] {
         chkMax->setChecked(!chkMax->isChecked());
@@ -63,6 +66,8 @@ void ucExplore::wireLists()
     connect(ucText, &ucListBox::Search, this, [this](const QString &word) {
         if (!word.isEmpty() && AscW(word) == 0)
             GoToObject(word);
+        else if (AscW(word) == 2)
+            searchWord(Mid(word, 2));
     });
     connect(ucText, &ucListBox::DBSearch, this, &ucExplore::GoToObject);
 }

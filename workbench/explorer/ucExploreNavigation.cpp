@@ -143,6 +143,8 @@ void ucExplore::ToolbarClick(const QString &key)
     } else if (key == QLatin1String("Grid")) {
         PutDBParams();
         openIn(Tool::Grid, QString());
+    } else if (key == QLatin1String("Find")) {
+        FindInTexts();
     } else if (key == QLatin1String("Left")) {
         HistoryPrevious();
     } else if (key == QLatin1String("Right")) {
