@@ -1,0 +1,105 @@
+// Snapshot scenes of the workbench dialogs, each filled with sample data as its callers fill it. Display runs
+// against a scripted seam that answers at once; the filled form is then shown for the picture.
+#include "platform/data/Ado.h"
+#include "platform/modal/Modal.h"
+#include "platform/snapshot/Scenes.h"
+#include "workbench/dialogs/frmFind.h"
+#include "workbench/dialogs/frmHist.h"
+#include "workbench/dialogs/frmMenu.h"
+#include "workbench/dialogs/frmMsDet.h"
+#include "workbench/dialogs/frmNotes.h"
+#include "workbench/dialogs/frmSearch.h"
+#include "workbench/shell/Catalogue.h"
+#include "workbench/shell/Profiles.h"
+#include "workbench/shell/RURereza.h"
+
+namespace {
+
+using namespace RURereza;
+
+// A seam that leaves every dialog open as Display filled it.
+void quietSeam()
+{
+    static modal::ScriptedModal script;
+    script.onForm = [](QWidget *) { return 0; };
+    modal::setHandler(&script);
+    ResetSharedState();
+}
+
+const scenes::Registrar lookUp(
+    QStringLiteral("dialogs-msdet-lookup"), QStringLiteral("The look-up dialog listing the sections of a guide text"), [] {
+        quietSeam();
+        auto *f = new frmMsDet;
+        QString text = QStringLiteral(
+            "::Tables and fields\r\nAlt+T shows the tables of the database.\r\nPick one to see its fields.\r\n"
+            "::Procedures\r\nAlt+P lists the procedures; Copy puts a text on the clipboard.\r\n"
+            "::Grid search\r\nF3 in the grid searches the current column.\r\n"
+            "::Notes\r\nF8 in the editor opens the notes.\r\n<HREF=NELGAR:Virmont.nlg>Open the guide");
+        QString word = QStringLiteral("::");
+        f->Display(text, 3, word, nullptr);
+        return f;
+    });
+
+const scenes::Registrar tables(
+    QStringLiteral("dialogs-msdet-tables"), QStringLiteral("The tables dialog on SAMPLE/Sales with the fields of Orders"), [] {
+        quietSeam();
+        LoadProfile(QStringLiteral("MSSQL"));
+        ProfileKind = QStringLiteral("MSSQL");
+        static ado::Connection conn;
+        conn.Open(GetProfileItem(QStringLiteral("Connect"), QStringLiteral("Initial Catalog=Sales;Data Source=SAMPLE;")));
+        GetTableList(QStringLiteral("TABLE"), conn);
+        QString list = CatalogResult;
+        QString word = QStringLiteral("Orders");
+        auto *f = new frmMsDet;
+        f->Display(list, 1, word, &conn);
+        return f;
+    });
+
+const scenes::Registrar menu(
+    QStringLiteral("dialogs-menu"), QStringLiteral("The pop-up menu with emphasised items"), [] {
+        quietSeam();
+        auto *f = new frmMenu;
+        f->Display(QStringLiteral("/+\\Copy/-\\ selected files into ClipBoard\\WEB\r\n/+\\Paste/-\\ files from ClipBoard\r\n"
+                                  "/+\\View/-\\ file names from ClipBoard\r\nCompare only /+\\Names/-\\\r\nCompare Byte by Byte"));
+        return f;
+    });
+
+const scenes::Registrar hist(
+    QStringLiteral("dialogs-hist"), QStringLiteral("The history picker with two queries of the grid"), [] {
+        quietSeam();
+        auto *f = new frmHist;
+        f->Display(QStringLiteral("::select * from Shippers\r\nselect * from Shippers\r\n"
+                                  "::select RegionID from Regions\r\nselect RegionID from Regions\r\nwhere RegionID < 3"),
+                   QStringLiteral("SQL"));
+        return f;
+    });
+
+const scenes::Registrar find(
+    QStringLiteral("dialogs-find"), QStringLiteral("The find dialog in replace mode with a history"), [] {
+        quietSeam();
+        auto *f = new frmFind;
+        QString hist = QStringLiteral("Orders\r\nCustomerID\r\nUPDATE && Orders\r\n");
+        f->Display(QString(QChar(1)) + QStringLiteral("CustomerID"), hist);
+        return f;
+    });
+
+const scenes::Registrar search(
+    QStringLiteral("dialogs-search"), QStringLiteral("The grid's search dialog with the run's history"), [] {
+        quietSeam();
+        SearchHistory = QStringLiteral("Ann\r\nСмирнов\r\n");
+        auto *f = new frmSearch;
+        QString text = QStringLiteral("Dee");
+        f->Display(text);
+        return f;
+    });
+
+const scenes::Registrar notes(
+    QStringLiteral("dialogs-notes"), QStringLiteral("The notes window with three notes"), [] {
+        quietSeam();
+        NotesText = QStringLiteral("select * from Orders where OrderID = @id\r\nSet NoCount On\r\n-- TODO: Наталья");
+        auto *f = new frmNotes;
+        f->Display(QStringLiteral("CustomerID"));
+        return f;
+    });
+
+} // namespace
