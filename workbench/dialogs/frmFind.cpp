@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +98,8 @@ QString frmFind::Display(QString strIn, QString &sHist)
             strIn.remove(0, 1);
             chkReport->hide();
             lblRepl->move(Px(90), Px(920));
+            // The caption is shown whole, whatever the font.
+            lblRepl->resize(std::max(lblRepl->width(), lblRepl->sizeHint().width()), lblRepl->height());
             lblRepl->show();
             txtRepl->setGeometry(lblRepl->geometry().right() + Px(60), Px(920), txtFind->width(), txtFind->height());
             txtRepl->show();
