@@ -263,4 +263,25 @@ TEST_F(ExplorerSearch, SelectedProceduresAloneAreSearched)
     EXPECT_NE(ex->lblOpen->text(), QStringLiteral("Report"));
 }
 
+TEST_F(ExplorerSearch, CancelStopsBeforeTheNextObjectAndAListAsksForOneWord)
+{
+    connectTo();
+    ASSERT_TRUE(ex->Connected());
+    const int procs = ex->ucProc->ListCount();
+    ASSERT_GT(procs, 5);
+    // The stop button, pressed while the first object is read: the lists keep what was found before it.
+    QMetaObject::invokeMethod(ex->cmdCancel, "click", Qt::QueuedConnection);
+    ex->SearchTexts(QString(QChar(1)) + QStringLiteral("SELECT"), 0, true);
+    EXPECT_LE(linesOf(ex->ucProc).size(), 1);
+    EXPECT_TRUE(linesOf(ex->ucTable).join(QString()).isEmpty());
+    EXPECT_FALSE(ex->Frame->isVisible());
+
+    // A list's search request: whole words, comments skipped, no report.
+    emit ex->ucTable->DBSearch(QStringLiteral("vwOrderTotals"));
+    EXPECT_EQ(linesOf(ex->ucProc).size(), 4);
+    EXPECT_TRUE(linesOf(ex->ucProc).contains(QStringLiteral("spSalesByYear")));
+    EXPECT_EQ(ex->lblProc->text(), QStringLiteral("VWORDERTOTALS"));
+    EXPECT_EQ(linesOf(ex->ucText).value(0), QStringLiteral("Views:"));
+}
+
 } // namespace
