@@ -1,10 +1,14 @@
 #include "sampleserver/oracle/OracleProvider.h"
 #include "sampleserver/oracle/OracleFunctions.h"
+#include "sampleserver/oracle/OracleRewrite.h"
+#include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleText.h"
+#include "sampleserver/oracle/SqliteRun.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <functional>
 #include <sqlite3.h>
@@ -43,8 +47,7 @@ QStringList DictionaryViews(const QStringList &owners, const QStringList &schema
                                   "('table', 'view') AND t.name NOT LIKE 'TALVO$%%' AND t.name <> 'DUAL'")
                        .arg(o, m, quotedText(schemas[i]));
         views << QStringLiteral("SELECT %1 AS OWNER, name AS VIEW_NAME, sql AS TEXT FROM %2 WHERE type = 'view' AND name <> 'DUAL'").arg(o, m);
-        sequences << QStringLiteral("SELECT %1 AS SEQUENCE_OWNER, SEQUENCE_NAME, INCREMENT_BY, NEXT_NUMBER AS "
-                                    "LAST_NUMBER FROM %2").arg(o, seq);
+        sequences << QStringLiteral("SELECT %1 AS SEQUENCE_OWNER, %2 FROM %3").arg(o, oracle::SequenceDictionaryColumns(), seq);
         objects << QStringLiteral("SELECT %1 AS OWNER, name AS OBJECT_NAME, upper(type) AS OBJECT_TYPE, 'VALID' AS "
                                   "STATUS FROM %2 WHERE type IN ('table', 'view', 'trigger', 'index') AND name NOT "
                                   "LIKE 'sqlite\\_%%' ESCAPE '\\' AND name NOT LIKE 'TALVO$%%' AND name <> 'DUAL' UNION ALL SELECT %1, SEQUENCE_NAME, "
@@ -162,7 +165,7 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(m_db, 5000);
-        if (!oracle::RegisterFunctions(m_db) ||
+        if (!oracle::RegisterFunctions(m_db) || !oracle::RegisterRownum(m_db, &m_rownum) ||
             sqlite3_create_function(m_db, "NEXTVAL", 2, SQLITE_UTF8, this, &OracleProvider::nextval, nullptr,
                                     nullptr) != SQLITE_OK ||
             sqlite3_create_function(m_db, "CURRVAL", 2, SQLITE_UTF8, this, &OracleProvider::currval, nullptr,
@@ -198,14 +201,18 @@ public:
             setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (NAME TEXT NOT NULL, TYPE TEXT NOT NULL, LINE "
                                     "INTEGER NOT NULL, TEXT TEXT, PRIMARY KEY (NAME, TYPE, LINE))")
                          .arg(quotedName(schema), QLatin1String(kSource));
-            setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (SEQUENCE_NAME TEXT PRIMARY KEY, NEXT_NUMBER "
-                                    "INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)")
-                         .arg(quotedName(schema), QLatin1String(kSequences));
         }
         setup << DictionaryViews(owners, schemas, m_owner);
+        for (const QString &schema : schemas) {
+            const QString err = oracle::SetUpSequenceTable(m_db, schema);
+            if (!err.isEmpty()) {
+                close();
+                return err;
+            }
+        }
         for (const QString &sql : setup) {
-            if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-                const QString err = sqliteError(m_db);
+            const QString err = oracle::Run(m_db, sql);
+            if (!err.isEmpty()) {
                 close();
                 return err;
             }
@@ -233,7 +240,10 @@ public:
             return r;
         }
         for (const QString &statement : oracle::SplitStatements(commandText)) {
-            if (!runStatement(oracle::RewriteStatement(statement), &r))
+            m_rownum.taken.clear();
+            // A PL/SQL unit is kept as written; the rest is put into words SQLite runs.
+            const QString sql = oracle::IsPlsqlUnit(statement) ? statement : rewrite(statement);
+            if (!runStatement(sql, &r))
                 break;  // what ran before stays; the failing statement changed nothing
         }
         return r;
@@ -246,6 +256,14 @@ public:
     }
 
 private:
+    static QString rewrite(const QString &statement)
+    {
+        // Block numbers from a random start, so that the blocks of stored views and of the statement differ.
+        const quint32 firstBlock = QRandomGenerator::global()->bounded(1u << 30);
+        return oracle::RewriteStatement(oracle::RewriteRownum(
+            oracle::RewriteConcat(oracle::RewriteEmptyStrings(statement)), firstBlock));
+    }
+
     // The schema an owner's objects live in on this connection; "" for no such owner.
     QString schemaOf(const QString &owner) const
     {
@@ -266,47 +284,16 @@ private:
         return quotedName(schema) + QLatin1Char('.') + QLatin1String(table);
     }
 
-    // CREATE SEQUENCE [owner.]name [START WITH n] [INCREMENT BY n] and DROP SEQUENCE; false when sql is neither.
+    // CREATE, ALTER and DROP SEQUENCE; false when sql is none of them.
     bool sequenceStatement(const QString &sql, ado::ExecResult *r)
     {
-        static const QRegularExpression create(
-            QStringLiteral("^CREATE\\s+SEQUENCE\\s+(?:(\\w+)\\.)?(\\w+)((?:\\s+(?:START\\s+WITH\\s+-?\\d+|INCREMENT\\s+BY\\s+"
-                           "-?\\d+|NOCACHE|CACHE\\s+\\d+|NOCYCLE|NOORDER|ORDER|NOMAXVALUE|NOMINVALUE))*)\\s*$"),
-            QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression drop(QStringLiteral("^DROP\\s+SEQUENCE\\s+(?:(\\w+)\\.)?(\\w+)\\s*$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression start(QStringLiteral("START\\s+WITH\\s+(-?\\d+)"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression step(QStringLiteral("INCREMENT\\s+BY\\s+(-?\\d+)"), QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch c = create.match(sql);
-        const QRegularExpressionMatch d = c.hasMatch() ? c : drop.match(sql);
-        if (!d.hasMatch()) {
-            if (!sql.contains(QRegularExpression(QStringLiteral("^(CREATE|ALTER|DROP)\\s+SEQUENCE\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption)))
-                return false;
-            fail(r, QStringLiteral("ORA-00900: this form of the SEQUENCE statement is not supported by the embedded server"));
+        const oracle::SequenceStatement s = oracle::ParseSequenceStatement(sql);
+        if (s.kind == oracle::SequenceStatement::None)
+            return false;
+        const QString table = s.error.isEmpty() ? ownerTable(s.owner, kSequences, r) : QString();
+        if (s.error.isEmpty() && table.isEmpty())
             return true;
-        }
-        const QString table = ownerTable(d.captured(1), kSequences, r);
-        if (table.isEmpty())
-            return true;
-        const QString name = d.captured(2).toUpper();
-        QString err;
-        if (c.hasMatch()) {
-            const QRegularExpressionMatch s = start.match(c.captured(3));
-            const QRegularExpressionMatch i = step.match(c.captured(3));
-            const qint64 by = i.hasMatch() ? i.captured(1).toLongLong() : 1;
-            if (by == 0) {
-                fail(r, QStringLiteral("ORA-04002: INCREMENT must be a non-zero integer"));
-                return true;
-            }
-            err = run(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3)").arg(table),
-                      {name, s.hasMatch() ? s.captured(1).toLongLong() : 1, by});
-            if (!err.isEmpty())
-                err = QStringLiteral("ORA-00955: name is already used by an existing object");
-        } else if (run(QStringLiteral("DELETE FROM %1 WHERE SEQUENCE_NAME = ?1").arg(table), {name}).isEmpty() &&
-                   sqlite3_changes(m_db) == 0) {
-            err = QStringLiteral("ORA-02289: sequence does not exist");
-        }
+        const QString err = oracle::ApplySequenceStatement(m_db, table, s);
         if (!err.isEmpty())
             fail(r, err);
         return true;
@@ -348,14 +335,13 @@ private:
         const QString name = argText(argv[1]);
         const QString schema = self->schemaOf(owner);
         qint64 value = 0;
-        const QString err = schema.isEmpty()
-                                ? QStringLiteral("no schema")
-                                : self->run(QStringLiteral("UPDATE %1.%2 SET NEXT_NUMBER = NEXT_NUMBER + INCREMENT_BY "
-                                                           "WHERE SEQUENCE_NAME = ?1 RETURNING NEXT_NUMBER - INCREMENT_BY")
-                                                .arg(quotedName(schema), QLatin1String(kSequences)),
-                                            {name}, &value);
-        if (!err.isEmpty() || sqlite3_changes(self->m_db) == 0) {
-            sqlite3_result_error(ctx, "ORA-02289: sequence does not exist", -1);
+        const QString err = schema.isEmpty() ? QStringLiteral("ORA-02289: sequence does not exist")
+                                             : oracle::NextSequenceValue(self->m_db, quotedName(schema) + QLatin1Char('.') +
+                                                                                     QLatin1String(kSequences),
+                                                                         name, &value);
+        if (!err.isEmpty()) {
+            const QByteArray msg = err.toUtf8();
+            sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
             return;
         }
         self->m_currval.insert(owner + QLatin1Char('.') + name, value);
@@ -507,6 +493,7 @@ private:
     QString m_owner;
     QStringList m_owners;
     QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
+    oracle::RownumCounters m_rownum;
     sqlite3 *m_db = nullptr;
 };
 
