@@ -431,6 +431,16 @@ private:
 
 } // namespace
 
+QString RewriteBareNames(const QString &statement)
+{
+    const Tokens t(statement);
+    QString out;
+    out.reserve(statement.size());
+    for (qsizetype i = 0; i < t.size(); ++i)
+        out += t[i].kind == Token::Word ? t.text(i).toString().toUpper() : t.text(i).toString();
+    return out;
+}
+
 QString RewriteEmptyStrings(const QString &statement)
 {
     if (!statement.contains(QLatin1String("''")))

@@ -5,6 +5,9 @@
 
 namespace oracle {
 
+// Oracle folds bare names to capitals, so that "create table emp" makes EMP; quoted names stay as written.
+QString RewriteBareNames(const QString &statement);
+
 // Oracle keeps no empty strings: the literal '' is NULL.
 QString RewriteEmptyStrings(const QString &statement);
 

@@ -8,7 +8,6 @@ namespace oracle {
 
 namespace {
 
-constexpr auto kTable = "TALVO$SEQUENCES";
 // The bounds stay one inside the 64-bit range, so that a step past the range (saturated to it) is past every bound.
 constexpr qint64 kLowest = std::numeric_limits<qint64>::min() + 1;
 constexpr qint64 kHighest = std::numeric_limits<qint64>::max() - 1;
@@ -62,14 +61,14 @@ QVariant boundValue(const std::optional<qint64> &given, bool none, const QVarian
 
 QString SetUpSequenceTable(sqlite3 *db, const QString &schema)
 {
-    const QString table = quotedName(schema) + QLatin1Char('.') + QLatin1String(kTable);
+    const QString table = quotedName(schema) + QLatin1Char('.') + QLatin1String(kSequenceTable);
     QString err = Run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (SEQUENCE_NAME TEXT PRIMARY KEY, NEXT_NUMBER "
                                          "INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL, MIN_VALUE INTEGER, MAX_VALUE "
                                          "INTEGER, CYCLE_FLAG TEXT NOT NULL DEFAULT 'N')").arg(table));
     QList<QVariantList> rows;
     if (err.isEmpty())
         err = Run(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?1, ?2) WHERE name = 'CYCLE_FLAG'"),
-                  {QString::fromLatin1(kTable), schema}, &rows);
+                  {QString::fromLatin1(kSequenceTable), schema}, &rows);
     // A file written before the bounds were kept.
     if (err.isEmpty() && !rows.isEmpty() && rows[0][0].toInt() == 0) {
         for (const char *column : {"MIN_VALUE INTEGER", "MAX_VALUE INTEGER", "CYCLE_FLAG TEXT NOT NULL DEFAULT 'N'"})

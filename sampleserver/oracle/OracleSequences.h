@@ -8,6 +8,9 @@ struct sqlite3;
 
 namespace oracle {
 
+// Each owner's sequences, in a table of its file that the dictionary leaves out of its tables.
+inline constexpr char kSequenceTable[] = "TALVO$SEQUENCES";
+
 // Creates the engine table of sequences in the schema, or brings an older one up to date; "" or the error.
 QString SetUpSequenceTable(sqlite3 *db, const QString &schema);
 
