@@ -490,4 +490,38 @@ QString Dictionary::dropUnit(const QString &owner, const QString &type, const QS
     return err;
 }
 
+QString Dictionary::keyNamed(const QString &tableName, const QStringList &columns) const
+{
+    for (qsizetype i = 0; i < m_schemas.size(); ++i) {
+        QList<QVariantList> keys;
+        Run(m_db, QStringLiteral("SELECT k.CONSTRAINT_NAME, group_concat(c.COLUMN_NAME, '|') FROM (SELECT * FROM %1 WHERE "
+                                 "upper(TABLE_NAME) = upper(?1) AND CONSTRAINT_TYPE IN ('P', 'U')) k JOIN (SELECT * FROM %2 "
+                                 "ORDER BY POSITION) c ON c.CONSTRAINT_NAME = k.CONSTRAINT_NAME GROUP BY k.CONSTRAINT_NAME")
+                      .arg(table(m_schemas[i], kConstraints), table(m_schemas[i], kConsColumns)),
+            {tableName}, &keys);
+        for (const QVariantList &k : keys)
+            if (k[1].toString().split(QLatin1Char('|')) == columns)
+                return m_owners[i] + QLatin1Char('.') + k[0].toString();
+    }
+    return {};
+}
+
+QString Dictionary::ownerOfTable(const QString &tableName) const
+{
+    for (qsizetype i = 0; i < m_schemas.size(); ++i)
+        if (scalar(m_db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?1")
+                             .arg(quotedName(m_schemas[i])), {tableName}).isValid())
+            return m_owners[i];
+    return {};
+}
+
+QString Dictionary::ownerOfConstraint(const QString &name) const
+{
+    for (qsizetype i = 0; i < m_schemas.size(); ++i)
+        if (scalar(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE CONSTRAINT_NAME = ?1").arg(table(m_schemas[i], kConstraints)),
+                   {name}).isValid())
+            return m_owners[i];
+    return {};
+}
+
 } // namespace oracle

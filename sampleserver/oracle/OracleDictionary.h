@@ -41,6 +41,12 @@ public:
     // DROP of a unit: "" or ORA-04043 when there is none.
     QString dropUnit(const QString &owner, const QString &type, const QString &name);
 
+    // For error messages: "OWNER.NAME" of the primary or unique key of a table on these columns, the owner of the
+    // first table so named, and the owner of a constraint; "" when there is none.
+    QString keyNamed(const QString &table, const QStringList &columns) const;
+    QString ownerOfTable(const QString &table) const;
+    QString ownerOfConstraint(const QString &name) const;
+
 private:
     QString table(const QString &schema, const char *name) const;
     QString constraintName(const QString &schema, const Constraint &c);

@@ -1,6 +1,7 @@
 #include "sampleserver/oracle/OracleProvider.h"
 #include "sampleserver/oracle/OracleDdl.h"
 #include "sampleserver/oracle/OracleDictionary.h"
+#include "sampleserver/oracle/OracleErrors.h"
 #include "sampleserver/oracle/OracleFunctions.h"
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleSequences.h"
@@ -426,9 +427,27 @@ private:
         return true;
     }
 
+    // SQLite's own statements are not Oracle's; COMMIT has nothing to do, as each statement is committed as it
+    // runs, and ROLLBACK cannot undo that. false for any other statement.
+    bool engineStatement(const QString &sql, ado::ExecResult *r)
+    {
+        static const QRegularExpression sqliteOnly(QStringLiteral("^(ATTACH|DETACH|PRAGMA|VACUUM|REINDEX|RELEASE|END)\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression rollback(QStringLiteral("^ROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (commit.match(sql).hasMatch())
+            return true;
+        if (rollback.match(sql).hasMatch())
+            return !fail(r, QStringLiteral("ORA-00900: invalid SQL statement (the embedded server commits each statement as "
+                                           "it runs; ROLLBACK cannot undo it)"));
+        if (sqliteOnly.match(sql).hasMatch())
+            return !fail(r, QStringLiteral("ORA-00900: invalid SQL statement"));
+        return false;
+    }
+
     bool runStatement(const QString &sql, ado::ExecResult *r)
     {
-        if (sequenceStatement(sql, r) || plsqlStatement(sql, r) || dropStatement(sql, r) || tableStatement(sql, r) ||
+        if (engineStatement(sql, r) || sequenceStatement(sql, r) || plsqlStatement(sql, r) || dropStatement(sql, r) || tableStatement(sql, r) ||
             replaceView(sql, r))
             return r->error.isEmpty();
         const QByteArray text = sql.toUtf8();
@@ -474,12 +493,13 @@ private:
         return true;
     }
 
-    static bool fail(ado::ExecResult *r, const QString &message)
+    // Reports the error, as an ORA- error where SQLite's has one; false.
+    bool fail(ado::ExecResult *r, const QString &message) const
     {
-        r->error = message;
+        r->error = m_dictionary ? oracle::OracleError(message, *m_dictionary) : message;
         ado::ExecEvent e;
         e.kind = ado::ExecEvent::Error;
-        e.text = message;
+        e.text = r->error;
         r->events << e;
         return false;
     }

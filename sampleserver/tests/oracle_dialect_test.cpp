@@ -206,7 +206,7 @@ TEST_F(OracleServer, SqlrunTakesTheSameSwitches)
     QString output;
     EXPECT_EQ(RunSqlScript(options, &output), 1) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("from sqlrun"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("no such table"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ORA-00942: table or view does not exist"))) << output.toStdString();
 }
 
 TEST(OracleLogin, UnknownOwnerIsRefused)

@@ -63,7 +63,8 @@ TEST_F(OracleKeys, ConstraintsAreKeptAsDeclaredAndAdded)
         EXPECT_EQ(rows(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
     // What ALTER TABLE added holds from then on.
     conn.Execute(QStringLiteral("INSERT INTO DEPT VALUES (20, 'RESEARCH', 'NEW YORK')"));
-    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("UNIQUE"))) << conn.Errors().toStdString();
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-00001: unique constraint (SCOTT.UK_LOC) violated")))
+        << conn.Errors().toStdString();
     conn.Execute(QStringLiteral("INSERT INTO EMP (EMPNO, ENAME) VALUES (1, 'smith')"));
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-02290: check constraint (SCOTT.CK_ENAME) violated")))
         << conn.Errors().toStdString();
