@@ -6,7 +6,8 @@
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleText.h"
-#include "sampleserver/oracle/SqliteRun.h"
+#include "sampleserver/core/SqlQuote.h"
+#include "sampleserver/core/SqliteRun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,7 +26,6 @@ QString sqliteError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db));
 // A name in a statement: bare, or quoted with its quotes doubled inside.
 constexpr auto kName = "(\"(?:[^\"]|\"\")+\"|[A-Za-z_][\\w$#]*)";
 
-QString quotedName(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
 
 // The ADO type of a column from its declared type, else from its first value.
 int columnType(const char *declared, int valueType)
@@ -208,7 +208,7 @@ private:
             fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(owner.toUpper()));
             return {};
         }
-        return quotedName(schema) + QLatin1Char('.') + QLatin1String(table);
+        return embedded::sqlIdent(schema) + QLatin1Char('.') + QLatin1String(table);
     }
 
     // CREATE, ALTER and DROP SEQUENCE; false when sql is none of them.
@@ -263,7 +263,7 @@ private:
         const QString schema = self->schemaOf(owner);
         qint64 value = 0;
         const QString err = schema.isEmpty() ? QStringLiteral("ORA-02289: sequence does not exist")
-                                             : oracle::NextSequenceValue(self->m_db, quotedName(schema) + QLatin1Char('.') +
+                                             : oracle::NextSequenceValue(self->m_db, embedded::sqlIdent(schema) + QLatin1Char('.') +
                                                                                      QLatin1String(oracle::kSequenceTable),
                                                                          name, &value);
         if (!err.isEmpty()) {
@@ -352,7 +352,7 @@ private:
         atomically(r, [&] {
             QString err = m_dictionary->checkTableDrop(owner, name, !m.captured(4).isEmpty());
             if (err.isEmpty())
-                err = run(QStringLiteral("DROP TABLE %1.%2").arg(quotedName(schemaOf(owner)), quotedName(name)), {});
+                err = run(QStringLiteral("DROP TABLE %1.%2").arg(embedded::sqlIdent(schemaOf(owner)), embedded::sqlIdent(name)), {});
             return err.isEmpty() ? m_dictionary->forgetTable(owner, name) : err;
         });
         return true;
@@ -384,7 +384,7 @@ private:
                 return err.isEmpty() ? m_dictionary->addConstraints(d.owner, d.table, d.constraints, false) : err;
             }
             qint64 exists = 0;
-            run(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?1").arg(quotedName(schema)),
+            run(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?1").arg(embedded::sqlIdent(schema)),
                 {d.table}, &exists);
             if (exists == 0)
                 return QStringLiteral("ORA-00942: table or view does not exist");
