@@ -14,6 +14,7 @@ constexpr auto kConstraints = "TALVO$CONSTRAINTS";
 constexpr auto kConsColumns = "TALVO$CONS_COLUMNS";
 constexpr auto kTriggers = "TALVO$TRIGGERS";
 constexpr auto kArguments = "TALVO$ARGUMENTS";
+constexpr auto kViews = "TALVO$VIEWS";
 
 
 // The first value of the first row, or an invalid QVariant.
@@ -65,6 +66,7 @@ QString Dictionary::setUp()
         setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (OBJECT_NAME TEXT NOT NULL, PACKAGE_NAME TEXT, OVERLOAD TEXT, "
                                 "ARGUMENT_NAME TEXT, POSITION INTEGER NOT NULL, SEQUENCE INTEGER NOT NULL, DATA_TYPE TEXT, "
                                 "IN_OUT TEXT, DEFAULTED TEXT)").arg(table(schema, kArguments));
+        setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (VIEW_NAME TEXT PRIMARY KEY, TEXT TEXT)").arg(table(schema, kViews));
     }
     for (const QString &schema : m_schemas) {
         const QString err = SetUpSequenceTable(m_db, schema);
@@ -99,7 +101,9 @@ QStringList Dictionary::views() const
                                   "ELSE 'Y' END AS NULLABLE FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
                                   "('table', 'view') AND t.name NOT LIKE 'TALVO$%%' AND t.name <> 'DUAL'")
                        .arg(o, m, embedded::sqlString(schema));
-        views << QStringLiteral("SELECT %1 AS OWNER, name AS VIEW_NAME, sql AS TEXT FROM %2 WHERE type = 'view' AND name <> 'DUAL'").arg(o, m);
+        views << QStringLiteral("SELECT %1 AS OWNER, m.name AS VIEW_NAME, length(COALESCE(v.TEXT, m.sql)) AS TEXT_LENGTH, "
+                                "COALESCE(v.TEXT, m.sql) AS TEXT FROM %2 m LEFT JOIN %3 v ON v.VIEW_NAME = m.name WHERE "
+                                "m.type = 'view' AND m.name <> 'DUAL'").arg(o, m, table(schema, kViews));
         sequences << QStringLiteral("SELECT %1 AS SEQUENCE_OWNER, %2 FROM %3").arg(o, SequenceDictionaryColumns(), seq);
         objects << QStringLiteral("SELECT %1 AS OWNER, name AS OBJECT_NAME, upper(type) AS OBJECT_TYPE, 'VALID' AS "
                                   "STATUS FROM %2 WHERE type IN ('table', 'view', 'trigger', 'index') AND name NOT "
@@ -487,6 +491,17 @@ QString Dictionary::dropUnit(const QString &owner, const QString &type, const QS
         err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE PACKAGE_NAME IS NULL AND OBJECT_NAME = ?1").arg(table(schema, kArguments)),
                   {name});
     return err;
+}
+
+QString Dictionary::recordView(const QString &owner, const QString &name, const QString &query)
+{
+    return embedded::Run(m_db, QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?1, ?2)").arg(table(schemaOf(owner), kViews)),
+                         {name, query});
+}
+
+QString Dictionary::forgetView(const QString &owner, const QString &name)
+{
+    return embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE VIEW_NAME = ?1").arg(table(schemaOf(owner), kViews)), {name});
 }
 
 QString Dictionary::keyNamed(const QString &tableName, const QStringList &columns) const

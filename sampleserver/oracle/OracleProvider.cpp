@@ -175,6 +175,7 @@ public:
             m_rownum.taken.clear();
             // A PL/SQL unit is kept as written; the rest is put into words SQLite runs.
             const QString sql = oracle::IsPlsqlUnit(statement) ? statement : rewrite(statement);
+            m_original = statement;
             if (!runStatement(sql, &r))
                 break;  // what ran before stays; the failing statement changed nothing
         }
@@ -332,7 +333,7 @@ private:
     bool dropStatement(const QString &sql, ado::ExecResult *r)
     {
         static const QRegularExpression drop(
-            QStringLiteral("^DROP\\s+(PACKAGE\\s+BODY|PACKAGE|PROCEDURE|FUNCTION|TRIGGER|TYPE\\s+BODY|TYPE|TABLE)\\s+"
+            QStringLiteral("^DROP\\s+(PACKAGE\\s+BODY|PACKAGE|PROCEDURE|FUNCTION|TRIGGER|TYPE\\s+BODY|TYPE|TABLE|VIEW)\\s+"
                            "(?:%1\\s*\\.\\s*)?%1((?:\\s+CASCADE\\s+CONSTRAINTS)?)((?:\\s+PURGE)?)\\s*$").arg(QLatin1String(kName)),
             QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = drop.match(sql);
@@ -343,6 +344,14 @@ private:
         const QString name = oracle::NameOf(m.captured(3));
         if (schemaOf(owner).isEmpty())
             return !fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(owner));
+        if (type == QLatin1String("VIEW")) {
+            atomically(r, [&] {
+                const QString err = run(QStringLiteral("DROP VIEW %1.%2").arg(embedded::sqlIdent(schemaOf(owner)),
+                                                                             embedded::sqlIdent(name)), {});
+                return err.isEmpty() ? m_dictionary->forgetView(owner, name) : err;
+            });
+            return true;
+        }
         if (type != QLatin1String("TABLE")) {
             if (!m.captured(4).isEmpty())
                 return !fail(r, QStringLiteral("ORA-00933: SQL command not properly ended"));
@@ -407,22 +416,33 @@ private:
         run(QStringLiteral("RELEASE unit"), {});
     }
 
-    // CREATE OR REPLACE VIEW: the old view goes and the new one comes, or neither.
-    bool replaceView(const QString &sql, ado::ExecResult *r)
+    // CREATE [OR REPLACE] VIEW: the old view goes and the new one comes, or neither; the dictionary keeps the query
+    // as it was written (original), not as SQLite runs it.
+    bool viewStatement(const QString &sql, const QString &original, ado::ExecResult *r)
     {
-        static const QRegularExpression head(QStringLiteral("^CREATE\\s+OR\\s+REPLACE\\s+(?:FORCE\\s+)?VIEW\\s+((?:\\w+\\.)?\\w+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression head(
+            QStringLiteral("^CREATE\\s+(OR\\s+REPLACE\\s+)?(?:(?:NO)?FORCE\\s+)?VIEW\\s+(?:%1\\s*\\.\\s*)?%1")
+                .arg(QLatin1String(kName)),
+            QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = head.match(sql);
         if (!m.hasMatch())
             return false;
+        const QString owner = m.captured(2).isEmpty() ? QString() : oracle::NameOf(m.captured(2));
+        const QString schema = schemaOf(owner);
+        if (schema.isEmpty())
+            return !fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(owner));
+        const QString name = oracle::NameOf(m.captured(3));
+        const QString view = embedded::sqlIdent(schema) + QLatin1Char('.') + embedded::sqlIdent(name);
         atomically(r, [&] {
-            QString err = run(QStringLiteral("DROP VIEW IF EXISTS %1").arg(m.captured(1)), {});
+            QString err;
+            if (!m.captured(1).isEmpty())
+                err = run(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view), {});
             if (err.isEmpty())
-                err = run(QStringLiteral("CREATE VIEW ") + sql.mid(m.capturedStart(1)), {});
+                err = run(QStringLiteral("CREATE VIEW %1").arg(view) + sql.mid(m.capturedEnd()), {});
             // SQLite checks a view's query only when it is used: check it now, as Oracle does.
             if (err.isEmpty())
-                err = run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(m.captured(1)), {});
-            return err;
+                err = run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(view), {});
+            return err.isEmpty() ? m_dictionary->recordView(owner, name, oracle::ViewQuery(original)) : err;
         });
         return true;
     }
@@ -448,7 +468,7 @@ private:
     bool runStatement(const QString &sql, ado::ExecResult *r)
     {
         if (engineStatement(sql, r) || sequenceStatement(sql, r) || plsqlStatement(sql, r) || dropStatement(sql, r) || tableStatement(sql, r) ||
-            replaceView(sql, r))
+            viewStatement(sql, m_original, r))
             return r->error.isEmpty();
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt *st = nullptr;
@@ -509,6 +529,7 @@ private:
     std::unique_ptr<oracle::Dictionary> m_dictionary;
     QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
     oracle::RownumCounters m_rownum;
+    QString m_original;  // the running statement as it was written
     sqlite3 *m_db = nullptr;
 };
 

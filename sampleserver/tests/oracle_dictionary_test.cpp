@@ -196,4 +196,18 @@ TEST_F(OracleKeys, ArgumentsComeFromSpecifications)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_ARGUMENTS")), QStringLiteral("0"));
 }
 
+TEST_F(OracleKeys, ViewsShowTheirQueriesAsWritten)
+{
+    const QString query = QStringLiteral("select ename || '!' as shout, rownum n\nfrom emp where sal > '' or rownum <= 2");
+    ok(QStringLiteral("create or replace view loud as ") + query);
+    EXPECT_EQ(rows(QStringLiteral("SELECT TEXT FROM USER_VIEWS WHERE VIEW_NAME = 'LOUD'")), query);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SHOUT, N FROM LOUD")), QStringLiteral("KING!|1"));
+    ok(QStringLiteral("DROP VIEW LOUD;\nCREATE VIEW \"Loud\" (A) AS SELECT 1 FROM DUAL"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT VIEW_NAME || ':' || TEXT FROM USER_VIEWS")), QStringLiteral("Loud:SELECT 1 FROM DUAL"));
+    conn.Execute(QStringLiteral("CREATE VIEW \"Loud\" AS SELECT 2 FROM DUAL"));
+    EXPECT_TRUE(conn.Errors().startsWith(QStringLiteral("ORA-00955"))) << conn.Errors().toStdString();
+    ok(QStringLiteral("DROP VIEW \"Loud\""));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_VIEWS")), QStringLiteral("0"));
+}
+
 } // namespace
