@@ -116,4 +116,22 @@ TEST_F(OracleErrors, QuotedNamesStayNames)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_CONSTRAINTS WHERE TABLE_NAME LIKE 'it%'")), QStringLiteral("0"));
 }
 
+TEST_F(OracleErrors, OddInputIsAnsweredNotCrashedOn)
+{
+    // Each is answered, with rows or with an error, and the connection goes on.
+    const QString deep = QStringLiteral("SELECT ") + QString(20000, QLatin1Char('(')) + QStringLiteral("1 || ROWNUM") +
+                         QString(20000, QLatin1Char(')')) + QStringLiteral(" FROM DUAL");
+    const QString wide = QStringLiteral("SELECT '") + QString(100000, QChar(0x416)) + QStringLiteral("😀' || '' AS W FROM DUAL");
+    const QString chain = QStringLiteral("SELECT 1") + QStringLiteral(" || 'я'").repeated(3000) + QStringLiteral(" FROM DUAL");
+    for (const QString &sql : {deep, wide, chain, QStringLiteral("SELECT 'open FROM DUAL"), QStringLiteral("/* open"),
+                               QStringLiteral("CREATE TABLE ("), QStringLiteral("ALTER TABLE PARENTS ADD CONSTRAINT"),
+                               QStringLiteral("CREATE OR REPLACE PACKAGE P AS PROCEDURE (((;"),
+                               QStringLiteral("CREATE TRIGGER T BEFORE ON"), QStringLiteral("SELECT ROWNUM ROWNUM ROWNUM"),
+                               QString(), QStringLiteral(";;;\n/\n")})
+        conn.Execute(sql);
+    EXPECT_EQ(rows(wide).size(), 100002);
+    EXPECT_EQ(rows(chain).size(), 3001) << rows(chain).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PARENTS")), QStringLiteral("1"));
+}
+
 } // namespace

@@ -89,6 +89,7 @@ TEST_F(OracleServer, ConcatenationAndEmptyStringsFollowOracle)
         // || binds like + and -, below * and /.
         {"SELECT 'n=' || 2 * 3 FROM DUAL", "n=6"},
         {"SELECT 1 + 2 || 'x' FROM DUAL", "3x"},
+        {"SELECT 1 || 2 + 3 || 4 - 50 || 0 FROM DUAL", "1040"},
         {"SELECT -1 || '|' || -2 FROM DUAL", "-1|-2"},
         {"SELECT NVL(NULL, 'a') || (SELECT 'b' || 'c' FROM DUAL) || CASE WHEN 1 = 1 THEN 'd' || 'e' END FROM DUAL",
          "abcde"},
@@ -178,7 +179,7 @@ TEST(OracleRewrite, ChainsAndBlocksAreFoundInOddText)
     for (int i = 0; i < 5000; ++i)
         chain += QStringLiteral(" || 'a'");
     const QString rewritten = oracle::RewriteConcat(chain + QStringLiteral(" FROM DUAL"));
-    EXPECT_EQ(rewritten.count(QStringLiteral("ORA$CONCAT(")), 51);
+    EXPECT_EQ(rewritten.count(QStringLiteral("ORA$CONCAT(")), 52);  // 51 calls of at most 100, under one
     EXPECT_FALSE(rewritten.contains(QStringLiteral("||")));
     // Deep nesting and unclosed text come back whole, without running the stack out.
     const QString deep = QString(100000, QLatin1Char('(')) + QStringLiteral("'a' || ROWNUM");
