@@ -78,7 +78,7 @@ QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow)
     QList<ado::ColumnInfo> out;
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
         ado::ColumnInfo c;
-        c.name = QString::fromUtf8(sqlite3_column_name(st, i)).toUpper();
+        c.name = QString::fromUtf8(sqlite3_column_name(st, i));  // bare names are in capitals already
         c.type = columnType(sqlite3_column_decltype(st, i), onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
         out << c;
     }

@@ -106,6 +106,12 @@ TEST_F(OracleErrors, QuotedNamesStayNames)
         {"SELECT TRIGGER_NAME || '|' || TABLE_NAME FROM USER_TRIGGERS WHERE TRIGGER_NAME LIKE 'trg%'", "trg'1|it's \"odd\""},
         {"SELECT COUNT(*) FROM PARENTS", "1"},
     });
+    // Column headings: a quoted alias as written, a bare one in capitals.
+    ado::Recordset heads = conn.Execute(QStringLiteral("SELECT 1 AS \"mixed Case\", 2 AS plain, \"Имя\" FROM \"it's \"\"odd\"\"\""));
+    ASSERT_EQ(heads.Fields().Count(), 3) << conn.Errors().toStdString();
+    EXPECT_EQ(heads.Fields()[0].Name(), QStringLiteral("mixed Case"));
+    EXPECT_EQ(heads.Fields()[1].Name(), QStringLiteral("PLAIN"));
+    EXPECT_EQ(heads.Fields()[2].Name(), QStringLiteral("Имя"));
     conn.Execute(QStringLiteral("INSERT INTO \"it's \"\"odd\"\"\" VALUES (2, 'один')"));
     EXPECT_TRUE(conn.Errors().startsWith(QStringLiteral("ORA-00001: unique constraint (SCOTT.uk') violated")))
         << conn.Errors().toStdString();
