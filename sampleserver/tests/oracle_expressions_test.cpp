@@ -3,6 +3,8 @@
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/tests/oracle_fixture.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +172,33 @@ TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
     EXPECT_EQ(value(QStringLiteral("SELECT SEQUENCE_NAME FROM USER_SEQUENCES WHERE LAST_NUMBER = 7")),
               QStringLiteral("Mixed Seq"));
     ok(QStringLiteral("DROP SEQUENCE \"Mixed Seq\""));
+}
+
+TEST(OracleSequenceFile, OlderSequenceTableIsBroughtUpToDate)
+{
+    // A file written before sequences kept their bounds: three columns.
+    const QString folder = ProgramFolder::path() + QStringLiteral("/Data/OraOld");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(folder + QStringLiteral("/SCOTT.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE \"TALVO$SEQUENCES\" (SEQUENCE_NAME TEXT PRIMARY KEY, NEXT_NUMBER "
+                                          "INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"TALVO$SEQUENCES\" VALUES ('OLD_SEQ', 40, 5)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    ado::Connection conn;
+    ASSERT_TRUE(conn.Open(QStringLiteral("Provider=MSDAORA;Data Source=OraOld;User ID=SCOTT"))) << conn.Errors().toStdString();
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT OLD_SEQ.NEXTVAL FROM DUAL"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(rs.Fields()[0].Value().toInt(), 40);
+    rs = conn.Execute(QStringLiteral("SELECT CYCLE_FLAG || ' ' || MIN_VALUE || ' ' || LAST_NUMBER FROM USER_SEQUENCES"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(rs.Fields()[0].Value().toString(), QStringLiteral("N 1 45"));
 }
 
 TEST(OracleRewrite, ChainsAndBlocksAreFoundInOddText)
