@@ -250,7 +250,7 @@ TEST(OracleScript, SysdateAndSequenceCallsAreRewrittenOnlyAsBareWords)
                                                       "FROM T -- SYSDATE")),
               QStringLiteral("SELECT SYSDATE(), 'SYSDATE', \"SYSDATE\", T.SYSDATE, SYSDATE_X FROM T -- SYSDATE"));
     EXPECT_EQ(oracle::RewriteStatement(QStringLiteral("SELECT s.nextval, hr.s.CurrVal, a.b.c.NEXTVAL, T.COL FROM T")),
-              QStringLiteral("SELECT NEXTVAL('', 'S'), CURRVAL('HR', 'S'), a.b.c.NEXTVAL, T.COL FROM T"));
+              QStringLiteral("SELECT NEXTVAL('', 'S', 1), CURRVAL('HR', 'S'), a.b.c.NEXTVAL, T.COL FROM T"));
 }
 
 TEST(OracleScript, LongAndOddInputStaysLinear)

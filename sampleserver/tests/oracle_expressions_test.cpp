@@ -135,9 +135,14 @@ TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
     EXPECT_EQ(next("DOWN"), QStringLiteral("5"));
     EXPECT_EQ(next("DOWN"), QStringLiteral("0"));
     EXPECT_TRUE(next("DOWN").contains(QStringLiteral("ORA-08004"))) << next("DOWN").toStdString();
-    EXPECT_EQ(next("UPTO"), QStringLiteral("1"));
+    // One number a row, however often the row names NEXTVAL.
+    EXPECT_EQ(rows(QStringLiteral("SELECT UPTO.NEXTVAL, UPTO.NEXTVAL + 10, UPTO.CURRVAL FROM DUAL")), QStringLiteral("1|11|1"));
     EXPECT_EQ(next("UPTO"), QStringLiteral("2"));
     EXPECT_TRUE(next("UPTO").contains(QStringLiteral("ORA-08004: sequence UPTO.NEXTVAL exceeds MAXVALUE")));
+    ok(QStringLiteral("CREATE TABLE PAIRS (A NUMBER, B NUMBER);\nINSERT INTO PAIRS SELECT CYC.NEXTVAL, CYC.NEXTVAL FROM "
+                      "(SELECT 1 FROM DUAL UNION ALL SELECT 2 FROM DUAL)"));
+    // 5, then past MAXVALUE 6 round to MINVALUE.
+    EXPECT_EQ(rows(QStringLiteral("SELECT A, B FROM PAIRS ORDER BY A")), QStringLiteral("1|1;5|5"));
     // ALTER: a new step goes from the value handed out last; a higher MAXVALUE and CYCLE let it go on.
     ok(QStringLiteral("ALTER SEQUENCE UPTO INCREMENT BY 10 MAXVALUE 25 CYCLE"));
     EXPECT_EQ(next("UPTO"), QStringLiteral("12"));
@@ -160,7 +165,7 @@ TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
         {"CREATE SEQUENCE BAD7 MAXVALUE", "ORA-00933"},
         {"ALTER SEQUENCE CYC START WITH 1", "ORA-02283"},
         {"ALTER SEQUENCE CYC", "ORA-02286"},
-        {"ALTER SEQUENCE CYC MAXVALUE 2", "ORA-04009"},
+        {"ALTER SEQUENCE CYC MINVALUE 4", "ORA-04007"},  // 1 was handed out last
         {"CREATE SEQUENCE BAD8 INCREMENT BY -1 START WITH 5 MINVALUE 0", "ORA-04004"},  // descending: MAXVALUE -1
         {"ALTER SEQUENCE NOSUCH INCREMENT BY 2", "ORA-02289"},
         {"DROP SEQUENCE CYC CASCADE", "ORA-00933"},
