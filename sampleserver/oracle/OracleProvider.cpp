@@ -231,24 +231,10 @@ private:
     // Runs one statement with bound values; "" or the error.
     QString run(const QString &sql, const QVariantList &binds, qint64 *value = nullptr)
     {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-            return sqliteError(m_db);
-        for (int i = 0; i < binds.size(); ++i) {
-            if (binds[i].typeId() == QMetaType::QString) {
-                const QByteArray t = binds[i].toString().toUtf8();
-                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_int64(st, i + 1, binds[i].toLongLong());
-            }
-        }
-        int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW && value)
-            *value = sqlite3_column_int64(st, 0);
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(st);
-        const QString err = rc == SQLITE_DONE ? QString() : sqliteError(m_db);
-        sqlite3_finalize(st);
+        QList<QVariantList> rows;
+        const QString err = embedded::Run(m_db, sql, binds, value ? &rows : nullptr);
+        if (value && !rows.isEmpty() && !rows[0].isEmpty())
+            *value = rows[0][0].toLongLong();
         return err;
     }
 
