@@ -164,7 +164,8 @@ QString RewriteStatement(const QString &statement)
         else if (sequenceCall(chain, &owner, &name, &call))
             out += QStringLiteral("CURRVAL('%1', '%2')").arg(owner, name);
         else if (chain.size() == 1 && t.isWord(i, QLatin1StringView("SYSDATE")))
-            out += QLatin1String("SYSDATE()");
+            // SQLite takes a call as a column's default only in parentheses.
+            out += t.isWord(t.previous(i), QLatin1StringView("DEFAULT")) ? QLatin1String("(SYSDATE())") : QLatin1String("SYSDATE()");
         else
             out += t.span(i, j);
         i = j;
