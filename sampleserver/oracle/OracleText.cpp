@@ -1,5 +1,8 @@
 #include "sampleserver/oracle/OracleText.h"
+#include "sampleserver/oracle/OracleDdl.h"
+#include "sampleserver/oracle/OracleTokens.h"
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 
@@ -37,7 +40,6 @@ qsizetype skipQuoted(const QString &s, qsizetype i)
     return i;
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#'); }
 
 // A line from lineStart holding only "/" and blanks; its end (past the newline) in *end.
 bool slashLine(const QString &s, qsizetype lineStart, qsizetype *end)
@@ -109,51 +111,64 @@ QStringList SplitStatements(const QString &script)
 
 QString RewriteStatement(const QString &statement)
 {
+    const Tokens t(statement);
+    auto isName = [&](qsizetype i) {
+        return i < t.size() && (t[i].kind == Token::Word || t[i].kind == Token::QuotedName);
+    };
+    // A chain of names joined by dots with nothing between, from i: name, owner.name or owner.sequence.NEXTVAL;
+    // past its end.
+    auto chainAt = [&](qsizetype i, QList<qsizetype> *chain) {
+        qsizetype j = i + 1;
+        *chain = {i};
+        while (t.isSymbol(j, QLatin1StringView(".")) && isName(j + 1)) {
+            *chain << j + 1;
+            j += 2;
+        }
+        return j;
+    };
+    auto literal = [&](qsizetype k) { return NameOf(t.text(k)).replace(QLatin1Char('\''), QLatin1String("''")); };
+    // The sequence a chain calls ("owner", "name", NEXTVAL or CURRVAL); false when it calls none.
+    auto sequenceCall = [&](const QList<qsizetype> &chain, QString *owner, QString *name, QString *call) {
+        const qsizetype last = chain.last();
+        if ((chain.size() != 2 && chain.size() != 3) ||
+            !(t.isWord(last, QLatin1StringView("NEXTVAL")) || t.isWord(last, QLatin1StringView("CURRVAL"))))
+            return false;
+        *owner = chain.size() == 3 ? literal(chain[0]) : QString();
+        *name = literal(chain[chain.size() - 2]);
+        *call = t.text(last).toString().toUpper();
+        return true;
+    };
+    // NEXTVAL gives one number a row however often the row names it: each call knows how many the statement makes.
+    QHash<QString, int> nextCalls;
+    QList<qsizetype> chain;
+    QString owner, name, call;
+    for (qsizetype i = 0; i < t.size();) {
+        if (!isName(i) || t.isSymbol(i - 1, QLatin1StringView("."))) {
+            ++i;
+            continue;
+        }
+        i = chainAt(i, &chain);
+        if (sequenceCall(chain, &owner, &name, &call) && call == QLatin1String("NEXTVAL"))
+            ++nextCalls[owner + QLatin1Char('.') + name];
+    }
     QString out;
     out.reserve(statement.size() + 8);
-    const qsizetype n = statement.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype past = skipQuoted(statement, i);
-        if (past != i) {
-            out += QStringView(statement).sliced(i, past - i);
-            i = past;
+    for (qsizetype i = 0; i < t.size();) {
+        if (!isName(i) || t.isSymbol(i - 1, QLatin1StringView("."))) {
+            out += t.text(i++);
             continue;
         }
-        if (isWordChar(statement[i])) {
-            // A chain of bare words joined by dots: name, owner.name or owner.sequence.NEXTVAL.
-            QList<QStringView> chain;
-            qsizetype j = i;
-            while (true) {
-                const qsizetype w = j;
-                while (j < n && isWordChar(statement[j]))
-                    ++j;
-                chain << QStringView(statement).sliced(w, j - w);
-                if (j + 1 < n && statement[j] == QLatin1Char('.') && isWordChar(statement[j + 1]))
-                    ++j;
-                else
-                    break;
-            }
-            const bool qualified = i > 0 && statement[i - 1] == QLatin1Char('.');
-            const QStringView last = chain.last();
-            const bool sequenceCall = !qualified && (chain.size() == 2 || chain.size() == 3) &&
-                                      (last.compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0 ||
-                                       last.compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0);
-            if (sequenceCall) {
-                // Word characters hold no quote, so the names are safe inside the literals.
-                const QString owner = chain.size() == 3 ? chain[0].toString().toUpper() : QString();
-                out += QStringLiteral("%1('%2', '%3')")
-                           .arg(last.toString().toUpper(), owner, chain[chain.size() - 2].toString().toUpper());
-            } else if (!qualified && chain.size() == 1 &&
-                       last.compare(QLatin1String("SYSDATE"), Qt::CaseInsensitive) == 0) {
-                out += QLatin1String("SYSDATE()");
-            } else {
-                out += QStringView(statement).sliced(i, j - i);
-            }
-            i = j;
-            continue;
-        }
-        out += statement[i++];
+        const qsizetype j = chainAt(i, &chain);
+        if (sequenceCall(chain, &owner, &name, &call) && call == QLatin1String("NEXTVAL"))
+            out += QStringLiteral("NEXTVAL('%1', '%2', %3)").arg(owner, name).arg(nextCalls.value(owner + QLatin1Char('.') + name));
+        else if (sequenceCall(chain, &owner, &name, &call))
+            out += QStringLiteral("CURRVAL('%1', '%2')").arg(owner, name);
+        else if (chain.size() == 1 && t.isWord(i, QLatin1StringView("SYSDATE")))
+            // SQLite takes a call as a column's default only in parentheses.
+            out += t.isWord(t.previous(i), QLatin1StringView("DEFAULT")) ? QLatin1String("(SYSDATE())") : QLatin1String("SYSDATE()");
+        else
+            out += t.span(i, j);
+        i = j;
     }
     return out;
 }
