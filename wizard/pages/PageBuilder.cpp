@@ -47,6 +47,7 @@ BuiltPage PageBuilder::build(const QStringList &blockLines)
     m_nextTop = m_rowTop = 110;
     m_captionAbove = false;
     m_labelCounter = 0;
+    m_run.arrays[QStringLiteral("tbx")] = 0; // a fresh window's text boxes start again at element 0
     if (!m_lines.isEmpty() && m_lines.first().trimmed().left(5).toUpper() == QLatin1String("FORM{"))
         ++m_at;
     while (m_at < m_lines.size() && !m_done && !m_run.stop) {
@@ -163,10 +164,8 @@ void PageBuilder::controlLine(const QString &line)
     }
     if (FlagOn(key(line, "MODIFIED=")))
         m_page.mustModifyList += m_name + kC2;
-    const QString fontName = key(line, "FONTNAME=");
-    const QString fontSize = key(line, "FONTSIZE=");
-    Q_UNUSED(fontName)
-    Q_UNUSED(fontSize)
+    m_fontName = key(line, "FONTNAME=");
+    m_fontSize = key(line, "FONTSIZE=");
     m_disabled = key(line, "ENABLED=").left(1).toUpper() == QLatin1String("F");
     m_valid = key(line, "VALID=");
     m_len = key(line, "LEN=");
@@ -246,6 +245,29 @@ void PageBuilder::pageLine(const QString &line)
     }
     if (!m_name.isEmpty())
         m_page.pageName = m_name;
+    const QString picture = m_picturePath ? m_picturePath(line) : QString();
+    if (!picture.isEmpty()) {
+        // The picture stands above the first row, whether or not it loads.
+        m_page.picturePath = picture;
+        qint64 whole = 0;
+        if (script::ToWhole(key(line, "WIDTH="), whole))
+            m_page.pictureWidth = double(whole);
+        if (script::ToWhole(key(line, "HEIGHT="), whole))
+            m_page.pictureHeight = double(whole);
+        m_nextTop = 100 + m_page.pictureHeight + 40;
+    }
+}
+
+void PageBuilder::applyFont(PageControl &c) const
+{
+    if (!m_fontSize.isEmpty()) {
+        qint64 size = 0;
+        if (!script::ToWhole(m_fontSize, size) || size < 1 || size > 2048)
+            throw LineAbandoned{};
+        c.fontSize = int(size);
+    }
+    if (!m_fontName.isEmpty())
+        c.fontName = m_fontName;
 }
 
 void PageBuilder::textBox(const QString &line)
@@ -258,6 +280,7 @@ void PageBuilder::textBox(const QString &line)
     box.top = m_nextTop;
     box.height = m_oneLine;
     m_rowTop = m_nextTop;
+    applyFont(box);
     box.backColor = m_back != -1 ? m_back : 0xFFFFFF;
     qint64 chars = 20;
     if (!m_len.isEmpty() && !script::ToWhole(m_len, chars))
@@ -285,6 +308,10 @@ void PageBuilder::textBox(const QString &line)
         box.onArray = true;
         box.lines = int(lines);
         box.height = m_oneLine * double(lines);
+        box.array = QStringLiteral("tbx");
+        box.element = m_page.arrays.Take(box.array, m_run.arrays[box.array]);
+        if (box.element < 0)
+            throw LineAbandoned{};
     }
 
     QString caption = m_caption;
@@ -307,6 +334,7 @@ void PageBuilder::textBox(const QString &line)
         label.foreColor = m_fore;
         label.backColor = m_page.backColor != 0 ? m_page.backColor : -1;
         label.bold = m_bold;
+        applyFont(label);
         label.left = m_nextLeft;
         label.top = m_nextTop;
         label.height = 195;
@@ -327,6 +355,7 @@ void PageBuilder::textBox(const QString &line)
 
     bool shown = true;
     if (multi) {
+        m_page.boxArrayMap += QLatin1Char('|') + m_name + QLatin1Char('=') + QString::number(box.element) + QLatin1Char('|');
         m_nextTop += box.height - 300;
     } else {
         shown = key(line, "VISIBLE=").left(1).toUpper() != QLatin1String("F");

@@ -2,6 +2,8 @@
 // the page line's title, colour and button settings, named pages kept for SHOW, and the page's help text.
 // The result is a page model that the page window shows; nothing here needs a window.
 #pragma once
+#include "wizard/pages/PageArrays.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,10 @@ struct PageControl {
     double left = 0, top = 0, width = 0, height = 0;
     int lines = 1;     // a text box of several lines
     bool onArray = false; // a text box shown on the window's box array, where the input kind is enforced
+    QString array;     // the window's control array the control is an element of ("tbx", …), or empty
+    int element = -1;  // its index there
+    QString fontName;
+    int fontSize = 0;  // whole points; 0: the window's
     qint32 backColor = -1, foreColor = -1;
     bool bold = false;
     bool locked = false;
@@ -37,6 +43,7 @@ struct PageRunState {
     bool stop = false;          // Cancel in the duplicate-name message
     QString lastStatement;      // shown in the duplicate-name message
     QString runError;           // a conversion that failed before a control was dispatched ends the run
+    PageArrayCounters arrays;   // the next element of each of the window's control arrays
 };
 
 struct BuiltPage {
@@ -53,6 +60,10 @@ struct BuiltPage {
     double pageRight = 0;
     double pageBottom = 110;
     bool named = false;         // a named page: stored for SHOW, not shown now
+    PageArrays arrays;          // the array elements the page loaded into its fresh window
+    QString boxArrayMap;        // "|NAME=index|" for every text box shown on an element of "tbx"
+    QString picturePath;        // the page picture; empty: none
+    double pictureWidth = 1185, pictureHeight = 1395; // at left 75, top 100
 };
 
 class PageBuilder {
@@ -61,11 +72,14 @@ public:
     using DuplicateAnswer = std::function<bool(const QString &message)>;
     // The width in twips a label takes for its caption.
     using TextWidth = std::function<double(const QString &text)>;
+    // The full path of a line's "PICTURE=" value; empty when it has none.
+    using PicturePath = std::function<QString(const QString &line)>;
 
     explicit PageBuilder(PageRunState &run);
     void setDuplicateAnswer(DuplicateAnswer answer) { m_duplicate = std::move(answer); }
     void setTextWidth(TextWidth width) { m_textWidth = std::move(width); }
     void setOneLineHeight(double twips) { m_oneLine = twips; }
+    void setPicturePath(PicturePath path) { m_picturePath = std::move(path); }
 
     // Builds the page from the block's lines (the "FORM{" line, the body and the closing line, or only the
     // body); lines may still carry CR. Stops early when the run is stopped.
@@ -77,6 +91,7 @@ private:
     void pageLine(const QString &line);
     void textBox(const QString &line);
     void genericControl(const QString &line);
+    void applyFont(PageControl &c) const;
     bool nameCheck(const QString &name);
     void addConstant(const QString &line);
     QString key(const QString &line, const char *word) const;
@@ -84,6 +99,7 @@ private:
     PageRunState &m_run;
     DuplicateAnswer m_duplicate;
     TextWidth m_textWidth;
+    PicturePath m_picturePath;
     double m_oneLine = 285;
 
     // State of the page being built.
@@ -97,7 +113,7 @@ private:
     int m_labelCounter = 0;
 
     // The current control line's common keys.
-    QString m_name, m_caption, m_default, m_valid, m_len;
+    QString m_name, m_caption, m_default, m_valid, m_len, m_fontName, m_fontSize;
     qint32 m_back = -1, m_fore = -1;
     bool m_bold = false, m_disabled = false;
 };

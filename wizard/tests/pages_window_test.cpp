@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -64,7 +67,7 @@ const QString kWizard = "FORM{\r\n"
 
 void Type(p::frmDlg &dlg, const QString &name, const QString &text)
 {
-    auto *edit = qobject_cast<QLineEdit *>(dlg.control(name));
+    QWidget *edit = dlg.control(name);
     ASSERT_TRUE(edit) << name.toStdString();
     edit->setFocus();
     // A key event that carries its text, so letters beyond ASCII are typed too.
@@ -119,6 +122,83 @@ TEST_F(PageRun, CancelEndsTheRun)
     EXPECT_EQ(titles, QStringList{"First"});
 }
 
+// A box of several lines comes back after Previous in its editor, and the script reads it with CR LF breaks.
+TEST_F(PageRun, MultiLineBoxComesBackAfterPrevious)
+{
+    const QString wizard = "FORM{\r\nForm ?=One\r\nText Name=m,?=Notes:,height=3\r\nText Name=s\r\n}\r\n"
+                           "FORM{\r\nForm ?=Two\r\nText Name=t\r\n}\r\n"
+                           "CODE{\r\n<% DIM r: r=M & \"|\" & S %>\r\n}\r\n";
+    steps << [&](p::frmDlg &d) {
+        auto *notes = qobject_cast<QPlainTextEdit *>(d.control("M"));
+        ASSERT_TRUE(notes);
+        QTest::keyClicks(notes, "one");
+        QTest::keyClick(notes, Qt::Key_Return);
+        Type(d, "M", "два  ");
+        Type(d, "S", "x");
+        QTest::mouseClick(d.cmdNext, Qt::LeftButton);
+    };
+    steps << [&](p::frmDlg &d) { QTest::mouseClick(d.cmdPrev, Qt::LeftButton); };
+    steps << [&](p::frmDlg &d) {
+        auto *notes = qobject_cast<QPlainTextEdit *>(d.control("M"));
+        ASSERT_TRUE(notes);
+        EXPECT_EQ(notes->toPlainText(), "one\nдва\n"); // trailing blanks gone, a final break
+        EXPECT_EQ(d.value("S"), "x");
+        QTest::mouseClick(d.cmdNext, Qt::LeftButton);
+    };
+    steps << [&](p::frmDlg &d) { QTest::mouseClick(d.cmdNext, Qt::LeftButton); };
+    runner.RunBlocks(wizard);
+    EXPECT_TRUE(steps.isEmpty());
+    QString seen;
+    ASSERT_TRUE(run.LookupVariable("r", seen));
+    EXPECT_EQ(seen, "one\r\nдва\r\n|x");
+}
+
+// A control that raises an event runs the script's Form_Click with the page's name and the control's name;
+// the event reads the page as it stands, and UNLOAD( closes the page with its word.
+TEST_F(PageRun, PageEventRunsFormClickWhileThePageStaysOpen)
+{
+    const QString script = "FORM{\r\nForm Name=Ask,?=Ask\r\nText Name=T1\r\n}\r\n"
+                           "CODE{\r\n<% DIM seen, word\r\nseen = \"\"\r\n"
+                           "SUB Form_Click(pg, ctl)\r\nseen = seen & pg & \":\" & ctl & \":\" & T1 & \";\"\r\n"
+                           "IF ctl = \"QUIT\" THEN\r\nUNLOAD(\"7\")\r\nEND IF\r\nEND SUB\r\n"
+                           "word = SHOW(\"ASK\") %>\r\n}\r\n";
+    bool openAfterFirst = false;
+    steps << [&](p::frmDlg &d) {
+        EXPECT_EQ(d.pageName, "ASK");
+        Type(d, "T1", "abc");
+        d.ElementClick("(T1"); // as the click handler of an event control hands on its tag
+        QCoreApplication::processEvents();
+        openAfterFirst = d.isVisible();
+        Type(d, "T1", "d");
+        d.ElementClick("QUIT"); // no "(": not an event
+        d.MakeEvent("QUIT");
+        EXPECT_TRUE(d.isVisible()) << "the page closes once the event has returned";
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d.isVisible());
+    };
+    runner.RunBlocks(script);
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_TRUE(openAfterFirst);
+    EXPECT_FALSE(run.InPageEvent);
+    EXPECT_EQ(titles, QStringList{"Ask"});
+    QString seen, word;
+    ASSERT_TRUE(run.LookupVariable("seen", seen));
+    ASSERT_TRUE(run.LookupVariable("word", word));
+    EXPECT_EQ(seen, "ASK:T1:abc;ASK:QUIT:abcd;");
+    EXPECT_EQ(word, "7");
+    EXPECT_FALSE(host.runState().pageValueStore.contains("T1")) << "a page call closed with another word than Next records nothing";
+}
+
+TEST_F(PageRun, ShowOfAnUnknownPageIsAScriptError)
+{
+    runner.RunBlocks("CODE{\r\n<% DIM w: w = SHOW(\"NOPAGE\") %>\r\n}\r\n");
+    EXPECT_EQ(boxes->count("Form"), 0);
+    bool reported = false;
+    for (const auto &r : boxes->records)
+        reported = reported || r.prompt.contains("Show function Error. Use Form{} script as parameter.");
+    EXPECT_TRUE(reported);
+}
+
 TEST(PageWindow, GeometryInTwipsWhateverTheScreen)
 {
     p::BuiltPage page;
@@ -159,6 +239,65 @@ TEST(PageWindow, InputKindsFilterTyping)
         QTest::keyClicks(w, c.typed);
         EXPECT_EQ(dlg.value(c.box), c.kept) << c.box;
     }
+}
+
+// Boxes of several lines (or with an input kind) stand on elements of the window's box array: each page's
+// first takes element 0, and the values find them through the page's map.
+TEST(PageWindow, BoxesOnTheBoxArrayAndTheirMap)
+{
+    p::PageRunState run;
+    p::PageBuilder b(run);
+    const p::BuiltPage page = b.build({"Text Name=first,height=3", "Text Name=plain", "Text Name=second,type=D", "}"});
+    EXPECT_EQ(page.boxArrayMap, "|FIRST=0||SECOND=1|");
+    const p::BuiltPage next = b.build({"Text Name=third,height=2", "}"});
+    EXPECT_EQ(next.boxArrayMap, "|THIRD=0|") << "a fresh window starts the box array again";
+
+    p::frmDlg dlg(page, p::LayOutPage(page.pageRight, page.pageBottom, 9000), false);
+    EXPECT_EQ(dlg.element("tbx", 0), dlg.control("FIRST"));
+    EXPECT_EQ(dlg.element("tbx", 1), dlg.control("SECOND"));
+    EXPECT_FALSE(dlg.element("tbx", 2));
+    auto *editor = qobject_cast<QPlainTextEdit *>(dlg.control("FIRST"));
+    ASSERT_TRUE(editor);
+    editor->setPlainText("a\nb");
+    const auto entries = p::SavePageValues(dlg.txtInfo, dlg, dlg.boxArrayMap);
+    ASSERT_TRUE(entries);
+    const QString c6(QChar(6));
+    EXPECT_EQ(*entries, "TEXT.FIRST=a\r\nb\r\n" + c6 + "TEXT.PLAIN=" + c6 + "TEXT.SECOND=" + c6);
+}
+
+TEST(PageWindow, PagePictureAndFonts)
+{
+    p::PageRunState run;
+    p::PageBuilder b(run);
+    const QString picture = ProgramFolder::path() + "/page.png";
+    QPixmap pixels(20, 20);
+    pixels.fill(Qt::red);
+    ASSERT_TRUE(pixels.save(picture));
+    b.setPicturePath([&](const QString &line) { return line.contains("picture=", Qt::CaseInsensitive) ? picture : QString(); });
+    const p::BuiltPage page = b.build({"Form ?=Pictured,picture=page.png,height=1000,width=3000",
+                                       "Text Name=a,fontsize=14,fontname=DejaVu Serif",
+                                       "Text Name=bad,?=Never,fontsize=abc", "Text Name=c", "}"});
+    ASSERT_GE(page.controls.size(), 2);
+    EXPECT_EQ(page.controls[0].top, 1140) << "the first row starts below a picture 1000 high at top 100";
+    EXPECT_EQ(page.controls[0].fontSize, 14);
+    EXPECT_EQ(page.controls[0].fontName, "DejaVu Serif");
+    EXPECT_EQ(page.controls.size(), 2) << "a font size that is no number abandons its line";
+    EXPECT_EQ(page.controls[1].name, "C");
+    EXPECT_EQ(page.controls[1].top, 1140 + 400) << "the abandoned line did not move the position";
+
+    p::frmDlg dlg(page, p::LayOutPage(page.pageRight, page.pageBottom, 9000), false);
+    EXPECT_FALSE(dlg.img->isHidden());
+    EXPECT_EQ(dlg.img->geometry(), QRect(forms::TwipsToPixels(75), forms::TwipsToPixels(100), forms::TwipsToPixels(3000),
+                                         forms::TwipsToPixels(1000)));
+    EXPECT_EQ(dlg.control("A")->font().pointSize(), 14);
+    dlg.show();
+    const QImage shot = dlg.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(dlg.img->mapTo(&dlg, QPoint(10, 10))), QColor(Qt::red)) << "the picture is drawn";
+
+    const p::BuiltPage bare = b.build({"Form ?=Plain", "Text Name=d", "}"});
+    EXPECT_EQ(bare.controls[0].top, 110);
+    p::frmDlg plain(bare, p::LayOutPage(bare.pageRight, bare.pageBottom, 9000), false);
+    EXPECT_TRUE(plain.img->isHidden());
 }
 
 TEST(PageWindow, MustModifyKeepsNextDisabledUntilTyping)

@@ -1,0 +1,80 @@
+// A shipped wizard run end to end by the automate tool: Orvane.clsAction shows its pages as real page windows,
+// a stand-in user (automate --answers) fills and leaves them, and the run answers the text the script made.
+#include "platform/ProgramFolder.h"
+#include "tests/support/TestHome.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+ToolRun Automate(const QByteArray &answers, const QByteArray &calls)
+{
+    const QString answerFile = testsupport::writeFile(testsupport::freshFolder("answers") + "/answers.txt", answers);
+    QProcess p;
+    p.start(testsupport::binFolder() + "/automate",
+            {QStringLiteral("--offscreen"), QStringLiteral("--answers"), answerFile, QStringLiteral("Orvane.clsAction")});
+    ToolRun r;
+    if (!p.waitForStarted(10000))
+        return r;
+    p.write(calls);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.err = "still running after 60 s";
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+class ShippedWizard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo(testsupport::binFolder() + "/automate").isExecutable()) << "build the automate tool first";
+        const QString lib = ProgramFolder::path() + "/LibCode.txt";
+        QFile::remove(lib);
+        ASSERT_TRUE(QFile::copy(testsupport::binFolder() + "/LibCode.txt", lib));
+        ASSERT_TRUE(QFile::exists(ProgramFolder::path() + "/WorkShop/ProcHeader.kvz"));
+    }
+};
+
+TEST_F(ShippedWizard, PagesAnsweredByAStandInUser)
+{
+    // Page 1, page 2, back from page 3 to page 2 (its values come back unanswered), page 3 again.
+    const ToolRun r = Automate("PROCNAME=dbo.GetOrders\tAUTHOR=Ann\tcmdNext\n"
+                               "PURPOSE=Lists orders\\r\\nof one customer  \tWITHGRANT=1\tcmdNext\n"
+                               "cmdPrev\n"
+                               "cmdNext\n"
+                               "ROLE=sales\tcmdNext\n",
+                               "Command\tRUN:ProcHeader.kvz\t\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.section('\t', 0, 0),
+              "-- Procedure: dbo.GetOrders\\r\\n-- Author: Ann\\r\\n-- Purpose: Lists orders\\r\\nof one customer\\r\\n\\r\\n"
+              "-- Grant: True to sales\\r\\n")
+        << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("no control")) << r.err.toStdString();
+}
+
+TEST_F(ShippedWizard, RequiredFieldKeepsThePageAndCancelEndsTheRun)
+{
+    // Next on an empty required name keeps the page open: the stand-in has nothing more and cancels it.
+    const ToolRun empty = Automate("cmdNext\n", "Command\tRUN:ProcHeader.kvz\t\n");
+    EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
+    EXPECT_EQ(empty.out.section('\t', 0, 0), "OK") << empty.out.toStdString();
+
+    const ToolRun cancel = Automate("PROCNAME=p\tcmdNext\ncmdCancel\n", "Command\tRUN:ProcHeader.kvz\t\n");
+    EXPECT_EQ(cancel.out.section('\t', 0, 0), "OK") << "Cancel ends the run before its code";
+}
+
+} // namespace
