@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace p = orvane::pages;

@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
+#include "platform/snapshot/Scenes.h"
 #include "platform/text/TextFiles.h"
 #include "wizard/core/ScriptRunner.h"
 #include "wizard/pages/PageHost.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace p = orvane::pages;
@@ -298,6 +301,44 @@ TEST(PageWindow, PagePictureAndFonts)
     EXPECT_EQ(bare.controls[0].top, 110);
     p::frmDlg plain(bare, p::LayOutPage(bare.pageRight, bare.pageBottom, 9000), false);
     EXPECT_TRUE(plain.img->isHidden());
+}
+
+// The page's answer word as a number: no number goes on as Next, 0 and below cancel, 1 goes back.
+TEST(PageAnswers, WordsAsTheRunnerTakesThem)
+{
+    struct Case {
+        const char *word;
+        const char *result; // what the code after the pages wrote; empty: the run ended at the page
+    } cases[] = {{"2", "done"}, {"BTNSAVE", "done"}, {"7", "done"}, {"0", ""}, {"-1", ""}};
+    for (const Case &c : cases) {
+        orvane::HeadlessHost host;
+        host.pageAnswers = {c.word};
+        orvane::ScriptInterpreter run(&host);
+        orvane::ScriptRunner runner(run);
+        ASSERT_TRUE(textfiles::PutFileText(ProgramFolder::path() + "/LibCode.txt", "{COMMON}\r\n}\r\n"));
+        runner.RunBlocks("FORM{\r\nText Name=a\r\n}\r\nCODE{\r\ndone\r\n}\r\n");
+        EXPECT_EQ(run.ResultVar.trimmed(), c.result) << c.word;
+    }
+}
+
+TEST(PageWindow, SnapshotScene)
+{
+    std::unique_ptr<QWidget> scene(scenes::build("wizard-page"));
+    ASSERT_TRUE(scene);
+    auto *dlg = qobject_cast<p::frmDlg *>(scene.get());
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(dlg->windowTitle(), "New procedure");
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit *>(dlg->control("PURPOSE")));
+    EXPECT_EQ(dlg->value("PURPOSE"), "Lists the orders\r\nof one customer");
+    const QImage shot = scene->grab().toImage();
+    EXPECT_EQ(shot.size(), scene->size());
+    // Some pixels of the page differ from the background: the controls were drawn.
+    const QColor back = shot.pixelColor(shot.width() - 2, 2);
+    int drawn = 0;
+    for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3)
+            drawn += shot.pixelColor(x, y) != back;
+    EXPECT_GT(drawn, 100);
 }
 
 TEST(PageWindow, MustModifyKeepsNextDisabledUntilTyping)
