@@ -3,6 +3,7 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
+#include "platform/system/Shell.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -248,6 +249,30 @@ void frmDlg::ElementClick(const QString &tag)
 {
     if (tag.startsWith(QLatin1Char('(')))
         MakeEvent(tag.mid(1));
+}
+
+void frmDlg::btn_Click(const QString &tag)
+{
+    if (tag.startsWith(QChar(1)))
+        sys::ShellOpen(tag.mid(1));
+    else if (tag.startsWith(QLatin1Char('(')))
+        MakeEvent(tag.mid(1));
+    else
+        finish(tag);
+}
+
+void frmDlg::lblRef_Click(QWidget *link, const QString &tag)
+{
+    if (!tag.startsWith(QChar(1))) {
+        MakeEvent(tag.mid(1));
+        return;
+    }
+    sys::ShellOpen(tag.mid(1));
+    if (link) {
+        QPalette pal = link->palette();
+        pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        link->setPalette(pal);
+    }
 }
 
 void frmDlg::MakeEvent(const QString &name)

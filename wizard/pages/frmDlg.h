@@ -43,8 +43,15 @@ public:
     // further index only while it is not present. plainName (the control line's name) lets the values
     // reach the element by name too. False when the element is present.
     bool LoadElement(const QString &array, int index, QWidget *widget, const QString &plainName = {});
-    // The arrays' click handlers: a tag "(" + name raises the page event of that name.
+    // The click handlers of the check, option and combo arrays: a tag "(" + name raises the page event of
+    // that name; any other tag does nothing.
     void ElementClick(const QString &tag);
+    // A page button's click: character 1 and a target opens the target, "(" + name raises the page event,
+    // any other tag ends the page with the tag as its word.
+    void btn_Click(const QString &tag);
+    // A link's click: character 1 and a target opens the target and greys the link, whether or not it opened;
+    // any other tag raises the page event of the tag from its second character on.
+    void lblRef_Click(QWidget *link, const QString &tag);
     // The event relay: FormEvent with the name, nothing for an empty name.
     void MakeEvent(const QString &name);
     // Ends the page with the word once the event that asked for it has returned.

@@ -289,6 +289,31 @@ TEST_F(PageControlsFixture, PreviousPutsTheValuesBack)
     EXPECT_EQ(text.text(), "after") << "a text box has no check value";
 }
 
+TEST_F(PageControlsFixture, LongListsAndLongValues)
+{
+    const QString home = QString::fromUtf8("Дом 🏠");
+    text.setText(home);
+    QString list;
+    for (int i = 0; i < 20000; ++i)
+        list += "TEXT.T|";
+    const auto entries = save(list);
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->size(), 20000 * ("TEXT.T=" + home + C6).size());
+    QString store;
+    p::StorePageValues(store, 1, *entries);
+    text.setText(QString(30000, QChar(u'ж')));
+    p::StorePageValues(store, 2, *save("TEXT.T|"));
+    p::RestorePageValues(store, 1, window);
+    EXPECT_EQ(text.text(), home);
+    QString value, item;
+    int index = 0;
+    ASSERT_TRUE(p::LookupPageValue(store, "T", value, index, item));
+    EXPECT_EQ(value, home);
+    p::CutPageValues(store, 1);
+    ASSERT_TRUE(p::LookupPageValue(store, "T", value, index, item));
+    EXPECT_EQ(value.size(), 30000);
+}
+
 TEST(PageArrays, ElementsLoadByIndexAndCountersRunOnAcrossPages)
 {
     p::PageArrays window;

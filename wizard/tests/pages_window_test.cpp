@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include "tests/support/QtPrinters.h"
@@ -339,6 +340,33 @@ TEST(PageWindow, SnapshotScene)
         for (int x = 0; x < shot.width(); x += 3)
             drawn += shot.pixelColor(x, y) != back;
     EXPECT_GT(drawn, 100);
+}
+
+// The click handlers of the page window's arrays: events, closing words and what does nothing.
+TEST(PageWindow, ClickHandlersRaiseEventsOrEndThePage)
+{
+    p::PageRunState run;
+    p::PageBuilder b(run);
+    const p::BuiltPage page = b.build({"Text Name=a", "}"});
+    p::frmDlg dlg(page, p::LayOutPage(page.pageRight, page.pageBottom, 9000), false);
+    QSignalSpy events(&dlg, &p::frmDlg::FormEvent);
+    dlg.show();
+    QLabel link("-");
+    dlg.ElementClick("(CHK1");
+    dlg.ElementClick("CHK2");       // no "(": nothing
+    dlg.ElementClick("(");          // an empty name raises nothing
+    dlg.btn_Click("(GO");
+    dlg.lblRef_Click(&link, "(REF"); // from the second character on, whatever it is
+    dlg.lblRef_Click(&link, "XREF");
+    dlg.MakeEvent("DBL_LIST1");      // a double click on a rich list
+    QStringList names;
+    for (const QList<QVariant> &e : events)
+        names << e.at(0).toString();
+    EXPECT_EQ(names, (QStringList{"CHK1", "GO", "REF", "REF", "DBL_LIST1"}));
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.btn_Click("SAVE");
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.answer(), "SAVE") << "a page button's name is the page's word";
 }
 
 TEST(PageWindow, MustModifyKeepsNextDisabledUntilTyping)
