@@ -124,11 +124,13 @@ QString PageHost::showPage(const QString &pageText, bool noShow)
     }
     QString word = QStringLiteral("2");
     if (!noShow) {
+        // A page shown from an event of another page: that page's events go on once this one is gone.
+        const QPointer<frmDlg> outer = m_shown;
         m_shown = dlg.get();
         QObject::connect(dlg.get(), &frmDlg::FormEvent, dlg.get(), [this](const QString &name) { m_events.FormEvent(name); });
         modal::ShowModal(dlg.get());
         word = dlg->answer();
-        m_shown = nullptr;
+        m_shown = outer;
     }
     const qint64 answer = PageAnswer(word);
     m_last.clear();

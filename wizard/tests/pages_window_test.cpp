@@ -193,6 +193,34 @@ TEST_F(PageRun, PageEventRunsFormClickWhileThePageStaysOpen)
     EXPECT_FALSE(host.runState().pageValueStore.contains("T1")) << "a page call closed with another word than Next records nothing";
 }
 
+// A page shown from an event of another page: once it is gone, UNLOAD( in the same event still closes the
+// page whose event it is.
+TEST_F(PageRun, PageShownFromAnEventLeavesTheOuterPageItsEvents)
+{
+    const QString script = "FORM{\r\nForm Name=Outer,?=Outer\r\nText Name=A\r\n}\r\n"
+                           "FORM{\r\nForm Name=Inner,?=Inner\r\nText Name=B\r\n}\r\n"
+                           "CODE{\r\n<% DIM w, inner\r\nSUB Form_Click(pg, ctl)\r\nIF pg = \"OUTER\" THEN\r\n"
+                           "inner = SHOW(\"INNER\")\r\nUNLOAD(\"5\")\r\nEND IF\r\nEND SUB\r\n"
+                           "w = SHOW(\"OUTER\") %>\r\n}\r\n";
+    steps << [&](p::frmDlg &d) {
+        d.MakeEvent("A");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d.isVisible());
+    };
+    steps << [&](p::frmDlg &d) {
+        Type(d, "B", "x");
+        QTest::mouseClick(d.cmdNext, Qt::LeftButton);
+    };
+    runner.RunBlocks(script);
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(titles, (QStringList{"Outer", "Inner"}));
+    QString w, inner;
+    ASSERT_TRUE(run.LookupVariable("w", w));
+    ASSERT_TRUE(run.LookupVariable("inner", inner));
+    EXPECT_EQ(w, "5");
+    EXPECT_EQ(inner, "2");
+}
+
 TEST_F(PageRun, ShowOfAnUnknownPageIsAScriptError)
 {
     runner.RunBlocks("CODE{\r\n<% DIM w: w = SHOW(\"NOPAGE\") %>\r\n}\r\n");
