@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <cmath>
+#include <limits>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -300,7 +301,9 @@ QWidget *frmDlg::makeTextBox(const PageControl &c)
             m_tags.append({e, tag});
         return e;
     }
-    auto *e = new QLineEdit(c.text);
+    auto *e = new QLineEdit;
+    e->setMaxLength(std::numeric_limits<int>::max()); // a page box holds texts of any length
+    e->setText(c.text);
     e->setReadOnly(c.locked);
     if (!tag.isEmpty() && tag != QLatin1String("Me") && !tag.startsWith(QLatin1Char('(')))
         m_tags.append({e, tag});

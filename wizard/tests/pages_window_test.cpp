@@ -281,8 +281,10 @@ TEST(PageWindow, BoxesOnTheBoxArrayAndTheirMap)
     p::PageBuilder b(run);
     const p::BuiltPage page = b.build({"Text Name=first,height=3", "Text Name=plain", "Text Name=second,type=D", "}"});
     EXPECT_EQ(page.boxArrayMap, "|FIRST=0||SECOND=1|");
-    const p::BuiltPage next = b.build({"Text Name=third,height=2", "}"});
+    const p::BuiltPage next = b.build({"Text Name=third,height=2", "Text Name=big,default=" + QString(100000, QChar(u'ж')), "}"});
     EXPECT_EQ(next.boxArrayMap, "|THIRD=0|") << "a fresh window starts the box array again";
+    p::frmDlg big(next, p::LayOutPage(next.pageRight, next.pageBottom, 9000), false);
+    EXPECT_EQ(big.value("BIG").size(), 100000) << "a one-line box holds a long text whole";
 
     p::frmDlg dlg(page, p::LayOutPage(page.pageRight, page.pageBottom, 9000), false);
     EXPECT_EQ(dlg.element("tbx", 0), dlg.control("FIRST"));
