@@ -6,6 +6,8 @@ ScriptHost::~ScriptHost() = default;
 
 void ScriptHost::Attach(ScriptInterpreter &) {}
 
+void ScriptHost::Detach(ScriptInterpreter &) {}
+
 void ScriptHost::ShowRunResult(const QString &, bool) {}
 
 void ScriptHost::FocusEditor() {}

@@ -14,8 +14,10 @@ class ScriptHost {
 public:
     virtual ~ScriptHost();
 
-    // Told once by the interpreter that runs through this host (page events run statements on it).
+    // Told by each interpreter that runs through this host when it starts and when it ends (page events
+    // run statements on the latest one still there).
     virtual void Attach(ScriptInterpreter &run);
+    virtual void Detach(ScriptInterpreter &run);
     // A FORM{ page of the script (showCall false), or SHOW( and NOSHOW( (showCall true: a page call, whose
     // text describes the page or names one): shows (or only builds) the page; the closing word.
     virtual QString ShowPage(const QString &pageText, bool noShow, bool showCall) = 0;

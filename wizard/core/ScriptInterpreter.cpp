@@ -17,7 +17,10 @@ ScriptInterpreter::ScriptInterpreter(ScriptHost *host) : m_host(host)
     m_host->Attach(*this);
 }
 
-ScriptInterpreter::~ScriptInterpreter() = default;
+ScriptInterpreter::~ScriptInterpreter()
+{
+    m_host->Detach(*this);
+}
 
 void ScriptInterpreter::StartRun()
 {

@@ -35,12 +35,12 @@ PageHost::PageHost(double screenHeightTwips)
           },
           [this] { return m_shown ? m_shown->pageName : QString(); },
           [this](QString &statement) {
-              if (m_interpreter)
-                  m_interpreter->RunStatements(statement);
+              if (ScriptInterpreter *run = interpreter())
+                  run->RunStatements(statement);
           },
           [this](bool running) {
-              if (m_interpreter)
-                  m_interpreter->InPageEvent = running;
+              if (ScriptInterpreter *run = interpreter())
+                  run->InPageEvent = running;
           }})
     , m_screenHeight(screenHeightTwips)
 {
@@ -54,13 +54,18 @@ PageHost::~PageHost() = default;
 
 void PageHost::Attach(ScriptInterpreter &run)
 {
-    m_interpreter = &run;
+    m_attached.append(&run);
+}
+
+void PageHost::Detach(ScriptInterpreter &run)
+{
+    m_attached.removeAll(&run);
 }
 
 void PageHost::warn(const QString &message)
 {
-    if (m_interpreter)
-        m_interpreter->ShowScriptError(message);
+    if (ScriptInterpreter *run = interpreter())
+        run->ShowScriptError(message);
 }
 
 QString PageHost::ShowPage(const QString &pageText, bool noShow, bool showCall)
@@ -102,7 +107,8 @@ QString PageHost::showPage(const QString &pageText, bool noShow)
     });
     builder.setTextWidth(&frmDlg::TextWidth);
     builder.setPicturePath([this](const QString &line) {
-        return m_interpreter ? m_interpreter->PicturePath(line) : QString();
+        ScriptInterpreter *run = interpreter();
+        return run ? run->PicturePath(line) : QString();
     });
     const BuiltPage page = builder.build(pageText.split(QStringLiteral("\r\n")));
     if (m_run.stop || page.named)

@@ -21,6 +21,7 @@ public:
     ~PageHost() override;
 
     void Attach(ScriptInterpreter &run) override;
+    void Detach(ScriptInterpreter &run) override;
     QString ShowPage(const QString &pageText, bool noShow, bool showCall) override;
     void SetLastPage(bool last) override { m_lastPage = last; }
     void ClosePage(const QString &word) override;
@@ -34,10 +35,11 @@ public:
 private:
     QString showPage(const QString &pageText, bool noShow);
     void warn(const QString &message);
+    ScriptInterpreter *interpreter() const { return m_attached.isEmpty() ? nullptr : m_attached.last(); }
 
     PageRunState m_run;
     PageEvents m_events;
-    ScriptInterpreter *m_interpreter = nullptr;
+    QList<ScriptInterpreter *> m_attached; // the interpreters running through this host, the latest last
     QPointer<frmDlg> m_shown; // the page on the screen, whose events run
     double m_screenHeight;
     bool m_lastPage = true; // a page shown by SHOW has nothing after it

@@ -221,6 +221,26 @@ TEST_F(PageRun, PageShownFromAnEventLeavesTheOuterPageItsEvents)
     EXPECT_EQ(inner, "2");
 }
 
+// A script run by SCRIPTRUN( through the same host is gone before the page shows: the page's events run on
+// the run that shows it.
+TEST_F(PageRun, EventsRunOnTheRunThatShowsThePage)
+{
+    const QString other = ProgramFolder::path() + "/other.kvz";
+    ASSERT_TRUE(textfiles::PutFileText(other, "CODE{\r\n<% DIM z: z=1 %>\r\n}\r\n"));
+    const QString script = "FORM{\r\nForm Name=Ask,?=Ask\r\nText Name=T1\r\n}\r\n"
+                           "CODE{\r\n<% DIM seen\r\nSUB Form_Click(pg, ctl)\r\nseen = ctl\r\nEND SUB\r\n"
+                           "SCRIPTRUN(\"" + other + "\")\r\nSHOW(\"ASK\") %>\r\n}\r\n";
+    steps << [&](p::frmDlg &d) {
+        d.MakeEvent("T1");
+        QTest::mouseClick(d.cmdNext, Qt::LeftButton);
+    };
+    runner.RunBlocks(script);
+    EXPECT_TRUE(steps.isEmpty());
+    QString seen;
+    ASSERT_TRUE(run.LookupVariable("seen", seen));
+    EXPECT_EQ(seen, "T1");
+}
+
 TEST_F(PageRun, ShowOfAnUnknownPageIsAScriptError)
 {
     runner.RunBlocks("CODE{\r\n<% DIM w: w = SHOW(\"NOPAGE\") %>\r\n}\r\n");
