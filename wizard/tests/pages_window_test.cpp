@@ -241,6 +241,28 @@ TEST_F(PageRun, EventsRunOnTheRunThatShowsThePage)
     EXPECT_EQ(seen, "T1");
 }
 
+// NOSHOW( builds a named page and records its values as Next does, showing nothing; SHOW( of the same page
+// later starts from its own defaults again (a page call restores nothing).
+TEST_F(PageRun, NoShowRecordsThePageWithoutShowingIt)
+{
+    const QString script = "FORM{\r\nForm Name=Ask,?=Ask,previous=True\r\nText Name=T1,default=hello\r\n}\r\n"
+                           "CODE{\r\n<% DIM v, w\r\nNOSHOW(\"ASK\")\r\nv = T1\r\nw = SHOW(\"ASK\") %>\r\n}\r\n";
+    steps << [&](p::frmDlg &d) {
+        EXPECT_EQ(d.value("T1"), "hello");
+        EXPECT_EQ(d.cmdNext->text(), "Finish") << "nothing follows a page call";
+        QTest::mouseClick(d.cmdPrev, Qt::LeftButton);
+    };
+    runner.RunBlocks(script);
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(titles, QStringList{"Ask"}) << "only SHOW showed the page";
+    QString v, w;
+    ASSERT_TRUE(run.LookupVariable("v", v));
+    ASSERT_TRUE(run.LookupVariable("w", w));
+    EXPECT_EQ(v, "hello");
+    EXPECT_EQ(w, "1");
+    EXPECT_EQ(host.runState().pageValueStore.count("T1="), 1) << "Previous on a page call records nothing";
+}
+
 TEST_F(PageRun, ShowOfAnUnknownPageIsAScriptError)
 {
     runner.RunBlocks("CODE{\r\n<% DIM w: w = SHOW(\"NOPAGE\") %>\r\n}\r\n");
