@@ -3,6 +3,9 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
+#include "wizard/pages/PageButtons.h"
+#include "wizard/pages/PageCombos.h"
+#include "wizard/pages/PageLists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +34,7 @@ void Paint(QWidget *w, qint32 back, qint32 fore)
     if (back != -1) {
         pal.setColor(QPalette::Window, forms::ToQColor(forms::Color(back)));
         pal.setColor(QPalette::Base, forms::ToQColor(forms::Color(back)));
+        pal.setColor(QPalette::Button, forms::ToQColor(forms::Color(back)));
         w->setAutoFillBackground(true);
     }
     if (fore != -1) {
@@ -63,11 +67,18 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
         place(w, c.left, c.top, c.width, c.height);
         w->setVisible(c.visible);
         Paint(w, c.backColor, c.foreColor);
-        if (c.bold) {
+        w->setEnabled(c.enabled);
+        if (c.bold || c.fontSize > 0 || !c.fontName.isEmpty()) {
             QFont f = w->font();
-            f.setBold(true);
+            if (c.bold)
+                f.setBold(true);
+            if (c.fontSize > 0)
+                f.setPointSize(c.fontSize);
+            if (!c.fontName.isEmpty())
+                f.setFamily(c.fontName);
             w->setFont(f);
         }
+        relayEvents(w);
         if (!c.name.isEmpty()) {
             w->setObjectName(c.name);
             m_controls.insert(c.name, w);
@@ -100,6 +111,12 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
                      layout.nextLeft);
     cmdNext->setDefault(true);
     cmdPrev->setEnabled(page.previousEnabled);
+    cmdNext->setVisible(!page.nextHidden);
+    cmdPrev->setVisible(!page.prevHidden);
+    combo = new QComboBox(this);
+    combo->setObjectName(QStringLiteral("combo"));
+    place(combo, layout.comboLeft, layout.buttonTop, 2700, 315);
+    combo->setVisible(combo->count() > 0);
     cmdHelp = new QPushButton(QStringLiteral("?"), pic);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     place(cmdHelp, layout.helpLeft, layout.helpTop, 225, 225);
@@ -156,17 +173,29 @@ QWidget *frmDlg::makeControl(const PageControl &c)
         b->setChecked(c.text == QLatin1String("1") || c.text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive));
         return b;
     }
-    if (k == QLatin1String("BUTT") || k == QLatin1String("COMM"))
+    if (k == QLatin1String("BUTT"))
+        return new PageButton(c);
+    if (k == QLatin1String("COMM"))
         return new QPushButton(c.caption);
-    if (k == QLatin1String("COMB")) {
-        auto *b = new QComboBox;
-        b->setEditable(true);
-        b->setEditText(c.text);
-        return b;
-    }
-    if (k == QLatin1String("LIST") || k == QLatin1String("MLIS"))
-        return new QListWidget;
+    if (k == QLatin1String("COMB"))
+        return new PageCombo(c);
+    if (k == QLatin1String("LIST"))
+        return new PageListBox(c);
+    if (k == QLatin1String("MLIS"))
+        return new PageRichList(c);
     return new QLabel(c.caption);
+}
+
+void frmDlg::relayEvents(QWidget *w)
+{
+    if (auto *b = qobject_cast<PageButton *>(w)) {
+        connect(b, &PageButton::closePage, this, &frmDlg::finish);
+        connect(b, &PageButton::pageEvent, this, &frmDlg::FormEvent);
+    } else if (auto *b = qobject_cast<PageCombo *>(w)) {
+        connect(b, &PageCombo::pageEvent, this, &frmDlg::FormEvent);
+    } else if (auto *l = qobject_cast<PageRichList *>(w)) {
+        connect(l, &PageRichList::pageEvent, this, &frmDlg::FormEvent);
+    }
 }
 
 QString frmDlg::value(const QString &name) const
@@ -180,9 +209,41 @@ QString frmDlg::value(const QString &name) const
         return b->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
     if (auto *b = qobject_cast<QCheckBox *>(w))
         return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto *b = qobject_cast<QComboBox *>(w))
-        return b->currentText();
+    if (auto *b = qobject_cast<PageCombo *>(w))
+        return b->value();
+    if (auto *l = qobject_cast<PageListBox *>(w))
+        return l->value();
+    if (auto *l = qobject_cast<PageRichList *>(w))
+        return l->value();
     return {};
+}
+
+int frmDlg::listIndex(const QString &name) const
+{
+    QWidget *w = m_controls.value(name);
+    if (auto *b = qobject_cast<PageCombo *>(w))
+        return b->listIndex();
+    if (auto *l = qobject_cast<PageListBox *>(w))
+        return l->listIndex();
+    if (auto *l = qobject_cast<PageRichList *>(w))
+        return l->listIndex();
+    return -1;
+}
+
+QString frmDlg::listItem(const QString &name) const
+{
+    if (auto *l = qobject_cast<PageRichList *>(m_controls.value(name)))
+        return l->listItem();
+    return {};
+}
+
+void frmDlg::setListIndex(const QString &name, int index)
+{
+    QWidget *w = m_controls.value(name);
+    if (auto *b = qobject_cast<PageCombo *>(w))
+        b->setListIndex(index);
+    else if (auto *l = qobject_cast<PageListBox *>(w))
+        l->setListIndex(index);
 }
 
 void frmDlg::setValue(const QString &name, const QString &value)

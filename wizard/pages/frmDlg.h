@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHash>
 
+class QComboBox;
 class QPushButton;
 class QScrollBar;
 class QWidget;
@@ -22,16 +23,28 @@ public:
     QString answer() const { return m_answer; }
     // The control of a name (upper-case), or nullptr.
     QWidget *control(const QString &name) const { return m_controls.value(name); }
-    // The value the script reads for a control: a box's text, "True"/"False" of an option, 0/1 of a check.
+    // The value the script reads for a control: a box's text, "True"/"False" of an option, 0/1 of a check, a
+    // combo's or list box's text (a numbered combo's item number), a rich list's value. Controls of the
+    // window's arrays go by their registered name, "(" NAME "&" element ")".
     QString value(const QString &name) const;
     void setValue(const QString &name, const QString &value);
+    // Combo boxes, list boxes and rich lists: the chosen item from 0 (-1 none; a rich list's current row less
+    // one) and the text of a rich list's current row. -1 and empty for other controls.
+    int listIndex(const QString &name) const;
+    QString listItem(const QString &name) const;
+    void setListIndex(const QString &name, int index);
 
     QPushButton *cmdNext = nullptr;
     QPushButton *cmdPrev = nullptr;
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdHelp = nullptr;
+    QComboBox *combo = nullptr; // the host IDE's designer controls; none here, so it stays hidden
     QWidget *pic = nullptr;
     QScrollBar *vs = nullptr;
+
+signals:
+    // A page event of an event control: the control name (a rich list's double click "DBL_" + name).
+    void FormEvent(const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,6 +52,7 @@ protected:
 private:
     void place(QWidget *w, double left, double top, double width, double height);
     QWidget *makeControl(const PageControl &c);
+    void relayEvents(QWidget *w);
     void next();
     void finish(const QString &word);
 

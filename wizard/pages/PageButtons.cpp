@@ -1,0 +1,111 @@
+#include "wizard/pages/PageButtons.h"
+
+#include "platform/system/Shell.h"
+#include "wizard/core/ScriptValues.h"
+#include "wizard/pages/PageFormat.h"
+
+#include <QLoggingCategory>
+#include <QPixmap>
+
+Q_LOGGING_CATEGORY(lcPageButtons, "orvane.pages.buttons")
+
+namespace orvane::pages {
+
+namespace {
+const QChar kC1(1);
+constexpr double kButtonHeight = 300;
+} // namespace
+
+void BuildPageButton(PageLine &l)
+{
+    if (l.run.buttonArrayNext == 0) {
+        if (!FlagOn(l.key("FINISH=")))
+            l.page.nextHidden = true;
+        l.page.prevHidden = true;
+    }
+    PageControl b;
+    b.typeCode = QStringLiteral("BUTT");
+    b.arrayIndex = l.run.buttonArrayNext++;
+    b.visible = false; // until the tail shows it
+    b.name = l.keys.name;
+    if (FlagOn(l.key("WITHEVENTS=")))
+        b.name.prepend(QLatin1Char('('));
+    // The window's colour, caption and font are reset so nothing of the element's earlier use shows.
+    b.backColor = l.page.backColor != 0 ? l.page.backColor : -1;
+    b.tag = l.keys.defaultText.isEmpty() ? b.name : kC1 + l.keys.defaultText;
+    if (l.keys.fore != -1)
+        b.backColor = l.keys.fore;
+    if (l.keys.back != -1)
+        b.backColor = l.keys.back;
+    if (l.picturePath)
+        b.picture = l.picturePath(l.line);
+    ButtonTail(l, l.add(b));
+}
+
+void ButtonTail(PageLine &l, qsizetype index)
+{
+    PageControl &b = l.control(index);
+    b.left = l.at.nextLeft;
+    b.top = l.at.nextTop;
+    b.height = kButtonHeight;
+    bool numeric = false;
+    const double lines = script::ToDouble(l.key("HEIGHT="), &numeric);
+    if (numeric) {
+        if (lines < 0)
+            throw LineAbandoned{};
+        b.height = kButtonHeight * lines;
+    }
+    l.at.rowTop = l.at.nextTop;
+    if (!l.keys.fontSize.isEmpty())
+        b.fontSize = FontSizeOrAbandon(l.keys.fontSize);
+    if (!l.keys.fontName.isEmpty())
+        b.fontName = l.keys.fontName;
+    if (l.keys.bold)
+        b.bold = true;
+    b.enabled = !l.keys.disabled;
+    qint32 chars = 20;
+    if (script::IsNumeric(l.keys.len))
+        chars = WholeOrAbandon(l.keys.len);
+    if (chars < 0)
+        throw LineAbandoned{};
+    b.width = chars > 200 ? double(chars) : double(chars) * 105;
+    if (!l.keys.caption.isEmpty())
+        b.caption = l.keys.caption;
+    b.visible = true;
+    l.widenPage(b.left + b.width);
+    if (b.name.startsWith(QLatin1Char('('))) {
+        b.name += QLatin1Char('&') + QString::number(l.run.buttonArrayNext - 1) + QLatin1Char(')');
+        l.page.controlList += l.typeCode + QLatin1Char('.') + b.name + QLatin1Char('|');
+    }
+    l.at.nextLeft = 100;
+    l.at.nextTop += b.height + 100;
+}
+
+PageButton::PageButton(const PageControl &control, QWidget *parent)
+    : QPushButton(control.caption, parent)
+    , m_tag(control.tag)
+{
+    if (!control.picture.isEmpty()) {
+        const QPixmap picture(control.picture);
+        if (!picture.isNull()) {
+            setIcon(picture);
+            setIconSize(picture.size());
+        }
+    }
+    connect(this, &QPushButton::clicked, this, &PageButton::clickedWithTag);
+}
+
+void PageButton::clickedWithTag()
+{
+    if (m_tag.startsWith(kC1)) {
+        QString error;
+        if (!sys::ShellOpen(m_tag.mid(1), &error))
+            qCInfo(lcPageButtons) << "page button target not opened:" << error;
+    } else if (m_tag.startsWith(QLatin1Char('('))) {
+        emit pageEvent(m_tag.mid(1));
+    } else {
+        emit closePage(m_tag);
+    }
+}
+
+} // namespace orvane::pages

@@ -1,0 +1,37 @@
+// Page buttons ("Button" lines): each takes the next element of the page window's button array, whose number
+// runs on over the pages of a run. The run's first page button takes over the page's navigation: it hides
+// Previous, and Next too unless its FINISH= begins with T. A button's tag says what a click does:
+//   character 1 + target   opens the target with the desktop's program; the page stays
+//   "(" + name             raises the page event of the name; the page stays
+//   the name               closes the page with the name as its answer
+#pragma once
+#include "wizard/pages/PageBuilder.h"
+
+#include <QPushButton>
+
+namespace orvane::pages {
+
+void BuildPageButton(PageLine &line);
+// The second half of a button line: place and size it (300 twips a HEIGHT= unit, LEN= as width), fonts,
+// state and caption, register an event button as "(" name "&" element ")", and move the running position
+// below it by its height and 100.
+void ButtonTail(PageLine &line, qsizetype button);
+
+class PageButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit PageButton(const PageControl &control, QWidget *parent = nullptr);
+
+signals:
+    // A click on a button whose tag is its name: the page closes with that word.
+    void closePage(const QString &word);
+    // A click on an event button: the control name without its "(".
+    void pageEvent(const QString &name);
+
+private:
+    void clickedWithTag();
+
+    QString m_tag;
+};
+
+} // namespace orvane::pages
