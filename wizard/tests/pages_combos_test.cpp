@@ -1,7 +1,15 @@
 // Combo boxes of a page: plain and array combos, numbered items and their values, the event name, size and
 // running position; on screen choosing with keys and mouse, typing, locking and the page events.
+#include "platform/ProgramFolder.h"
 #include "platform/forms/Twips.h"
+#include "platform/modal/Modal.h"
+#include "platform/snapshot/Scenes.h"
+#include "platform/text/TextFiles.h"
+#include "wizard/core/ScriptRunner.h"
+#include "wizard/pages/PageButtons.h"
 #include "wizard/pages/PageCombos.h"
+#include "wizard/pages/PageHost.h"
+#include "wizard/pages/PageLists.h"
 #include "wizard/tests/PageKindsFixture.h"
 
 #include <QAbstractItemView>
@@ -167,6 +175,62 @@ TEST(PageComboWindow, DefaultTextWithoutItems)
     Window w({"Combo Name=c,default=Дом 🏠"});
     EXPECT_EQ(w.dlg->value("C"), "Дом 🏠");
     EXPECT_EQ(w.dlg->listIndex("C"), -1);
+}
+
+// ---- In a wizard run
+
+TEST(PageComboRun, APageButtonLeavesThePageAndTheScriptReadsTheChoices)
+{
+    modal::ScopedScript boxes;
+    ASSERT_TRUE(textfiles::PutFileText(ProgramFolder::path() + "/LibCode.txt", "{COMMON}\r\n}\r\n"));
+    p::PageHost host{9000};
+    orvane::ScriptInterpreter run{&host};
+    orvane::ScriptRunner runner{run};
+    QStringList seen;
+    boxes->onForm = [&](QWidget *form) {
+        auto *dlg = qobject_cast<p::frmDlg *>(form);
+        EXPECT_TRUE(dlg);
+        if (!dlg)
+            return 0;
+        dlg->show();
+        seen << dlg->windowTitle();
+        if (auto *c = qobject_cast<p::PageCombo *>(dlg->control("FRUIT"))) {
+            QTest::keyClick(c, Qt::Key_Down);
+            QTest::keyClick(c, Qt::Key_Down);
+            QTest::mouseClick(qobject_cast<p::PageButton *>(dlg->control("ON")), Qt::LeftButton);
+        } else if (auto *l = qobject_cast<p::PageListBox *>(dlg->control("DAYS"))) {
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(1)).center());
+            QTest::mouseClick(dlg->cmdNext, Qt::LeftButton);
+        }
+        return dlg->result();
+    };
+    runner.RunBlocks("FORM{\r\n"
+                     "Form ?=Fruit\r\n"
+                     "Combo Name=fruit,list=Apple|Pear|Plum\r\n"
+                     "Button Name=on,?=On,finish=T\r\n"
+                     "}\r\n"
+                     "FORM{\r\n"
+                     "Form ?=Days\r\n"
+                     "List Name=days,list=Mon|Вт|Wed\r\n"
+                     "}\r\n"
+                     "CODE{\r\n"
+                     "<% DIM r: r=FRUIT+\"/\"+DAYS %>\r\n"
+                     "}\r\n");
+    // The button's name is the first page's answer, which goes on like Next.
+    EXPECT_EQ(seen, (QStringList{"Fruit", "Days"}));
+    QString r;
+    ASSERT_TRUE(run.LookupVariable("r", r));
+    EXPECT_EQ(r, "Plum/Вт");
+}
+
+TEST(PageScene, ShowsEveryControlKind)
+{
+    std::unique_ptr<QWidget> scene(scenes::build("wizard-page-controls"));
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->findChildren<p::PageCombo *>().size(), 3);
+    EXPECT_EQ(scene->findChildren<p::PageListBox *>().size(), 1);
+    EXPECT_EQ(scene->findChildren<p::PageRichList *>().size(), 1);
+    EXPECT_EQ(scene->findChildren<p::PageButton *>().size(), 2);
 }
 
 } // namespace
