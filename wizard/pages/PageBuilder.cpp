@@ -90,6 +90,24 @@ void PageLine::widenPage(double right)
     page.pageRight = std::max(page.pageRight, right);
 }
 
+double PageLine::lenWidth() const
+{
+    qint32 chars = 20;
+    if (script::IsNumeric(keys.len))
+        chars = WholeOrAbandon(keys.len);
+    if (chars < 0)
+        throw LineAbandoned{};
+    return chars > 200 ? double(chars) : double(chars) * 105;
+}
+
+void PageLine::applyFont(PageControl &control) const
+{
+    if (!keys.fontSize.isEmpty())
+        control.fontSize = FontSizeOrAbandon(keys.fontSize);
+    if (!keys.fontName.isEmpty())
+        control.fontName = keys.fontName;
+}
+
 PageBuilder::PageBuilder(PageRunState &run)
     : m_run(run)
     , m_duplicate([](const QString &) { return true; })

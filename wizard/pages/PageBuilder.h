@@ -115,6 +115,11 @@ struct PageLine {
     // window (its own parts included) has yet, or the line is abandoned.
     void claimName(const QString &name);
     void widenPage(double right);
+    // The width of LEN=: up to 200 counts characters of 105 twips, more is twips; 20 characters when LEN= is no
+    // number. A count below 0 or beyond 32 bits abandons the line.
+    double lenWidth() const;
+    // FONTSIZE= and FONTNAME=, when given, onto a control.
+    void applyFont(PageControl &control) const;
 };
 
 // A whole number of a key's text (halves to the even one); a text that is no number, or beyond 32 bits,

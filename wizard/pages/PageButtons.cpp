@@ -56,19 +56,11 @@ void ButtonTail(PageLine &l, qsizetype index)
         b.height = kButtonHeight * lines;
     }
     l.at.rowTop = l.at.nextTop;
-    if (!l.keys.fontSize.isEmpty())
-        b.fontSize = FontSizeOrAbandon(l.keys.fontSize);
-    if (!l.keys.fontName.isEmpty())
-        b.fontName = l.keys.fontName;
+    l.applyFont(b);
     if (l.keys.bold)
         b.bold = true;
     b.enabled = !l.keys.disabled;
-    qint32 chars = 20;
-    if (script::IsNumeric(l.keys.len))
-        chars = WholeOrAbandon(l.keys.len);
-    if (chars < 0)
-        throw LineAbandoned{};
-    b.width = chars > 200 ? double(chars) : double(chars) * 105;
+    b.width = l.lenWidth();
     if (!l.keys.caption.isEmpty())
         b.caption = l.keys.caption;
     b.visible = true;

@@ -94,12 +94,8 @@ void ListTail(PageLine &l, qsizetype index)
         c.left = l.at.nextLeft;
         c.top = l.at.nextTop;
         l.at.rowTop = l.at.nextTop;
-        if (!rich) {
-            if (!l.keys.fontSize.isEmpty())
-                c.fontSize = FontSizeOrAbandon(l.keys.fontSize);
-            if (!l.keys.fontName.isEmpty())
-                c.fontName = l.keys.fontName;
-        }
+        if (!rich)
+            l.applyFont(c);
         c.backColor = l.keys.back != -1 ? l.keys.back : 0xFFFFFF;
         if (l.keys.disabled) {
             if (kind == QLatin1String("LIST"))
@@ -107,12 +103,7 @@ void ListTail(PageLine &l, qsizetype index)
             else if (kind == QLatin1String("COMB"))
                 c.locked = true;
         }
-        qint32 chars = 20;
-        if (script::IsNumeric(l.keys.len))
-            chars = WholeOrAbandon(l.keys.len);
-        if (chars < 0)
-            throw LineAbandoned{};
-        c.width = chars > 200 ? double(chars) : double(chars) * 105;
+        c.width = l.lenWidth();
 
         bool numeric = false;
         const double rows = script::ToDouble(l.key("HEIGHT="), &numeric);

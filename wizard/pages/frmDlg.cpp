@@ -43,6 +43,18 @@ void Paint(QWidget *w, qint32 back, qint32 fore)
     }
     w->setPalette(pal);
 }
+// Calls f with the control as the list kind it is (combo, list box or rich list); none for other controls.
+template <typename R, typename F>
+R OnListKind(QWidget *w, R none, F f)
+{
+    if (auto *combo = qobject_cast<PageCombo *>(w))
+        return f(combo);
+    if (auto *box = qobject_cast<PageListBox *>(w))
+        return f(box);
+    if (auto *rich = qobject_cast<PageRichList *>(w))
+        return f(rich);
+    return none;
+}
 } // namespace
 
 frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, QWidget *parent)
@@ -209,25 +221,12 @@ QString frmDlg::value(const QString &name) const
         return b->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
     if (auto *b = qobject_cast<QCheckBox *>(w))
         return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto *b = qobject_cast<PageCombo *>(w))
-        return b->value();
-    if (auto *l = qobject_cast<PageListBox *>(w))
-        return l->value();
-    if (auto *l = qobject_cast<PageRichList *>(w))
-        return l->value();
-    return {};
+    return OnListKind(w, QString(), [](auto *list) { return list->value(); });
 }
 
 int frmDlg::listIndex(const QString &name) const
 {
-    QWidget *w = m_controls.value(name);
-    if (auto *b = qobject_cast<PageCombo *>(w))
-        return b->listIndex();
-    if (auto *l = qobject_cast<PageListBox *>(w))
-        return l->listIndex();
-    if (auto *l = qobject_cast<PageRichList *>(w))
-        return l->listIndex();
-    return -1;
+    return OnListKind(m_controls.value(name), -1, [](auto *list) { return list->listIndex(); });
 }
 
 QString frmDlg::listItem(const QString &name) const

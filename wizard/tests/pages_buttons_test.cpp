@@ -1,10 +1,10 @@
 // Page buttons: the navigation the run's first one takes over, what a click does (close the page with the
 // button's name, raise a page event, open a target), colours, size and the registry, in twips and on screen.
 #include "platform/forms/Twips.h"
+#include "tests/support/UrlCatcher.h"
 #include "wizard/pages/PageButtons.h"
 #include "wizard/tests/PageKindsFixture.h"
 
-#include <QDesktopServices>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -151,14 +151,6 @@ TEST(PageButtons, PictureFromThePicturePath)
 
 // ---- The buttons on the page window
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &u) { urls << u; }
-};
-
 TEST(PageButtonWindow, AClickClosesThePageWithTheButtonsName)
 {
     Window w({"Button Name=Yes,?=Yes", "Button Name=No,?=No"});
@@ -180,13 +172,11 @@ TEST(PageButtonWindow, AClickClosesThePageWithTheButtonsName)
 
 TEST(PageButtonWindow, EventButtonsRaiseThePageEventAndTheTargetOpens)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("http", &catcher, "open");
+    testsupport::UrlCatcher catcher{"http"};
     Window w({"Button Name=ev,withevents=T", "Button Name=site,default=http://example.test/a,withevents=T"});
     QSignalSpy events(w.dlg.get(), &p::frmDlg::FormEvent);
     QTest::mouseClick(w.control<p::PageButton>("(EV&0)"), Qt::LeftButton);
     QTest::mouseClick(w.control<p::PageButton>("(SITE&1)"), Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler("http");
     ASSERT_EQ(events.count(), 1);
     EXPECT_EQ(events.at(0).at(0).toString(), "EV");
     ASSERT_EQ(catcher.urls.size(), 1);
@@ -225,4 +215,3 @@ TEST(PageButtonWindow, GeometryColourAndPicture)
 
 } // namespace
 
-#include "pages_buttons_test.moc"
