@@ -43,6 +43,7 @@ void Paint(QWidget *w, qint32 back, qint32 fore)
     }
     w->setPalette(pal);
 }
+
 // Calls f with the control as the list kind it is (combo, list box or rich list); none for other controls.
 template <typename R, typename F>
 R OnListKind(QWidget *w, R none, F f)
@@ -55,6 +56,7 @@ R OnListKind(QWidget *w, R none, F f)
         return f(rich);
     return none;
 }
+
 } // namespace
 
 frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, QWidget *parent)
