@@ -4,6 +4,9 @@
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "platform/system/Shell.h"
+#include "wizard/pages/PageButtons.h"
+#include "wizard/pages/PageCombos.h"
+#include "wizard/pages/PageLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +40,7 @@ void Paint(QWidget *w, qint32 back, qint32 fore)
     if (back != -1) {
         pal.setColor(QPalette::Window, forms::ToQColor(forms::Color(back)));
         pal.setColor(QPalette::Base, forms::ToQColor(forms::Color(back)));
+        pal.setColor(QPalette::Button, forms::ToQColor(forms::Color(back)));
         w->setAutoFillBackground(true);
     }
     if (fore != -1) {
@@ -122,6 +126,7 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
         place(w, c.left, c.top, c.width, c.height);
         w->setVisible(c.visible);
         Paint(w, c.backColor, c.foreColor);
+        w->setEnabled(c.enabled);
         ApplyFont(w, c);
         if (auto *label = qobject_cast<QLabel *>(w); label && c.typeCode == QLatin1String("LABE"))
             label->resize(std::max(label->width(), label->sizeHint().width()), label->height()); // fits its caption
@@ -136,18 +141,11 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
                 w->setObjectName(c.name);
             }
         } else if (!c.array.isEmpty()) {
-            LoadElement(c.array, c.element, w, c.name);
+            LoadElement(c.array, c.element, w, PlainName(c.name));
         } else if (!c.name.isEmpty()) {
             AddControl(c.name, w);
         }
-        if (c.tag.startsWith(QLatin1Char('('))) {
-            // Controls that raise page events: their click hands the tag to the relay.
-            const QString tag = c.tag;
-            if (auto *b = qobject_cast<QAbstractButton *>(w))
-                connect(b, &QAbstractButton::clicked, this, [this, tag] { ElementClick(tag); });
-            else if (auto *b = qobject_cast<QComboBox *>(w))
-                connect(b, &QComboBox::activated, this, [this, tag] { ElementClick(tag); });
-        }
+        relayEvents(w, c);
     }
 
     vs = new QScrollBar(Qt::Vertical, this);
@@ -176,6 +174,12 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
                      layout.nextLeft);
     cmdNext->setDefault(true);
     cmdPrev->setEnabled(page.previousEnabled);
+    cmdNext->setVisible(!page.nextHidden);
+    cmdPrev->setVisible(!page.prevHidden);
+    combo = new QComboBox(this);
+    combo->setObjectName(QStringLiteral("combo"));
+    place(combo, layout.comboLeft, layout.buttonTop, 2700, 315);
+    combo->setVisible(combo->count() > 0);
     cmdHelp = new QPushButton(QStringLiteral("?"), pic);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     place(cmdHelp, layout.helpLeft, layout.helpTop, 225, 225);
@@ -331,28 +335,93 @@ QWidget *frmDlg::makeControl(const PageControl &c)
         b->setChecked(c.text == QLatin1String("1") || c.text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive));
         return b;
     }
-    if (k == QLatin1String("BUTT") || k == QLatin1String("COMM"))
+    if (k == QLatin1String("BUTT"))
+        return new PageButton(c);
+    if (k == QLatin1String("COMM"))
         return new QPushButton(c.caption);
-    if (k == QLatin1String("COMB")) {
-        auto *b = new QComboBox;
-        b->setEditable(true);
-        b->setEditText(c.text);
-        return b;
-    }
-    if (k == QLatin1String("LIST") || k == QLatin1String("MLIS"))
-        return new QListWidget;
+    if (k == QLatin1String("COMB"))
+        return new PageCombo(c);
+    if (k == QLatin1String("LIST"))
+        return new PageListBox(c);
+    if (k == QLatin1String("MLIS"))
+        return new PageRichList(c);
     return new QLabel(c.caption);
+}
+
+QString frmDlg::PlainName(const QString &name)
+{
+    if (!name.startsWith(QLatin1Char('(')) || !name.endsWith(QLatin1Char(')')))
+        return name;
+    return name.mid(1, name.size() - 2).section(QLatin1Char('&'), 0, 0);
+}
+
+PageControlPort *frmDlg::portByName(const QString &name)
+{
+    PageControlPort *port = Control(PlainName(name));
+    if (auto *box = dynamic_cast<HiddenBox *>(port))
+        port = box->editor();
+    return port;
+}
+
+void frmDlg::relayEvents(QWidget *w, const PageControl &c)
+{
+    const QString tag = c.tag;
+    if (qobject_cast<PageButton *>(w)) {
+        connect(qobject_cast<PageButton *>(w), &QPushButton::clicked, this, [this, tag] { btn_Click(tag); });
+        return;
+    }
+    if (!tag.startsWith(QLatin1Char('(')))
+        return;
+    if (auto *l = qobject_cast<PageRichList *>(w))
+        connect(l, &ucListBox::DblClick, this, [this, tag] { MakeEvent(QStringLiteral("DBL_") + tag.mid(1)); });
+    else if (auto *b = qobject_cast<QAbstractButton *>(w))
+        connect(b, &QAbstractButton::clicked, this, [this, tag] { ElementClick(tag); });
+    else if (auto *b = qobject_cast<QComboBox *>(w))
+        connect(b, &QComboBox::activated, this, [this, tag] { ElementClick(tag); });
 }
 
 QString frmDlg::value(const QString &name)
 {
-    PageControlPort *port = Control(name);
-    if (auto *box = dynamic_cast<HiddenBox *>(port))
-        port = box->editor();
+    PageControlPort *port = portByName(name);
     QString text;
-    if (port && (port->Text(text) || port->Value(text)))
+    if (!port)
+        return text;
+    if (port->GetValue(text))
+        return text;
+    int index = -1;
+    if (port->ToolTipText() == QLatin1String(" ") && port->ListIndex(index)) {
+        // A numbered combo reads as its chosen item's number.
+        qint64 data = 0;
+        return index >= 0 && port->ItemData(index, data) ? QString::number(data) : QString();
+    }
+    if (port->Text(text) || port->Value(text))
         return text;
     return {};
+}
+
+int frmDlg::listIndex(const QString &name)
+{
+    PageControlPort *port = portByName(name);
+    int index = -1;
+    if (!port || !port->ListIndex(index))
+        return -1;
+    return dynamic_cast<PageRichList *>(port) ? index - 1 : index;
+}
+
+QString frmDlg::listItem(const QString &name)
+{
+    PageControlPort *port = portByName(name);
+    int index = 0;
+    QString item;
+    if (port && dynamic_cast<PageRichList *>(port) && port->ListIndex(index) && port->List(index, item))
+        return item;
+    return {};
+}
+
+void frmDlg::setListIndex(const QString &name, int index)
+{
+    if (PageControlPort *port = portByName(name))
+        port->SetListIndex(index);
 }
 
 bool frmDlg::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QLabel;
+class QComboBox;
 class QPushButton;
 class QScrollBar;
 class QWidget;
@@ -31,10 +32,17 @@ public:
 
     QString answer() const { return m_answer; }
     // The widget of a control name (upper-case) or of an array element, or nullptr.
-    QWidget *control(const QString &name) const { return m_controls.value(name); }
+    QWidget *control(const QString &name) const { return m_controls.value(PlainName(name)); }
     QWidget *element(const QString &array, int index) const { return m_elements.value(ElementKey(array, index)); }
-    // The value the script reads for a control: a box's text, "True"/"False" of an option, 0/1/2 of a check.
+    // What the script reads for a control, through its port: a box's text, "True"/"False" of an option,
+    // 0/1/2 of a check, a combo's or list box's text (a numbered combo's item number), a rich list's value.
+    // Controls of the window's arrays go by their plain name or their registered one, "(" NAME "&" element ")".
     QString value(const QString &name);
+    // Combo boxes, list boxes and rich lists: the chosen item from 0 (-1 none; a rich list's current row less
+    // one) and the text of a rich list's current row. -1 and empty for other controls.
+    int listIndex(const QString &name);
+    QString listItem(const QString &name);
+    void setListIndex(const QString &name, int index);
 
     // ---- The control collection, for the control kinds
     // Adds a control under its name (upper-case) to the page area; false when the name is taken.
@@ -71,21 +79,29 @@ public:
     QPushButton *cmdPrev = nullptr;
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdHelp = nullptr;
+    QComboBox *combo = nullptr; // the host IDE's designer controls; none here, so it stays hidden
     QWidget *pic = nullptr;
     QLabel *img = nullptr;
     QScrollBar *vs = nullptr;
 
 signals:
+    // A page event of an event control: the control name (a rich list's double click "DBL_" + name).
     void FormEvent(const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // "(NAME&k)" to NAME; any other name as it is.
+    static QString PlainName(const QString &name);
     static QString ElementKey(const QString &array, int index) { return array + QLatin1Char('&') + QString::number(index); }
     void place(QWidget *w, double left, double top, double width, double height);
     QWidget *makeControl(const PageControl &c);
     QWidget *makeTextBox(const PageControl &c);
+    // Hands the clicks of a control that raises page events to the window's click handlers.
+    void relayEvents(QWidget *w, const PageControl &c);
+    // The port of a name as value() takes it.
+    PageControlPort *portByName(const QString &name);
     void next();
     void finish(const QString &word);
 

@@ -10,6 +10,7 @@
 #include "wizard/pages/frmDlg.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -285,6 +286,8 @@ TEST(PageWindow, GeometryInTwipsWhateverTheScreen)
     EXPECT_EQ(dlg.cmdNext->x(), forms::TwipsToPixels(5520));
     EXPECT_EQ(dlg.cmdPrev->x(), forms::TwipsToPixels(4420));
     EXPECT_EQ(dlg.cmdNext->y(), forms::TwipsToPixels(3180));
+    EXPECT_EQ(dlg.combo->pos(), QPoint(forms::TwipsToPixels(1720), forms::TwipsToPixels(3180)));
+    EXPECT_TRUE(dlg.combo->isHidden()); // no host IDE fills it
     EXPECT_EQ(dlg.cmdNext->text(), "Finish");
     EXPECT_TRUE(dlg.cmdHelp->isHidden());
 }
