@@ -7,6 +7,7 @@
 #include "platform/text/TextFiles.h"
 #include "wizard/core/ScriptRunner.h"
 #include "wizard/pages/PageHost.h"
+#include "wizard/pages/PageLists.h"
 #include "wizard/pages/frmDlg.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -118,6 +120,81 @@ TEST_F(PageRun, NextPreviousAndFinish)
     ASSERT_TRUE(run.LookupVariable("r", seen));
     EXPECT_EQ(seen, "Ann/Bob/True/Дом 🏠"); // the script reads every page's values by control name
     EXPECT_EQ(boxes->count("MsgBox"), 1);
+}
+
+// A page of every list kind, a page button and a text box, filled with keys and clicks: the button leads on
+// as Next does, Previous brings the box, the combos and the list box back (a rich list shows its INDEX= row
+// again: its value is not put back), and the script reads each value with its INDEX and ITEM.
+TEST_F(PageRun, ListsCombosAndAButtonThroughNextPreviousAndFinish)
+{
+    const QString wizard = "FORM{\r\nForm ?=First\r\nText Name=a\r\n}\r\n"
+                           "FORM{\r\nForm ?=Second\r\nText Name=b\r\n"
+                           "Combo Name=colour,list=red|green|blue,index=0\r\n"
+                           "Combo Name=size,type=N,list=10=S|20=M|30=L,index=0\r\n"
+                           "List Name=days,list=Пн|Вт|Ср,index=0\r\n"
+                           "mList Name=rows,list=r1|r2|r3 🌿,index=0\r\n"
+                           "Button Name=go,?=Go\r\n}\r\n"
+                           "FORM{\r\nForm ?=Third\r\nText Name=d\r\n}\r\n"
+                           "CODE{\r\n<% DIM r: r = A & \"/\" & B & \"/\" & COLOUR & \":\" & COLOUR.INDEX & \"/\" & SIZE & \":\""
+                           " & SIZE.INDEX & \"/\" & DAYS & \":\" & DAYS.INDEX & \"/\" & ROWS & \":\" & ROWS.INDEX & \":\""
+                           " & ROWS.ITEM & \"/\" & D %>\r\n}\r\n";
+    const auto pick = [](QWidget *w, int downs) {
+        ASSERT_TRUE(w);
+        w->setFocus();
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(w, Qt::Key_Down);
+    };
+    const auto clickDay = [](p::frmDlg &d, int row) {
+        auto *days = qobject_cast<QListWidget *>(d.control("DAYS"));
+        ASSERT_TRUE(days);
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualItemRect(days->item(row)).center());
+    };
+    const auto richList = [](p::frmDlg &d) { return qobject_cast<p::PageRichList *>(d.control("ROWS")); };
+    steps << [&](p::frmDlg &d) {
+        Type(d, "A", "Ann");
+        QTest::mouseClick(d.cmdNext, Qt::LeftButton);
+    };
+    steps << [&](p::frmDlg &d) {
+        // The run's first page button takes over the navigation.
+        EXPECT_FALSE(d.cmdNext->isVisible());
+        EXPECT_FALSE(d.cmdPrev->isVisible());
+        Type(d, "B", "Bob");
+        pick(d.control("COLOUR"), 2);
+        pick(d.control("SIZE"), 1);
+        clickDay(d, 2);
+        ASSERT_TRUE(richList(d));
+        pick(richList(d)->surface(), 2);
+        EXPECT_EQ(d.value("COLOUR"), "blue");
+        EXPECT_EQ(d.value("SIZE"), "20"); // a numbered combo reads as its item's number
+        EXPECT_EQ(d.value("DAYS"), "Ср");
+        EXPECT_EQ(d.listItem("ROWS"), "r3 🌿");
+        QTest::mouseClick(d.control("GO"), Qt::LeftButton);
+    };
+    steps << [&](p::frmDlg &d) { QTest::mouseClick(d.cmdPrev, Qt::LeftButton); };
+    steps << [&](p::frmDlg &d) {
+        EXPECT_TRUE(d.cmdNext->isVisible()); // a later page of the run keeps its navigation
+        EXPECT_EQ(d.value("B"), "Bob");
+        EXPECT_EQ(d.value("COLOUR"), "blue");
+        EXPECT_EQ(d.listIndex("COLOUR"), 2);
+        EXPECT_EQ(d.value("SIZE"), "20");
+        EXPECT_EQ(d.listIndex("SIZE"), 1);
+        EXPECT_EQ(d.value("DAYS"), "Ср");
+        EXPECT_EQ(d.listIndex("DAYS"), 2);
+        EXPECT_EQ(d.listIndex("ROWS"), 0);
+        pick(richList(d)->surface(), 1);
+        pick(d.control("SIZE"), 1);
+        QTest::mouseClick(d.cmdNext, Qt::LeftButton);
+    };
+    steps << [&](p::frmDlg &d) {
+        Type(d, "D", "Дом");
+        QTest::mouseClick(d.cmdNext, Qt::LeftButton);
+    };
+    runner.RunBlocks(wizard);
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(titles, (QStringList{"First", "Second", "Third", "Second", "Third"}));
+    QString seen;
+    ASSERT_TRUE(run.LookupVariable("r", seen));
+    EXPECT_EQ(seen, "Ann/Bob/blue:2/30:2/Ср:2/r2:1:r2/Дом");
 }
 
 TEST_F(PageRun, CancelEndsTheRun)
