@@ -2,39 +2,22 @@
 // a stand-in user (automate --answers) fills and leaves them, and the run answers the text the script made.
 #include "platform/ProgramFolder.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out, err;
-};
+using testsupport::ToolRun;
 
 ToolRun Automate(const QByteArray &answers, const QByteArray &calls)
 {
     const QString answerFile = testsupport::writeFile(testsupport::freshFolder("answers") + "/answers.txt", answers);
-    QProcess p;
-    p.start(testsupport::binFolder() + "/automate",
-            {QStringLiteral("--offscreen"), QStringLiteral("--answers"), answerFile, QStringLiteral("Orvane.clsAction")});
-    ToolRun r;
-    if (!p.waitForStarted(10000))
-        return r;
-    p.write(calls);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        r.err = "still running after 60 s";
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return testsupport::runTool(QStringLiteral("automate"),
+                                {QStringLiteral("--offscreen"), QStringLiteral("--answers"), answerFile,
+                                 QStringLiteral("Orvane.clsAction")},
+                                calls, {}, 60);
 }
 
 class ShippedWizard : public ::testing::Test {

@@ -39,6 +39,13 @@ protected:
     QStringList titles;
     QList<std::function<void(p::frmDlg &)>> steps;
 
+    // A script variable's value; a name the run never set reads as a text no test expects.
+    QString Var(const char *name)
+    {
+        QString value;
+        return run.LookupVariable(QString::fromLatin1(name), value) ? value : QStringLiteral("<unset %1>").arg(name);
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(textfiles::PutFileText(ProgramFolder::path() + "/LibCode.txt", "{COMMON}\r\n}\r\n"));
@@ -116,9 +123,7 @@ TEST_F(PageRun, NextPreviousAndFinish)
     EXPECT_EQ(titles, (QStringList{"First", "Second", "Third", "Second", "Third"}));
     EXPECT_TRUE(steps.isEmpty());
     EXPECT_EQ(host.lastValues().value("D"), "Дом 🏠");
-    QString seen;
-    ASSERT_TRUE(run.LookupVariable("r", seen));
-    EXPECT_EQ(seen, "Ann/Bob/True/Дом 🏠"); // the script reads every page's values by control name
+    EXPECT_EQ(Var("r"), "Ann/Bob/True/Дом 🏠"); // the script reads every page's values by control name
     EXPECT_EQ(boxes->count("MsgBox"), 1);
 }
 
@@ -192,9 +197,7 @@ TEST_F(PageRun, ListsCombosAndAButtonThroughNextPreviousAndFinish)
     runner.RunBlocks(wizard);
     EXPECT_TRUE(steps.isEmpty());
     EXPECT_EQ(titles, (QStringList{"First", "Second", "Third", "Second", "Third"}));
-    QString seen;
-    ASSERT_TRUE(run.LookupVariable("r", seen));
-    EXPECT_EQ(seen, "Ann/Bob/blue:2/30:2/Ср:2/r2:1:r2/Дом");
+    EXPECT_EQ(Var("r"), "Ann/Bob/blue:2/30:2/Ср:2/r2:1:r2/Дом");
 }
 
 TEST_F(PageRun, CancelEndsTheRun)
@@ -230,9 +233,7 @@ TEST_F(PageRun, MultiLineBoxComesBackAfterPrevious)
     steps << [&](p::frmDlg &d) { QTest::mouseClick(d.cmdNext, Qt::LeftButton); };
     runner.RunBlocks(wizard);
     EXPECT_TRUE(steps.isEmpty());
-    QString seen;
-    ASSERT_TRUE(run.LookupVariable("r", seen));
-    EXPECT_EQ(seen, "one\r\nдва\r\n|x");
+    EXPECT_EQ(Var("r"), "one\r\nдва\r\n|x");
 }
 
 // A control that raises an event runs the script's Form_Click with the page's name and the control's name;
@@ -263,11 +264,8 @@ TEST_F(PageRun, PageEventRunsFormClickWhileThePageStaysOpen)
     EXPECT_TRUE(openAfterFirst);
     EXPECT_FALSE(run.InPageEvent);
     EXPECT_EQ(titles, QStringList{"Ask"});
-    QString seen, word;
-    ASSERT_TRUE(run.LookupVariable("seen", seen));
-    ASSERT_TRUE(run.LookupVariable("word", word));
-    EXPECT_EQ(seen, "ASK:T1:abc;ASK:QUIT:abcd;");
-    EXPECT_EQ(word, "7");
+    EXPECT_EQ(Var("seen"), "ASK:T1:abc;ASK:QUIT:abcd;");
+    EXPECT_EQ(Var("word"), "7");
     EXPECT_FALSE(host.runState().pageValueStore.contains("T1")) << "a page call closed with another word than Next records nothing";
 }
 
@@ -292,11 +290,8 @@ TEST_F(PageRun, PageShownFromAnEventLeavesTheOuterPageItsEvents)
     runner.RunBlocks(script);
     EXPECT_TRUE(steps.isEmpty());
     EXPECT_EQ(titles, (QStringList{"Outer", "Inner"}));
-    QString w, inner;
-    ASSERT_TRUE(run.LookupVariable("w", w));
-    ASSERT_TRUE(run.LookupVariable("inner", inner));
-    EXPECT_EQ(w, "5");
-    EXPECT_EQ(inner, "2");
+    EXPECT_EQ(Var("w"), "5");
+    EXPECT_EQ(Var("inner"), "2");
 }
 
 // A script run by SCRIPTRUN( through the same host is gone before the page shows: the page's events run on
@@ -314,9 +309,7 @@ TEST_F(PageRun, EventsRunOnTheRunThatShowsThePage)
     };
     runner.RunBlocks(script);
     EXPECT_TRUE(steps.isEmpty());
-    QString seen;
-    ASSERT_TRUE(run.LookupVariable("seen", seen));
-    EXPECT_EQ(seen, "T1");
+    EXPECT_EQ(Var("seen"), "T1");
 }
 
 // NOSHOW( builds a named page and records its values as Next does, showing nothing; SHOW( of the same page
@@ -333,11 +326,8 @@ TEST_F(PageRun, NoShowRecordsThePageWithoutShowingIt)
     runner.RunBlocks(script);
     EXPECT_TRUE(steps.isEmpty());
     EXPECT_EQ(titles, QStringList{"Ask"}) << "only SHOW showed the page";
-    QString v, w;
-    ASSERT_TRUE(run.LookupVariable("v", v));
-    ASSERT_TRUE(run.LookupVariable("w", w));
-    EXPECT_EQ(v, "hello");
-    EXPECT_EQ(w, "1");
+    EXPECT_EQ(Var("v"), "hello");
+    EXPECT_EQ(Var("w"), "1");
     EXPECT_EQ(host.runState().pageValueStore.count("T1="), 1) << "Previous on a page call records nothing";
 }
 
