@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextStream>
@@ -27,7 +28,10 @@ bool Fill(QWidget *form, const QString &name, const QString &value)
     else if (auto *r = qobject_cast<QRadioButton *>(w))
         r->setChecked(value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
     else if (auto *c = qobject_cast<QComboBox *>(w))
-        c->isEditable() ? c->setEditText(value) : c->setCurrentText(value);
+        // The item of that text is chosen; a text of no item is typed where the box takes typing.
+        c->findText(value) >= 0 ? c->setCurrentIndex(c->findText(value)) : c->setEditText(value);
+    else if (auto *l = qobject_cast<QListWidget *>(w); l && !l->findItems(value, Qt::MatchExactly).isEmpty())
+        l->setCurrentItem(l->findItems(value, Qt::MatchExactly).first());
     else
         return false;
     return true;

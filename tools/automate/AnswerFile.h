@@ -1,6 +1,7 @@
 // automate --answers FILE: a stand-in for the user that fills and closes the forms a call shows. Each form
 // shown modally takes the next line of the file: TAB-separated fields NAME=value fill the child controls of
-// those object names (C escapes as in the calls), and the last field names the button to click. A form with
+// those object names (C escapes as in the calls; a combo or list box chooses the item of that text), and the
+// last field names the button to click. A form with
 // no line left is closed as cancelled; message boxes and other dialogs take their dismissed answer.
 #pragma once
 #include "platform/modal/Modal.h"

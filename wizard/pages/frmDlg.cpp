@@ -232,10 +232,12 @@ bool frmDlg::LoadElement(const QString &array, int index, QWidget *widget, const
         widget->setParent(m_content);
     widget->setObjectName(array + QLatin1Char('_') + QString::number(index));
     m_elements.insert(key, widget);
-    // Values recorded under the plain name find the element again after Previous.
+    // Values recorded under the plain name find the element again after Previous; the name is its object
+    // name too, so that what finds controls by name finds it.
     if (!plainName.isEmpty() && !m_named.contains(plainName)) {
         m_named.insert(plainName, PortOf(widget, m_ports));
         m_controls.insert(plainName, widget);
+        widget->setObjectName(plainName);
     }
     return true;
 }

@@ -60,4 +60,26 @@ TEST_F(ShippedWizard, RequiredFieldKeepsThePageAndCancelEndsTheRun)
     EXPECT_EQ(cancel.out.section('\t', 0, 0), "OK") << "Cancel ends the run before its code";
 }
 
+// Combo boxes, a list box and a page button answered by name: the button leads on as Next does, the values
+// come back after Previous, and the code reads them, a numbered combo as its item's number.
+TEST_F(ShippedWizard, ListsCombosAndAPageButtonAnsweredByName)
+{
+    testsupport::writeFile(ProgramFolder::path() + "/WorkShop/PageKinds.kvz",
+                           "FORM{\r\nForm ?=Kinds\r\nText Name=t\r\n"
+                           "Combo Name=colour,list=red|green|blue,index=0\r\n"
+                           "Combo Name=size,type=N,list=10=S|20=M|30=L,index=0\r\n"
+                           "List Name=days,list=Mon|Tue|Wed,index=0\r\n"
+                           "Button Name=go,?=Go\r\n}\r\n"
+                           "FORM{\r\nForm ?=Last\r\nText Name=d\r\n}\r\n"
+                           "CODE{\r\n<%=T%>/<%=COLOUR%>:<%=COLOUR.INDEX%>/<%=SIZE%>/<%=DAYS%>:<%=DAYS.INDEX%>/<%=D%>\r\n}\r\n");
+    const ToolRun r = Automate("T=Ann\tCOLOUR=blue\tSIZE=M\tDAYS=Wed\tGO\n"
+                               "cmdPrev\n"
+                               "cmdNext\n"
+                               "D=Дом\tcmdNext\n",
+                               "Command\tRUN:PageKinds.kvz\t\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.section('\t', 0, 0), "Ann/blue:2/20/Wed:2/Дом\\r\\n") << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("automate:")) << r.err.toStdString();
+}
+
 } // namespace
