@@ -5,6 +5,7 @@
 #include "platform/text/TextHelpers.h"
 #include "wizard/core/ScriptEntry.h"
 #include "wizard/core/ScriptValues.h"
+#include "wizard/pages/PageHost.h"
 
 #include <QLoggingCategory>
 #include <atomic>
@@ -145,7 +146,9 @@ void clsAction::RunWizard(const QString &text)
         else
             buffers.runTransfer = buffers.hostInput;
     }
-    ScriptEntry entry;
+    // The run's pages are real page windows, shown through the modal seam.
+    pages::PageHost pageHost;
+    ScriptEntry entry(&pageHost);
     AnswerText = entry.Execute(name, HostIde, AppFolder, HostConnection, buffers);
     buffers.hostInput.clear();
 }

@@ -2,10 +2,10 @@
 #include "platform/automation/CEscape.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/ToolRun.h"
 
 #include <QFileInfo>
 #include <QLibrary>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -219,42 +219,12 @@ TEST(CEscape, RoundTripKeepsAnyTextOnOneLine)
 }
 
 namespace {
-struct ToolRun {
-    int exitCode = -1;
-    bool crashed = false;
-    QString out, err;
-};
-
-struct EnvChange {
-    const char *name;
-    const char *value; // nullptr: removed
-};
+using testsupport::EnvChange;
+using testsupport::ToolRun;
 
 ToolRun automate(const QStringList &args, const QByteArray &input, const std::vector<EnvChange> &env = {})
 {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    for (const EnvChange &c : env)
-        c.value ? e.insert(QString::fromLatin1(c.name), QString::fromLatin1(c.value))
-                : e.remove(QString::fromLatin1(c.name));
-    p.setProcessEnvironment(e);
-    p.start(testsupport::binFolder() + QStringLiteral("/automate"), args);
-    ToolRun r;
-    if (!p.waitForStarted(10000))
-        return r;
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        r.err = QStringLiteral("still running after 30 s");
-        return r;
-    }
-    r.crashed = p.exitStatus() == QProcess::CrashExit;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return testsupport::runTool(QStringLiteral("automate"), args, input, env);
 }
 
 ToolRun automate(const QString &progId, const QByteArray &input)

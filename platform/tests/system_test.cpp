@@ -7,6 +7,7 @@
 #include "platform/system/Shell.h"
 #include "platform/system/Volume.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/UrlCatcher.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -213,21 +214,9 @@ TEST(Volume, SerialIsStableAndNotZero)
     EXPECT_FALSE(v.fileSystem.isEmpty());
 }
 
-namespace {
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &u) { urls << u; }
-};
-} // namespace
-
 TEST(Shell, OpensFilesAndLinks)
 {
-    UrlCatcher catcher;
-    for (const char *scheme : {"file", "http", "https", "mailto"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+    testsupport::UrlCatcher catcher{"file", "http", "https", "mailto"};
     const QString dir = freshFolder(QStringLiteral("shell"));
     writeFile(dir + "/Doc.txt", "x");
     QString err;
@@ -238,8 +227,6 @@ TEST(Shell, OpensFilesAndLinks)
     EXPECT_FALSE(ShellOpen(dir + "/missing.txt", &err));
     EXPECT_TRUE(err.contains(QStringLiteral("missing.txt")));
     EXPECT_FALSE(ShellOpen(QString()));
-    for (const char *scheme : {"file", "http", "https", "mailto"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     ASSERT_EQ(catcher.urls.size(), 4);
     EXPECT_EQ(catcher.urls.at(0), QUrl::fromLocalFile(dir + "/Doc.txt"));
     EXPECT_EQ(catcher.urls.at(1), QUrl(QStringLiteral("https://example.org/a?b=1")));
@@ -341,4 +328,3 @@ TEST(Printer, WithoutAPrinterPrintsToAPdfFile)
     Printer::SetPdfFolder(QString());
 }
 
-#include "system_test.moc"

@@ -2,7 +2,8 @@
 // member TAB arg TAB arg … (C escapes). Prints one line a call: the result, then the by-reference arguments
 // (parameters declared QString & or QVariant &), TAB-separated and escaped the same way.
 // Dialogs that a call opens show on the desktop when there is one; with --offscreen, or with no display, they
-// are answered as cancelled.
+// are answered as cancelled. --answers FILE answers them from a file instead (AnswerFile.h).
+#include "AnswerFile.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/CEscape.h"
 
@@ -27,10 +28,13 @@ bool displayPresent()
 int main(int argc, char **argv)
 {
     bool offscreen = false;
+    QString answers;
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && std::strcmp(argv[i], "--offscreen") == 0)
             offscreen = true;
+        else if (i > 0 && std::strcmp(argv[i], "--answers") == 0 && i + 1 < argc)
+            answers = QString::fromLocal8Bit(argv[++i]);
         else
             args.push_back(argv[i]);
     }
@@ -43,8 +47,18 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Talvo"));
     QTextStream out(stdout);
     if (appArgc != 2) {
-        QTextStream(stderr) << "usage: automate [--offscreen] PROGID < calls\n";
+        QTextStream(stderr) << "usage: automate [--offscreen] [--answers FILE] PROGID < calls\n";
         return 2;
+    }
+    std::unique_ptr<AnswerFile> answerer;
+    if (!answers.isEmpty()) {
+        QStringList lines;
+        if (!AnswerFile::Read(answers, lines)) {
+            QTextStream(stderr) << "automate: cannot read " << answers << '\n';
+            return 2;
+        }
+        answerer = std::make_unique<AnswerFile>(lines);
+        modal::setHandler(answerer.get());
     }
     QString error;
     std::unique_ptr<QObject> obj(automation::CreateObject(QString::fromLocal8Bit(args[1]), &error));
@@ -79,5 +93,7 @@ int main(int argc, char **argv)
         out << fields.join(QLatin1Char('\t')) << '\n';
         out.flush();
     }
+    obj.reset();
+    modal::setHandler(nullptr);
     return 0;
 }

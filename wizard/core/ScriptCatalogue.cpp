@@ -117,7 +117,7 @@ bool ScriptInterpreter::catalogue(Call &call, const QString &statement)
     if (name == QLatin1String("SHOW") || name == QLatin1String("NOSHOW")) {
         const bool noShow = name == QLatin1String("NOSHOW");
         NoShowMode = noShow;
-        EvalResult = host().ShowPage(v + vbCrLf, noShow);
+        EvalResult = host().ShowPage(v + vbCrLf, noShow, true);
         NoShowMode = false;
         return !StopRun;
     }

@@ -4,6 +4,10 @@ namespace orvane {
 
 ScriptHost::~ScriptHost() = default;
 
+void ScriptHost::Attach(ScriptInterpreter &) {}
+
+void ScriptHost::Detach(ScriptInterpreter &) {}
+
 void ScriptHost::ShowRunResult(const QString &, bool) {}
 
 void ScriptHost::FocusEditor() {}
@@ -25,7 +29,7 @@ void HeadlessHost::FocusEditor()
     ++editorFocus;
 }
 
-QString HeadlessHost::ShowPage(const QString &pageText, bool noShow)
+QString HeadlessHost::ShowPage(const QString &pageText, bool noShow, bool)
 {
     pages << (noShow ? QStringLiteral("NOSHOW:") : QStringLiteral("SHOW:")) + pageText;
     if (pageAnswers.empty())

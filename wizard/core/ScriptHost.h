@@ -8,12 +8,19 @@
 
 namespace orvane {
 
+class ScriptInterpreter;
+
 class ScriptHost {
 public:
     virtual ~ScriptHost();
 
-    // SHOW( and NOSHOW(: shows (or only builds) the page that the text describes or names; the closing word.
-    virtual QString ShowPage(const QString &pageText, bool noShow) = 0;
+    // Told by each interpreter that runs through this host when it starts and when it ends (page events
+    // run statements on the latest one still there).
+    virtual void Attach(ScriptInterpreter &run);
+    virtual void Detach(ScriptInterpreter &run);
+    // A FORM{ page of the script (showCall false), or SHOW( and NOSHOW( (showCall true: a page call, whose
+    // text describes the page or names one): shows (or only builds) the page; the closing word.
+    virtual QString ShowPage(const QString &pageText, bool noShow, bool showCall) = 0;
     // Told before a FORM{ page is shown: no further page follows soon after it, so Next reads "Finish".
     virtual void SetLastPage(bool last);
     // UNLOAD( inside a page's event SUB: closes the shown page with the word.
@@ -74,7 +81,7 @@ public:
     QStringList runResults;    // every code-pane text at a run's end
     int editorFocus = 0;       // FocusEditor calls
 
-    QString ShowPage(const QString &pageText, bool noShow) override;
+    QString ShowPage(const QString &pageText, bool noShow, bool showCall) override;
     void ClosePage(const QString &word) override;
     bool ShowResult(const QString &text, bool listMode) override;
     TraceAnswer ShowDebugger(const TraceView &view) override;

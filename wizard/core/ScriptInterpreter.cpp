@@ -14,9 +14,13 @@ ScriptInterpreter::ScriptInterpreter(ScriptHost *host) : m_host(host)
         m_ownHost = std::make_unique<HeadlessHost>();
         m_host = m_ownHost.get();
     }
+    m_host->Attach(*this);
 }
 
-ScriptInterpreter::~ScriptInterpreter() = default;
+ScriptInterpreter::~ScriptInterpreter()
+{
+    m_host->Detach(*this);
+}
 
 void ScriptInterpreter::StartRun()
 {
@@ -86,7 +90,7 @@ void ScriptInterpreter::RunScript(const QString &script)
 
 void ScriptInterpreter::ShowPage(const QString &pageText)
 {
-    EvalResult = host().ShowPage(pageText, NoShowMode);
+    EvalResult = host().ShowPage(pageText, NoShowMode, true);
 }
 
 bool ScriptInterpreter::PageValue(const QString &name, QString &value)

@@ -248,13 +248,17 @@ ScriptRunner::Flow ScriptRunner::formLine(const QString &line)
         return Flow::Go;
     m_inForm = false;
     m_run.host().SetLastPage(!peek(40).toUpper().contains(QLatin1String("FORM{")));
-    const QString answer = m_run.host().ShowPage(m_pageText, m_run.NoShowMode);
+    const QString answer = m_run.host().ShowPage(m_pageText, m_run.NoShowMode, false);
     m_pageText.clear();
-    if (answer == QLatin1String("1")) {
+    // A word that is no number (a page button's name) goes on as Next does.
+    qint64 pageAnswer = 2;
+    if (!ToWhole(answer, pageAnswer))
+        pageAnswer = 2;
+    if (pageAnswer == 1) {
         m_queue = m_start; // Previous: the script is read again and the host passes over the earlier pages
         return Flow::Go;
     }
-    return answer == QLatin1String("0") ? Flow::UseForm : Flow::Go;
+    return pageAnswer <= 0 ? Flow::UseForm : Flow::Go;
 }
 
 // ---- the code block

@@ -1,9 +1,14 @@
 #include "wizard/pages/PageBuilder.h"
 
 #include "wizard/core/ScriptValues.h"
+#include "wizard/pages/PageButtons.h"
+#include "wizard/pages/PageCombos.h"
 #include "wizard/pages/PageFormat.h"
+#include "wizard/pages/PageLists.h"
 
 #include <QLoggingCategory>
+#include <QRegularExpression>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcPages, "orvane.pages")
 
@@ -12,9 +17,7 @@ namespace orvane::pages {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QChar kC1(1), kC2(2), kC3(3), kC5(5);
-
-// A control line whose conversion fails inside its type branch: the rest of the line is abandoned.
-struct LineAbandoned {};
+constexpr double kLabelHeight = 195;
 
 bool Number(const QString &text, double &value)
 {
@@ -23,6 +26,87 @@ bool Number(const QString &text, double &value)
     return ok;
 }
 } // namespace
+
+qint32 WholeOrAbandon(const QString &text)
+{
+    qint64 n = 0;
+    if (!script::ToWhole(text, n) || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        throw LineAbandoned{};
+    return qint32(n);
+}
+
+QString PageLine::key(const char *word) const
+{
+    return GetKeyValue(line, QString::fromLatin1(word), run.variableDirectory);
+}
+
+qsizetype PageLine::add(const PageControl &control)
+{
+    page.controls << control;
+    return page.controls.size() - 1;
+}
+
+qsizetype PageLine::addCaptionLabel(const QString &caption)
+{
+    PageControl label;
+    label.typeCode = QStringLiteral("LABE");
+    label.name = QStringLiteral("Lbl") + QString::number(at.labelCounter++);
+    label.caption = caption;
+    label.foreColor = keys.fore;
+    label.backColor = page.backColor != 0 ? page.backColor : -1;
+    label.bold = keys.bold;
+    label.left = at.nextLeft;
+    label.top = at.nextTop;
+    label.height = kLabelHeight;
+    label.width = textWidth(caption); // fitted to its caption
+    return add(label);
+}
+
+qint32 FontSizeOrAbandon(const QString &text)
+{
+    const qint32 points = WholeOrAbandon(text);
+    if (points < 1 || points > kMaxFontSize)
+        throw LineAbandoned{};
+    return points;
+}
+
+void PageLine::claimName(const QString &name)
+{
+    // Names of the page window's own parts and arrays; control names are compared without case.
+    static const QStringList design = {"PIC", "VS", "LINE1", "CMDNEXT", "CMDPREV", "CMDCANCEL", "CMDHELP", "TXTHELP",
+                                       "COMBO", "TXTINFO", "IMG", "ACHK", "ARBTN", "LBLREF", "ARCMB", "BTN", "M_LST",
+                                       "TBX"};
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,39}$"));
+    const QString up = name.toUpper();
+    bool taken = design.contains(up);
+    for (const PageControl &c : std::as_const(page.controls))
+        taken = taken || c.name.toUpper() == up;
+    if (taken || !valid.match(name).hasMatch())
+        throw LineAbandoned{};
+}
+
+void PageLine::widenPage(double right)
+{
+    page.pageRight = std::max(page.pageRight, right);
+}
+
+double PageLine::lenWidth() const
+{
+    qint32 chars = 20;
+    if (script::IsNumeric(keys.len))
+        chars = WholeOrAbandon(keys.len);
+    if (chars < 0)
+        throw LineAbandoned{};
+    return chars > 200 ? double(chars) : double(chars) * 105;
+}
+
+void PageLine::applyFont(PageControl &control) const
+{
+    if (!keys.fontSize.isEmpty())
+        control.fontSize = FontSizeOrAbandon(keys.fontSize);
+    if (!keys.fontName.isEmpty())
+        control.fontName = keys.fontName;
+}
 
 PageBuilder::PageBuilder(PageRunState &run)
     : m_run(run)
@@ -43,10 +127,8 @@ BuiltPage PageBuilder::build(const QStringList &blockLines)
     m_at = 0;
     m_done = false;
     m_inHelp = false;
-    m_nextLeft = 100;
-    m_nextTop = m_rowTop = 110;
-    m_captionAbove = false;
-    m_labelCounter = 0;
+    m_place = PagePlacement{};
+    m_run.arrays[QStringLiteral("tbx")] = 0; // a fresh window's text boxes start again at element 0
     if (!m_lines.isEmpty() && m_lines.first().trimmed().left(5).toUpper() == QLatin1String("FORM{"))
         ++m_at;
     while (m_at < m_lines.size() && !m_done && !m_run.stop) {
@@ -136,78 +218,84 @@ bool PageBuilder::nameCheck(const QString &name)
 void PageBuilder::controlLine(const QString &line)
 {
     const QString code = TypeCode(line);
-    m_name = key(line, "NAME=");
-    if (m_name.isEmpty()) {
+    m_keys.name = key(line, "NAME=");
+    if (m_keys.name.isEmpty()) {
         if (NeedsName(code))
             return;
     } else {
-        m_name = m_name.toUpper();
-        if (!nameCheck(m_name))
+        m_keys.name = m_keys.name.toUpper();
+        if (!nameCheck(m_keys.name))
             return;
     }
     if (line.left(3).toUpper() == QLatin1String("REM"))
         return;
 
-    m_caption = key(line, "?=");
+    m_keys.caption = key(line, "?=");
     bool fits = true;
-    m_back = ColorValue(key(line, "BACKCOLOR="), &fits);
+    m_keys.back = ColorValue(key(line, "BACKCOLOR="), &fits);
     QString fore = key(line, "COLOR=");
     if (fore.isEmpty())
         fore = key(line, "FORECOLOR=");
     bool foreFits = true;
-    m_fore = ColorValue(fore, &foreFits);
+    m_keys.fore = ColorValue(fore, &foreFits);
     if (!fits || !foreFits) {
         m_run.runError = QStringLiteral("Overflow");
         m_run.stop = true;
         return;
     }
     if (FlagOn(key(line, "MODIFIED=")))
-        m_page.mustModifyList += m_name + kC2;
-    const QString fontName = key(line, "FONTNAME=");
-    const QString fontSize = key(line, "FONTSIZE=");
-    Q_UNUSED(fontName)
-    Q_UNUSED(fontSize)
-    m_disabled = key(line, "ENABLED=").left(1).toUpper() == QLatin1String("F");
-    m_valid = key(line, "VALID=");
-    m_len = key(line, "LEN=");
-    m_default = key(line, "DEFAULT=");
+        m_page.mustModifyList += m_keys.name + kC2;
+    m_keys.fontName = key(line, "FONTNAME=");
+    m_keys.fontSize = key(line, "FONTSIZE=");
+    m_keys.disabled = key(line, "ENABLED=").left(1).toUpper() == QLatin1String("F");
+    m_keys.valid = key(line, "VALID=");
+    m_keys.len = key(line, "LEN=");
+    m_keys.defaultText = key(line, "DEFAULT=");
     const QString x = key(line, "X=");
     const QString y = key(line, "Y=");
-    m_bold = FlagOn(key(line, "BOLD="));
+    m_keys.bold = FlagOn(key(line, "BOLD="));
 
     double v = 0;
     if (Number(x, v))
-        m_nextLeft = (x.startsWith(QLatin1Char('+')) || x.startsWith(QLatin1Char('-'))) ? m_nextLeft + v : v;
+        m_place.nextLeft = (x.startsWith(QLatin1Char('+')) || x.startsWith(QLatin1Char('-'))) ? m_place.nextLeft + v : v;
     if (Number(y, v)) {
         if (y.startsWith(QLatin1Char('+')) || y.startsWith(QLatin1Char('-'))) {
-            m_nextTop += v;
+            m_place.nextTop += v;
         } else {
-            m_nextTop = v;
-            m_captionAbove = false;
+            m_place.nextTop = v;
+            m_place.captionAbove = false;
         }
     } else if (!y.isEmpty()) {
-        m_nextTop = m_rowTop;
+        m_place.nextTop = m_place.rowTop;
     }
 
+    PageLine kind{line, code, m_keys, m_place, m_page, m_run, m_textWidth, m_picturePath};
     try {
         if (code == QLatin1String("FORM"))
             pageLine(line);
+        else if (code == QLatin1String("BUTT"))
+            BuildPageButton(kind);
+        else if (code == QLatin1String("MLIS"))
+            BuildRichList(kind);
+        else if (code == QLatin1String("LIST"))
+            BuildListBox(kind);
+        else if (code == QLatin1String("COMB"))
+            BuildComboBox(kind);
         else if (code == QLatin1String("TEXT"))
-            textBox(line);
-        else if (QStringList{"BUTT", "COMM", "MLIS", "LIST", "COMB", "LINE", "IMAG", "PICT", "FRAM", "SHAP",
-                             "HREF", "LABE", "RADI", "OPTI", "CHEC"}
+            textBox(kind);
+        else if (QStringList{"COMM", "LINE", "IMAG", "PICT", "FRAM", "SHAP", "HREF", "LABE", "RADI", "OPTI", "CHEC"}
                      .contains(code))
             genericControl(line);
     } catch (const LineAbandoned &) {
         qCDebug(lcPages) << "page line abandoned at a failed conversion";
     }
-    if (m_nextTop > m_page.pageBottom)
-        m_page.pageBottom = m_nextTop;
+    if (m_place.nextTop > m_page.pageBottom)
+        m_page.pageBottom = m_place.nextTop;
 }
 
 void PageBuilder::pageLine(const QString &line)
 {
-    if (!m_run.showCall && !m_name.isEmpty()) {
+    if (!m_run.showCall && !m_keys.name.isEmpty()) {
         // A named page: its text is kept for SHOW and the block is closed unshown.
         QString text = QStringLiteral("FORM{") + kCrLf + line + kCrLf;
         bool closed = false;
@@ -221,18 +309,18 @@ void PageBuilder::pageLine(const QString &line)
             }
         }
         if (closed)
-            m_run.formDictionary += kC1 + m_name + kC1 + text + kC2;
+            m_run.formDictionary += kC1 + m_keys.name + kC1 + text + kC2;
         m_page.named = true;
         m_done = true;
         return;
     }
-    QString title = m_caption;
+    QString title = m_keys.caption;
     if (title.isEmpty())
         title = key(line, "TITLE=");
     if (!title.isEmpty())
         m_page.title = title;
-    if (m_fore != -1)
-        m_page.backColor = m_fore;
+    if (m_keys.fore != -1)
+        m_page.backColor = m_keys.fore;
     const QString next = key(line, "NEXT=");
     if (!next.isEmpty())
         m_page.nextCaption = next;
@@ -244,33 +332,46 @@ void PageBuilder::pageLine(const QString &line)
         m_page.previousEnabled = on;
         m_page.previousGiven = true;
     }
-    if (!m_name.isEmpty())
-        m_page.pageName = m_name;
+    if (!m_keys.name.isEmpty())
+        m_page.pageName = m_keys.name;
+    const QString picture = m_picturePath ? m_picturePath(line) : QString();
+    if (!picture.isEmpty()) {
+        // The picture stands above the first row, whether or not it loads.
+        m_page.picturePath = picture;
+        qint64 whole = 0;
+        if (script::ToWhole(key(line, "WIDTH="), whole))
+            m_page.pictureWidth = double(whole);
+        if (script::ToWhole(key(line, "HEIGHT="), whole))
+            m_page.pictureHeight = double(whole);
+        m_place.nextTop = 100 + m_page.pictureHeight + 40;
+    }
 }
 
-void PageBuilder::textBox(const QString &line)
+void PageBuilder::textBox(PageLine &kind)
 {
+    const QString &line = kind.line;
     PageControl box;
     box.typeCode = QStringLiteral("TEXT");
-    box.name = m_name;
-    const double savedRowTop = m_rowTop;
-    box.left = m_nextLeft;
-    box.top = m_nextTop;
+    box.name = m_keys.name;
+    const double savedRowTop = m_place.rowTop;
+    box.left = m_place.nextLeft;
+    box.top = m_place.nextTop;
     box.height = m_oneLine;
-    m_rowTop = m_nextTop;
-    box.backColor = m_back != -1 ? m_back : 0xFFFFFF;
+    m_place.rowTop = m_place.nextTop;
+    kind.applyFont(box);
+    box.backColor = m_keys.back != -1 ? m_keys.back : 0xFFFFFF;
     qint64 chars = 20;
-    if (!m_len.isEmpty() && !script::ToWhole(m_len, chars))
+    if (!m_keys.len.isEmpty() && !script::ToWhole(m_keys.len, chars))
         throw LineAbandoned{};
     box.width = chars > 200 ? double(chars) : double(chars) * 105;
-    box.text = QString(m_default).replace(kC3, kCrLf);
-    QString check = m_valid;
+    box.text = QString(m_keys.defaultText).replace(kC3, kCrLf);
+    QString check = m_keys.valid;
     const QString type = key(line, "TYPE=");
     if (!type.isEmpty())
-        check = m_valid + kC3 + type;
+        check = m_keys.valid + kC3 + type;
     box.tag = check;
-    box.locked = m_disabled;
-    box.foreColor = m_fore;
+    box.locked = m_keys.disabled;
+    box.foreColor = m_keys.fore;
 
     const QString heightText = key(line, "HEIGHT=");
     qint64 lines = 0;
@@ -285,61 +386,57 @@ void PageBuilder::textBox(const QString &line)
         box.onArray = true;
         box.lines = int(lines);
         box.height = m_oneLine * double(lines);
+        box.array = QStringLiteral("tbx");
+        box.element = m_page.arrays.Take(box.array, m_run.arrays[box.array]);
+        if (box.element < 0)
+            throw LineAbandoned{};
     }
 
-    QString caption = m_caption;
+    QString caption = m_keys.caption;
     bool left = false;
     if (caption.isEmpty()) {
         caption = key(line, "?LEFT=");
         left = !caption.isEmpty();
     }
     if (caption.isEmpty()) {
-        m_captionAbove = false;
+        m_place.captionAbove = false;
     } else {
-        if (m_captionAbove && left) {
-            m_nextTop += 240;
-            m_rowTop = m_nextTop;
+        if (m_place.captionAbove && left) {
+            m_place.nextTop += 240;
+            m_place.rowTop = m_place.nextTop;
         }
-        PageControl label;
-        label.typeCode = QStringLiteral("LABE");
-        label.name = QStringLiteral("Lbl") + QString::number(m_labelCounter++);
-        label.caption = caption;
-        label.foreColor = m_fore;
-        label.backColor = m_page.backColor != 0 ? m_page.backColor : -1;
-        label.bold = m_bold;
-        label.left = m_nextLeft;
-        label.top = m_nextTop;
-        label.height = 195;
-        label.width = m_textWidth(caption);
+        PageControl &added = kind.control(kind.addCaptionLabel(caption));
+        kind.applyFont(added);
+        const PageControl label = added;
         if (left) {
-            box.top = m_nextTop - 30;
-            box.left = m_nextLeft + label.width + 50;
-            m_nextTop -= 70;
-            m_captionAbove = false;
+            box.top = m_place.nextTop - 30;
+            box.left = m_place.nextLeft + label.width + 50;
+            m_place.nextTop -= 70;
+            m_place.captionAbove = false;
         } else {
-            m_nextTop += 200;
-            box.top = m_nextTop + 40;
-            m_captionAbove = true;
+            m_place.nextTop += 200;
+            box.top = m_place.nextTop + 40;
+            m_place.captionAbove = true;
         }
         m_page.pageRight = std::max(m_page.pageRight, label.left + label.width);
-        m_page.controls << label;
     }
 
     bool shown = true;
     if (multi) {
-        m_nextTop += box.height - 300;
+        m_page.boxArrayMap += QLatin1Char('|') + m_keys.name + QLatin1Char('=') + QString::number(box.element) + QLatin1Char('|');
+        m_place.nextTop += box.height - 300;
     } else {
         shown = key(line, "VISIBLE=").left(1).toUpper() != QLatin1String("F");
         box.visible = shown;
     }
     m_page.pageRight = std::max(m_page.pageRight, box.left + box.width);
     m_page.controls << box;
-    m_page.controlList += QStringLiteral("TEXT.") + m_name + QLatin1Char('|');
+    m_page.controlList += QStringLiteral("TEXT.") + m_keys.name + QLatin1Char('|');
     if (shown) {
-        m_nextLeft = 100;
-        m_nextTop += 400;
+        m_place.nextLeft = 100;
+        m_place.nextTop += 400;
     } else {
-        m_rowTop = savedRowTop;
+        m_place.rowTop = savedRowTop;
     }
 }
 
@@ -349,24 +446,24 @@ void PageBuilder::genericControl(const QString &line)
     Q_UNUSED(line)
     PageControl c;
     c.typeCode = TypeCode(line);
-    c.name = m_name;
-    c.caption = m_caption;
-    c.text = m_default;
-    c.left = m_nextLeft;
-    c.top = m_nextTop;
-    c.width = LengthTwips(m_len);
+    c.name = m_keys.name;
+    c.caption = m_keys.caption;
+    c.text = m_keys.defaultText;
+    c.left = m_place.nextLeft;
+    c.top = m_place.nextTop;
+    c.width = LengthTwips(m_keys.len);
     c.height = 300;
-    c.backColor = m_back;
-    c.foreColor = m_fore;
-    c.bold = m_bold;
-    c.locked = m_disabled;
-    m_rowTop = m_nextTop;
+    c.backColor = m_keys.back;
+    c.foreColor = m_keys.fore;
+    c.bold = m_keys.bold;
+    c.locked = m_keys.disabled;
+    m_place.rowTop = m_place.nextTop;
     m_page.pageRight = std::max(m_page.pageRight, c.left + c.width);
     m_page.controls << c;
-    if (!m_name.isEmpty())
-        m_page.controlList += c.typeCode + QLatin1Char('.') + m_name + QLatin1Char('|');
-    m_nextLeft = 100;
-    m_nextTop += c.height + 100;
+    if (!m_keys.name.isEmpty())
+        m_page.controlList += c.typeCode + QLatin1Char('.') + m_keys.name + QLatin1Char('|');
+    m_place.nextLeft = 100;
+    m_place.nextTop += c.height + 100;
 }
 
 } // namespace orvane::pages

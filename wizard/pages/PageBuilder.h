@@ -2,6 +2,8 @@
 // the page line's title, colour and button settings, named pages kept for SHOW, and the page's help text.
 // The result is a page model that the page window shows; nothing here needs a window.
 #pragma once
+#include "wizard/pages/PageArrays.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,14 +17,27 @@ struct PageControl {
     QString name;
     QString caption;
     QString text;      // initial value
-    QString tag;       // required-field message, with character 3 and the input kind when TYPE= was given
+    QString tag;       // required-field message, with character 3 and the input kind when TYPE= was given;
+                       // on buttons, combos and rich lists what a click does (see PageButtons.h)
     double left = 0, top = 0, width = 0, height = 0;
     int lines = 1;     // a text box of several lines
     bool onArray = false; // a text box shown on the window's box array, where the input kind is enforced
+    QString array;     // the window's control array the control is an element of ("tbx", "btn", …), or empty
+    int element = -1;  // its index there
     qint32 backColor = -1, foreColor = -1;
+    QString fontName;
+    int fontSize = 0;  // points; 0 keeps the window's
     bool bold = false;
-    bool locked = false;
+    bool locked = false;  // typing and choosing refused, the look kept
+    bool enabled = true;
     bool visible = true;
+    // Lists and combo boxes.
+    QStringList items;
+    QList<qint32> itemData; // a numbered combo's item values, one per item
+    bool numbered = false;
+    int listIndex = -1;     // the selected item from 0 (-1 none); on a rich list the current row from 1
+    QString style;          // a rich list's display mode or column widths
+    QString picture;        // a page button's picture file
 };
 
 // What outlives one page: the run's page counters and the texts the library keeps for the whole run.
@@ -37,6 +52,7 @@ struct PageRunState {
     bool stop = false;          // Cancel in the duplicate-name message
     QString lastStatement;      // shown in the duplicate-name message
     QString runError;           // a conversion that failed before a control was dispatched ends the run
+    PageArrayCounters arrays;   // the next element of each of the window's control arrays
 };
 
 struct BuiltPage {
@@ -53,7 +69,69 @@ struct BuiltPage {
     double pageRight = 0;
     double pageBottom = 110;
     bool named = false;         // a named page: stored for SHOW, not shown now
+    PageArrays arrays;          // the array elements the page loaded into its fresh window
+    QString boxArrayMap;        // "|NAME=index|" for every text box shown on an element of "tbx"
+    QString picturePath;        // the page picture; empty: none
+    double pictureWidth = 1185, pictureHeight = 1395; // at left 75, top 100
+    bool nextHidden = false;    // the run's first page button took over the navigation
+    bool prevHidden = false;
 };
+
+// The running position of the page being built, in twips, and the number of the next generated label name.
+struct PagePlacement {
+    double nextLeft = 100, nextTop = 110, rowTop = 110;
+    bool captionAbove = false;
+    int labelCounter = 0;
+};
+
+// The keys every control line has read before its kind builds it.
+struct LineKeys {
+    QString name;       // upper-cased
+    QString caption;    // ?=
+    QString fontName, fontSize, valid, len, defaultText;
+    qint32 back = -1, fore = -1;
+    bool bold = false;
+    bool disabled = false; // ENABLED= beginning with F
+};
+
+// A failure inside a control kind: the rest of the line is abandoned, what was made so far stays.
+struct LineAbandoned {};
+
+// What a control kind works on while it builds one line: the line and its keys, the page so far, the running
+// position and the run's array counters.
+struct PageLine {
+    QString line;
+    QString typeCode;
+    LineKeys &keys;
+    PagePlacement &at;
+    BuiltPage &page;
+    PageRunState &run;
+    const std::function<double(const QString &)> &textWidth;
+    const std::function<QString(const QString &)> &picturePath;
+
+    QString key(const char *word) const;
+    // Adds a control to the page and gives its index in page.controls (controls are added in page order).
+    qsizetype add(const PageControl &control);
+    PageControl &control(qsizetype index) { return page.controls[index]; }
+    // The caption label every captioned control gets, named "Lbl" + the label counter, at the running position.
+    qsizetype addCaptionLabel(const QString &caption);
+    // A control added to the window by name: the name must be a valid control name that no control of the
+    // window (its own parts included) has yet, or the line is abandoned.
+    void claimName(const QString &name);
+    void widenPage(double right);
+    // The width of LEN=: up to 200 counts characters of 105 twips, more is twips; 20 characters when LEN= is no
+    // number. A count below 0 or beyond 32 bits abandons the line.
+    double lenWidth() const;
+    // FONTSIZE= and FONTNAME=, when given, onto a control.
+    void applyFont(PageControl &control) const;
+};
+
+// A whole number of a key's text (halves to the even one); a text that is no number, or beyond 32 bits,
+// abandons the line.
+qint32 WholeOrAbandon(const QString &text);
+// A FONTSIZE= value: a whole number of points the window accepts (1 to 2160), or the line is abandoned.
+inline constexpr qint32 kMaxFontSize = 2160;
+qint32 FontSizeOrAbandon(const QString &text);
 
 class PageBuilder {
 public:
@@ -61,11 +139,14 @@ public:
     using DuplicateAnswer = std::function<bool(const QString &message)>;
     // The width in twips a label takes for its caption.
     using TextWidth = std::function<double(const QString &text)>;
+    // The full path of a line's "PICTURE=" value; empty when it has none.
+    using PicturePath = std::function<QString(const QString &line)>;
 
     explicit PageBuilder(PageRunState &run);
     void setDuplicateAnswer(DuplicateAnswer answer) { m_duplicate = std::move(answer); }
     void setTextWidth(TextWidth width) { m_textWidth = std::move(width); }
     void setOneLineHeight(double twips) { m_oneLine = twips; }
+    void setPicturePath(PicturePath path) { m_picturePath = std::move(path); }
 
     // Builds the page from the block's lines (the "FORM{" line, the body and the closing line, or only the
     // body); lines may still carry CR. Stops early when the run is stopped.
@@ -75,7 +156,7 @@ private:
     void blockLine(QString line);
     void controlLine(const QString &line);
     void pageLine(const QString &line);
-    void textBox(const QString &line);
+    void textBox(PageLine &kind);
     void genericControl(const QString &line);
     bool nameCheck(const QString &name);
     void addConstant(const QString &line);
@@ -84,6 +165,7 @@ private:
     PageRunState &m_run;
     DuplicateAnswer m_duplicate;
     TextWidth m_textWidth;
+    PicturePath m_picturePath;
     double m_oneLine = 285;
 
     // State of the page being built.
@@ -92,14 +174,9 @@ private:
     qsizetype m_at = 0;
     bool m_done = false;
     bool m_inHelp = false;
-    double m_nextLeft = 100, m_nextTop = 110, m_rowTop = 110;
-    bool m_captionAbove = false;
-    int m_labelCounter = 0;
-
+    PagePlacement m_place;
     // The current control line's common keys.
-    QString m_name, m_caption, m_default, m_valid, m_len;
-    qint32 m_back = -1, m_fore = -1;
-    bool m_bold = false, m_disabled = false;
+    LineKeys m_keys;
 };
 
 } // namespace orvane::pages

@@ -2,6 +2,8 @@
 
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
+#include "wizard/core/ScriptInterpreter.h"
+#include "wizard/core/ScriptValues.h"
 #include "wizard/pages/PageLayout.h"
 #include "wizard/pages/PageValues.h"
 #include "wizard/pages/frmDlg.h"
@@ -12,8 +14,35 @@
 
 namespace orvane::pages {
 
+namespace {
+const QChar kC1(1), kC2(2);
+
+// The page's answer as a number: a word that is no number (a page button's name) counts as Next.
+qint64 PageAnswer(const QString &word)
+{
+    qint64 answer = 2;
+    return script::ToWhole(word, answer) ? answer : 2;
+}
+} // namespace
+
 PageHost::PageHost(double screenHeightTwips)
-    : m_screenHeight(screenHeightTwips)
+    : m_events(PageEvents::Hooks{
+          [this]() -> std::optional<QString> {
+              if (!m_shown)
+                  return std::nullopt;
+              return SavePageValues(m_shown->txtInfo, *m_shown, m_shown->boxArrayMap,
+                                    [this](const QString &message) { warn(message); });
+          },
+          [this] { return m_shown ? m_shown->pageName : QString(); },
+          [this](QString &statement) {
+              if (ScriptInterpreter *run = interpreter())
+                  run->RunStatements(statement);
+          },
+          [this](bool running) {
+              if (ScriptInterpreter *run = interpreter())
+                  run->InPageEvent = running;
+          }})
+    , m_screenHeight(screenHeightTwips)
 {
     if (m_screenHeight <= 0) {
         const QScreen *screen = QGuiApplication::primaryScreen();
@@ -21,12 +50,65 @@ PageHost::PageHost(double screenHeightTwips)
     }
 }
 
-QString PageHost::ShowPage(const QString &pageText, bool noShow)
+PageHost::~PageHost() = default;
+
+void PageHost::Attach(ScriptInterpreter &run)
+{
+    m_attached.append(&run);
+}
+
+void PageHost::Detach(ScriptInterpreter &run)
+{
+    m_attached.removeAll(&run);
+}
+
+void PageHost::warn(const QString &message)
+{
+    if (ScriptInterpreter *run = interpreter())
+        run->ShowScriptError(message);
+}
+
+QString PageHost::ShowPage(const QString &pageText, bool noShow, bool showCall)
+{
+    if (!showCall)
+        return showPage(pageText, noShow);
+    QString text = pageText;
+    if (text.left(5).toUpper() != QLatin1String("FORM{")) {
+        // A named page of the script.
+        const QString key = kC1 + text.chopped(std::min<qsizetype>(2, text.size())).toUpper() + kC1;
+        const qsizetype at = m_run.formDictionary.indexOf(key);
+        const qsizetype end = at < 0 ? -1 : m_run.formDictionary.indexOf(kC2, at + key.size());
+        if (end < 0) {
+            warn(QStringLiteral("Show function Error. Use Form{} script as parameter."));
+            return QString();
+        }
+        text = m_run.formDictionary.mid(at + key.size(), end - at - key.size());
+    }
+    // A page call is a run of its own inside the current one: its counters start at 0 and the run's stay.
+    PageRunState outer = m_run;
+    m_run.pagesDone = m_run.furthestPage = m_run.returnPage = 0;
+    m_run.arrays = {};
+    m_run.showCall = true;
+    const QString word = showPage(text, noShow);
+    outer.pageValueStore = m_run.pageValueStore;
+    outer.formDictionary = m_run.formDictionary;
+    outer.variableDirectory = m_run.variableDirectory;
+    outer.stop = m_run.stop;
+    m_run = outer;
+    return word;
+}
+
+QString PageHost::showPage(const QString &pageText, bool noShow)
 {
     pages << (noShow ? QStringLiteral("NOSHOW:") : QStringLiteral("SHOW:")) + pageText;
     PageBuilder builder(m_run);
     builder.setDuplicateAnswer([](const QString &message) {
         return modal::MsgBox(message, modal::vbOKCancel) == modal::vbOK;
+    });
+    builder.setTextWidth(&frmDlg::TextWidth);
+    builder.setPicturePath([this](const QString &line) {
+        ScriptInterpreter *run = interpreter();
+        return run ? run->PicturePath(line) : QString();
     });
     const BuiltPage page = builder.build(pageText.split(QStringLiteral("\r\n")));
     if (m_run.stop || page.named)
@@ -43,26 +125,31 @@ QString PageHost::ShowPage(const QString &pageText, bool noShow)
     auto dlg = std::make_unique<frmDlg>(shown, layout, m_lastPage);
     m_lastPage = true;
     if (!m_run.showCall) {
-        for (const PageValueEntry &e : PageValues(m_run.pageValueStore, number))
-            dlg->setValue(e.name, e.value);
+        RestorePageValues(m_run.pageValueStore, number, *dlg);
         CutPageValues(m_run.pageValueStore, number);
     }
     QString word = QStringLiteral("2");
     if (!noShow) {
+        // A page shown from an event of another page: that page's events go on once this one is gone.
+        const QPointer<frmDlg> outer = m_shown;
+        m_shown = dlg.get();
+        QObject::connect(dlg.get(), &frmDlg::FormEvent, dlg.get(), [this](const QString &name) { m_events.FormEvent(name); });
         modal::ShowModal(dlg.get());
         word = dlg->answer();
+        m_shown = outer;
     }
+    const qint64 answer = PageAnswer(word);
     m_last.clear();
-    QString entries;
-    for (const QString &entry : page.controlList.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const QString name = entry.mid(5);
-        const QString value = dlg->value(name);
-        m_last.insert(name, value);
-        entries += EncodePageValue(entry.left(4), name, value);
+    for (const QString &entry : page.controlList.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        m_last.insert(entry.mid(5), dlg->value(entry.mid(5)));
+    // A page call records its values only when it closes with Next (or Finish).
+    if (m_run.showCall ? answer == 2 : answer >= 1) {
+        const std::optional<QString> entries = SavePageValues(dlg->txtInfo, *dlg, dlg->boxArrayMap,
+                                                              [this](const QString &message) { warn(message); });
+        if (entries)
+            StorePageValues(m_run.pageValueStore, number, *entries);
     }
-    if (word != QLatin1String("0"))
-        StorePageValues(m_run.pageValueStore, number, entries);
-    if (word == QLatin1String("1")) {
+    if (!m_run.showCall && answer == 1) {
         // The runner reads the script again from its start; the pages before this one are passed over.
         m_run.returnPage = number - 1;
         m_run.pagesDone = 0;
@@ -70,9 +157,17 @@ QString PageHost::ShowPage(const QString &pageText, bool noShow)
     return word;
 }
 
+void PageHost::ClosePage(const QString &word)
+{
+    HeadlessHost::ClosePage(word);
+    if (m_shown)
+        m_shown->CloseDlg(word);
+}
+
 bool PageHost::PageValue(const QString &name, QString &value, int &listIndex, QString &listItem)
 {
-    return LookupPageValue(m_run.pageValueStore, name, value, listIndex, listItem);
+    return LookupPageValue(m_run.pageValueStore, name, value, listIndex, listItem,
+                           m_events.InPageEvent() ? m_events.EventPageValues() : QString());
 }
 
 } // namespace orvane::pages

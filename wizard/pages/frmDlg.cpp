@@ -3,15 +3,24 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
+#include "platform/system/Shell.h"
+#include "wizard/pages/PageButtons.h"
+#include "wizard/pages/PageCombos.h"
+#include "wizard/pages/PageLists.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <cmath>
+#include <limits>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -31,6 +40,7 @@ void Paint(QWidget *w, qint32 back, qint32 fore)
     if (back != -1) {
         pal.setColor(QPalette::Window, forms::ToQColor(forms::Color(back)));
         pal.setColor(QPalette::Base, forms::ToQColor(forms::Color(back)));
+        pal.setColor(QPalette::Button, forms::ToQColor(forms::Color(back)));
         w->setAutoFillBackground(true);
     }
     if (fore != -1) {
@@ -39,14 +49,60 @@ void Paint(QWidget *w, qint32 back, qint32 fore)
     }
     w->setPalette(pal);
 }
+
+void ApplyFont(QWidget *w, const PageControl &c)
+{
+    if (!c.bold && c.fontName.isEmpty() && c.fontSize <= 0)
+        return;
+    QFont f = w->font();
+    if (c.bold)
+        f.setBold(true);
+    if (!c.fontName.isEmpty())
+        f.setFamily(c.fontName);
+    if (c.fontSize > 0)
+        f.setPointSize(c.fontSize);
+    w->setFont(f);
+}
+
+// The named box of a text box shown on a "tbx" element: hidden, it holds the text the page's values were
+// read into. Text put back before the page shows (after Previous) goes to the element too, so the user
+// sees it again.
+class HiddenBox : public PageControlPort {
+public:
+    HiddenBox(QString text, PageControlPort *editor, const QWidget *window)
+        : m_text(std::move(text)), m_editor(editor), m_window(window)
+    {
+    }
+    bool Text(QString &text) const override
+    {
+        text = m_text;
+        return true;
+    }
+    bool SetText(const QString &text) override
+    {
+        m_text = text;
+        if (m_editor && !m_window->isVisible())
+            m_editor->SetText(text);
+        return true;
+    }
+    PageControlPort *editor() const { return m_editor; }
+
+private:
+    QString m_text;
+    PageControlPort *m_editor;
+    const QWidget *m_window;
+};
 } // namespace
 
 frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, QWidget *parent)
     : QDialog(parent)
+    , boxArrayMap(page.boxArrayMap)
 {
     setObjectName(QStringLiteral("frmDlg"));
     setWindowTitle(page.title);
     setFixedSize(Px(layout.windowWidth), Px(layout.windowHeight + 50));
+    pageName = page.pageName;
+    txtInfo = page.controlList;
 
     pic = new QWidget(this);
     pic->setObjectName(QStringLiteral("pic"));
@@ -55,23 +111,41 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
         Paint(this, page.backColor, -1);
         Paint(pic, page.backColor, -1);
     }
-    QWidget *content = new QWidget(pic);
-    content->setGeometry(0, 0, Px(layout.pageRight), Px(std::max<double>(page.pageBottom + 500, layout.picHeight)));
+    m_content = new QWidget(pic);
+    m_content->setGeometry(0, 0, Px(layout.pageRight), Px(std::max<double>(page.pageBottom + 500, layout.picHeight)));
+    img = new QLabel(m_content);
+    img->setObjectName(QStringLiteral("img"));
+    img->setScaledContents(true);
+    place(img, 75, 100, page.pictureWidth, page.pictureHeight);
+    img->setVisible(!page.picturePath.isEmpty());
+    if (!page.picturePath.isEmpty())
+        img->setPixmap(QPixmap(page.picturePath)); // a picture that does not load leaves the image empty
     for (const PageControl &c : page.controls) {
         QWidget *w = makeControl(c);
-        w->setParent(content);
+        w->setParent(m_content);
         place(w, c.left, c.top, c.width, c.height);
         w->setVisible(c.visible);
         Paint(w, c.backColor, c.foreColor);
-        if (c.bold) {
-            QFont f = w->font();
-            f.setBold(true);
-            w->setFont(f);
+        w->setEnabled(c.enabled);
+        ApplyFont(w, c);
+        if (auto *label = qobject_cast<QLabel *>(w); label && c.typeCode == QLatin1String("LABE"))
+            label->resize(std::max(label->width(), label->sizeHint().width()), label->height()); // fits its caption
+        if (c.typeCode == QLatin1String("TEXT") && c.onArray) {
+            // The box itself stays hidden; its element shows the text and takes part in the checks.
+            if (!LoadElement(c.array, c.element, w))
+                continue;
+            m_hiddenBoxes.push_back(std::make_unique<HiddenBox>(c.text, PortOf(w, m_ports), this));
+            if (!m_named.contains(c.name)) {
+                m_named.insert(c.name, m_hiddenBoxes.back().get());
+                m_controls.insert(c.name, w);
+                w->setObjectName(c.name);
+            }
+        } else if (!c.array.isEmpty()) {
+            LoadElement(c.array, c.element, w, PlainName(c.name));
+        } else if (!c.name.isEmpty()) {
+            AddControl(c.name, w);
         }
-        if (!c.name.isEmpty()) {
-            w->setObjectName(c.name);
-            m_controls.insert(c.name, w);
-        }
+        relayEvents(w, c);
     }
 
     vs = new QScrollBar(Qt::Vertical, this);
@@ -81,7 +155,7 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
     vs->setMaximum(layout.scrollMax);
     vs->setPageStep(layout.scrollLarge);
     vs->setSingleStep(layout.scrollSmall);
-    connect(vs, &QScrollBar::valueChanged, content, [content](int v) { content->move(0, -Px(v)); });
+    connect(vs, &QScrollBar::valueChanged, m_content, [this](int v) { m_content->move(0, -Px(v)); });
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -100,6 +174,12 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
                      layout.nextLeft);
     cmdNext->setDefault(true);
     cmdPrev->setEnabled(page.previousEnabled);
+    cmdNext->setVisible(!page.nextHidden);
+    cmdPrev->setVisible(!page.prevHidden);
+    combo = new QComboBox(this);
+    combo->setObjectName(QStringLiteral("combo"));
+    place(combo, layout.comboLeft, layout.buttonTop, 2700, 315);
+    combo->setVisible(combo->count() > 0);
     cmdHelp = new QPushButton(QStringLiteral("?"), pic);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     place(cmdHelp, layout.helpLeft, layout.helpTop, 225, 225);
@@ -119,33 +199,134 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
     }
 }
 
+frmDlg::~frmDlg() = default;
+
+double frmDlg::TextWidth(const QString &text)
+{
+    return forms::PixelsToTwips(std::ceil(QFontMetricsF(QApplication::font("QLabel")).horizontalAdvance(text)));
+}
+
 void frmDlg::place(QWidget *w, double left, double top, double width, double height)
 {
     w->setGeometry(Px(left), Px(top), std::max(1, Px(width)), std::max(1, Px(height)));
 }
 
+bool frmDlg::AddControl(const QString &name, QWidget *widget)
+{
+    if (name.isEmpty() || m_controls.contains(name) || m_named.contains(name))
+        return false;
+    if (widget->parent() != m_content)
+        widget->setParent(m_content);
+    widget->setObjectName(name);
+    m_controls.insert(name, widget);
+    m_named.insert(name, PortOf(widget, m_ports));
+    return true;
+}
+
+bool frmDlg::LoadElement(const QString &array, int index, QWidget *widget, const QString &plainName)
+{
+    const QString key = ElementKey(array, index);
+    if (index < 0 || m_elements.contains(key))
+        return false;
+    if (widget->parent() != m_content)
+        widget->setParent(m_content);
+    widget->setObjectName(array + QLatin1Char('_') + QString::number(index));
+    m_elements.insert(key, widget);
+    // Values recorded under the plain name find the element again after Previous; the name is its object
+    // name too, so that what finds controls by name finds it.
+    if (!plainName.isEmpty() && !m_named.contains(plainName)) {
+        m_named.insert(plainName, PortOf(widget, m_ports));
+        m_controls.insert(plainName, widget);
+        widget->setObjectName(plainName);
+    }
+    return true;
+}
+
+PageControlPort *frmDlg::Control(const QString &name)
+{
+    return m_named.value(name);
+}
+
+PageControlPort *frmDlg::Element(const QString &array, int index)
+{
+    return PortOf(m_elements.value(ElementKey(array, index)), m_ports);
+}
+
+void frmDlg::ElementClick(const QString &tag)
+{
+    if (tag.startsWith(QLatin1Char('(')))
+        MakeEvent(tag.mid(1));
+}
+
+void frmDlg::btn_Click(const QString &tag)
+{
+    if (tag.startsWith(QChar(1)))
+        sys::ShellOpen(tag.mid(1));
+    else if (tag.startsWith(QLatin1Char('(')))
+        MakeEvent(tag.mid(1));
+    else
+        finish(tag);
+}
+
+void frmDlg::lblRef_Click(QWidget *link, const QString &tag)
+{
+    if (!tag.startsWith(QChar(1))) {
+        MakeEvent(tag.mid(1));
+        return;
+    }
+    sys::ShellOpen(tag.mid(1));
+    if (link) {
+        QPalette pal = link->palette();
+        pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        link->setPalette(pal);
+    }
+}
+
+void frmDlg::MakeEvent(const QString &name)
+{
+    if (!name.isEmpty())
+        emit FormEvent(name);
+}
+
+void frmDlg::CloseDlg(const QString &word)
+{
+    // The event that asked for it is still running: the page closes once it has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, word] { finish(word); },
+        Qt::QueuedConnection);
+}
+
+QWidget *frmDlg::makeTextBox(const PageControl &c)
+{
+    const QString tag = c.tag.section(QChar(3), 0, 0);
+    if (c.lines > 1) {
+        auto *e = new QPlainTextEdit(QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        e->setReadOnly(c.locked);
+        if (!tag.isEmpty() && tag != QLatin1String("Me") && !tag.startsWith(QLatin1Char('(')))
+            m_tags.append({e, tag});
+        return e;
+    }
+    auto *e = new QLineEdit;
+    e->setMaxLength(std::numeric_limits<int>::max()); // a page box holds texts of any length
+    e->setText(c.text);
+    e->setReadOnly(c.locked);
+    if (!tag.isEmpty() && tag != QLatin1String("Me") && !tag.startsWith(QLatin1Char('(')))
+        m_tags.append({e, tag});
+    const QString kind = c.onArray ? c.tag.section(QChar(3), 1).toUpper() : QString();
+    // Typing filters of the input kinds: a number (a minus only first) or the digits and separators of a date.
+    if (kind == QLatin1String("N"))
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), e));
+    else if (kind == QLatin1String("D"))
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}([./-][0-9]{0,4}){0,2}")), e));
+    return e;
+}
+
 QWidget *frmDlg::makeControl(const PageControl &c)
 {
     const QString &k = c.typeCode;
-    if (k == QLatin1String("TEXT")) {
-        const QString tag = c.tag.section(QChar(3), 0, 0);
-        if (!tag.isEmpty() && tag != QLatin1String("Me") && !tag.startsWith(QLatin1Char('(')))
-            m_tags.append({c.name, tag});
-        if (c.lines > 1) {
-            auto *e = new QPlainTextEdit(c.text);
-            e->setReadOnly(c.locked);
-            return e;
-        }
-        auto *e = new QLineEdit(c.text);
-        e->setReadOnly(c.locked);
-        const QString kind = c.onArray ? c.tag.section(QChar(3), 1).toUpper() : QString();
-        // Typing filters of the input kinds: a number (a minus only first) or the digits and separators of a date.
-        if (kind == QLatin1String("N"))
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), e));
-        else if (kind == QLatin1String("D"))
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}([./-][0-9]{0,4}){0,2}")), e));
-        return e;
-    }
+    if (k == QLatin1String("TEXT"))
+        return makeTextBox(c);
     if (k == QLatin1String("RADI") || k == QLatin1String("OPTI")) {
         auto *b = new QRadioButton(c.caption);
         b->setChecked(c.text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive));
@@ -156,48 +337,93 @@ QWidget *frmDlg::makeControl(const PageControl &c)
         b->setChecked(c.text == QLatin1String("1") || c.text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive));
         return b;
     }
-    if (k == QLatin1String("BUTT") || k == QLatin1String("COMM"))
+    if (k == QLatin1String("BUTT"))
+        return new PageButton(c);
+    if (k == QLatin1String("COMM"))
         return new QPushButton(c.caption);
-    if (k == QLatin1String("COMB")) {
-        auto *b = new QComboBox;
-        b->setEditable(true);
-        b->setEditText(c.text);
-        return b;
-    }
-    if (k == QLatin1String("LIST") || k == QLatin1String("MLIS"))
-        return new QListWidget;
+    if (k == QLatin1String("COMB"))
+        return new PageCombo(c);
+    if (k == QLatin1String("LIST"))
+        return new PageListBox(c);
+    if (k == QLatin1String("MLIS"))
+        return new PageRichList(c);
     return new QLabel(c.caption);
 }
 
-QString frmDlg::value(const QString &name) const
+QString frmDlg::PlainName(const QString &name)
 {
-    QWidget *w = m_controls.value(name);
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    if (auto *e = qobject_cast<QPlainTextEdit *>(w))
-        return e->toPlainText();
-    if (auto *b = qobject_cast<QRadioButton *>(w))
-        return b->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
-    if (auto *b = qobject_cast<QCheckBox *>(w))
-        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto *b = qobject_cast<QComboBox *>(w))
-        return b->currentText();
+    if (!name.startsWith(QLatin1Char('(')) || !name.endsWith(QLatin1Char(')')))
+        return name;
+    return name.mid(1, name.size() - 2).section(QLatin1Char('&'), 0, 0);
+}
+
+PageControlPort *frmDlg::portByName(const QString &name)
+{
+    PageControlPort *port = Control(PlainName(name));
+    if (auto *box = dynamic_cast<HiddenBox *>(port))
+        port = box->editor();
+    return port;
+}
+
+void frmDlg::relayEvents(QWidget *w, const PageControl &c)
+{
+    const QString tag = c.tag;
+    if (qobject_cast<PageButton *>(w)) {
+        connect(qobject_cast<PageButton *>(w), &QPushButton::clicked, this, [this, tag] { btn_Click(tag); });
+        return;
+    }
+    if (!tag.startsWith(QLatin1Char('(')))
+        return;
+    if (auto *l = qobject_cast<PageRichList *>(w))
+        connect(l, &ucListBox::DblClick, this, [this, tag] { MakeEvent(QStringLiteral("DBL_") + tag.mid(1)); });
+    else if (auto *b = qobject_cast<QAbstractButton *>(w))
+        connect(b, &QAbstractButton::clicked, this, [this, tag] { ElementClick(tag); });
+    else if (auto *b = qobject_cast<QComboBox *>(w))
+        connect(b, &QComboBox::activated, this, [this, tag] { ElementClick(tag); });
+}
+
+QString frmDlg::value(const QString &name)
+{
+    PageControlPort *port = portByName(name);
+    QString text;
+    if (!port)
+        return text;
+    if (port->GetValue(text))
+        return text;
+    int index = -1;
+    if (port->ToolTipText() == QLatin1String(" ") && port->ListIndex(index)) {
+        // A numbered combo reads as its chosen item's number.
+        qint64 data = 0;
+        return index >= 0 && port->ItemData(index, data) ? QString::number(data) : QString();
+    }
+    if (port->Text(text) || port->Value(text))
+        return text;
     return {};
 }
 
-void frmDlg::setValue(const QString &name, const QString &value)
+int frmDlg::listIndex(const QString &name)
 {
-    QWidget *w = m_controls.value(name);
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(value);
-    else if (auto *e = qobject_cast<QPlainTextEdit *>(w))
-        e->setPlainText(value);
-    else if (auto *b = qobject_cast<QRadioButton *>(w))
-        b->setChecked(value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
-    else if (auto *b = qobject_cast<QCheckBox *>(w))
-        b->setChecked(value == QLatin1String("1"));
-    else if (auto *b = qobject_cast<QComboBox *>(w))
-        b->setEditText(value);
+    PageControlPort *port = portByName(name);
+    int index = -1;
+    if (!port || !port->ListIndex(index))
+        return -1;
+    return dynamic_cast<PageRichList *>(port) ? index - 1 : index;
+}
+
+QString frmDlg::listItem(const QString &name)
+{
+    PageControlPort *port = portByName(name);
+    int index = 0;
+    QString item;
+    if (port && dynamic_cast<PageRichList *>(port) && port->ListIndex(index) && port->List(index, item))
+        return item;
+    return {};
+}
+
+void frmDlg::setListIndex(const QString &name, int index)
+{
+    if (PageControlPort *port = portByName(name))
+        port->SetListIndex(index);
 }
 
 bool frmDlg::eventFilter(QObject *watched, QEvent *event)
@@ -211,12 +437,12 @@ bool frmDlg::eventFilter(QObject *watched, QEvent *event)
 
 void frmDlg::next()
 {
-    for (const auto &[name, message] : std::as_const(m_tags)) {
-        if (!value(name).isEmpty())
+    for (const auto &[widget, message] : std::as_const(m_tags)) {
+        QString text;
+        if (!PortOf(widget, m_ports)->Text(text) || !text.isEmpty())
             continue;
         modal::MsgBox(message, modal::vbExclamation);
-        if (QWidget *w = m_controls.value(name))
-            w->setFocus();
+        widget->setFocus();
         return;
     }
     finish(QStringLiteral("2"));

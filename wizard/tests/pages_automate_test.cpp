@@ -1,0 +1,85 @@
+// A shipped wizard run end to end by the automate tool: Orvane.clsAction shows its pages as real page windows,
+// a stand-in user (automate --answers) fills and leaves them, and the run answers the text the script made.
+#include "platform/ProgramFolder.h"
+#include "tests/support/TestHome.h"
+#include "tests/support/ToolRun.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::ToolRun;
+
+ToolRun Automate(const QByteArray &answers, const QByteArray &calls)
+{
+    const QString answerFile = testsupport::writeFile(testsupport::freshFolder("answers") + "/answers.txt", answers);
+    return testsupport::runTool(QStringLiteral("automate"),
+                                {QStringLiteral("--offscreen"), QStringLiteral("--answers"), answerFile,
+                                 QStringLiteral("Orvane.clsAction")},
+                                calls, {}, 60);
+}
+
+class ShippedWizard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo(testsupport::binFolder() + "/automate").isExecutable()) << "build the automate tool first";
+        const QString lib = ProgramFolder::path() + "/LibCode.txt";
+        QFile::remove(lib);
+        ASSERT_TRUE(QFile::copy(testsupport::binFolder() + "/LibCode.txt", lib));
+        ASSERT_TRUE(QFile::exists(ProgramFolder::path() + "/WorkShop/ProcHeader.kvz"));
+    }
+};
+
+TEST_F(ShippedWizard, PagesAnsweredByAStandInUser)
+{
+    // Page 1, page 2, back from page 3 to page 2 (its values come back unanswered), page 3 again.
+    const ToolRun r = Automate("PROCNAME=dbo.GetOrders\tAUTHOR=Ann\tcmdNext\n"
+                               "PURPOSE=Lists orders\\r\\nof one customer  \tWITHGRANT=1\tcmdNext\n"
+                               "cmdPrev\n"
+                               "cmdNext\n"
+                               "ROLE=sales\tcmdNext\n",
+                               "Command\tRUN:ProcHeader.kvz\t\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.section('\t', 0, 0),
+              "-- Procedure: dbo.GetOrders\\r\\n-- Author: Ann\\r\\n-- Purpose: Lists orders\\r\\nof one customer\\r\\n\\r\\n"
+              "-- Grant: True to sales\\r\\n")
+        << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("no control")) << r.err.toStdString();
+}
+
+TEST_F(ShippedWizard, RequiredFieldKeepsThePageAndCancelEndsTheRun)
+{
+    // Next on an empty required name keeps the page open: the stand-in has nothing more and cancels it.
+    const ToolRun empty = Automate("cmdNext\n", "Command\tRUN:ProcHeader.kvz\t\n");
+    EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
+    EXPECT_EQ(empty.out.section('\t', 0, 0), "OK") << empty.out.toStdString();
+
+    const ToolRun cancel = Automate("PROCNAME=p\tcmdNext\ncmdCancel\n", "Command\tRUN:ProcHeader.kvz\t\n");
+    EXPECT_EQ(cancel.out.section('\t', 0, 0), "OK") << "Cancel ends the run before its code";
+}
+
+// Combo boxes, a list box and a page button answered by name: the button leads on as Next does, the values
+// come back after Previous, and the code reads them, a numbered combo as its item's number.
+TEST_F(ShippedWizard, ListsCombosAndAPageButtonAnsweredByName)
+{
+    testsupport::writeFile(ProgramFolder::path() + "/WorkShop/PageKinds.kvz",
+                           "FORM{\r\nForm ?=Kinds\r\nText Name=t\r\n"
+                           "Combo Name=colour,list=red|green|blue,index=0\r\n"
+                           "Combo Name=size,type=N,list=10=S|20=M|30=L,index=0\r\n"
+                           "List Name=days,list=Mon|Tue|Wed,index=0\r\n"
+                           "Button Name=go,?=Go\r\n}\r\n"
+                           "FORM{\r\nForm ?=Last\r\nText Name=d\r\n}\r\n"
+                           "CODE{\r\n<%=T%>/<%=COLOUR%>:<%=COLOUR.INDEX%>/<%=SIZE%>/<%=DAYS%>:<%=DAYS.INDEX%>/<%=D%>\r\n}\r\n");
+    const ToolRun r = Automate("T=Ann\tCOLOUR=blue\tSIZE=M\tDAYS=Wed\tGO\n"
+                               "cmdPrev\n"
+                               "cmdNext\n"
+                               "D=Дом\tcmdNext\n",
+                               "Command\tRUN:PageKinds.kvz\t\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.section('\t', 0, 0), "Ann/blue:2/20/Wed:2/Дом\\r\\n") << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("automate:")) << r.err.toStdString();
+}
+
+} // namespace
