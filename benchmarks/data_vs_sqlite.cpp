@@ -1,7 +1,8 @@
 // The data path beside SQLite's own clients, in one run, at 10,000, 100,000 and 1,000,000 rows of one table of a
 // fresh embedded server: a forward-only Recordset (and the default client cursor) fetched and walked beside Qt's
-// QSQLITE driver reading the same file forward-only; the sqlrun tool beside the sqlite3 shell, each as a whole
-// process (wall time), with its peak memory. Compare each pair of the same argument; the README lists the ratios.
+// QSQLITE driver reading the same file forward-only; the sqlrun tool (to standard output and with -o to a file)
+// beside the sqlite3 shell, each as a whole process (wall time), with its peak memory. Compare each pair of the
+// same argument; the README lists the ratios.
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
 
@@ -232,7 +233,8 @@ double runProcess(const QList<QByteArray> &args, const QList<QByteArray> &extraE
     return double(peak) / 1024.0;
 }
 
-void BM_SqlrunProcess(benchmark::State &state)
+// sqlrun writing to a file (-o) rather than to standard output, when toFile.
+void sqlrunProcess(benchmark::State &state, bool toFile)
 {
     const Server &s = server();
     if (!s.error.isEmpty()) {
@@ -246,8 +248,10 @@ void BM_SqlrunProcess(benchmark::State &state)
         return;
     }
     f.close();
-    const QList<QByteArray> args = {QByteArrayLiteral(TALVO_BIN_DIR "/sqlrun"), "-S", "BENCH", "-d", "Bench", "-i",
-                                    script.toUtf8()};
+    QList<QByteArray> args = {QByteArrayLiteral(TALVO_BIN_DIR "/sqlrun"), "-S", "BENCH", "-d", "Bench", "-i",
+                              script.toUtf8()};
+    if (toFile)
+        args << "-o" << (s.home + QStringLiteral("/out%1.txt").arg(state.range(0))).toUtf8();
     double peak = 0;
     for (auto _ : state) {
         peak = std::max(peak, runProcess(args, {"TALVO_HOME=" + s.home.toUtf8(), "QT_QPA_PLATFORM=offscreen"}));
@@ -258,6 +262,9 @@ void BM_SqlrunProcess(benchmark::State &state)
     }
     state.counters["peak_MB"] = peak;
 }
+
+void BM_SqlrunProcess(benchmark::State &state) { sqlrunProcess(state, false); }
+void BM_SqlrunFileProcess(benchmark::State &state) { sqlrunProcess(state, true); }
 
 void BM_Sqlite3ShellProcess(benchmark::State &state)
 {
@@ -290,6 +297,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("QSqliteForwardOnly", BM_QSqliteForwardOnly)->Arg(rows)->Unit(ms);
         benchmark::RegisterBenchmark("RecordsetClientCursor", BM_RecordsetClientCursor)->Arg(rows)->Unit(ms);
         benchmark::RegisterBenchmark("SqlrunProcess", BM_SqlrunProcess)->Arg(rows)->Unit(ms)->UseRealTime();
+        benchmark::RegisterBenchmark("SqlrunFileProcess", BM_SqlrunFileProcess)->Arg(rows)->Unit(ms)->UseRealTime();
         benchmark::RegisterBenchmark("Sqlite3ShellProcess", BM_Sqlite3ShellProcess)->Arg(rows)->Unit(ms)->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);

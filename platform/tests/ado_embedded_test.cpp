@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace ado;
 
@@ -183,6 +185,55 @@ TEST_F(AdoEmbedded, SqlrunPrintsEveryBatch)
     EXPECT_EQ(run({"-S", "SAMPLE", "-d", "Sales", "-i", script}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("d\r\n-----\r\nSales\r\n")) << out.toStdString();
     EXPECT_EQ(out.count(" affected)"), 2) << out.toStdString();
+}
+
+TEST_F(AdoEmbedded, SqlrunFileIsWrittenWholeOrNotAtAll)
+{
+    const QString tool = testsupport::binFolder() + QStringLiteral("/sqlrun");
+    if (!QFileInfo(tool).isExecutable())
+        GTEST_SKIP() << "sqlrun is not built";
+    const QString dir = testsupport::freshFolder();
+    // Some 700 kB of rows, then a query that fails after its first row.
+    const QString script = testsupport::writeFile(
+        dir + "/big.sql", "SELECT TOP 5000 a.name, REPLICATE('y', 400) AS pad FROM sysobjects a CROSS JOIN sysobjects b "
+                          "CROSS JOIN sysobjects c\r\nGO\r\nSELECT i, 10 / (i - 2) AS q FROM Item ORDER BY i\r\n");
+    const QString outFile = testsupport::writeFile(dir + "/out.txt", "old");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVO_HOME", ProgramFolder::path());
+    // fileLimit > 0: the run may write files of at most so many bytes; a longer write fails (EFBIG).
+    auto run = [&](const QStringList &args, rlim_t fileLimit, QByteArray *out, QByteArray *err) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        if (fileLimit > 0)
+            p.setChildProcessModifier([fileLimit] {
+                const rlimit limit{fileLimit, fileLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                signal(SIGXFSZ, SIG_IGN);
+            });
+        p.start(tool, args);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        *out = p.readAllStandardOutput();
+        *err = p.readAllStandardError();
+        return p.exitCode();
+    };
+    QByteArray shown, err;
+    ASSERT_EQ(run({"-S", "AdoTest", "-d", "Shop", "-i", script}, 0, &shown, &err), 1) << err.toStdString();
+    ASSERT_GT(shown.size(), 300000);
+    ASSERT_TRUE(shown.contains("Divide by zero error encountered.")) << shown.right(300).toStdString();
+
+    // The file gets what the screen got, the failed query's error included.
+    QByteArray none;
+    EXPECT_EQ(run({"-S", "AdoTest", "-d", "Shop", "-i", script, "-o", outFile}, 0, &none, &err), 1);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_TRUE(testsupport::readFile(outFile) == shown);
+
+    // A run that cannot be written whole leaves the file as it was, and nothing beside it.
+    testsupport::writeFile(outFile, "old");
+    EXPECT_EQ(run({"-S", "AdoTest", "-d", "Shop", "-i", script, "-o", outFile}, 64 * 1024, &none, &err), 2);
+    EXPECT_TRUE(err.contains("cannot be written")) << err.toStdString();
+    EXPECT_EQ(testsupport::readFile(outFile), "old");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"big.sql", "out.txt"}));
 }
 
 TEST_F(AdoEmbedded, ResultsBeforeAnErrorAreKept)
