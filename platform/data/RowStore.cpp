@@ -6,12 +6,32 @@
 
 namespace ado {
 
+void RowStore::push(const Slot &slot)
+{
+    if (m_slotCount % kSlotsPerBlock == 0)
+        m_slotBlocks.push_back(std::make_unique_for_overwrite<Slot[]>(size_t(kSlotsPerBlock)));
+    m_slotBlocks.back()[size_t(m_slotCount % kSlotsPerBlock)] = slot;
+    ++m_slotCount;
+}
+
 qint64 RowStore::keep(const char *data, qsizetype size)
 {
-    const qint64 at = qint64(m_data.size());
-    if (size > 0)
-        m_data.insert(m_data.end(), data, data + size);
-    return at;
+    if (size <= 0)
+        return 0;
+    if (size > kDataBlock / 4) {
+        m_dataBlocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(size)));
+        std::memcpy(m_dataBlocks.back().get(), data, size_t(size));
+        return qint64(m_dataBlocks.size() - 1) << 32;
+    }
+    if (m_fillBlock < 0 || m_fillUsed + size > kDataBlock) {
+        m_dataBlocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(kDataBlock)));
+        m_fillBlock = qsizetype(m_dataBlocks.size()) - 1;
+        m_fillUsed = 0;
+    }
+    std::memcpy(m_dataBlocks[size_t(m_fillBlock)].get() + m_fillUsed, data, size_t(size));
+    const qint64 where = (qint64(m_fillBlock) << 32) | m_fillUsed;
+    m_fillUsed += size;
+    return where;
 }
 
 void RowStore::append(const Cell *cells, int count)
@@ -71,7 +91,7 @@ void RowStore::append(const Cell *cells, int count)
             s.payload = m_others.size();
             m_others.append(cell.toVariant());
         }
-        m_slots.push_back(s);
+        push(s);
     }
 }
 
@@ -110,7 +130,7 @@ void RowStore::append(const QVariantList &values)
             m_others.append(v);
             break;
         }
-        m_slots.push_back(s);
+        push(s);
     }
 }
 
@@ -118,7 +138,7 @@ QVariant RowStore::value(qsizetype row, int column) const
 {
     if (row < 0 || column < 0 || column >= m_columns || row >= size())
         return {};
-    const Slot &s = m_slots[size_t(row * m_columns + column)];
+    const Slot &s = slotAt(row * m_columns + column);
     switch (Cell::Kind(s.kind)) {
     case Cell::Null:
         return {};
@@ -146,11 +166,11 @@ QVariant RowStore::value(qsizetype row, int column) const
         break;
     case Cell::Decimal:
         cell.extra = s.scale;
-        cell.data = m_data.data() + s.payload;
+        cell.data = bytesAt(s.payload);
         cell.size = s.length;
         break;
     default:
-        cell.data = s.scale ? nullptr : s.length > 0 ? m_data.data() + s.payload : "";
+        cell.data = s.scale ? nullptr : s.length > 0 ? bytesAt(s.payload) : "";
         cell.size = s.length;
         break;
     }
