@@ -2,36 +2,97 @@
 
 #include <bit>
 #include <cstring>
-#include <limits>
 
 namespace ado {
 
-void RowStore::push(const Slot &slot)
+namespace {
+
+// Where kept bytes are: data block (24 bits), offset in it (16 bits), length (24 bits). Longer values have a block
+// of their own, their length in its first eight bytes and kLongLength here.
+constexpr qint64 kLongLength = 0xffffff;
+constexpr qsizetype kOwnBlock = 16 * 1024;
+
+qint64 where(qint64 block, qint64 offset, qint64 length) { return block << 40 | offset << 24 | length; }
+
+} // namespace
+
+void RowStore::push(quint8 kind, qint64 value)
 {
-    if (m_slotCount % kSlotsPerBlock == 0)
-        m_slotBlocks.push_back(std::make_unique_for_overwrite<Slot[]>(size_t(kSlotsPerBlock)));
-    m_slotBlocks.back()[size_t(m_slotCount % kSlotsPerBlock)] = slot;
+    const qsizetype i = m_slotCount % kSlotsPerBlock;
+    if (i == 0)
+        m_slotBlocks.push_back(std::make_unique_for_overwrite<SlotBlock>());
+    SlotBlock &block = *m_slotBlocks.back();
+    block.kinds[i] = kind;
+    block.values[i] = value;
     ++m_slotCount;
 }
 
-qint64 RowStore::keep(const char *data, qsizetype size)
+qint64 RowStore::keep(const char *data, qsizetype size, int prefix)
 {
-    if (size <= 0)
-        return 0;
-    if (size > kDataBlock / 4) {
-        m_dataBlocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(size)));
-        std::memcpy(m_dataBlocks.back().get(), data, size_t(size));
-        return qint64(m_dataBlocks.size() - 1) << 32;
+    const qsizetype total = size + (prefix >= 0 ? 1 : 0);
+    auto copy = [&](char *to) {
+        if (prefix >= 0)
+            *to++ = char(prefix);
+        if (size > 0)
+            std::memcpy(to, data, size_t(size));
+    };
+    if (total > kOwnBlock) {
+        const bool longValue = total >= kLongLength;
+        const qsizetype header = longValue ? qsizetype(sizeof(qint64)) : 0;
+        auto block = std::make_unique_for_overwrite<char[]>(size_t(header + total));
+        if (longValue) {
+            const qint64 n = total;
+            std::memcpy(block.get(), &n, sizeof n);
+        }
+        copy(block.get() + header);
+        m_dataBlocks.push_back(std::move(block));
+        return where(qint64(m_dataBlocks.size()) - 1, 0, longValue ? kLongLength : total);
     }
-    if (m_fillBlock < 0 || m_fillUsed + size > kDataBlock) {
+    if (m_fillBlock < 0 || m_fillUsed + total > kDataBlock) {
         m_dataBlocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(kDataBlock)));
         m_fillBlock = qsizetype(m_dataBlocks.size()) - 1;
         m_fillUsed = 0;
     }
-    std::memcpy(m_dataBlocks[size_t(m_fillBlock)].get() + m_fillUsed, data, size_t(size));
-    const qint64 where = (qint64(m_fillBlock) << 32) | m_fillUsed;
-    m_fillUsed += size;
-    return where;
+    copy(m_dataBlocks[size_t(m_fillBlock)].get() + m_fillUsed);
+    const qint64 at = where(m_fillBlock, m_fillUsed, total);
+    m_fillUsed += total;
+    return at;
+}
+
+const char *RowStore::bytesAt(qint64 at, qsizetype *length) const
+{
+    const char *block = m_dataBlocks[size_t(at >> 40)].get();
+    const qint64 n = at & kLongLength;
+    if (n != kLongLength) {
+        *length = n;
+        return block + ((at >> 24) & 0xffff);
+    }
+    qint64 longLength = 0;
+    std::memcpy(&longLength, block, sizeof longLength);
+    *length = longLength;
+    return block + sizeof longLength;
+}
+
+bool RowStore::packDateTime(const Cell &cell, qint64 *value)
+{
+    // Julian day (24 bits: beyond the year 9999), msecs of the day (27 bits), which offset (13 bits).
+    if (cell.number < 0 || cell.number >= (1 << 24) || cell.msecs < 0 || cell.msecs >= (1 << 27))
+        return false;
+    qsizetype offset = m_offsets.indexOf(cell.extra);
+    if (offset < 0) {
+        if (m_offsets.size() >= (1 << 13))
+            return false;
+        offset = m_offsets.size();
+        m_offsets.append(cell.extra);
+    }
+    *value = cell.number << 40 | qint64(cell.msecs) << 13 | offset;
+    return true;
+}
+
+qint64 RowStore::addOther(const QVariant &value)
+{
+    m_others.append(value);
+    return m_others.size() - 1;
 }
 
 void RowStore::append(const Cell *cells, int count)
@@ -42,56 +103,41 @@ void RowStore::append(const Cell *cells, int count)
     }
     static const Cell kNull;
     for (int c = 0; c < m_columns; ++c) {
-        Slot s;
         const Cell &cell = c < count ? cells[c] : kNull;
-        s.kind = cell.kind;
+        qint64 value = 0;
         switch (cell.kind) {
         case Cell::Null:
-            break;
+            push(cell.kind, 0);
+            continue;
         case Cell::Int:
         case Cell::BigInt:
         case Cell::Bool:
-            s.payload = cell.number;
-            break;
+            push(cell.kind, cell.number);
+            continue;
         case Cell::Double:
-            s.payload = std::bit_cast<qint64>(cell.real);
-            break;
+            push(cell.kind, std::bit_cast<qint64>(cell.real));
+            continue;
         case Cell::Decimal:
-            if (cell.extra < 0 || cell.extra > 255 || cell.size > std::numeric_limits<quint32>::max()) {
-                s.kind = Cell::Variant;
-                break;
+            if (cell.extra >= 0 && cell.extra <= 255) {
+                push(cell.kind, keep(cell.data, cell.size, cell.extra));
+                continue;
             }
-            s.scale = quint8(cell.extra);
-            s.length = quint32(cell.size);
-            s.payload = keep(cell.data, cell.size);
             break;
         case Cell::Text:
         case Cell::Bytes:
-            if (cell.size > std::numeric_limits<quint32>::max()) {
-                s.kind = Cell::Variant;
-                break;
-            }
             // A null pointer (SQLite's empty blob) reads back as a null QByteArray, "" as an empty one.
-            s.scale = cell.data == nullptr ? 1 : 0;
-            s.length = quint32(cell.size);
-            s.payload = keep(cell.data, cell.size);
-            break;
+            push(cell.kind | (cell.data ? 0 : kNullData), keep(cell.data, cell.size));
+            continue;
         case Cell::DateTime:
-            if (cell.number < 0 || cell.number > std::numeric_limits<qint32>::max()) {
-                s.kind = Cell::Variant;
-                break;
+            if (packDateTime(cell, &value)) {
+                push(cell.kind, value);
+                continue;
             }
-            s.length = quint32(cell.msecs);
-            s.payload = (cell.number << 32) | quint32(cell.extra);
             break;
         case Cell::Variant:
             break;
         }
-        if (s.kind == Cell::Variant) {
-            s.payload = m_others.size();
-            m_others.append(cell.toVariant());
-        }
-        push(s);
+        push(Cell::Variant, addOther(cell.toVariant()));
     }
 }
 
@@ -103,34 +149,27 @@ void RowStore::append(const QVariantList &values)
     }
     for (int c = 0; c < m_columns; ++c) {
         const QVariant v = values.value(c);
-        Slot s;
         // Only what reads back exactly the same takes a typed slot.
         switch (v.isValid() ? (v.isNull() ? -1 : v.typeId()) : QMetaType::UnknownType) {
         case QMetaType::UnknownType:
+            push(Cell::Null, 0);
             break;
         case QMetaType::Int:
-            s.kind = Cell::Int;
-            s.payload = v.toInt();
+            push(Cell::Int, v.toInt());
             break;
         case QMetaType::LongLong:
-            s.kind = Cell::BigInt;
-            s.payload = v.toLongLong();
+            push(Cell::BigInt, v.toLongLong());
             break;
         case QMetaType::Bool:
-            s.kind = Cell::Bool;
-            s.payload = v.toBool();
+            push(Cell::Bool, v.toBool());
             break;
         case QMetaType::Double:
-            s.kind = Cell::Double;
-            s.payload = std::bit_cast<qint64>(v.toDouble());
+            push(Cell::Double, std::bit_cast<qint64>(v.toDouble()));
             break;
         default:
-            s.kind = Cell::Variant;
-            s.payload = m_others.size();
-            m_others.append(v);
+            push(Cell::Variant, addOther(v));
             break;
         }
-        push(s);
     }
 }
 
@@ -138,40 +177,42 @@ QVariant RowStore::value(qsizetype row, int column) const
 {
     if (row < 0 || column < 0 || column >= m_columns || row >= size())
         return {};
-    const Slot &s = slotAt(row * m_columns + column);
-    switch (Cell::Kind(s.kind)) {
+    const qsizetype index = row * m_columns + column;
+    const SlotBlock &block = *m_slotBlocks[size_t(index / kSlotsPerBlock)];
+    const quint8 kind = block.kinds[index % kSlotsPerBlock];
+    const qint64 v = block.values[index % kSlotsPerBlock];
+    Cell cell;
+    cell.kind = Cell::Kind(kind & ~kNullData);
+    switch (cell.kind) {
     case Cell::Null:
         return {};
     case Cell::Int:
-        return QVariant(int(s.payload));
+        return QVariant(int(v));
     case Cell::BigInt:
-        return QVariant(qlonglong(s.payload));
+        return QVariant(qlonglong(v));
     case Cell::Bool:
-        return QVariant(s.payload != 0);
+        return QVariant(v != 0);
     case Cell::Double:
-        return QVariant(std::bit_cast<double>(s.payload));
+        return QVariant(std::bit_cast<double>(v));
     case Cell::Variant:
-        return m_others.at(qsizetype(s.payload));
-    default:
-        break;
-    }
-    // The rest reads as the cell it came from would.
-    Cell cell;
-    cell.kind = Cell::Kind(s.kind);
-    switch (cell.kind) {
+        return m_others.at(qsizetype(v));
     case Cell::DateTime:
-        cell.number = s.payload >> 32;
-        cell.extra = qint32(quint32(s.payload & 0xffffffff));
-        cell.msecs = int(s.length);
+        cell.number = v >> 40;
+        cell.msecs = int((v >> 13) & ((1 << 27) - 1));
+        cell.extra = m_offsets.at(qsizetype(v & ((1 << 13) - 1)));
         break;
     case Cell::Decimal:
-        cell.extra = s.scale;
-        cell.data = bytesAt(s.payload);
-        cell.size = s.length;
+        cell.data = bytesAt(v, &cell.size);
+        cell.extra = quint8(cell.data[0]);
+        ++cell.data;
+        --cell.size;
         break;
-    default:
-        cell.data = s.scale ? nullptr : s.length > 0 ? bytesAt(s.payload) : "";
-        cell.size = s.length;
+    case Cell::Text:
+    case Cell::Bytes:
+        // The rest reads as the cell it came from would: "" for text of no bytes, not a null pointer.
+        cell.data = bytesAt(v, &cell.size);
+        if (cell.size == 0)
+            cell.data = kind & kNullData ? nullptr : "";
         break;
     }
     return cell.toVariant();

@@ -28,37 +28,34 @@ public:
     QVariantList row(qsizetype row) const;
 
 private:
-    struct Slot {
-        quint8 kind = Cell::Null;
-        quint8 scale = 0;     // Decimal
-        quint32 length = 0;   // Text, Decimal, Bytes: bytes kept; DateTime: msecs of the day
-        qint64 payload = 0;   // the number, the double's bits, where the bytes are (block, high half; offset, low
-                              // half), an index into m_others, or a datetime's Julian day (high half) and offset
-                              // from UTC (low half)
-    };
-    static_assert(sizeof(Slot) == 16);
     static constexpr qsizetype kSlotsPerBlock = 4096;
     static constexpr qsizetype kDataBlock = 64 * 1024;
+    // A value's slot: its kind (a Cell::Kind, with kNullData for text or bytes whose pointer was null) and eight
+    // bytes: the number, the double's bits, an index into m_others, a datetime (Julian day, msecs of the day and
+    // an index into m_offsets), or where text, bytes or a decimal key (after a byte of scale) are kept.
+    struct SlotBlock {
+        quint8 kinds[kSlotsPerBlock];
+        qint64 values[kSlotsPerBlock];
+    };
+    static constexpr quint8 kNullData = 0x80;
 
-    void push(const Slot &slot);
-    const Slot &slotAt(qsizetype index) const
-    {
-        return m_slotBlocks[size_t(index / kSlotsPerBlock)][size_t(index % kSlotsPerBlock)];
-    }
-    // Copies bytes into the data blocks; where they are.
-    qint64 keep(const char *data, qsizetype size);
-    const char *bytesAt(qint64 where) const
-    {
-        return m_dataBlocks[size_t(where >> 32)].get() + (where & 0xffffffff);
-    }
+    void push(quint8 kind, qint64 value);
+    // Copies prefix (when ≥ 0, one byte) and the bytes into the data blocks; where they are.
+    qint64 keep(const char *data, qsizetype size, int prefix = -1);
+    // The bytes kept at where: their start and length.
+    const char *bytesAt(qint64 where, qsizetype *length) const;
+    // A datetime's three parts in eight bytes; false when they do not fit.
+    bool packDateTime(const Cell &cell, qint64 *value);
+    qint64 addOther(const QVariant &value);
 
     int m_columns = 0;
     qsizetype m_rows = 0;  // rows of a store without columns
     qsizetype m_slotCount = 0;
-    std::vector<std::unique_ptr<Slot[]>> m_slotBlocks;
+    std::vector<std::unique_ptr<SlotBlock>> m_slotBlocks;
     std::vector<std::unique_ptr<char[]>> m_dataBlocks;
     qsizetype m_fillBlock = -1;  // the data block being filled; longer values have blocks of their own
     qsizetype m_fillUsed = 0;
+    QList<int> m_offsets;        // the offsets from UTC the datetimes have (few)
     QList<QVariant> m_others;
 };
 

@@ -55,15 +55,6 @@ bool LocalOffset(QDate date, QTime time, int *offsetSeconds)
     return true;
 }
 
-QDateTime LocalDateTime(QDate date, QTime time)
-{
-    int offset = 0;
-    // A wall time the zone skips (a change to summer time) is left to Qt.
-    if (!LocalOffset(date, time, &offset))
-        return QDateTime(date, time);
-    return QDateTime(date, time, Qt::OffsetFromUTC, offset);
-}
-
 void CheckIntegerRange(qint64 value, const TType &type)
 {
     const TBase b = type.base;
@@ -76,59 +67,12 @@ void CheckIntegerRange(qint64 value, const TType &type)
                            .arg(type.typeName()), 0};
 }
 
-QVariant ColumnOutputValue(sqlite3_stmt *stmt, int col, const TType &type)
+namespace {
+
+// Everything the typed ways do not take (exact numbers in other forms, stored text of other types): the general
+// conversion.
+QVariant generalValue(sqlite3_stmt *stmt, int col, const TType &type, int storage)
 {
-    const int storage = sqlite3_column_type(stmt, col);
-    if (storage == SQLITE_NULL)
-        return QVariant();
-    switch (type.base) {
-    case TBase::TinyInt: case TBase::SmallInt: case TBase::Int:
-        if (storage == SQLITE_INTEGER) {
-            const qint64 v = sqlite3_column_int64(stmt, col);
-            CheckIntegerRange(v, type);
-            return QVariant(int(v));
-        }
-        break;
-    case TBase::BigInt:
-        if (storage == SQLITE_INTEGER)
-            return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
-        break;
-    case TBase::Bit:
-        if (storage == SQLITE_INTEGER)
-            return QVariant(sqlite3_column_int64(stmt, col) != 0);
-        break;
-    case TBase::Float: case TBase::Real:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_double(stmt, col));
-        break;
-    case TBase::DateTime: case TBase::SmallDateTime:
-        if (storage == SQLITE_TEXT) {
-            QDate date;
-            QTime time;
-            if (parseStoredDateTime(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col), &date, &time))
-                return LocalDateTime(date, time);
-        }
-        break;
-    case TBase::Char: case TBase::VarChar: case TBase::Text: case TBase::NChar: case TBase::NVarChar:
-    case TBase::NText:
-        if (storage == SQLITE_TEXT) {
-            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-            const int n = sqlite3_column_bytes(stmt, col);
-            // Exact numbers are kept in a marked text form; those go the long way.
-            QString s = QString::fromUtf8(text, n);
-            if (!Decimal::isKey(s))
-                return QVariant(std::move(s));
-        }
-        break;
-    case TBase::Binary: case TBase::VarBinary: case TBase::Image: case TBase::Timestamp:
-        if (storage == SQLITE_BLOB)
-            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)),
-                                       sqlite3_column_bytes(stmt, col)));
-        break;
-    default:
-        break;
-    }
-    // Everything else (exact numbers, stored text of other types): the general conversion.
     QVariant raw;
     switch (storage) {
     case SQLITE_INTEGER: raw = QVariant(qint64(sqlite3_column_int64(stmt, col))); break;
@@ -147,9 +91,14 @@ QVariant ColumnOutputValue(sqlite3_stmt *stmt, int col, const TType &type)
     return Interpreter::outputValue(raw, type);
 }
 
-} // namespace embedded
+} // namespace
 
-namespace embedded {
+QVariant ColumnOutputValue(sqlite3_stmt *stmt, int col, const TType &type)
+{
+    ado::Cell cell;
+    ColumnOutputCell(stmt, col, type, &cell);
+    return cell.toVariant();
+}
 
 void ColumnOutputCell(sqlite3_stmt *stmt, int col, const TType &type, ado::Cell *cell)
 {
@@ -193,8 +142,13 @@ void ColumnOutputCell(sqlite3_stmt *stmt, int col, const TType &type, ado::Cell 
             QDate date;
             QTime time;
             int offset = 0;
-            if (parseStoredDateTime(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col), &date, &time) &&
-                LocalOffset(date, time, &offset)) {
+            if (parseStoredDateTime(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col), &date, &time)) {
+                if (!LocalOffset(date, time, &offset)) {
+                    // A wall time the zone skips (a change to summer time) is left to Qt.
+                    cell->value = QVariant(QDateTime(date, time));
+                    cell->kind = ado::Cell::Variant;
+                    return;
+                }
                 cell->number = date.toJulianDay();
                 cell->msecs = time.msecsSinceStartOfDay();
                 cell->extra = offset;
@@ -208,8 +162,9 @@ void ColumnOutputCell(sqlite3_stmt *stmt, int col, const TType &type, ado::Cell 
         if (storage == SQLITE_TEXT) {
             cell->data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
             cell->size = sqlite3_column_bytes(stmt, col);
-            // Exact numbers are kept in a marked text form; those go the long way.
-            if (!Decimal::isKey(cell->bytes())) {
+            // Exact numbers are kept in a marked text form; those go the long way, and so does text that starts
+            // with a byte order mark, which QString drops.
+            if (!Decimal::isKey(cell->bytes()) && !cell->bytes().startsWith("\xEF\xBB\xBF")) {
                 cell->kind = ado::Cell::Text;
                 return;
             }
@@ -237,7 +192,7 @@ void ColumnOutputCell(sqlite3_stmt *stmt, int col, const TType &type, ado::Cell 
     default:
         break;
     }
-    cell->value = ColumnOutputValue(stmt, col, type);
+    cell->value = generalValue(stmt, col, type, storage);
     cell->kind = ado::Cell::Variant;
 }
 
