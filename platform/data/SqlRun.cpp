@@ -22,11 +22,23 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Appends n bytes. QByteArray's own append of bytes goes through its general insert, a cost at every value.
+void put(QByteArray *out, const char *bytes, qsizetype n)
+{
+    if (n <= 0)
+        return;
+    const qsizetype at = out->size();
+    if (n > out->capacity() - at)
+        out->reserve(std::max(at + n, 2 * out->capacity()));
+    out->resize(at + n);
+    std::memcpy(out->data() + at, bytes, size_t(n));
+}
+
 void appendNumber(QByteArray *out, auto value)
 {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out->append(buf, r.ptr - buf);
+    put(out, buf, r.ptr - buf);
 }
 
 void appendSpaces(QByteArray *out, qsizetype n)
@@ -34,17 +46,22 @@ void appendSpaces(QByteArray *out, qsizetype n)
     static const char spaces[] = "                                                                ";
     constexpr qsizetype kRun = sizeof spaces - 1;
     for (; n > 0; n -= kRun)
-        out->append(spaces, std::min(n, kRun));
+        put(out, spaces, std::min(n, kRun));
+}
+
+void writeDigits(char *to, int value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) {
+        to[i] = char('0' + value % 10);
+        value /= 10;
+    }
 }
 
 void appendDigits(QByteArray *out, int value, int digits)
 {
     char buf[8];
-    for (int i = digits - 1; i >= 0; --i) {
-        buf[i] = char('0' + value % 10);
-        value /= 10;
-    }
-    out->append(buf, digits);
+    writeDigits(buf, value, digits);
+    put(out, buf, digits);
 }
 
 void appendDate(QByteArray *out, QDate d)
@@ -193,22 +210,27 @@ qsizetype appendCell(QByteArray *out, const Cell &cell)
         const qsizetype units = cell.bytes().startsWith("\xEF\xBB\xBF") ? -1 : utf16Length(cell.bytes());
         if (units < 0)
             break;
-        out->append(cell.bytes());
+        put(out, cell.data, cell.size);
         return units;
     }
     case Cell::DateTime: {
-        const QDate date = QDate::fromJulianDay(cell.number);
+        // "yyyy-MM-dd HH:mm:ss.zzz"; the date's text is kept, as a column's rows often share their day.
+        thread_local qint64 lastDay = -1;
+        thread_local char text[24] = "0000-00-00 00:00:00.000";
+        if (cell.number != lastDay) {
+            const QDate date = QDate::fromJulianDay(cell.number);
+            writeDigits(text, date.year(), 4);
+            writeDigits(text + 5, date.month(), 2);
+            writeDigits(text + 8, date.day(), 2);
+            lastDay = cell.number;
+        }
         const int ms = cell.msecs;
-        appendDate(out, date);
-        out->append(' ');
-        appendDigits(out, ms / 3600000, 2);
-        out->append(':');
-        appendDigits(out, ms / 60000 % 60, 2);
-        out->append(':');
-        appendDigits(out, ms / 1000 % 60, 2);
-        out->append('.');
-        appendDigits(out, ms % 1000, 3);
-        return out->size() - start;
+        writeDigits(text + 11, ms / 3600000, 2);
+        writeDigits(text + 14, ms / 60000 % 60, 2);
+        writeDigits(text + 17, ms / 1000 % 60, 2);
+        writeDigits(text + 20, ms % 1000, 3);
+        put(out, text, 23);
+        return 23;
     }
     case Cell::Decimal:
         if (embedded::Decimal::appendKeyText(cell.bytes(), cell.extra, out))
@@ -469,7 +491,7 @@ public:
                 const qsizetype n = appendCell(&m_cell, valueAt(c));
                 if (n < width)
                     appendSpaces(&m_buffer, width - n);
-                m_buffer.append(m_cell);
+                put(&m_buffer, m_cell.constData(), m_cell.size());
             } else {
                 const qsizetype n = appendCell(&m_buffer, valueAt(c));
                 if (n < width && c + 1 < cols)
