@@ -35,4 +35,10 @@ struct Cell {
     QVariant toVariant() const;
 };
 
+// Text that starts with a byte order mark, which QString::fromUtf8 drops.
+inline bool StartsWithByteOrderMark(QByteArrayView utf8)
+{
+    return utf8.size() >= 3 && uchar(utf8[0]) == 0xEF && uchar(utf8[1]) == 0xBB && uchar(utf8[2]) == 0xBF;
+}
+
 } // namespace ado

@@ -186,8 +186,14 @@ qsizetype utf16Length(QByteArrayView s)
     return units;
 }
 
+// The text of the last day a writer wrote, kept: a column's rows often share their day.
+struct DayText {
+    qint64 day = -1;
+    char text[24] = "0000-00-00 00:00:00.000";
+};
+
 // A typed cell as appendCell writes its value: the same text, without the QVariant.
-qsizetype appendCell(QByteArray *out, const Cell &cell)
+qsizetype appendCell(QByteArray *out, const Cell &cell, DayText *day)
 {
     const qsizetype start = out->size();
     switch (cell.kind) {
@@ -207,22 +213,21 @@ qsizetype appendCell(QByteArray *out, const Cell &cell)
     case Cell::Text: {
         // Valid UTF-8 goes out as it is; anything else as QString repairs it, and a leading byte order mark as
         // QString drops it.
-        const qsizetype units = cell.bytes().startsWith("\xEF\xBB\xBF") ? -1 : utf16Length(cell.bytes());
+        const qsizetype units = StartsWithByteOrderMark(cell.bytes()) ? -1 : utf16Length(cell.bytes());
         if (units < 0)
             break;
         put(out, cell.data, cell.size);
         return units;
     }
     case Cell::DateTime: {
-        // "yyyy-MM-dd HH:mm:ss.zzz"; the date's text is kept, as a column's rows often share their day.
-        thread_local qint64 lastDay = -1;
-        thread_local char text[24] = "0000-00-00 00:00:00.000";
-        if (cell.number != lastDay) {
+        // "yyyy-MM-dd HH:mm:ss.zzz"
+        char *text = day->text;
+        if (cell.number != day->day) {
             const QDate date = QDate::fromJulianDay(cell.number);
             writeDigits(text, date.year(), 4);
             writeDigits(text + 5, date.month(), 2);
             writeDigits(text + 8, date.day(), 2);
-            lastDay = cell.number;
+            day->day = cell.number;
         }
         const int ms = cell.msecs;
         writeDigits(text + 11, ms / 3600000, 2);
@@ -477,6 +482,9 @@ public:
         write((rightTrimmed(header.join(QLatin1Char(' '))) + kCrLf + rule.join(QLatin1Char(' ')) + kCrLf).toUtf8());
     }
 
+    qsizetype appendValue(QByteArray *out, const QVariant &value) { return appendCell(out, value); }
+    qsizetype appendValue(QByteArray *out, const Cell &cell) { return appendCell(out, cell, &m_day); }
+
     // valueAt(c) gives column c's value, a QVariant or a Cell.
     void writeRow(const auto &valueAt)
     {
@@ -488,12 +496,12 @@ public:
             if (m_right[size_t(c)]) {
                 // Right-aligned: the cell is written aside to learn its length, then after its padding.
                 m_cell.truncate(0);
-                const qsizetype n = appendCell(&m_cell, valueAt(c));
+                const qsizetype n = appendValue(&m_cell, valueAt(c));
                 if (n < width)
                     appendSpaces(&m_buffer, width - n);
                 put(&m_buffer, m_cell.constData(), m_cell.size());
             } else {
-                const qsizetype n = appendCell(&m_buffer, valueAt(c));
+                const qsizetype n = appendValue(&m_buffer, valueAt(c));
                 if (n < width && c + 1 < cols)
                     appendSpaces(&m_buffer, width - n);
             }
@@ -564,6 +572,7 @@ private:
     QByteArray m_buffer;
     QByteArray m_cell;
     const Cell m_nullCell;
+    DayText m_day;
     std::vector<int> m_widths;
     std::vector<bool> m_right;
     qsizetype m_done = 0;  // events of the running batch already written

@@ -164,7 +164,7 @@ void ColumnOutputCell(sqlite3_stmt *stmt, int col, const TType &type, ado::Cell 
             cell->size = sqlite3_column_bytes(stmt, col);
             // Exact numbers are kept in a marked text form; those go the long way, and so does text that starts
             // with a byte order mark, which QString drops.
-            if (!Decimal::isKey(cell->bytes()) && !cell->bytes().startsWith("\xEF\xBB\xBF")) {
+            if (!Decimal::isKey(cell->bytes()) && !ado::StartsWithByteOrderMark(cell->bytes())) {
                 cell->kind = ado::Cell::Text;
                 return;
             }
