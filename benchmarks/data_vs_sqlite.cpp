@@ -1,7 +1,8 @@
 // The data path beside SQLite's own clients, in one run, at 10,000, 100,000 and 1,000,000 rows of one table of a
 // fresh embedded server: a forward-only Recordset (and the default client cursor) fetched and walked beside Qt's
-// QSQLITE driver reading the same file forward-only; the sqlrun tool beside the sqlite3 shell, each as a whole
-// process (wall time), with its peak memory. Compare each pair of the same argument; the README lists the ratios.
+// QSQLITE driver reading the same file forward-only (and scrollable, keeping the rows it read); the sqlrun tool (to standard output and with -o to a file)
+// beside the sqlite3 shell, each as a whole process (wall time), with its peak memory. Compare each pair of the
+// same argument; the README lists the ratios.
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
 
@@ -146,7 +147,8 @@ void BM_RecordsetClientCursor(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_QSqliteForwardOnly(benchmark::State &state)
+// QSQLITE forward-only, or scrollable (every row kept as it is read, as the client cursor keeps them).
+void qsqliteQuery(benchmark::State &state, bool forwardOnly)
 {
     const Server &s = server();
     if (!s.error.isEmpty()) {
@@ -162,7 +164,7 @@ void BM_QSqliteForwardOnly(benchmark::State &state)
         }
         for (auto _ : state) {
             QSqlQuery q(db);
-            q.setForwardOnly(true);
+            q.setForwardOnly(forwardOnly);
             q.exec(sqliteSelect(state.range(0)));
             qint64 n = 0;
             while (q.next()) {
@@ -180,6 +182,9 @@ void BM_QSqliteForwardOnly(benchmark::State &state)
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_QSqliteForwardOnly(benchmark::State &state) { qsqliteQuery(state, true); }
+void BM_QSqliteScrollable(benchmark::State &state) { qsqliteQuery(state, false); }
 
 // The high-water mark of a process's resident memory in kB, 0 when it cannot be read (it has ended).
 long residentPeakKb(pid_t pid)
@@ -232,7 +237,8 @@ double runProcess(const QList<QByteArray> &args, const QList<QByteArray> &extraE
     return double(peak) / 1024.0;
 }
 
-void BM_SqlrunProcess(benchmark::State &state)
+// sqlrun writing to a file (-o) rather than to standard output, when toFile.
+void sqlrunProcess(benchmark::State &state, bool toFile)
 {
     const Server &s = server();
     if (!s.error.isEmpty()) {
@@ -246,8 +252,10 @@ void BM_SqlrunProcess(benchmark::State &state)
         return;
     }
     f.close();
-    const QList<QByteArray> args = {QByteArrayLiteral(TALVO_BIN_DIR "/sqlrun"), "-S", "BENCH", "-d", "Bench", "-i",
-                                    script.toUtf8()};
+    QList<QByteArray> args = {QByteArrayLiteral(TALVO_BIN_DIR "/sqlrun"), "-S", "BENCH", "-d", "Bench", "-i",
+                              script.toUtf8()};
+    if (toFile)
+        args << "-o" << (s.home + QStringLiteral("/out%1.txt").arg(state.range(0))).toUtf8();
     double peak = 0;
     for (auto _ : state) {
         peak = std::max(peak, runProcess(args, {"TALVO_HOME=" + s.home.toUtf8(), "QT_QPA_PLATFORM=offscreen"}));
@@ -258,6 +266,9 @@ void BM_SqlrunProcess(benchmark::State &state)
     }
     state.counters["peak_MB"] = peak;
 }
+
+void BM_SqlrunProcess(benchmark::State &state) { sqlrunProcess(state, false); }
+void BM_SqlrunFileProcess(benchmark::State &state) { sqlrunProcess(state, true); }
 
 void BM_Sqlite3ShellProcess(benchmark::State &state)
 {
@@ -289,7 +300,9 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("RecordsetForwardOnly", BM_RecordsetForwardOnly)->Arg(rows)->Unit(ms);
         benchmark::RegisterBenchmark("QSqliteForwardOnly", BM_QSqliteForwardOnly)->Arg(rows)->Unit(ms);
         benchmark::RegisterBenchmark("RecordsetClientCursor", BM_RecordsetClientCursor)->Arg(rows)->Unit(ms);
+        benchmark::RegisterBenchmark("QSqliteScrollable", BM_QSqliteScrollable)->Arg(rows)->Unit(ms);
         benchmark::RegisterBenchmark("SqlrunProcess", BM_SqlrunProcess)->Arg(rows)->Unit(ms)->UseRealTime();
+        benchmark::RegisterBenchmark("SqlrunFileProcess", BM_SqlrunFileProcess)->Arg(rows)->Unit(ms)->UseRealTime();
         benchmark::RegisterBenchmark("Sqlite3ShellProcess", BM_Sqlite3ShellProcess)->Arg(rows)->Unit(ms)->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 #include "platform/data/ConnectionString.h"
 #include "platform/data/ProviderFactory.h"
 #include "platform/data/RecordsetCriteria.h"
+#include "platform/data/RowStore.h"
 #include "platform/text/TextHelpers.h"
 
 #include <QCoreApplication>
@@ -163,9 +164,15 @@ struct ConnectionData {
     }
 };
 
+// A result set a client cursor keeps: its columns and its rows, stored compactly.
+struct StoredSet {
+    QList<ColumnInfo> columns;
+    RowStore rows;
+};
+
 struct RecordsetData {
     bool open = false;
-    std::shared_ptr<const QList<ResultSet>> sets;
+    std::shared_ptr<const std::vector<StoredSet>> sets;
     int setIndex = 0;
     qint64 rowsAffected = -1;
     QString source;
@@ -186,14 +193,18 @@ struct RecordsetData {
     bool forwardOnly = false;
     bool atEnd = false;
 
-    const ResultSet &set() const { return forwardOnly ? live : sets->at(setIndex); }
-    qint64 count() const { return useView ? qint64(view.size()) : qint64(set().rows.size()); }
+    const QList<ColumnInfo> &columns() const { return forwardOnly ? live.columns : (*sets)[size_t(setIndex)].columns; }
+    const RowStore &rows() const { return (*sets)[size_t(setIndex)].rows; }
+    qint64 count() const { return useView ? qint64(view.size()) : qint64(rows().size()); }
     int rowAt(qint64 i) const { return useView ? view[size_t(i)] : int(i); }
     bool hasCurrent() const
     {
         return forwardOnly ? open && !live.rows.isEmpty() : open && pos >= 0 && pos < count();
     }
-    const QVariantList &currentRow() const { return forwardOnly ? live.rows.first() : set().rows.at(rowAt(pos)); }
+    QVariant currentValue(int column) const
+    {
+        return forwardOnly ? live.rows.first().value(column) : rows().value(rowAt(pos), column);
+    }
 
     // Forward-only: reads the next row; false at the end (or on an error, kept in error).
     bool fetchNext()
@@ -254,21 +265,30 @@ struct RecordsetData {
             useView = false;
             view.clear();
         } else {
-            const auto &rows = set().rows;
+            const RowStore &store = rows();
+            const qsizetype n = store.size();
             view.clear();
-            view.reserve(size_t(rows.size()));
-            for (int i = 0; i < rows.size(); ++i) {
-                if (!filterNode || detail::MatchesFilter(*filterNode, rows.at(i)))
-                    view.push_back(i);
+            view.reserve(size_t(n));
+            for (qsizetype i = 0; i < n; ++i) {
+                if (!filterNode || detail::MatchesFilter(*filterNode, store.row(i)))
+                    view.push_back(int(i));
             }
             if (!sortKeys.isEmpty()) {
+                // The sort columns' values, made once rather than at every comparison.
+                std::vector<QVariantList> keys(size_t(sortKeys.size()));
+                for (qsizetype k = 0; k < sortKeys.size(); ++k) {
+                    keys[size_t(k)].reserve(n);
+                    for (qsizetype i = 0; i < n; ++i)
+                        keys[size_t(k)].append(store.value(i, sortKeys.at(k).column));
+                }
                 std::stable_sort(view.begin(), view.end(), [&](int a, int b) {
-                    for (const auto &k : sortKeys) {
-                        const int c = detail::CompareColumnValues(rows.at(a).value(k.column),
-                                                                  rows.at(b).value(k.column),
-                                                                  set().columns.value(k.column).type);
+                    for (qsizetype k = 0; k < sortKeys.size(); ++k) {
+                        const detail::SortKey &key = sortKeys.at(k);
+                        const QVariantList &values = keys[size_t(k)];
+                        const int c = detail::CompareColumnValues(values.at(a), values.at(b),
+                                                                  columns().value(key.column).type);
                         if (c != 0)
-                            return k.descending ? c > 0 : c < 0;
+                            return key.descending ? c > 0 : c < 0;
                     }
                     return false;
                 });
@@ -279,15 +299,69 @@ struct RecordsetData {
     }
 };
 
+// Keeps the rows of every result set of an Execute as the server reads them, typed and compact. A set that ended
+// with an error is dropped whole, as a server that gives whole results drops it.
+class StoringSink : public RowSink {
+public:
+    void beginSet(const ExecResult &soFar) override
+    {
+        const int set = soFar.events.last().set;
+        m_stores.push_back({set, RowStore(int(soFar.sets.at(set).columns.size()))});
+    }
+    void row(const QVariantList &values) override { m_stores.back().second.append(values); }
+    void rowCells(const Cell *cells, int count) override { m_stores.back().second.append(cells, count); }
+    void endSet() override {}
+    void failSet() override
+    {
+        m_failed.push_back(m_stores.back().first);
+        m_stores.pop_back();
+    }
+
+    // The sets of the result that a record set opens on.
+    qsizetype setCount(const QList<ResultSet> &sets) const { return sets.size() - qsizetype(m_failed.size()); }
+
+    // The sets of the result with their rows: those streamed here, or those the provider kept in the result.
+    std::vector<StoredSet> take(QList<ResultSet> sets)
+    {
+        std::vector<StoredSet> out;
+        out.reserve(size_t(sets.size()));
+        auto streamed = m_stores.begin();
+        for (int i = 0; i < sets.size(); ++i) {
+            if (std::find(m_failed.cbegin(), m_failed.cend(), i) != m_failed.cend())
+                continue;
+            ResultSet &set = sets[i];
+            StoredSet stored;
+            if (streamed != m_stores.end() && streamed->first == i) {
+                stored.rows = std::move(streamed->second);
+                ++streamed;
+            } else {
+                stored.rows = RowStore(int(set.columns.size()));
+                // Each row's values go as they are stored, so that the result is not held twice.
+                for (QVariantList &row : set.rows) {
+                    stored.rows.append(row);
+                    row = QVariantList();
+                }
+            }
+            stored.columns = std::move(set.columns);
+            out.push_back(std::move(stored));
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::pair<int, RowStore>> m_stores;
+    std::vector<int> m_failed;
+};
+
 // ---------------------------------------------------------------- Field
 
-bool Field::isValid() const { return d && d->open && index >= 0 && index < d->set().columns.size(); }
+bool Field::isValid() const { return d && d->open && index >= 0 && index < d->columns().size(); }
 
-QString Field::Name() const { return isValid() ? d->set().columns.at(index).name : QString(); }
-int Field::Type() const { return isValid() ? d->set().columns.at(index).type : int(adEmpty); }
-int Field::DefinedSize() const { return isValid() ? d->set().columns.at(index).definedSize : 0; }
-int Field::Precision() const { return isValid() ? d->set().columns.at(index).precision : 0; }
-int Field::NumericScale() const { return isValid() ? d->set().columns.at(index).numericScale : 0; }
+QString Field::Name() const { return isValid() ? d->columns().at(index).name : QString(); }
+int Field::Type() const { return isValid() ? d->columns().at(index).type : int(adEmpty); }
+int Field::DefinedSize() const { return isValid() ? d->columns().at(index).definedSize : 0; }
+int Field::Precision() const { return isValid() ? d->columns().at(index).precision : 0; }
+int Field::NumericScale() const { return isValid() ? d->columns().at(index).numericScale : 0; }
 
 QVariant Field::Value() const
 {
@@ -306,7 +380,7 @@ QVariant Field::Value() const
         return {};
     }
     d->ok();
-    return d->currentRow().value(index);
+    return d->currentValue(index);
 }
 
 qint64 Field::ActualSize() const
@@ -334,7 +408,7 @@ qint64 Field::ActualSize() const
 
 // ---------------------------------------------------------------- Fields
 
-int Fields::Count() const { return d && d->open ? int(d->set().columns.size()) : 0; }
+int Fields::Count() const { return d && d->open ? int(d->columns().size()) : 0; }
 
 Field Fields::Item(int index) const
 {
@@ -344,7 +418,7 @@ Field Fields::Item(int index) const
         d->fail(kClosed);
         return {};
     }
-    if (index < 0 || index >= d->set().columns.size()) {
+    if (index < 0 || index >= d->columns().size()) {
         d->fail(kNotFound);
         return {};
     }
@@ -360,7 +434,7 @@ Field Fields::Item(const QString &name) const
         d->fail(kClosed);
         return {};
     }
-    const int i = detail::ColumnIndex(d->set().columns, name.trimmed());
+    const int i = detail::ColumnIndex(d->columns(), name.trimmed());
     if (i < 0) {
         d->fail(kNotFound + QStringLiteral(" (%1)").arg(name));
         return {};
@@ -592,7 +666,7 @@ bool Recordset::setBookmark(const QVariant &bookmark)
         return d->fail(kForwardOnly);
     bool ok = false;
     const double v = bookmark.toDouble(&ok);
-    if (!ok || v < 1 || v > d->set().rows.size())
+    if (!ok || v < 1 || v > d->rows().size())
         return d->fail(kBadArgs);
     const int row = int(v) - 1;
     if (!d->useView) {
@@ -619,7 +693,7 @@ bool Recordset::setFilter(const QString &criteria)
     if (d->forwardOnly)
         return d->fail(kForwardOnlyView);
     QString why;
-    auto node = detail::CompileFilter(text, d->set().columns, &why);
+    auto node = detail::CompileFilter(text, d->columns(), &why);
     if (!node)
         return d->fail(kBadArgs + QStringLiteral(" Filter: ") + why + QLatin1Char('.'));
     d->filter = criteria;
@@ -661,7 +735,7 @@ bool Recordset::setSort(const QString &sort)
     QList<detail::SortKey> keys;
     if (!sort.trimmed().isEmpty()) {
         QString why;
-        if (!detail::ParseSort(sort, d->set().columns, &keys, &why))
+        if (!detail::ParseSort(sort, d->columns(), &keys, &why))
             return d->fail(kBadArgs + QStringLiteral(" Sort: ") + why + QLatin1Char('.'));
     }
     d->sort = sort.trimmed();
@@ -687,14 +761,13 @@ QString Recordset::GetString(int stringFormat, qint64 numRows, const QString &co
         return {};
     }
     QString out;
-    const int cols = int(d->set().columns.size());
+    const int cols = int(d->columns().size());
     qint64 written = 0;
     while ((d->forwardOnly ? d->hasCurrent() : d->pos < d->count()) && (numRows < 0 || written < numRows)) {
-        const QVariantList &row = d->currentRow();
         for (int c = 0; c < cols; ++c) {
             if (c > 0)
                 out += columnDelimiter;
-            const QVariant v = row.value(c);
+            const QVariant v = d->currentValue(c);
             out += v.isNull() ? nullExpr : ValueText(v);
         }
         out += rowDelimiter;
@@ -826,17 +899,18 @@ Recordset Connection::Execute(const QString &commandText, qint64 *recordsAffecte
         return rs;
     }
     d->errors.clear();
-    ExecResult r = d->impl->execute(commandText, d->commandTimeout);
+    StoringSink sink;
+    ExecResult r = d->impl->executeStreaming(commandText, d->commandTimeout, &sink);
     d->messages = r.messages;
     if (recordsAffected)
         *recordsAffected = r.rowsAffected;
     // Result sets the command produced before an error are kept, and the error is told too.
     d->errors = r.error;
-    if (r.sets.isEmpty() || (options != -1 && (options & adExecuteNoRecords)))
+    if (sink.setCount(r.sets) == 0 || (options != -1 && (options & adExecuteNoRecords)))
         return rs;
     rs.d->open = true;
     rs.d->rowsAffected = r.rowsAffected;
-    rs.d->sets = std::make_shared<const QList<ResultSet>>(std::move(r.sets));
+    rs.d->sets = std::make_shared<const std::vector<StoredSet>>(sink.take(std::move(r.sets)));
     rs.d->source = commandText;
     return rs;
 }

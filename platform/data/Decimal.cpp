@@ -11,6 +11,8 @@ constexpr int kMaxPow = 150;
 // Scales beyond this are rounded away when text is read: nothing the server stores needs them.
 constexpr int kMaxScale = 100;
 constexpr QChar kKeyMark = QChar(0x01);
+// Digits of the widest exact type, with room: keys beyond it take the general way.
+constexpr int kMaxDigits = 40;
 
 } // namespace
 
@@ -515,6 +517,68 @@ bool Decimal::isKey(QStringView text)
 {
     return text.size() >= 2 && text[0] == kKeyMark &&
            (text[1] == QLatin1Char('O') || text[1] == QLatin1Char('P') || text[1] == QLatin1Char('N'));
+}
+
+bool Decimal::isKey(QByteArrayView utf8)
+{
+    return utf8.size() >= 2 && utf8[0] == char(kKeyMark.unicode()) &&
+           (utf8[1] == 'O' || utf8[1] == 'P' || utf8[1] == 'N');
+}
+
+bool Decimal::appendKeyText(QByteArrayView key, int scale, QByteArray *out)
+{
+    if (!isKey(key) || scale < 0 || scale > kMaxDigits)
+        return false;
+    if (key[1] == 'O') {
+        if (key.size() != 2)
+            return false;
+        out->append('0');
+        if (scale > 0) {
+            out->append('.');
+            out->append(QByteArray(scale, '0'));
+        }
+        return true;
+    }
+    const bool neg = key[1] == 'N';
+    if (key.size() < 6 + (neg ? 1 : 0) || (neg && key[key.size() - 1] != '~'))
+        return false;
+    int e = 0;
+    for (int i = 2; i < 5; ++i) {
+        if (key[i] < '0' || key[i] > '9')
+            return false;
+        e = e * 10 + (key[i] - '0');
+    }
+    const int exponent = neg ? 499 - e : e - 500;
+    const QByteArrayView stored = key.sliced(5, key.size() - 5 - (neg ? 1 : 0));
+    const int len = int(stored.size());
+    // The plain form only: 0.d1d2…dn × 10^exponent, no leading or trailing zero digit, within the widest type.
+    if (len > kMaxDigits || exponent > kMaxDigits || exponent < -kMaxDigits || len - exponent > scale)
+        return false;
+    auto digit = [&](int i) { return char(neg ? '9' - (stored[i] - '0') : stored[i]); };
+    for (int i = 0; i < len; ++i)
+        if (stored[i] < '0' || stored[i] > '9')
+            return false;
+    if (digit(0) == '0' || digit(len - 1) == '0')
+        return false;
+    if (neg)
+        out->append('-');
+    if (exponent <= 0) {
+        out->append('0');
+    } else {
+        for (int i = 0; i < exponent; ++i)
+            out->append(i < len ? digit(i) : '0');
+    }
+    if (scale > 0) {
+        out->append('.');
+        int written = 0;
+        for (int i = exponent; i < 0; ++i, ++written)
+            out->append('0');
+        for (int i = std::max(exponent, 0); i < len; ++i, ++written)
+            out->append(digit(i));
+        for (; written < scale; ++written)
+            out->append('0');
+    }
+    return true;
 }
 
 bool Decimal::fromKeyDigits(QStringView stored, bool neg, int exponent, Decimal *out)

@@ -2,6 +2,8 @@
 // for the product of two 38-digit numbers scaled once more, and a count of decimal places.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QVariant>
 #include <QString>
@@ -75,6 +77,10 @@ public:
     QString key() const;
     static bool fromKey(QStringView key, Decimal *out);
     static bool isKey(QStringView text);
+    static bool isKey(QByteArrayView utf8);
+    // What toString gives for the key's value rescaled to scale, appended to *out without building a Decimal;
+    // false (and *out untouched) when the value needs rounding to that scale or the key is not in its plain form.
+    static bool appendKeyText(QByteArrayView key, int scale, QByteArray *out);
 
     // Exact numbers reach clients as a QVariant of this type; it converts to QString (every digit and the
     // scale), double, int and qlonglong, so that callers reading text or numbers both get what they expect.

@@ -1,6 +1,8 @@
 // What a data provider gives the ADO stand-in: a session on one server that runs command texts and answers
 // with whole result sets (client-side cursor). The embedded sample server and the ODBC providers implement it.
 #pragma once
+#include "platform/data/Cell.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -116,7 +118,19 @@ public:
     // this set, whose ResultSet has the columns but no rows: those come through row(), then endSet().
     virtual void beginSet(const ExecResult &soFar) = 0;
     virtual void row(const QVariantList &values) = 0;
+    // The same row as typed cells, valid during the call; a sink that formats them itself saves the QVariants.
+    virtual void rowCells(const Cell *cells, int count)
+    {
+        QVariantList values;
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values.append(cells[i].toVariant());
+        row(values);
+    }
     virtual void endSet() = 0;
+    // The set ends with an error part way: a client that keeps whole results drops it (its rows so far were
+    // given). By default as endSet.
+    virtual void failSet() { endSet(); }
 };
 
 // The rows of one query, read one at a time as the server produces them (a forward-only cursor).

@@ -1,12 +1,15 @@
 #include "platform/data/SqlRun.h"
 
 #include "platform/data/Ado.h"
+#include "platform/ProgramFolder.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/ProviderFactory.h"
 #include "platform/data/Decimal.h"
 #include "platform/text/TextFiles.h"
 
 #include <QBuffer>
+#include <QSaveFile>
+#include <cstring>
 #include <QDateTime>
 #include <QIODevice>
 #include <charconv>
@@ -19,11 +22,23 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Appends n bytes. QByteArray's own append of bytes goes through its general insert, a cost at every value.
+void put(QByteArray *out, const char *bytes, qsizetype n)
+{
+    if (n <= 0)
+        return;
+    const qsizetype at = out->size();
+    if (n > out->capacity() - at)
+        out->reserve(std::max(at + n, 2 * out->capacity()));
+    out->resize(at + n);
+    std::memcpy(out->data() + at, bytes, size_t(n));
+}
+
 void appendNumber(QByteArray *out, auto value)
 {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out->append(buf, r.ptr - buf);
+    put(out, buf, r.ptr - buf);
 }
 
 void appendSpaces(QByteArray *out, qsizetype n)
@@ -31,17 +46,22 @@ void appendSpaces(QByteArray *out, qsizetype n)
     static const char spaces[] = "                                                                ";
     constexpr qsizetype kRun = sizeof spaces - 1;
     for (; n > 0; n -= kRun)
-        out->append(spaces, std::min(n, kRun));
+        put(out, spaces, std::min(n, kRun));
+}
+
+void writeDigits(char *to, int value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) {
+        to[i] = char('0' + value % 10);
+        value /= 10;
+    }
 }
 
 void appendDigits(QByteArray *out, int value, int digits)
 {
     char buf[8];
-    for (int i = digits - 1; i >= 0; --i) {
-        buf[i] = char('0' + value % 10);
-        value /= 10;
-    }
-    out->append(buf, digits);
+    writeDigits(buf, value, digits);
+    put(out, buf, digits);
 }
 
 void appendDate(QByteArray *out, QDate d)
@@ -125,6 +145,115 @@ qsizetype appendCell(QByteArray *out, const QVariant &v)
                           : ValueText(v);
     appendText(out, s);
     return s.size();
+}
+
+// UTF-16 units of UTF-8 text, as QString::fromUtf8 would hold it; -1 when the bytes are not valid UTF-8.
+qsizetype utf16Length(QByteArrayView s)
+{
+    qsizetype units = 0;
+    const auto *p = reinterpret_cast<const uchar *>(s.data());
+    const auto *end = p + s.size();
+    while (p < end) {
+        const uchar b = *p;
+        if (b < 0x80) {
+            ++p;
+            ++units;
+            continue;
+        }
+        int len = 0;
+        char32_t cp = 0, least = 0;
+        if ((b & 0xE0) == 0xC0) {
+            len = 2, cp = b & 0x1F, least = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3, cp = b & 0x0F, least = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4, cp = b & 0x07, least = 0x10000;
+        } else {
+            return -1;
+        }
+        if (end - p < len)
+            return -1;
+        for (int i = 1; i < len; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return -1;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return -1;
+        units += cp >= 0x10000 ? 2 : 1;
+        p += len;
+    }
+    return units;
+}
+
+// The text of the last day a writer wrote, kept: a column's rows often share their day.
+struct DayText {
+    qint64 day = -1;
+    char text[24] = "0000-00-00 00:00:00.000";
+};
+
+// A typed cell as appendCell writes its value: the same text, without the QVariant.
+qsizetype appendCell(QByteArray *out, const Cell &cell, DayText *day)
+{
+    const qsizetype start = out->size();
+    switch (cell.kind) {
+    case Cell::Null:
+        out->append("NULL");
+        return 4;
+    case Cell::Int:
+    case Cell::BigInt:
+        appendNumber(out, cell.number);
+        return out->size() - start;
+    case Cell::Bool:
+        out->append(cell.number ? '1' : '0');
+        return 1;
+    case Cell::Double:
+        appendNumber(out, cell.real);
+        return out->size() - start;
+    case Cell::Text: {
+        // Valid UTF-8 goes out as it is; anything else as QString repairs it, and a leading byte order mark as
+        // QString drops it.
+        const qsizetype units = StartsWithByteOrderMark(cell.bytes()) ? -1 : utf16Length(cell.bytes());
+        if (units < 0)
+            break;
+        put(out, cell.data, cell.size);
+        return units;
+    }
+    case Cell::DateTime: {
+        // "yyyy-MM-dd HH:mm:ss.zzz"
+        char *text = day->text;
+        if (cell.number != day->day) {
+            const QDate date = QDate::fromJulianDay(cell.number);
+            writeDigits(text, date.year(), 4);
+            writeDigits(text + 5, date.month(), 2);
+            writeDigits(text + 8, date.day(), 2);
+            day->day = cell.number;
+        }
+        const int ms = cell.msecs;
+        writeDigits(text + 11, ms / 3600000, 2);
+        writeDigits(text + 14, ms / 60000 % 60, 2);
+        writeDigits(text + 17, ms / 1000 % 60, 2);
+        writeDigits(text + 20, ms % 1000, 3);
+        put(out, text, 23);
+        return 23;
+    }
+    case Cell::Decimal:
+        if (embedded::Decimal::appendKeyText(cell.bytes(), cell.extra, out))
+            return out->size() - start;
+        break;
+    case Cell::Bytes: {
+        static const char hex[] = "0123456789ABCDEF";
+        out->append("0x");
+        for (const char c : cell.bytes()) {
+            out->append(hex[uchar(c) >> 4]);
+            out->append(hex[uchar(c) & 15]);
+        }
+        return out->size() - start;
+    }
+    case Cell::Variant:
+        return appendCell(out, cell.value);
+    }
+    return appendCell(out, cell.toVariant());
 }
 
 QString cellText(const QVariant &v)
@@ -255,7 +384,8 @@ int declaredWidth(const ColumnInfo &c)
 // bounded memory.
 class SqlRunWriter : public RowSink {
 public:
-    explicit SqlRunWriter(QIODevice *out) : m_out(out) { m_buffer.reserve(kFlushBytes + 4096); }
+    // crlf: every lone LF goes out as CR LF, as in a text file the system writes.
+    SqlRunWriter(QIODevice *out, bool crlf) : m_out(out), m_crlf(crlf) { m_buffer.reserve(kFlushBytes + 4096); }
 
     void beginSet(const ExecResult &soFar) override
     {
@@ -273,18 +403,41 @@ public:
 
     void row(const QVariantList &values) override
     {
+        if (m_streaming)
+            writeRow([&](qsizetype c) { return values.value(c); });
+        else
+            hold(values);
+    }
+
+    void rowCells(const Cell *cells, int count) override
+    {
         if (m_streaming) {
-            writeRow(values);
+            writeRow([&](qsizetype c) -> const Cell & { return c < count ? cells[c] : m_nullCell; });
             return;
         }
+        // Held rows outlive the server's row: they keep values of their own.
+        QVariantList values;
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values.append(cells[i].toVariant());
+        hold(values);
+    }
+
+    void hold(const QVariantList &values)
+    {
         m_held.append(values);
         if (m_held.size() < kHeldRows)
             return;
         // A long result: the widths its columns declare, or its first values where those are wider.
         m_streaming = true;
         writeHeader(true);
+        writeHeld();
+    }
+
+    void writeHeld()
+    {
         for (const QVariantList &held : std::as_const(m_held))
-            writeRow(held);
+            writeRow([&](qsizetype c) { return held.value(c); });
         m_held.clear();
     }
 
@@ -292,9 +445,7 @@ public:
     {
         if (!m_streaming) {
             writeHeader(false);
-            for (const QVariantList &held : std::as_const(m_held))
-                writeRow(held);
-            m_held.clear();
+            writeHeld();
         }
         m_buffer.append("\r\n");
     }
@@ -331,7 +482,11 @@ public:
         write((rightTrimmed(header.join(QLatin1Char(' '))) + kCrLf + rule.join(QLatin1Char(' ')) + kCrLf).toUtf8());
     }
 
-    void writeRow(const QVariantList &values)
+    qsizetype appendValue(QByteArray *out, const QVariant &value) { return appendCell(out, value); }
+    qsizetype appendValue(QByteArray *out, const Cell &cell) { return appendCell(out, cell, &m_day); }
+
+    // valueAt(c) gives column c's value, a QVariant or a Cell.
+    void writeRow(const auto &valueAt)
     {
         const qsizetype cols = qsizetype(m_widths.size());
         for (qsizetype c = 0; c < cols; ++c) {
@@ -341,12 +496,12 @@ public:
             if (m_right[size_t(c)]) {
                 // Right-aligned: the cell is written aside to learn its length, then after its padding.
                 m_cell.truncate(0);
-                const qsizetype n = appendCell(&m_cell, values.value(c));
+                const qsizetype n = appendValue(&m_cell, valueAt(c));
                 if (n < width)
                     appendSpaces(&m_buffer, width - n);
-                m_buffer.append(m_cell);
+                put(&m_buffer, m_cell.constData(), m_cell.size());
             } else {
-                const qsizetype n = appendCell(&m_buffer, values.value(c));
+                const qsizetype n = appendValue(&m_buffer, valueAt(c));
                 if (n < width && c + 1 < cols)
                     appendSpaces(&m_buffer, width - n);
             }
@@ -369,7 +524,10 @@ public:
 
     void flush()
     {
-        if (!m_buffer.isEmpty() && m_out->write(m_buffer) != m_buffer.size())
+        if (m_buffer.isEmpty())
+            return;
+        const QByteArray &bytes = m_crlf ? withCrLf() : m_buffer;
+        if (m_out->write(bytes) != bytes.size())
             m_failed = true;
         m_buffer.truncate(0);  // keeps its room: no allocation per flush
     }
@@ -377,14 +535,44 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    // The buffer with a CR before every LF that has none; the buffer itself when nothing changes.
+    const QByteArray &withCrLf()
+    {
+        const char *p = m_buffer.constData();
+        const qsizetype n = m_buffer.size();
+        qsizetype from = 0;
+        bool changed = false;
+        m_converted.truncate(0);
+        for (const char *q = static_cast<const char *>(std::memchr(p, '\n', size_t(n))); q;
+             q = static_cast<const char *>(std::memchr(q + 1, '\n', size_t(p + n - q - 1)))) {
+            const qsizetype i = q - p;
+            if ((i > 0 ? p[i - 1] : m_lastByte) != '\r') {
+                m_converted.append(p + from, i - from);
+                m_converted.append('\r');
+                from = i;
+                changed = true;
+            }
+        }
+        m_lastByte = p[n - 1];
+        if (!changed)
+            return m_buffer;
+        m_converted.append(p + from, n - from);
+        return m_converted;
+    }
+
     static constexpr qsizetype kFlushBytes = 64 * 1024;
     static constexpr qsizetype kHeldRows = 1000;
     QIODevice *m_out;
+    bool m_crlf = false;
+    char m_lastByte = 0;
+    QByteArray m_converted;
     QList<ColumnInfo> m_columns;
     QList<QVariantList> m_held;
     bool m_streaming = false;
     QByteArray m_buffer;
     QByteArray m_cell;
+    const Cell m_nullCell;
+    DayText m_day;
     std::vector<int> m_widths;
     std::vector<bool> m_right;
     qsizetype m_done = 0;  // events of the running batch already written
@@ -486,9 +674,10 @@ QString FormatBatchResult(const ExecResult &result, int batchStartLine)
     return out;
 }
 
-int RunSqlScript(const SqlRunOptions &options, QIODevice *output)
+namespace {
+
+int runScript(const SqlRunOptions &options, SqlRunWriter &out)
 {
-    SqlRunWriter out(output);
     const QString path = QFileInfo(options.input).absoluteFilePath();
     QString script;
     QString readError;
@@ -532,6 +721,14 @@ int RunSqlScript(const SqlRunOptions &options, QIODevice *output)
     return code;
 }
 
+} // namespace
+
+int RunSqlScript(const SqlRunOptions &options, QIODevice *output)
+{
+    SqlRunWriter out(output, false);
+    return runScript(options, out);
+}
+
 int RunSqlScript(const SqlRunOptions &options, QString *output)
 {
     QByteArray bytes;
@@ -539,6 +736,41 @@ int RunSqlScript(const SqlRunOptions &options, QString *output)
     buffer.open(QIODevice::WriteOnly);
     const int code = RunSqlScript(options, &buffer);
     *output += QString::fromUtf8(bytes);
+    return code;
+}
+
+int RunSqlScriptToFile(const SqlRunOptions &options, QString *writeError)
+{
+    const QString native = ProgramFolder::nativePath(options.output);
+    const QFileInfo target(native);
+    if (target.isDir()) {
+        *writeError = QStringLiteral("the name is a folder");
+        return -1;
+    }
+    if (target.exists() && !target.isWritable()) {
+        *writeError = QStringLiteral("the file is read-only");
+        return -1;
+    }
+    // Rows go into a file beside the target as they are read; it takes the target's place only once the whole
+    // run is written, so that a failure leaves the old file (or none), never half of one.
+    QSaveFile file(native);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *writeError = file.errorString();
+        return -1;
+    }
+    // A new file is its owner's alone; it is still empty here, so nobody read it before.
+    if (!target.exists() && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        *writeError = file.errorString();
+        file.cancelWriting();
+        return -1;
+    }
+    SqlRunWriter out(&file, true);
+    const int code = runScript(options, out);
+    if (out.failed() || !file.flush() || !file.commit()) {
+        *writeError = file.errorString();
+        file.cancelWriting();
+        return -1;
+    }
     return code;
 }
 

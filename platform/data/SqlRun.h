@@ -40,5 +40,9 @@ int RunSqlScript(const SqlRunOptions &options, QString *output);
 // The same, writing to output as the results come (rows of a result set as they are read, padded to the widths
 // their columns declare), so that a large result need not be held.
 int RunSqlScript(const SqlRunOptions &options, QIODevice *output);
+// The same into the file options.output names, written as the results come and put in the file's place when the
+// run has ended (lone LFs as CR LF, a new file its owner's alone): a run that cannot be written whole leaves the
+// file as it was. -1 and *writeError when the file cannot be written (a read-only file is not replaced).
+int RunSqlScriptToFile(const SqlRunOptions &options, QString *writeError);
 
 } // namespace ado

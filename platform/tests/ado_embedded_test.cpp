@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace ado;
 
@@ -52,6 +54,31 @@ protected:
     Connection conn;
 };
 QString AdoEmbedded::setupError;
+
+QString sqlrunTool() { return testsupport::binFolder() + QStringLiteral("/sqlrun"); }
+
+// Runs sqlrun on the test's program folder: its exit code, what it printed and what it reported. fileLimit > 0: it
+// may write files of at most so many bytes, a longer write fails (EFBIG).
+int runSqlrun(const QStringList &args, QByteArray *out, QByteArray *err = nullptr, rlim_t fileLimit = 0)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TALVO_HOME", ProgramFolder::path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    if (fileLimit > 0)
+        p.setChildProcessModifier([fileLimit] {
+            const rlimit limit{fileLimit, fileLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN);
+        });
+    p.start(sqlrunTool(), args);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(120000));
+    *out = p.readAllStandardOutput();
+    if (err)
+        *err = p.readAllStandardError();
+    return p.exitCode();
+}
 
 } // namespace
 
@@ -144,22 +171,16 @@ TEST_F(AdoEmbedded, UnknownDatabaseLeavesTheConnectionClosed)
 
 TEST_F(AdoEmbedded, SqlrunPrintsEveryBatch)
 {
-    const QString tool = testsupport::binFolder() + QStringLiteral("/sqlrun");
-    if (!QFileInfo(tool).isExecutable())
+    if (!QFileInfo(sqlrunTool()).isExecutable())
         GTEST_SKIP() << "sqlrun is not built";
     const QString dir = testsupport::freshFolder();
     const QString script = testsupport::writeFile(
         dir + "/two.sql", "SELECT i, v FROM Item WHERE i < 3 ORDER BY i\r\nGO\r\nSELECT COUNT(*) AS total FROM Item\r\n");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TALVO_HOME", ProgramFolder::path());
     auto run = [&](const QStringList &args, QString *out) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(tool, args);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-        return p.exitCode();
+        QByteArray bytes;
+        const int code = runSqlrun(args, &bytes);
+        *out = QString::fromUtf8(bytes);
+        return code;
     };
     QString out;
     EXPECT_EQ(run({"-S", "AdoTest", "-d", "Shop", "-i", script}, &out), 0) << out.toStdString();
@@ -183,6 +204,35 @@ TEST_F(AdoEmbedded, SqlrunPrintsEveryBatch)
     EXPECT_EQ(run({"-S", "SAMPLE", "-d", "Sales", "-i", script}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("d\r\n-----\r\nSales\r\n")) << out.toStdString();
     EXPECT_EQ(out.count(" affected)"), 2) << out.toStdString();
+}
+
+TEST_F(AdoEmbedded, SqlrunFileIsWrittenWholeOrNotAtAll)
+{
+    if (!QFileInfo(sqlrunTool()).isExecutable())
+        GTEST_SKIP() << "sqlrun is not built";
+    const QString dir = testsupport::freshFolder();
+    // Some 700 kB of rows, then a query that fails after its first row.
+    const QString script = testsupport::writeFile(
+        dir + "/big.sql", "SELECT TOP 5000 a.name, REPLICATE('y', 400) AS pad FROM sysobjects a CROSS JOIN sysobjects b "
+                          "CROSS JOIN sysobjects c\r\nGO\r\nSELECT i, 10 / (i - 2) AS q FROM Item ORDER BY i\r\n");
+    const QString outFile = testsupport::writeFile(dir + "/out.txt", "old");
+    QByteArray shown, err;
+    ASSERT_EQ(runSqlrun({"-S", "AdoTest", "-d", "Shop", "-i", script}, &shown, &err), 1) << err.toStdString();
+    ASSERT_GT(shown.size(), 300000);
+    ASSERT_TRUE(shown.contains("Divide by zero error encountered.")) << shown.right(300).toStdString();
+
+    // The file gets what the screen got, the failed query's error included.
+    QByteArray none;
+    EXPECT_EQ(runSqlrun({"-S", "AdoTest", "-d", "Shop", "-i", script, "-o", outFile}, &none, &err), 1);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_TRUE(testsupport::readFile(outFile) == shown);
+
+    // A run that cannot be written whole leaves the file as it was, and nothing beside it.
+    testsupport::writeFile(outFile, "old");
+    EXPECT_EQ(runSqlrun({"-S", "AdoTest", "-d", "Shop", "-i", script, "-o", outFile}, &none, &err, 64 * 1024), 2);
+    EXPECT_TRUE(err.contains("cannot be written")) << err.toStdString();
+    EXPECT_EQ(testsupport::readFile(outFile), "old");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList({"big.sql", "out.txt"}));
 }
 
 TEST_F(AdoEmbedded, ResultsBeforeAnErrorAreKept)

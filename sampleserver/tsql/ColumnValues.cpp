@@ -37,7 +37,7 @@ bool parseStoredDateTime(const unsigned char *s, int n, QDate *date, QTime *time
 
 } // namespace
 
-QDateTime LocalDateTime(QDate date, QTime time)
+bool LocalOffset(QDate date, QTime time, int *offsetSeconds)
 {
     // One session reads on one thread; the cache is the thread's own.
     thread_local QHash<qint64, int> offsets;
@@ -47,12 +47,12 @@ QDateTime LocalDateTime(QDate date, QTime time)
         if (offsets.size() > 100000)
             offsets.clear();
         const QDateTime local(date, QTime(time.hour(), 0));
-        // A wall time the zone skips (a change to summer time) is left to Qt.
         if (!local.isValid() || local.time().hour() != time.hour())
-            return QDateTime(date, time);
+            return false;
         it = offsets.insert(key, local.offsetFromUtc());
     }
-    return QDateTime(date, time, Qt::OffsetFromUTC, *it);
+    *offsetSeconds = *it;
+    return true;
 }
 
 void CheckIntegerRange(qint64 value, const TType &type)
@@ -67,59 +67,12 @@ void CheckIntegerRange(qint64 value, const TType &type)
                            .arg(type.typeName()), 0};
 }
 
-QVariant ColumnOutputValue(sqlite3_stmt *stmt, int col, const TType &type)
+namespace {
+
+// Everything the typed ways do not take (exact numbers in other forms, stored text of other types): the general
+// conversion.
+QVariant generalValue(sqlite3_stmt *stmt, int col, const TType &type, int storage)
 {
-    const int storage = sqlite3_column_type(stmt, col);
-    if (storage == SQLITE_NULL)
-        return QVariant();
-    switch (type.base) {
-    case TBase::TinyInt: case TBase::SmallInt: case TBase::Int:
-        if (storage == SQLITE_INTEGER) {
-            const qint64 v = sqlite3_column_int64(stmt, col);
-            CheckIntegerRange(v, type);
-            return QVariant(int(v));
-        }
-        break;
-    case TBase::BigInt:
-        if (storage == SQLITE_INTEGER)
-            return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
-        break;
-    case TBase::Bit:
-        if (storage == SQLITE_INTEGER)
-            return QVariant(sqlite3_column_int64(stmt, col) != 0);
-        break;
-    case TBase::Float: case TBase::Real:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_double(stmt, col));
-        break;
-    case TBase::DateTime: case TBase::SmallDateTime:
-        if (storage == SQLITE_TEXT) {
-            QDate date;
-            QTime time;
-            if (parseStoredDateTime(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col), &date, &time))
-                return LocalDateTime(date, time);
-        }
-        break;
-    case TBase::Char: case TBase::VarChar: case TBase::Text: case TBase::NChar: case TBase::NVarChar:
-    case TBase::NText:
-        if (storage == SQLITE_TEXT) {
-            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-            const int n = sqlite3_column_bytes(stmt, col);
-            // Exact numbers are kept in a marked text form; those go the long way.
-            QString s = QString::fromUtf8(text, n);
-            if (!Decimal::isKey(s))
-                return QVariant(std::move(s));
-        }
-        break;
-    case TBase::Binary: case TBase::VarBinary: case TBase::Image: case TBase::Timestamp:
-        if (storage == SQLITE_BLOB)
-            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)),
-                                       sqlite3_column_bytes(stmt, col)));
-        break;
-    default:
-        break;
-    }
-    // Everything else (exact numbers, stored text of other types): the general conversion.
     QVariant raw;
     switch (storage) {
     case SQLITE_INTEGER: raw = QVariant(qint64(sqlite3_column_int64(stmt, col))); break;
@@ -136,6 +89,111 @@ QVariant ColumnOutputValue(sqlite3_stmt *stmt, int col, const TType &type)
     if (isIntegerValue(raw))
         CheckIntegerRange(raw.toLongLong(), type);
     return Interpreter::outputValue(raw, type);
+}
+
+} // namespace
+
+QVariant ColumnOutputValue(sqlite3_stmt *stmt, int col, const TType &type)
+{
+    ado::Cell cell;
+    ColumnOutputCell(stmt, col, type, &cell);
+    return cell.toVariant();
+}
+
+void ColumnOutputCell(sqlite3_stmt *stmt, int col, const TType &type, ado::Cell *cell)
+{
+    const int storage = sqlite3_column_type(stmt, col);
+    if (storage == SQLITE_NULL) {
+        cell->kind = ado::Cell::Null;
+        return;
+    }
+    switch (type.base) {
+    case TBase::TinyInt: case TBase::SmallInt: case TBase::Int:
+        if (storage == SQLITE_INTEGER) {
+            cell->number = sqlite3_column_int64(stmt, col);
+            CheckIntegerRange(cell->number, type);
+            cell->kind = ado::Cell::Int;
+            return;
+        }
+        break;
+    case TBase::BigInt:
+        if (storage == SQLITE_INTEGER) {
+            cell->number = sqlite3_column_int64(stmt, col);
+            cell->kind = ado::Cell::BigInt;
+            return;
+        }
+        break;
+    case TBase::Bit:
+        if (storage == SQLITE_INTEGER) {
+            cell->number = sqlite3_column_int64(stmt, col) != 0;
+            cell->kind = ado::Cell::Bool;
+            return;
+        }
+        break;
+    case TBase::Float: case TBase::Real:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+            cell->real = sqlite3_column_double(stmt, col);
+            cell->kind = ado::Cell::Double;
+            return;
+        }
+        break;
+    case TBase::DateTime: case TBase::SmallDateTime:
+        if (storage == SQLITE_TEXT) {
+            QDate date;
+            QTime time;
+            int offset = 0;
+            if (parseStoredDateTime(sqlite3_column_text(stmt, col), sqlite3_column_bytes(stmt, col), &date, &time)) {
+                if (!LocalOffset(date, time, &offset)) {
+                    // A wall time the zone skips (a change to summer time) is left to Qt.
+                    cell->value = QVariant(QDateTime(date, time));
+                    cell->kind = ado::Cell::Variant;
+                    return;
+                }
+                cell->number = date.toJulianDay();
+                cell->msecs = time.msecsSinceStartOfDay();
+                cell->extra = offset;
+                cell->kind = ado::Cell::DateTime;
+                return;
+            }
+        }
+        break;
+    case TBase::Char: case TBase::VarChar: case TBase::Text: case TBase::NChar: case TBase::NVarChar:
+    case TBase::NText:
+        if (storage == SQLITE_TEXT) {
+            cell->data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+            cell->size = sqlite3_column_bytes(stmt, col);
+            // Exact numbers are kept in a marked text form; those go the long way, and so does text that starts
+            // with a byte order mark, which QString drops.
+            if (!Decimal::isKey(cell->bytes()) && !ado::StartsWithByteOrderMark(cell->bytes())) {
+                cell->kind = ado::Cell::Text;
+                return;
+            }
+        }
+        break;
+    case TBase::Decimal: case TBase::Numeric: case TBase::Money: case TBase::SmallMoney:
+        if (storage == SQLITE_TEXT) {
+            cell->data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+            cell->size = sqlite3_column_bytes(stmt, col);
+            if (Decimal::isKey(cell->bytes())) {
+                cell->extra = type.base == TBase::Money || type.base == TBase::SmallMoney ? 4 : type.scale;
+                cell->kind = ado::Cell::Decimal;
+                return;
+            }
+        }
+        break;
+    case TBase::Binary: case TBase::VarBinary: case TBase::Image: case TBase::Timestamp:
+        if (storage == SQLITE_BLOB) {
+            cell->data = static_cast<const char *>(sqlite3_column_blob(stmt, col));
+            cell->size = sqlite3_column_bytes(stmt, col);
+            cell->kind = ado::Cell::Bytes;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    cell->value = generalValue(stmt, col, type, storage);
+    cell->kind = ado::Cell::Variant;
 }
 
 } // namespace embedded

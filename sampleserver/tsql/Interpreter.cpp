@@ -1066,14 +1066,17 @@ qint64 Interpreter::sendQuery(SqlStatement &st, const Translated &t, qint64 limi
     qint64 count = 0;
     try {
         QVariantList row;
+        // A sink takes typed cells: no QVariant per value on the way to a writer.
+        std::vector<ado::Cell> cells(sink ? size_t(n) : 0);
         while ((limit <= 0 || count < limit) && st.step()) {
-            row.reserve(n);
-            for (int i = 0; i < n; ++i)
-                row.append(ColumnOutputValue(st.handle(), i, types[i]));
             if (sink) {
-                sink->row(row);
-                row.clear();
+                for (int i = 0; i < n; ++i)
+                    ColumnOutputCell(st.handle(), i, types[i], &cells[size_t(i)]);
+                sink->rowCells(cells.data(), n);
             } else {
+                row.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    row.append(ColumnOutputValue(st.handle(), i, types[i]));
                 rs.rows.append(std::move(row));
                 row = QVariantList();
             }
@@ -1083,7 +1086,7 @@ qint64 Interpreter::sendQuery(SqlStatement &st, const Translated &t, qint64 limi
         }
     } catch (...) {
         if (sink)
-            sink->endSet();
+            sink->failSet();
         throw;
     }
     if (sink) {

@@ -5,7 +5,6 @@
 // With -U and no -P the password is read from standard input (without echo on a terminal), so that it need not
 // stand on a command line that other users of the machine can list.
 #include "platform/data/SqlRun.h"
-#include "platform/text/TextFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -70,10 +69,9 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         return code;
     }
-    QString output;
-    const int code = ado::RunSqlScript(options, &output);
     QString writeError;
-    if (!textfiles::PutFileText(options.output, output, &writeError)) {
+    const int code = ado::RunSqlScriptToFile(options, &writeError);
+    if (code < 0) {
         std::fprintf(stderr, "Error: the output file %s cannot be written: %s\n", qPrintable(options.output),
                      qPrintable(writeError));
         return 2;
