@@ -233,7 +233,7 @@ public:
             return r;
         }
         for (const QString &statement : oracle::SplitStatements(commandText)) {
-            if (!runStatement(oracle::RewriteStatement(statement), &r))
+            if (!runStatement(oracle::IsPlsqlUnit(statement) ? statement : oracle::RewriteStatement(statement), &r))
                 break;  // what ran before stays; the failing statement changed nothing
         }
         return r;

@@ -14,6 +14,18 @@ namespace testsupport {
 QString freshSampleServer();
 // The build's sample server folder the copies are made from.
 QString sampleServerSource();
+// A copy of the build's Oracle sample server (Data/ORASAMPLE: one file per owner, HR and SALES) in a new folder of
+// the test's program folder's Data/; its name, the Data Source that reaches it ("" when the build has none).
+QString freshOracleSampleServer();
+// The Oracle sample server's connection text for an owner on a Data Source.
+QString oracleConnectString(const QString &dataSource, const QString &owner = QStringLiteral("SALES"));
+
+// An owner's script of the Oracle sample server, with LF line ends as the loader runs it.
+QString oracleSampleScript(const QString &owner);
+// A PL/SQL unit of an owner's script as the dictionary keeps it: from its kind ("PACKAGE BODY ORDER_PKG") to the
+// line before its "/", with CR LF line ends as the catalogue routines hand texts back; "" when it is not there.
+QString oracleSampleUnit(const QString &owner, const QString &head);
+
 // An embedded server on folder, opened on database; the error text when it does not open.
 std::unique_ptr<ado::Provider> openEmbedded(const QString &folder, const QString &database, QString *error);
 
