@@ -274,6 +274,108 @@ void toNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_double(ctx, real);
 }
 
+// a || b || …: NULL counts as the empty string; when all are empty the result is NULL.
+void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QByteArray out;
+    for (int i = 0; i < argc; ++i)
+        if (!isNull(argv[i]))
+            out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+    if (out.isEmpty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// A text result, NULL when empty: Oracle has no empty strings.
+void resultOracleText(sqlite3_context *ctx, const QString &text)
+{
+    if (text.isEmpty())
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, text);
+}
+
+// SUBSTR(s, position [, length]): position 0 counts as 1, a negative one counts back from the end; a length below
+// 1 or a start past the end gives NULL.
+void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (isOracleNull(argv[i])) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    const QString s = valueText(argv[0]);
+    const qint64 position = qint64(sqlite3_value_double(argv[1]));
+    const qint64 start = position > 0 ? position - 1 : position == 0 ? 0 : s.size() + position;
+    if (start < 0 || start >= s.size()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    qint64 length = s.size() - start;
+    if (argc > 2)
+        length = qMin(length, qint64(sqlite3_value_double(argv[2])));
+    resultOracleText(ctx, length < 1 ? QString() : s.mid(start, length));
+}
+
+// REPLACE(s, search [, replacement]): no search leaves s; no replacement removes what is found.
+void replace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = valueText(argv[0]);
+    if (!isOracleNull(argv[1]))
+        s.replace(valueText(argv[1]), argc > 2 && !isNull(argv[2]) ? valueText(argv[2]) : QString());
+    resultOracleText(ctx, s);
+}
+
+// LTRIM, RTRIM (s [, set]) and TRIM(s): the characters of set (a blank by default) off one end or both.
+template <bool Left, bool Right>
+void trim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0]) || (argc > 1 && isOracleNull(argv[1]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = valueText(argv[0]);
+    const QString set = argc > 1 ? valueText(argv[1]) : QStringLiteral(" ");
+    qsizetype b = 0, e = s.size();
+    while (Left && b < e && set.contains(s[b]))
+        ++b;
+    while (Right && e > b && set.contains(s[e - 1]))
+        --e;
+    resultOracleText(ctx, s.mid(b, e - b));
+}
+
+RownumCounters *counters(sqlite3_context *ctx) { return static_cast<RownumCounters *>(sqlite3_user_data(ctx)); }
+quint32 block(sqlite3_value *v) { return quint32(sqlite3_value_int64(v)); }
+
+void rownumPeek(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int64(ctx, counters(ctx)->taken.value(block(argv[0])) + 1);
+}
+
+void rownumTake(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const bool passes = !isNull(argv[1]) && sqlite3_value_int64(argv[1]) != 0;
+    if (passes)
+        ++counters(ctx)->taken[block(argv[0])];
+    sqlite3_result_int(ctx, passes ? 1 : 0);
+}
+
+void rownumNow(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int64(ctx, counters(ctx)->taken.value(block(argv[0])));
+}
+
+void rownumReset(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    counters(ctx)->taken.remove(block(argv[0]));
+    sqlite3_result_int(ctx, -1);
+}
+
 void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
     const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
@@ -293,7 +395,26 @@ bool RegisterFunctions(sqlite3 *db)
            sqlite3_create_function(db, "TO_DATE", 1, flags, nullptr, toDate, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "TO_DATE", 2, flags, nullptr, toDate, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "TO_NUMBER", 1, flags, nullptr, toNumber, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "SYSDATE", 0, SQLITE_UTF8, nullptr, sysdate, nullptr, nullptr) == SQLITE_OK;
+           sqlite3_create_function(db, "SYSDATE", 0, SQLITE_UTF8, nullptr, sysdate, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "ORA$CONCAT", -1, flags, nullptr, concat, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "SUBSTR", 2, flags, nullptr, substr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "SUBSTR", 3, flags, nullptr, substr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "REPLACE", 2, flags, nullptr, replace, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "REPLACE", 3, flags, nullptr, replace, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "TRIM", 1, flags, nullptr, trim<true, true>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "LTRIM", 1, flags, nullptr, trim<true, false>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "LTRIM", 2, flags, nullptr, trim<true, false>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "RTRIM", 1, flags, nullptr, trim<false, true>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "RTRIM", 2, flags, nullptr, trim<false, true>, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool RegisterRownum(sqlite3 *db, RownumCounters *c)
+{
+    // Not deterministic: SQLite must call them row by row, in the order the rewrite puts them.
+    return sqlite3_create_function(db, "ROWNUM$PEEK", 1, SQLITE_UTF8, c, rownumPeek, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "ROWNUM$TAKE", 2, SQLITE_UTF8, c, rownumTake, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "ROWNUM$NOW", 1, SQLITE_UTF8, c, rownumNow, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "ROWNUM$RESET", 1, SQLITE_UTF8, c, rownumReset, nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace oracle

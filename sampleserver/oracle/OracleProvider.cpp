@@ -1,10 +1,17 @@
 #include "sampleserver/oracle/OracleProvider.h"
+#include "sampleserver/oracle/OracleDdl.h"
+#include "sampleserver/oracle/OracleDictionary.h"
+#include "sampleserver/oracle/OracleErrors.h"
 #include "sampleserver/oracle/OracleFunctions.h"
+#include "sampleserver/oracle/OracleRewrite.h"
+#include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleText.h"
+#include "sampleserver/oracle/SqliteRun.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <functional>
 #include <sqlite3.h>
@@ -15,65 +22,10 @@ namespace {
 
 QString sqliteError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
-// Each owner's sequences, in a table of its file that the dictionary leaves out of its tables.
-constexpr auto kSequences = "TALVO$SEQUENCES";
-// Each owner's stored PL/SQL texts, line by line as ALL_SOURCE shows them.
-constexpr auto kSource = "TALVO$SOURCE";
+// A name in a statement: bare, or quoted with its quotes doubled inside.
+constexpr auto kName = "(\"(?:[^\"]|\"\")+\"|[A-Za-z_][\\w$#]*)";
 
 QString quotedName(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
-QString quotedText(const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
-
-// The dictionary views over every owner, as temporary views of the connection. owners[i] lives in schemas[i].
-QStringList DictionaryViews(const QStringList &owners, const QStringList &schemas, const QString &login)
-{
-    QStringList users, tables, columns, views, sequences, objects, source;
-    for (qsizetype i = 0; i < owners.size(); ++i) {
-        const QString o = quotedText(owners[i]);
-        const QString m = quotedName(schemas[i]) + QStringLiteral(".sqlite_master");
-        const QString seq = quotedName(schemas[i]) + QLatin1Char('.') + QLatin1String(kSequences);
-        const QString src = quotedName(schemas[i]) + QLatin1Char('.') + QLatin1String(kSource);
-        users << QStringLiteral("SELECT %1 AS USERNAME").arg(o);
-        source << QStringLiteral("SELECT %1 AS OWNER, NAME, TYPE, LINE, TEXT FROM %2").arg(o, src);
-        tables << QStringLiteral("SELECT %1 AS OWNER, name AS TABLE_NAME FROM %2 WHERE type = 'table' AND name "
-                                 "NOT LIKE 'sqlite\\_%%' ESCAPE '\\' AND name NOT LIKE 'TALVO$%%' AND name <> 'DUAL'").arg(o, m);
-        columns << QStringLiteral("SELECT %1 AS OWNER, t.name AS TABLE_NAME, c.name AS COLUMN_NAME, upper(CASE WHEN "
-                                  "instr(c.type, '(') > 0 THEN substr(c.type, 1, instr(c.type, '(') - 1) ELSE c.type "
-                                  "END) AS DATA_TYPE, c.cid + 1 AS COLUMN_ID, CASE WHEN c.\"notnull\" OR c.pk THEN 'N' "
-                                  "ELSE 'Y' END AS NULLABLE FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
-                                  "('table', 'view') AND t.name NOT LIKE 'TALVO$%%' AND t.name <> 'DUAL'")
-                       .arg(o, m, quotedText(schemas[i]));
-        views << QStringLiteral("SELECT %1 AS OWNER, name AS VIEW_NAME, sql AS TEXT FROM %2 WHERE type = 'view' AND name <> 'DUAL'").arg(o, m);
-        sequences << QStringLiteral("SELECT %1 AS SEQUENCE_OWNER, SEQUENCE_NAME, INCREMENT_BY, NEXT_NUMBER AS "
-                                    "LAST_NUMBER FROM %2").arg(o, seq);
-        objects << QStringLiteral("SELECT %1 AS OWNER, name AS OBJECT_NAME, upper(type) AS OBJECT_TYPE, 'VALID' AS "
-                                  "STATUS FROM %2 WHERE type IN ('table', 'view', 'trigger', 'index') AND name NOT "
-                                  "LIKE 'sqlite\\_%%' ESCAPE '\\' AND name NOT LIKE 'TALVO$%%' AND name <> 'DUAL' UNION ALL SELECT %1, SEQUENCE_NAME, "
-                                  "'SEQUENCE', 'VALID' FROM %3 UNION ALL SELECT DISTINCT %1, NAME, TYPE, 'VALID' FROM %4")
-                       .arg(o, m, seq, src);
-    }
-    const QString union_ = QStringLiteral(" UNION ALL ");
-    const QString me = quotedText(login);
-    const struct {
-        const char *name;
-        QString body;
-        const char *ownerColumn;
-    } all[] = {
-        {"USERS", users.join(union_), "USERNAME"},
-        {"TABLES", tables.join(union_), "OWNER"},
-        {"TAB_COLUMNS", columns.join(union_), "OWNER"},
-        {"VIEWS", views.join(union_), "OWNER"},
-        {"SEQUENCES", sequences.join(union_), "SEQUENCE_OWNER"},
-        {"OBJECTS", objects.join(union_), "OWNER"},
-        {"SOURCE", source.join(union_), "OWNER"},
-    };
-    QStringList out;
-    for (const auto &v : all) {
-        out << QStringLiteral("CREATE TEMP VIEW ALL_%1 AS %2").arg(QLatin1String(v.name), v.body);
-        out << QStringLiteral("CREATE TEMP VIEW USER_%1 AS SELECT * FROM ALL_%1 WHERE %2 = %3")
-                   .arg(QLatin1String(v.name), QLatin1String(v.ownerColumn), me);
-    }
-    return out;
-}
 
 // The ADO type of a column from its declared type, else from its first value.
 int columnType(const char *declared, int valueType)
@@ -162,7 +114,7 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(m_db, 5000);
-        if (!oracle::RegisterFunctions(m_db) ||
+        if (!oracle::RegisterFunctions(m_db) || !oracle::RegisterRownum(m_db, &m_rownum) ||
             sqlite3_create_function(m_db, "NEXTVAL", 2, SQLITE_UTF8, this, &OracleProvider::nextval, nullptr,
                                     nullptr) != SQLITE_OK ||
             sqlite3_create_function(m_db, "CURRVAL", 2, SQLITE_UTF8, this, &OracleProvider::currval, nullptr,
@@ -188,27 +140,14 @@ public:
             }
         }
         m_owner = owners[own];
-        m_owners = owners;
         QStringList schemas = owners;
         schemas[own] = QStringLiteral("main");
-        // Every owner has its DUAL, so that its views may use it; the dictionary is temporary, found from all.
-        QStringList setup;
-        for (const QString &schema : schemas) {
-            setup << QStringLiteral("CREATE VIEW IF NOT EXISTS %1.DUAL AS SELECT 'X' AS DUMMY").arg(quotedName(schema));
-            setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (NAME TEXT NOT NULL, TYPE TEXT NOT NULL, LINE "
-                                    "INTEGER NOT NULL, TEXT TEXT, PRIMARY KEY (NAME, TYPE, LINE))")
-                         .arg(quotedName(schema), QLatin1String(kSource));
-            setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (SEQUENCE_NAME TEXT PRIMARY KEY, NEXT_NUMBER "
-                                    "INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)")
-                         .arg(quotedName(schema), QLatin1String(kSequences));
-        }
-        setup << DictionaryViews(owners, schemas, m_owner);
-        for (const QString &sql : setup) {
-            if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-                const QString err = sqliteError(m_db);
-                close();
-                return err;
-            }
+        // Every owner has its DUAL and engine tables; the dictionary views are temporary, found from all.
+        m_dictionary = std::make_unique<oracle::Dictionary>(m_db, owners, schemas, m_owner);
+        const QString err = m_dictionary->setUp();
+        if (!err.isEmpty()) {
+            close();
+            return err;
         }
         qCInfo(lcOracleServer) << "connected to" << m_folder << "as" << m_owner;
         return {};
@@ -219,8 +158,8 @@ public:
         if (m_db)
             sqlite3_close_v2(m_db);
         m_db = nullptr;
+        m_dictionary.reset();
         m_owner.clear();
-        m_owners.clear();
         m_currval.clear();
     }
     bool isOpen() const override { return m_db != nullptr; }
@@ -233,7 +172,10 @@ public:
             return r;
         }
         for (const QString &statement : oracle::SplitStatements(commandText)) {
-            if (!runStatement(oracle::IsPlsqlUnit(statement) ? statement : oracle::RewriteStatement(statement), &r))
+            m_rownum.taken.clear();
+            // A PL/SQL unit is kept as written; the rest is put into words SQLite runs.
+            const QString sql = oracle::IsPlsqlUnit(statement) ? statement : rewrite(statement);
+            if (!runStatement(sql, &r))
                 break;  // what ran before stays; the failing statement changed nothing
         }
         return r;
@@ -246,15 +188,18 @@ public:
     }
 
 private:
-    // The schema an owner's objects live in on this connection; "" for no such owner.
-    QString schemaOf(const QString &owner) const
+    static QString rewrite(const QString &statement)
     {
-        if (owner.isEmpty() || owner == m_owner)
-            return QStringLiteral("main");
-        return m_owners.contains(owner) ? owner : QString();
+        // Block numbers from a random start, so that the blocks of stored views and of the statement differ.
+        const quint32 firstBlock = QRandomGenerator::global()->bounded(1u << 30);
+        return oracle::RewriteStatement(oracle::RewriteRownum(
+            oracle::RewriteConcat(oracle::RewriteEmptyStrings(oracle::RewriteBareNames(statement))), firstBlock));
     }
 
-    // An engine table (kSequences, kSource) of the owner, "" for the connection's own; "" with the error reported
+    // The schema an owner's objects live in on this connection; "" for no such owner.
+    QString schemaOf(const QString &owner) const { return m_dictionary->schemaOf(owner); }
+
+    // An engine table (of sequences, of sources) of the owner, "" for the connection's own; "" with the error reported
     // when there is no such owner.
     QString ownerTable(const QString &owner, const char *table, ado::ExecResult *r)
     {
@@ -266,47 +211,16 @@ private:
         return quotedName(schema) + QLatin1Char('.') + QLatin1String(table);
     }
 
-    // CREATE SEQUENCE [owner.]name [START WITH n] [INCREMENT BY n] and DROP SEQUENCE; false when sql is neither.
+    // CREATE, ALTER and DROP SEQUENCE; false when sql is none of them.
     bool sequenceStatement(const QString &sql, ado::ExecResult *r)
     {
-        static const QRegularExpression create(
-            QStringLiteral("^CREATE\\s+SEQUENCE\\s+(?:(\\w+)\\.)?(\\w+)((?:\\s+(?:START\\s+WITH\\s+-?\\d+|INCREMENT\\s+BY\\s+"
-                           "-?\\d+|NOCACHE|CACHE\\s+\\d+|NOCYCLE|NOORDER|ORDER|NOMAXVALUE|NOMINVALUE))*)\\s*$"),
-            QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression drop(QStringLiteral("^DROP\\s+SEQUENCE\\s+(?:(\\w+)\\.)?(\\w+)\\s*$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression start(QStringLiteral("START\\s+WITH\\s+(-?\\d+)"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression step(QStringLiteral("INCREMENT\\s+BY\\s+(-?\\d+)"), QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch c = create.match(sql);
-        const QRegularExpressionMatch d = c.hasMatch() ? c : drop.match(sql);
-        if (!d.hasMatch()) {
-            if (!sql.contains(QRegularExpression(QStringLiteral("^(CREATE|ALTER|DROP)\\s+SEQUENCE\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption)))
-                return false;
-            fail(r, QStringLiteral("ORA-00900: this form of the SEQUENCE statement is not supported by the embedded server"));
+        const oracle::SequenceStatement s = oracle::ParseSequenceStatement(sql);
+        if (s.kind == oracle::SequenceStatement::None)
+            return false;
+        const QString table = s.error.isEmpty() ? ownerTable(s.owner, oracle::kSequenceTable, r) : QString();
+        if (s.error.isEmpty() && table.isEmpty())
             return true;
-        }
-        const QString table = ownerTable(d.captured(1), kSequences, r);
-        if (table.isEmpty())
-            return true;
-        const QString name = d.captured(2).toUpper();
-        QString err;
-        if (c.hasMatch()) {
-            const QRegularExpressionMatch s = start.match(c.captured(3));
-            const QRegularExpressionMatch i = step.match(c.captured(3));
-            const qint64 by = i.hasMatch() ? i.captured(1).toLongLong() : 1;
-            if (by == 0) {
-                fail(r, QStringLiteral("ORA-04002: INCREMENT must be a non-zero integer"));
-                return true;
-            }
-            err = run(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3)").arg(table),
-                      {name, s.hasMatch() ? s.captured(1).toLongLong() : 1, by});
-            if (!err.isEmpty())
-                err = QStringLiteral("ORA-00955: name is already used by an existing object");
-        } else if (run(QStringLiteral("DELETE FROM %1 WHERE SEQUENCE_NAME = ?1").arg(table), {name}).isEmpty() &&
-                   sqlite3_changes(m_db) == 0) {
-            err = QStringLiteral("ORA-02289: sequence does not exist");
-        }
+        const QString err = oracle::ApplySequenceStatement(m_db, table, s);
         if (!err.isEmpty())
             fail(r, err);
         return true;
@@ -348,14 +262,13 @@ private:
         const QString name = argText(argv[1]);
         const QString schema = self->schemaOf(owner);
         qint64 value = 0;
-        const QString err = schema.isEmpty()
-                                ? QStringLiteral("no schema")
-                                : self->run(QStringLiteral("UPDATE %1.%2 SET NEXT_NUMBER = NEXT_NUMBER + INCREMENT_BY "
-                                                           "WHERE SEQUENCE_NAME = ?1 RETURNING NEXT_NUMBER - INCREMENT_BY")
-                                                .arg(quotedName(schema), QLatin1String(kSequences)),
-                                            {name}, &value);
-        if (!err.isEmpty() || sqlite3_changes(self->m_db) == 0) {
-            sqlite3_result_error(ctx, "ORA-02289: sequence does not exist", -1);
+        const QString err = schema.isEmpty() ? QStringLiteral("ORA-02289: sequence does not exist")
+                                             : oracle::NextSequenceValue(self->m_db, quotedName(schema) + QLatin1Char('.') +
+                                                                                     QLatin1String(oracle::kSequenceTable),
+                                                                         name, &value);
+        if (!err.isEmpty()) {
+            const QByteArray msg = err.toUtf8();
+            sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
             return;
         }
         self->m_currval.insert(owner + QLatin1Char('.') + name, value);
@@ -383,18 +296,19 @@ private:
             return false;
         static const QRegularExpression head(
             QStringLiteral("^CREATE\\s+(OR\\s+REPLACE\\s+)?((?:PACKAGE\\s+BODY|PACKAGE|PROCEDURE|FUNCTION|TRIGGER|TYPE\\s+BODY|TYPE))"
-                           "\\s+(?:(\\w+)\\.)?(\\w+)"),
+                           "\\s+(?:%1\\s*\\.\\s*)?%1").arg(QLatin1String(kName)),
             QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = head.match(sql);
         if (!m.hasMatch()) {
             fail(r, QStringLiteral("ORA-06550: PL/SQL blocks are not run by the embedded server"));
             return true;
         }
-        const QString table = ownerTable(m.captured(3), kSource, r);
+        const QString owner = m.captured(3).isEmpty() ? QString() : oracle::NameOf(m.captured(3));
+        const QString table = ownerTable(owner, oracle::kSourceTable, r);
         if (table.isEmpty())
             return true;
         const QString type = m.captured(2).toUpper().simplified();
-        const QString name = m.captured(4).toUpper();
+        const QString name = oracle::NameOf(m.captured(4));
         qint64 existing = 0;
         run(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NAME = ?1 AND TYPE = ?2").arg(table), {name, type}, &existing);
         if (existing > 0 && m.captured(1).isEmpty()) {
@@ -402,13 +316,80 @@ private:
             return true;
         }
         // The text from the unit's kind on, as the dictionary keeps it; one row a line, each with its newline.
-        const QStringList lines = sql.mid(m.capturedStart(2)).split(QLatin1Char('\n'));
+        const QString unit = sql.mid(m.capturedStart(2));
+        const QStringList lines = unit.split(QLatin1Char('\n'));
         atomically(r, [&] {
             QString err = run(QStringLiteral("DELETE FROM %1 WHERE NAME = ?1 AND TYPE = ?2").arg(table), {name, type});
             for (qsizetype i = 0; err.isEmpty() && i < lines.size(); ++i)
                 err = run(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4)").arg(table),
                           {name, type, i + 1, i + 1 < lines.size() ? lines[i] + QLatin1Char('\n') : lines[i]});
-            return err;
+            return err.isEmpty() ? m_dictionary->recordUnit(owner, type, name, unit) : err;
+        });
+        return true;
+    }
+
+    // DROP of a stored unit or of a table, with what the dictionary keeps of it; false for any other statement.
+    bool dropStatement(const QString &sql, ado::ExecResult *r)
+    {
+        static const QRegularExpression drop(
+            QStringLiteral("^DROP\\s+(PACKAGE\\s+BODY|PACKAGE|PROCEDURE|FUNCTION|TRIGGER|TYPE\\s+BODY|TYPE|TABLE)\\s+"
+                           "(?:%1\\s*\\.\\s*)?%1((?:\\s+CASCADE\\s+CONSTRAINTS)?)((?:\\s+PURGE)?)\\s*$").arg(QLatin1String(kName)),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = drop.match(sql);
+        if (!m.hasMatch())
+            return false;
+        const QString type = m.captured(1).toUpper().simplified();
+        const QString owner = m.captured(2).isEmpty() ? QString() : oracle::NameOf(m.captured(2));
+        const QString name = oracle::NameOf(m.captured(3));
+        if (schemaOf(owner).isEmpty())
+            return !fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(owner));
+        if (type != QLatin1String("TABLE")) {
+            if (!m.captured(4).isEmpty())
+                return !fail(r, QStringLiteral("ORA-00933: SQL command not properly ended"));
+            atomically(r, [&] { return m_dictionary->dropUnit(owner, type, name); });
+            return true;
+        }
+        atomically(r, [&] {
+            QString err = m_dictionary->checkTableDrop(owner, name, !m.captured(4).isEmpty());
+            if (err.isEmpty())
+                err = run(QStringLiteral("DROP TABLE %1.%2").arg(quotedName(schemaOf(owner)), quotedName(name)), {});
+            return err.isEmpty() ? m_dictionary->forgetTable(owner, name) : err;
+        });
+        return true;
+    }
+
+    // CREATE TABLE and ALTER TABLE … ADD / DROP CONSTRAINT, with the constraints the dictionary keeps; false for
+    // any other statement.
+    bool tableStatement(const QString &sql, ado::ExecResult *r)
+    {
+        oracle::TableDdl d = oracle::ParseCreateTable(sql);
+        const bool create = d.matched;
+        bool add = false;
+        if (!d.matched) {
+            d = oracle::ParseAddConstraint(sql);
+            add = d.matched;
+        }
+        if (!d.matched)
+            d = oracle::ParseDropConstraint(sql);
+        if (!d.matched)
+            return false;
+        if (!d.error.isEmpty())
+            return !fail(r, d.error);
+        const QString schema = schemaOf(d.owner);
+        if (schema.isEmpty())
+            return !fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(d.owner));
+        atomically(r, [&] {
+            if (create) {
+                const QString err = run(d.sqliteSql, {});
+                return err.isEmpty() ? m_dictionary->addConstraints(d.owner, d.table, d.constraints, false) : err;
+            }
+            qint64 exists = 0;
+            run(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?1").arg(quotedName(schema)),
+                {d.table}, &exists);
+            if (exists == 0)
+                return QStringLiteral("ORA-00942: table or view does not exist");
+            return add ? m_dictionary->addConstraints(d.owner, d.table, d.constraints, true)
+                       : m_dictionary->dropConstraint(d.owner, d.table, d.constraints.value(0));
         });
         return true;
     }
@@ -446,9 +427,28 @@ private:
         return true;
     }
 
+    // SQLite's own statements are not Oracle's; COMMIT has nothing to do, as each statement is committed as it
+    // runs, and ROLLBACK cannot undo that. false for any other statement.
+    bool engineStatement(const QString &sql, ado::ExecResult *r)
+    {
+        static const QRegularExpression sqliteOnly(QStringLiteral("^(ATTACH|DETACH|PRAGMA|VACUUM|REINDEX|RELEASE|END)\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression rollback(QStringLiteral("^ROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (commit.match(sql).hasMatch())
+            return true;
+        if (rollback.match(sql).hasMatch())
+            return !fail(r, QStringLiteral("ORA-00900: invalid SQL statement (the embedded server commits each statement as "
+                                           "it runs; ROLLBACK cannot undo it)"));
+        if (sqliteOnly.match(sql).hasMatch())
+            return !fail(r, QStringLiteral("ORA-00900: invalid SQL statement"));
+        return false;
+    }
+
     bool runStatement(const QString &sql, ado::ExecResult *r)
     {
-        if (sequenceStatement(sql, r) || plsqlStatement(sql, r) || replaceView(sql, r))
+        if (engineStatement(sql, r) || sequenceStatement(sql, r) || plsqlStatement(sql, r) || dropStatement(sql, r) || tableStatement(sql, r) ||
+            replaceView(sql, r))
             return r->error.isEmpty();
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt *st = nullptr;
@@ -493,20 +493,22 @@ private:
         return true;
     }
 
-    static bool fail(ado::ExecResult *r, const QString &message)
+    // Reports the error, as an ORA- error where SQLite's has one; false.
+    bool fail(ado::ExecResult *r, const QString &message) const
     {
-        r->error = message;
+        r->error = m_dictionary ? oracle::OracleError(message, *m_dictionary) : message;
         ado::ExecEvent e;
         e.kind = ado::ExecEvent::Error;
-        e.text = message;
+        e.text = r->error;
         r->events << e;
         return false;
     }
 
     QString m_folder;
     QString m_owner;
-    QStringList m_owners;
+    std::unique_ptr<oracle::Dictionary> m_dictionary;
     QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
+    oracle::RownumCounters m_rownum;
     sqlite3 *m_db = nullptr;
 };
 

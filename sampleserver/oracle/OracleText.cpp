@@ -1,4 +1,6 @@
 #include "sampleserver/oracle/OracleText.h"
+#include "sampleserver/oracle/OracleDdl.h"
+#include "sampleserver/oracle/OracleTokens.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -37,7 +39,6 @@ qsizetype skipQuoted(const QString &s, qsizetype i)
     return i;
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#'); }
 
 // A line from lineStart holding only "/" and blanks; its end (past the newline) in *end.
 bool slashLine(const QString &s, qsizetype lineStart, qsizetype *end)
@@ -109,51 +110,37 @@ QStringList SplitStatements(const QString &script)
 
 QString RewriteStatement(const QString &statement)
 {
+    const Tokens t(statement);
     QString out;
     out.reserve(statement.size() + 8);
-    const qsizetype n = statement.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype past = skipQuoted(statement, i);
-        if (past != i) {
-            out += QStringView(statement).sliced(i, past - i);
-            i = past;
+    auto isName = [&](qsizetype i) {
+        return i < t.size() && (t[i].kind == Token::Word || t[i].kind == Token::QuotedName);
+    };
+    for (qsizetype i = 0; i < t.size();) {
+        if (!isName(i) || t.isSymbol(i - 1, QLatin1StringView("."))) {
+            out += t.text(i++);
             continue;
         }
-        if (isWordChar(statement[i])) {
-            // A chain of bare words joined by dots: name, owner.name or owner.sequence.NEXTVAL.
-            QList<QStringView> chain;
-            qsizetype j = i;
-            while (true) {
-                const qsizetype w = j;
-                while (j < n && isWordChar(statement[j]))
-                    ++j;
-                chain << QStringView(statement).sliced(w, j - w);
-                if (j + 1 < n && statement[j] == QLatin1Char('.') && isWordChar(statement[j + 1]))
-                    ++j;
-                else
-                    break;
-            }
-            const bool qualified = i > 0 && statement[i - 1] == QLatin1Char('.');
-            const QStringView last = chain.last();
-            const bool sequenceCall = !qualified && (chain.size() == 2 || chain.size() == 3) &&
-                                      (last.compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0 ||
-                                       last.compare(QLatin1String("CURRVAL"), Qt::CaseInsensitive) == 0);
-            if (sequenceCall) {
-                // Word characters hold no quote, so the names are safe inside the literals.
-                const QString owner = chain.size() == 3 ? chain[0].toString().toUpper() : QString();
-                out += QStringLiteral("%1('%2', '%3')")
-                           .arg(last.toString().toUpper(), owner, chain[chain.size() - 2].toString().toUpper());
-            } else if (!qualified && chain.size() == 1 &&
-                       last.compare(QLatin1String("SYSDATE"), Qt::CaseInsensitive) == 0) {
-                out += QLatin1String("SYSDATE()");
-            } else {
-                out += QStringView(statement).sliced(i, j - i);
-            }
-            i = j;
-            continue;
+        // A chain of names joined by dots with nothing between: name, owner.name or owner.sequence.NEXTVAL.
+        qsizetype j = i + 1;
+        QList<qsizetype> chain{i};
+        while (t.isSymbol(j, QLatin1StringView(".")) && isName(j + 1)) {
+            chain << j + 1;
+            j += 2;
         }
-        out += statement[i++];
+        const qsizetype last = chain.last();
+        const bool sequenceCall = (chain.size() == 2 || chain.size() == 3) &&
+                                  (t.isWord(last, QLatin1StringView("NEXTVAL")) || t.isWord(last, QLatin1StringView("CURRVAL")));
+        auto literal = [&](qsizetype k) { return NameOf(t.text(k)).replace(QLatin1Char('\''), QLatin1String("''")); };
+        if (sequenceCall)
+            out += QStringLiteral("%1('%2', '%3')")
+                       .arg(t.text(last).toString().toUpper(), chain.size() == 3 ? literal(chain[0]) : QString(),
+                            literal(chain[chain.size() - 2]));
+        else if (chain.size() == 1 && t.isWord(i, QLatin1StringView("SYSDATE")))
+            out += QLatin1String("SYSDATE()");
+        else
+            out += t.span(i, j);
+        i = j;
     }
     return out;
 }

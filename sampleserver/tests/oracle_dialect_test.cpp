@@ -1,9 +1,8 @@
 // The Oracle-flavoured embedded server through the ADO stand-in: chosen by Provider=MSDAORA on a folder under
 // Data/, owners as schemas, DUAL and the Oracle functions, quoted names, and a script failing halfway.
-#include "platform/ProgramFolder.h"
-#include "platform/data/Ado.h"
 #include "platform/data/SqlRun.h"
 #include "sampleserver/oracle/OracleText.h"
+#include "sampleserver/tests/oracle_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,38 +11,6 @@
 using namespace ado;
 
 namespace {
-
-const QString kConnect = QStringLiteral("Provider=MSDAORA.1;Data Source=oratest;User ID=scott;Password=tiger");
-
-class OracleServer : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        const QString folder = ProgramFolder::path() + QStringLiteral("/Data/OraTest");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        for (const char *owner : {"SCOTT", "HR"}) {
-            QFile f(folder + QLatin1Char('/') + QLatin1String(owner) + QStringLiteral(".db"));
-            f.open(QIODevice::WriteOnly);
-        }
-    }
-
-    void SetUp() override { ASSERT_TRUE(conn.Open(kConnect)) << conn.Errors().toStdString(); }
-
-    // The single value of a one-row query, as text; the error text when it fails.
-    QString value(const QString &sql)
-    {
-        Recordset rs = conn.Execute(sql);
-        if (!conn.Errors().isEmpty())
-            return QStringLiteral("error: ") + conn.Errors();
-        if (rs.EOF_())
-            return QStringLiteral("no row");
-        const QVariant v = rs.Fields()[0].Value();
-        return v.isNull() ? QStringLiteral("NULL") : v.toString();
-    }
-
-    Connection conn;
-};
 
 TEST_F(OracleServer, FunctionsAnswerAsOracleDocumentsThem)
 {
@@ -132,8 +99,8 @@ TEST_F(OracleServer, SequencesHandOutNumbersPerOwner)
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-01918"))) << conn.Errors().toStdString();
     conn.Execute(QStringLiteral("CREATE OR REPLACE PROCEDURE NOBODY.P IS BEGIN NULL; END;"));
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-01918"))) << conn.Errors().toStdString();
-    conn.Execute(QStringLiteral("CREATE SEQUENCE S2 CYCLE MAXVALUE 5"));
-    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("not supported"))) << conn.Errors().toStdString();
+    conn.Execute(QStringLiteral("CREATE SEQUENCE S2 SESSION"));
+    EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-00933"))) << conn.Errors().toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT LAST_NUMBER FROM USER_SEQUENCES WHERE SEQUENCE_NAME = 'EMP_SEQ'")),
               QStringLiteral("120"));
     conn.Execute(QStringLiteral("DROP SEQUENCE EMP_SEQ"));
@@ -197,6 +164,16 @@ TEST_F(OracleServer, PlsqlUnitsKeepTheirTextsLineByLine)
     conn.Execute(QStringLiteral("CREATE PACKAGE pay AS\n  x NUMBER;\nEND;"));
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-00955"))) << conn.Errors().toStdString();
     EXPECT_EQ(text("PACKAGE"), QStringLiteral("PACKAGE pay AS\nEND;"));
+    // The text is kept as written: no word of it is turned into what SQLite runs.
+    const QString stamp = QStringLiteral("FUNCTION stamp RETURN VARCHAR2 IS\nBEGIN\n  RETURN TO_CHAR(SYSDATE) || '' || "
+                                         "seq.NEXTVAL || ROWNUM;\nEND;");
+    conn.Execute(QStringLiteral("CREATE OR REPLACE ") + stamp);
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    Recordset src = conn.Execute(QStringLiteral("SELECT TEXT FROM USER_SOURCE WHERE NAME = 'STAMP' ORDER BY LINE"));
+    QString kept;
+    for (; !src.EOF_(); src.MoveNext())
+        kept += src.Fields()[0].Value().toString();
+    EXPECT_EQ(kept, stamp);
     conn.Execute(QStringLiteral("BEGIN pay.raise(1); END;"));
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("not run"))) << conn.Errors().toStdString();
 }
@@ -229,7 +206,7 @@ TEST_F(OracleServer, SqlrunTakesTheSameSwitches)
     QString output;
     EXPECT_EQ(RunSqlScript(options, &output), 1) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("from sqlrun"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("no such table"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ORA-00942: table or view does not exist"))) << output.toStdString();
 }
 
 TEST(OracleLogin, UnknownOwnerIsRefused)

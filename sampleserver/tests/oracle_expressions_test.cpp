@@ -1,0 +1,212 @@
+// Oracle's expressions on the embedded server: ROWNUM in its usual forms, || with NULL, the empty string as NULL,
+// and sequences with bounds and cycles, with the results Oracle documents.
+#include "sampleserver/oracle/OracleRewrite.h"
+#include "sampleserver/tests/oracle_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Ten employees whose salaries are not in the order they were inserted.
+class OracleRows : public OracleServer {
+protected:
+    void SetUp() override
+    {
+        OracleServer::SetUp();
+        conn.Execute(QStringLiteral("DROP TABLE EMP"));
+        QString script = QStringLiteral("CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), SAL "
+                                        "NUMBER(7,2), DEPTNO NUMBER(2));\n");
+        const int sal[] = {800, 1600, 1250, 2975, 1250, 2850, 2450, 3000, 5000, 1500};
+        for (int i = 0; i < 10; ++i)
+            script += QStringLiteral("INSERT INTO EMP VALUES (%1, 'E%1', %2, %3);\n").arg(i + 1).arg(sal[i]).arg(10 * (i % 3 + 1));
+        ok(script);
+    }
+};
+
+TEST_F(OracleRows, RownumCountsRowsAsOracleDoes)
+{
+    const struct {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM <= 3", "1;2;3"},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM < 3", "1;2"},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM = 1", "1"},
+        // Each row is numbered as it passes, so these never hold.
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM = 2", ""},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM > 1", ""},
+        {"SELECT COUNT(*) FROM EMP WHERE ROWNUM > 0", "10"},
+        // The rest of the WHERE clause is applied first, whichever side ROWNUM is on.
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM <= 2 AND SAL > 2000", "4;6"},
+        {"SELECT EMPNO FROM EMP WHERE SAL > 2000 AND 2 >= ROWNUM", "4;6"},
+        {"SELECT EMPNO FROM EMP WHERE (SAL > 2000 OR DEPTNO = 10) AND ROWNUM BETWEEN 1 AND 3", "1;4;6"},
+        // In the select list, numbered before ORDER BY.
+        {"SELECT ROWNUM, EMPNO FROM EMP WHERE DEPTNO = 20 ORDER BY SAL DESC", "3|8;1|2;2|5"},
+        {"SELECT ROWNUM || ':' || ENAME FROM EMP WHERE ROWNUM < 3", "1:E1;2:E2"},
+        {"SELECT ROWNUM FROM DUAL", "1"},
+        // ROWNUM is counted before ORDER BY in the same block...
+        {"SELECT SAL FROM EMP WHERE ROWNUM <= 3 ORDER BY SAL", "800;1250;1600"},
+        // ... so the top-N query orders in a subquery.
+        {"SELECT EMPNO, SAL FROM (SELECT EMPNO, SAL FROM EMP ORDER BY SAL DESC) WHERE ROWNUM <= 3",
+         "9|5000;8|3000;4|2975"},
+        // Paging: number in the middle, pick in the outer query.
+        {"SELECT EMPNO, RN FROM (SELECT A.*, ROWNUM RN FROM (SELECT * FROM EMP ORDER BY SAL) A WHERE ROWNUM <= 6) "
+         "WHERE RN > 3", "10|4;2|5;7|6"},
+        // A correlated subquery starts counting again for every outer row.
+        {"SELECT D, (SELECT ENAME FROM EMP WHERE DEPTNO = D AND ROWNUM = 1) FROM (SELECT 10 AS D FROM DUAL UNION ALL "
+         "SELECT 20 FROM DUAL UNION ALL SELECT 30 FROM DUAL) ORDER BY D", "10|E1;20|E2;30|E3"},
+        {"SELECT COUNT(*) FROM EMP WHERE EMPNO IN (SELECT EMPNO FROM EMP WHERE ROWNUM <= 4)", "4"},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM = 1 UNION ALL SELECT EMPNO FROM EMP WHERE ROWNUM <= 2", "1;1;2"},
+        // The profile's way of reading a table's columns without its rows.
+        {"select * from EMP where rownum < 1", ""},
+        // Not the pseudo-column: a string, a quoted name, a qualified name, a comment.
+        {"SELECT 'ROWNUM' FROM DUAL -- ROWNUM", "ROWNUM"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rows(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    // The columns of a query that returns no row are still there.
+    ado::Recordset rs = conn.Execute(QStringLiteral("select * from EMP where rownum < 1"));
+    EXPECT_EQ(rs.Fields().Count(), 4);
+    EXPECT_TRUE(value(QStringLiteral("SELECT E.ROWNUM FROM EMP E")).startsWith(QStringLiteral("error:")));
+}
+
+TEST_F(OracleRows, RownumInViewsAndInsertsNumbersEachUse)
+{
+    ok(QStringLiteral("CREATE OR REPLACE VIEW TOP2 AS SELECT ENAME FROM (SELECT ENAME FROM EMP ORDER BY SAL DESC) "
+                      "WHERE ROWNUM <= 2;\n"
+                      "CREATE TABLE NUMBERED (N NUMBER, ENAME VARCHAR2(10));\n"
+                      "INSERT INTO NUMBERED SELECT ROWNUM, ENAME FROM EMP WHERE DEPTNO = 10"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM TOP2")), QStringLiteral("E9;E8"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM TOP2")), QStringLiteral("E9;E8"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT A.ENAME, B.ENAME FROM TOP2 A, TOP2 B WHERE A.ENAME < B.ENAME")),
+              QStringLiteral("E8|E9"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT N, ENAME FROM NUMBERED ORDER BY N")), QStringLiteral("1|E1;2|E4;3|E7;4|E10"));
+}
+
+TEST_F(OracleServer, ConcatenationAndEmptyStringsFollowOracle)
+{
+    const struct {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"SELECT 'a' || NULL FROM DUAL", "a"},
+        {"SELECT NULL || 'b' || NULL || 'c' FROM DUAL", "bc"},
+        {"SELECT NULL || NULL FROM DUAL", "NULL"},
+        {"SELECT '' || '' FROM DUAL", "NULL"},
+        {"SELECT 1 || 2 + 3 FROM DUAL", "15"},
+        // || binds like + and -, below * and /.
+        {"SELECT 'n=' || 2 * 3 FROM DUAL", "n=6"},
+        {"SELECT 1 + 2 || 'x' FROM DUAL", "3x"},
+        {"SELECT -1 || '|' || -2 FROM DUAL", "-1|-2"},
+        {"SELECT NVL(NULL, 'a') || (SELECT 'b' || 'c' FROM DUAL) || CASE WHEN 1 = 1 THEN 'd' || 'e' END FROM DUAL",
+         "abcde"},
+        {"SELECT 'it''s' || '||' FROM DUAL", "it's||"},
+        {"SELECT \"A||B\" FROM (SELECT 'q' AS \"A||B\" FROM DUAL)", "q"},
+        // The empty string literal is NULL.
+        {"SELECT NVL('', 'null') FROM DUAL", "null"},
+        {"SELECT COUNT(*) FROM DUAL WHERE '' IS NULL", "1"},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'a' <> ''", "0"},
+        {"SELECT LENGTH('') FROM DUAL", "NULL"},
+        {"SELECT '''' FROM DUAL", "'"},
+        // String functions give NULL where they would give ''.
+        {"SELECT NVL(SUBSTR('abc', 4), 'null') FROM DUAL", "null"},
+        {"SELECT SUBSTR('abcdef', 0, 2) || SUBSTR('abcdef', -2) || SUBSTR('abcdef', 3, 1) FROM DUAL", "abefc"},
+        {"SELECT NVL(SUBSTR('abc', 1, 0), 'null') FROM DUAL", "null"},
+        {"SELECT REPLACE('banana', 'an') || REPLACE('abc', NULL, 'x') || REPLACE('abc', 'b', NULL) FROM DUAL",
+         "baabcac"},
+        {"SELECT NVL(REPLACE('aa', 'a'), 'null') FROM DUAL", "null"},
+        {"SELECT '[' || TRIM('  x  ') || '][' || LTRIM('xxyx', 'x') || '][' || RTRIM('abc  ') || ']' FROM DUAL",
+         "[x][yx][abc]"},
+        {"SELECT NVL(TRIM('   '), 'null') FROM DUAL", "null"},
+        {"SELECT SUBSTR('Кириллица😀', 2, 3) FROM DUAL", "ири"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(value(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    // An empty string stored is a NULL stored.
+    ok(QStringLiteral("CREATE TABLE NAMES (N VARCHAR2(5));\nINSERT INTO NAMES VALUES ('');\n"
+                      "INSERT INTO NAMES SELECT TRIM(' ') FROM DUAL"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM NAMES WHERE N IS NULL")), QStringLiteral("2"));
+}
+
+TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
+{
+    ok(QStringLiteral("CREATE SEQUENCE CYC START WITH 2 INCREMENT BY 2 MAXVALUE 6 MINVALUE 1 CYCLE NOCACHE;\n"
+                      "CREATE SEQUENCE DOWN INCREMENT BY -5 START WITH 10 MINVALUE 0 MAXVALUE 10;\n"
+                      "CREATE SEQUENCE UPTO MAXVALUE 2"));
+    auto next = [&](const char *seq) { return value(QStringLiteral("SELECT %1.NEXTVAL FROM DUAL").arg(QLatin1String(seq))); };
+    QStringList got;
+    for (int i = 0; i < 5; ++i)
+        got << next("CYC");
+    EXPECT_EQ(got.join(QLatin1Char(',')), QStringLiteral("2,4,6,1,3"));  // after MAXVALUE comes MINVALUE
+    EXPECT_EQ(next("DOWN"), QStringLiteral("10"));
+    EXPECT_EQ(next("DOWN"), QStringLiteral("5"));
+    EXPECT_EQ(next("DOWN"), QStringLiteral("0"));
+    EXPECT_TRUE(next("DOWN").contains(QStringLiteral("ORA-08004"))) << next("DOWN").toStdString();
+    EXPECT_EQ(next("UPTO"), QStringLiteral("1"));
+    EXPECT_EQ(next("UPTO"), QStringLiteral("2"));
+    EXPECT_TRUE(next("UPTO").contains(QStringLiteral("ORA-08004: sequence UPTO.NEXTVAL exceeds MAXVALUE")));
+    // ALTER: a new step goes from the value handed out last; a higher MAXVALUE and CYCLE let it go on.
+    ok(QStringLiteral("ALTER SEQUENCE UPTO INCREMENT BY 10 MAXVALUE 25 CYCLE"));
+    EXPECT_EQ(next("UPTO"), QStringLiteral("12"));
+    EXPECT_EQ(next("UPTO"), QStringLiteral("22"));
+    EXPECT_EQ(next("UPTO"), QStringLiteral("1"));
+    ok(QStringLiteral("ALTER SEQUENCE UPTO NOCYCLE"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT MIN_VALUE, MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, LAST_NUMBER FROM "
+                                  "USER_SEQUENCES WHERE SEQUENCE_NAME = 'UPTO'")),
+              QStringLiteral("1|25|10|N|11"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT MIN_VALUE, MAX_VALUE, CYCLE_FLAG FROM USER_SEQUENCES WHERE SEQUENCE_NAME = "
+                                  "'DOWN'")),
+              QStringLiteral("0|10|N"));
+    const struct {
+        const char *sql;
+        const char *error;
+    } refused[] = {
+        {"CREATE SEQUENCE BAD1 INCREMENT BY 0", "ORA-04002"},
+        {"CREATE SEQUENCE BAD2 MINVALUE 5 MAXVALUE 5", "ORA-04004"},
+        {"CREATE SEQUENCE BAD3 CYCLE", "ORA-04015"},
+        {"CREATE SEQUENCE BAD4 INCREMENT BY -1 CYCLE", "ORA-04014"},
+        {"CREATE SEQUENCE BAD5 START WITH 0", "ORA-04006"},
+        {"CREATE SEQUENCE BAD6 START WITH 9 MAXVALUE 8", "ORA-04008"},
+        {"CREATE SEQUENCE BAD7 MAXVALUE", "ORA-00933"},
+        {"ALTER SEQUENCE CYC START WITH 1", "ORA-02283"},
+        {"ALTER SEQUENCE CYC", "ORA-02286"},
+        {"ALTER SEQUENCE CYC MAXVALUE 2", "ORA-04009"},
+        {"CREATE SEQUENCE BAD8 INCREMENT BY -1 START WITH 5 MINVALUE 0", "ORA-04004"},  // descending: MAXVALUE -1
+        {"ALTER SEQUENCE NOSUCH INCREMENT BY 2", "ORA-02289"},
+        {"DROP SEQUENCE CYC CASCADE", "ORA-00933"},
+    };
+    for (const auto &c : refused) {
+        conn.Execute(QString::fromUtf8(c.sql));
+        EXPECT_TRUE(conn.Errors().contains(QLatin1String(c.error))) << c.sql << ": " << conn.Errors().toStdString();
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM USER_SEQUENCES WHERE SEQUENCE_NAME LIKE 'BAD%'")),
+              QStringLiteral("0"));
+    // A quoted name stays as written.
+    ok(QStringLiteral("CREATE SEQUENCE \"Mixed Seq\" START WITH 7"));
+    EXPECT_EQ(value(QStringLiteral("SELECT SEQUENCE_NAME FROM USER_SEQUENCES WHERE LAST_NUMBER = 7")),
+              QStringLiteral("Mixed Seq"));
+    ok(QStringLiteral("DROP SEQUENCE \"Mixed Seq\""));
+}
+
+TEST(OracleRewrite, ChainsAndBlocksAreFoundInOddText)
+{
+    // Long chains stay linear and split into calls SQLite takes.
+    QString chain = QStringLiteral("SELECT 'a'");
+    for (int i = 0; i < 5000; ++i)
+        chain += QStringLiteral(" || 'a'");
+    const QString rewritten = oracle::RewriteConcat(chain + QStringLiteral(" FROM DUAL"));
+    EXPECT_EQ(rewritten.count(QStringLiteral("ORA$CONCAT(")), 51);
+    EXPECT_FALSE(rewritten.contains(QStringLiteral("||")));
+    // Deep nesting and unclosed text come back whole, without running the stack out.
+    const QString deep = QString(100000, QLatin1Char('(')) + QStringLiteral("'a' || ROWNUM");
+    EXPECT_TRUE(oracle::RewriteConcat(deep).endsWith(QStringLiteral("'a' || ROWNUM")));
+    EXPECT_EQ(oracle::RewriteRownum(deep, 1).size(), deep.size());
+    const QString open = QStringLiteral("SELECT 'Кириллица 😀 || ROWNUM /* ''");
+    EXPECT_EQ(oracle::RewriteConcat(open), open);
+    EXPECT_EQ(oracle::RewriteRownum(open, 1), open);
+    EXPECT_EQ(oracle::RewriteEmptyStrings(open), open);
+    EXPECT_EQ(oracle::RewriteRownum(QStringLiteral("SELECT ROWNUM FROM T -- last"), 7),
+              QStringLiteral("SELECT ROWNUM$NOW(7) FROM T WHERE ROWNUM$TAKE(7, 1) LIMIT ROWNUM$RESET(7) -- last"));
+}
+
+} // namespace
