@@ -1,5 +1,5 @@
-// The embedded sample server: a SQL Server flavoured engine on SQLite. A server is a folder; each database is
-// a SQLite file "<name>.db" in it, with "master.db" holding sysdatabases.
+// The embedded sample server: a SQL Server flavoured engine on SQLite (made by the T-SQL dialect). A server is a
+// folder; each database is a SQLite file "<name>.db" in it, with "master.db" holding sysdatabases.
 #pragma once
 #include "platform/data/Provider.h"
 #include <QString>

@@ -1,7 +1,7 @@
 // The numbers, levels and states of the server's errors, and how far each error reaches: the statement, the
 // batch, or the batch and its transaction.
 #pragma once
-#include "sampleserver/tsql/TsqlLexer.h"
+#include "sampleserver/core/SqlError.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // A small RAII layer over prepared SQLite statements, and the turn of SQLite's error texts into the messages a
 // SQL Server client expects.
 #pragma once
-#include "sampleserver/tsql/TsqlLexer.h"
+#include "sampleserver/core/SqlError.h"
 
 #include <QList>
 #include <QString>

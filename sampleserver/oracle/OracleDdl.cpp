@@ -334,6 +334,18 @@ QString NameOf(QStringView token)
     return token.toString().toUpper();
 }
 
+QString ViewQuery(const QString &createView)
+{
+    const Tokens t(createView);
+    for (qsizetype i = t.next(0); i < t.size(); i = t.next(i + 1)) {
+        if (t.isSymbol(i, L("(")))
+            i = t.closing(i);
+        else if (t.isWord(i, L("AS")))
+            return t.span(i + 1, t.size()).toString().trimmed();
+    }
+    return {};
+}
+
 TableDdl ParseCreateTable(const QString &sql)
 {
     TableDdl d;

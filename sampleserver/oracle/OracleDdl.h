@@ -66,6 +66,9 @@ struct Argument {
 // or any other unit has none.
 QList<Argument> ParseArguments(const QString &unit);
 
+// The query of CREATE [OR REPLACE] VIEW … AS query, as written; "" when there is none.
+QString ViewQuery(const QString &createView);
+
 // Bare names in capitals, quoted ones as written.
 QString NameOf(QStringView token);
 

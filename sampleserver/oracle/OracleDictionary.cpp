@@ -1,7 +1,8 @@
 #include "sampleserver/oracle/OracleDictionary.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleTokens.h"
-#include "sampleserver/oracle/SqliteRun.h"
+#include "sampleserver/core/SqlQuote.h"
+#include "sampleserver/core/SqliteRun.h"
 
 #include <algorithm>
 
@@ -13,15 +14,14 @@ constexpr auto kConstraints = "TALVO$CONSTRAINTS";
 constexpr auto kConsColumns = "TALVO$CONS_COLUMNS";
 constexpr auto kTriggers = "TALVO$TRIGGERS";
 constexpr auto kArguments = "TALVO$ARGUMENTS";
+constexpr auto kViews = "TALVO$VIEWS";
 
-QString quotedName(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
-QString quotedText(const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); }
 
 // The first value of the first row, or an invalid QVariant.
 QVariant scalar(sqlite3 *db, const QString &sql, const QVariantList &binds, QString *err = nullptr)
 {
     QList<QVariantList> rows;
-    const QString e = Run(db, sql, binds, &rows);
+    const QString e = embedded::Run(db, sql, binds, &rows);
     if (err)
         *err = e;
     return rows.isEmpty() || rows[0].isEmpty() ? QVariant() : rows[0][0];
@@ -38,7 +38,7 @@ Dictionary::Dictionary(sqlite3 *db, const QStringList &owners, const QStringList
 
 QString Dictionary::table(const QString &schema, const char *name) const
 {
-    return quotedName(schema) + QLatin1Char('.') + QLatin1String(name);
+    return embedded::sqlIdent(schema) + QLatin1Char('.') + QLatin1String(name);
 }
 
 QString Dictionary::schemaOf(const QString &owner) const
@@ -51,7 +51,7 @@ QString Dictionary::setUp()
 {
     QStringList setup;
     for (const QString &schema : m_schemas) {
-        setup << QStringLiteral("CREATE VIEW IF NOT EXISTS %1.DUAL AS SELECT 'X' AS DUMMY").arg(quotedName(schema));
+        setup << QStringLiteral("CREATE VIEW IF NOT EXISTS %1.DUAL AS SELECT 'X' AS DUMMY").arg(embedded::sqlIdent(schema));
         setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (NAME TEXT NOT NULL, TYPE TEXT NOT NULL, LINE INTEGER NOT "
                                 "NULL, TEXT TEXT, PRIMARY KEY (NAME, TYPE, LINE))").arg(table(schema, kSourceTable));
         setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (CONSTRAINT_NAME TEXT PRIMARY KEY, CONSTRAINT_TYPE TEXT NOT "
@@ -66,6 +66,7 @@ QString Dictionary::setUp()
         setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (OBJECT_NAME TEXT NOT NULL, PACKAGE_NAME TEXT, OVERLOAD TEXT, "
                                 "ARGUMENT_NAME TEXT, POSITION INTEGER NOT NULL, SEQUENCE INTEGER NOT NULL, DATA_TYPE TEXT, "
                                 "IN_OUT TEXT, DEFAULTED TEXT)").arg(table(schema, kArguments));
+        setup << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (VIEW_NAME TEXT PRIMARY KEY, TEXT TEXT)").arg(table(schema, kViews));
     }
     for (const QString &schema : m_schemas) {
         const QString err = SetUpSequenceTable(m_db, schema);
@@ -74,7 +75,7 @@ QString Dictionary::setUp()
     }
     setup << views();
     for (const QString &sql : setup) {
-        const QString err = Run(m_db, sql);
+        const QString err = embedded::Run(m_db, sql);
         if (!err.isEmpty())
             return err;
     }
@@ -85,9 +86,9 @@ QStringList Dictionary::views() const
 {
     QStringList users, tables, columns, views, sequences, objects, source, constraints, consColumns, triggers, arguments;
     for (qsizetype i = 0; i < m_owners.size(); ++i) {
-        const QString o = quotedText(m_owners[i]);
+        const QString o = embedded::sqlString(m_owners[i]);
         const QString &schema = m_schemas[i];
-        const QString m = quotedName(schema) + QStringLiteral(".sqlite_master");
+        const QString m = embedded::sqlIdent(schema) + QStringLiteral(".sqlite_master");
         const QString seq = table(schema, kSequenceTable);
         const QString src = table(schema, kSourceTable);
         users << QStringLiteral("SELECT %1 AS USERNAME").arg(o);
@@ -99,8 +100,10 @@ QStringList Dictionary::views() const
                                   "END) AS DATA_TYPE, c.cid + 1 AS COLUMN_ID, CASE WHEN c.\"notnull\" OR c.pk THEN 'N' "
                                   "ELSE 'Y' END AS NULLABLE FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
                                   "('table', 'view') AND t.name NOT LIKE 'TALVO$%%' AND t.name <> 'DUAL'")
-                       .arg(o, m, quotedText(schema));
-        views << QStringLiteral("SELECT %1 AS OWNER, name AS VIEW_NAME, sql AS TEXT FROM %2 WHERE type = 'view' AND name <> 'DUAL'").arg(o, m);
+                       .arg(o, m, embedded::sqlString(schema));
+        views << QStringLiteral("SELECT %1 AS OWNER, m.name AS VIEW_NAME, length(COALESCE(v.TEXT, m.sql)) AS TEXT_LENGTH, "
+                                "COALESCE(v.TEXT, m.sql) AS TEXT FROM %2 m LEFT JOIN %3 v ON v.VIEW_NAME = m.name WHERE "
+                                "m.type = 'view' AND m.name <> 'DUAL'").arg(o, m, table(schema, kViews));
         sequences << QStringLiteral("SELECT %1 AS SEQUENCE_OWNER, %2 FROM %3").arg(o, SequenceDictionaryColumns(), seq);
         objects << QStringLiteral("SELECT %1 AS OWNER, name AS OBJECT_NAME, upper(type) AS OBJECT_TYPE, 'VALID' AS "
                                   "STATUS FROM %2 WHERE type IN ('table', 'view', 'trigger', 'index') AND name NOT "
@@ -121,7 +124,7 @@ QStringList Dictionary::views() const
                          .arg(o, table(schema, kArguments));
     }
     const QString union_ = QStringLiteral(" UNION ALL ");
-    const QString me = quotedText(m_login);
+    const QString me = embedded::sqlString(m_login);
     const struct {
         const char *name;
         QString body;
@@ -177,7 +180,7 @@ QString Dictionary::resolveReference(const QString &owner, Constraint *c, const 
             return {};
         }
     QList<QVariantList> keys;
-    Run(m_db, QStringLiteral("SELECT k.CONSTRAINT_NAME, k.CONSTRAINT_TYPE, group_concat(c.COLUMN_NAME, '|') FROM (SELECT * "
+    embedded::Run(m_db, QStringLiteral("SELECT k.CONSTRAINT_NAME, k.CONSTRAINT_TYPE, group_concat(c.COLUMN_NAME, '|') FROM (SELECT * "
                              "FROM %1 WHERE TABLE_NAME = ?1 AND CONSTRAINT_TYPE IN ('P', 'U')) k JOIN (SELECT * FROM %2 "
                              "ORDER BY POSITION) c ON c.CONSTRAINT_NAME = k.CONSTRAINT_NAME GROUP BY k.CONSTRAINT_NAME")
                   .arg(table(schema, kConstraints), table(schema, kConsColumns)),
@@ -192,7 +195,7 @@ QString Dictionary::resolveReference(const QString &owner, Constraint *c, const 
         }
     }
     const QVariant exists = scalar(m_db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?1")
-                                             .arg(quotedName(schema)), {c->refTable});
+                                             .arg(embedded::sqlIdent(schema)), {c->refTable});
     return exists.isValid() ? QStringLiteral("ORA-02270: no matching unique or primary key for this column-list") : noTable;
 }
 
@@ -233,14 +236,14 @@ QString Dictionary::addConstraints(const QString &owner, const QString &tableNam
                 return err;
         }
         const bool keyed = c.type == QLatin1Char('P') || c.type == QLatin1Char('U');
-        QString err = Run(m_db, QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)").arg(table(schema, kConstraints)),
+        QString err = embedded::Run(m_db, QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)").arg(table(schema, kConstraints)),
                           {c.name, QString(c.type), tableName, orNull(c.condition),
                            c.type == QLatin1Char('R') ? QVariant(c.refOwner) : QVariant(), orNull(refName),
                            c.type == QLatin1Char('R') ? QVariant(c.deleteRule) : QVariant(),
                            generated ? QStringLiteral("GENERATED NAME") : QStringLiteral("USER NAME"),
                            keyed ? QVariant(c.name) : QVariant()});
         for (qsizetype i = 0; err.isEmpty() && i < c.columns.size(); ++i)
-            err = Run(m_db, QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4)").arg(table(schema, kConsColumns)),
+            err = embedded::Run(m_db, QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4)").arg(table(schema, kConsColumns)),
                       {c.name, tableName, c.columns[i], c.type == QLatin1Char('C') ? QVariant() : QVariant(qlonglong(i + 1))});
         if (!err.isEmpty())
             return err;
@@ -253,12 +256,12 @@ QString Dictionary::addConstraints(const QString &owner, const QString &tableNam
 QString Dictionary::enforce(const QString &schema, const QString &owner, const QString &tableName, const Constraint &c)
 {
     const QString full = owner + QLatin1Char('.') + c.name;
-    const QString qualified = quotedName(schema) + QLatin1Char('.') + quotedName(tableName);
+    const QString qualified = embedded::sqlIdent(schema) + QLatin1Char('.') + embedded::sqlIdent(tableName);
     if (c.type == QLatin1Char('P') || c.type == QLatin1Char('U')) {
         QStringList cols, notNull;
         for (const QString &col : c.columns) {
-            cols << quotedName(col);
-            notNull << quotedName(col) + QStringLiteral(" IS NOT NULL");
+            cols << embedded::sqlIdent(col);
+            notNull << embedded::sqlIdent(col) + QStringLiteral(" IS NOT NULL");
         }
         if (c.type == QLatin1Char('P')) {
             QString err;
@@ -269,8 +272,8 @@ QString Dictionary::enforce(const QString &schema, const QString &owner, const Q
             if (nulls.isValid())
                 return QStringLiteral("ORA-01449: column contains NULL values; cannot alter to NOT NULL");
         }
-        const QString err = Run(m_db, QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %3 (%4)")
-                                          .arg(quotedName(schema), quotedName(c.name), quotedName(tableName), cols.join(QStringLiteral(", "))));
+        const QString err = embedded::Run(m_db, QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %3 (%4)")
+                                          .arg(embedded::sqlIdent(schema), embedded::sqlIdent(c.name), embedded::sqlIdent(tableName), cols.join(QStringLiteral(", "))));
         if (err.contains(QLatin1String("UNIQUE constraint failed")))
             return c.type == QLatin1Char('P') ? QStringLiteral("ORA-02437: cannot validate (%1) - primary key violated").arg(full)
                                               : QStringLiteral("ORA-02299: cannot validate (%1) - duplicate keys found").arg(full);
@@ -302,7 +305,7 @@ QString Dictionary::checkTriggers(const QString &schema, const QString &tableNam
                                   const QString &condition, const QString &message)
 {
     QList<QVariantList> cols;
-    Run(m_db, QStringLiteral("SELECT upper(name), name FROM pragma_table_info(?1, ?2)"), {tableName, schema}, &cols);
+    embedded::Run(m_db, QStringLiteral("SELECT upper(name), name FROM pragma_table_info(?1, ?2)"), {tableName, schema}, &cols);
     QHash<QString, QString> column;
     for (const QVariantList &c : cols)
         column.insert(c[0].toString(), c[1].toString());
@@ -313,16 +316,16 @@ QString Dictionary::checkTriggers(const QString &schema, const QString &tableNam
         const QString key = NameOf(t.text(i)).toUpper();
         if (name_ && column.contains(key) && !t.isSymbol(t.previous(i), QLatin1StringView(".")) &&
             !t.isSymbol(t.next(i + 1), QLatin1StringView("(")))
-            onNew += QStringLiteral("NEW.") + quotedName(column.value(key));
+            onNew += QStringLiteral("NEW.") + embedded::sqlIdent(column.value(key));
         else
             onNew += t.text(i);
     }
     for (const char *event : {"INSERT", "UPDATE"}) {
         const QString trigger = QStringLiteral("TALVO$CHECK$%1$%2").arg(name, QLatin1String(event));
-        const QString err = Run(m_db, QStringLiteral("CREATE TRIGGER %1.%2 BEFORE %3 ON %4 FOR EACH ROW WHEN NOT (%5) BEGIN "
+        const QString err = embedded::Run(m_db, QStringLiteral("CREATE TRIGGER %1.%2 BEFORE %3 ON %4 FOR EACH ROW WHEN NOT (%5) BEGIN "
                                                      "SELECT RAISE(ABORT, %6); END")
-                                          .arg(quotedName(schema), quotedName(trigger), QLatin1String(event),
-                                               quotedName(tableName), onNew, quotedText(message)));
+                                          .arg(embedded::sqlIdent(schema), embedded::sqlIdent(trigger), QLatin1String(event),
+                                               embedded::sqlIdent(tableName), onNew, embedded::sqlString(message)));
         if (!err.isEmpty())
             return err;
     }
@@ -343,15 +346,15 @@ QString Dictionary::dropConstraint(const QString &owner, const QString &tableNam
     if (!type.isValid())
         return QStringLiteral("ORA-02443: Cannot drop constraint  - nonexistent constraint");
     // What enforced a constraint added later goes with it; one declared with the table stays in SQLite's keeping.
-    QString err = Run(m_db, QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(quotedName(schema), quotedName(name)));
+    QString err = embedded::Run(m_db, QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(embedded::sqlIdent(schema), embedded::sqlIdent(name)));
     for (const char *event : {"INSERT", "UPDATE"})
         if (err.isEmpty())
-            err = Run(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1.%2")
-                                .arg(quotedName(schema), quotedName(QStringLiteral("TALVO$CHECK$%1$%2").arg(name, QLatin1String(event)))));
+            err = embedded::Run(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1.%2")
+                                .arg(embedded::sqlIdent(schema), embedded::sqlIdent(QStringLiteral("TALVO$CHECK$%1$%2").arg(name, QLatin1String(event)))));
     if (err.isEmpty())
-        err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE CONSTRAINT_NAME = ?1").arg(table(schema, kConstraints)), {name});
+        err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE CONSTRAINT_NAME = ?1").arg(table(schema, kConstraints)), {name});
     if (err.isEmpty())
-        err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE CONSTRAINT_NAME = ?1").arg(table(schema, kConsColumns)), {name});
+        err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE CONSTRAINT_NAME = ?1").arg(table(schema, kConsColumns)), {name});
     return err;
 }
 
@@ -365,7 +368,7 @@ QString Dictionary::checkTableDrop(const QString &owner, const QString &tableNam
         const QVariant referring = scalar(
             m_db, QStringLiteral("SELECT 1 FROM %1 r WHERE r.CONSTRAINT_TYPE = 'R' AND r.R_OWNER = ?1 AND NOT (r.TABLE_NAME = ?2 "
                                  "AND %3 = ?1) AND r.R_CONSTRAINT_NAME IN (SELECT CONSTRAINT_NAME FROM %4 WHERE TABLE_NAME = ?2)")
-                      .arg(table(s, kConstraints), quotedText(m_owners[m_schemas.indexOf(s)]), table(schema, kConstraints)),
+                      .arg(table(s, kConstraints), embedded::sqlString(m_owners[m_schemas.indexOf(s)]), table(schema, kConstraints)),
             {me, tableName});
         if (referring.isValid())
             return QStringLiteral("ORA-02449: unique/primary keys in table referenced by foreign keys");
@@ -381,30 +384,30 @@ QString Dictionary::forgetTable(const QString &owner, const QString &tableName)
     for (const QString &s : m_schemas) {
         // Foreign keys elsewhere that referred to this table's keys, then the table's own.
         if (err.isEmpty())
-            err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE CONSTRAINT_NAME IN (SELECT CONSTRAINT_NAME FROM %2 WHERE "
+            err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE CONSTRAINT_NAME IN (SELECT CONSTRAINT_NAME FROM %2 WHERE "
                                            "CONSTRAINT_TYPE = 'R' AND R_OWNER = ?1 AND R_CONSTRAINT_NAME IN (SELECT "
                                            "CONSTRAINT_NAME FROM %3 WHERE TABLE_NAME = ?2))")
                                 .arg(table(s, kConsColumns), table(s, kConstraints), table(schema, kConstraints)),
                       {me, tableName});
         if (err.isEmpty())
-            err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE CONSTRAINT_TYPE = 'R' AND R_OWNER = ?1 AND R_CONSTRAINT_NAME "
+            err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE CONSTRAINT_TYPE = 'R' AND R_OWNER = ?1 AND R_CONSTRAINT_NAME "
                                            "IN (SELECT CONSTRAINT_NAME FROM %2 WHERE TABLE_NAME = ?2)")
                                 .arg(table(s, kConstraints), table(schema, kConstraints)),
                       {me, tableName});
         // Triggers on the table, wherever their owner is.
         if (err.isEmpty())
-            err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE TYPE = 'TRIGGER' AND NAME IN (SELECT TRIGGER_NAME FROM %2 "
+            err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE TYPE = 'TRIGGER' AND NAME IN (SELECT TRIGGER_NAME FROM %2 "
                                            "WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2)")
                                 .arg(table(s, kSourceTable), table(s, kTriggers)),
                       {me, tableName});
         if (err.isEmpty())
-            err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2").arg(table(s, kTriggers)),
+            err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE TABLE_OWNER = ?1 AND TABLE_NAME = ?2").arg(table(s, kTriggers)),
                       {me, tableName});
     }
     if (err.isEmpty())
-        err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE TABLE_NAME = ?1").arg(table(schema, kConsColumns)), {tableName});
+        err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE TABLE_NAME = ?1").arg(table(schema, kConsColumns)), {tableName});
     if (err.isEmpty())
-        err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE TABLE_NAME = ?1").arg(table(schema, kConstraints)), {tableName});
+        err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE TABLE_NAME = ?1").arg(table(schema, kConstraints)), {tableName});
     return err;
 }
 
@@ -436,11 +439,11 @@ QString Dictionary::recordUnit(const QString &owner, const QString &type, const 
         const QVariant kind = tableSchema.isEmpty()
                                   ? QVariant()
                                   : scalar(m_db, QStringLiteral("SELECT upper(type) FROM %1.sqlite_master WHERE type IN "
-                                                                "('table', 'view') AND name = ?1").arg(quotedName(tableSchema)),
+                                                                "('table', 'view') AND name = ?1").arg(embedded::sqlIdent(tableSchema)),
                                            {h.table});
         if (!kind.isValid())
             return QStringLiteral("ORA-00942: table or view does not exist");
-        return Run(m_db, QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 'ENABLED', ?9, ?10)")
+        return embedded::Run(m_db, QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 'ENABLED', ?9, ?10)")
                              .arg(table(schema, kTriggers)),
                    {name, h.type, h.event, tableOwner, kind.toString(), h.table, h.referencing, orNull(h.whenClause),
                     h.description, h.body});
@@ -448,7 +451,7 @@ QString Dictionary::recordUnit(const QString &owner, const QString &type, const 
     const bool package = type == QLatin1String("PACKAGE");
     if (!package && type != QLatin1String("PROCEDURE") && type != QLatin1String("FUNCTION"))
         return {};
-    QString err = Run(m_db, package ? QStringLiteral("DELETE FROM %1 WHERE PACKAGE_NAME = ?1").arg(table(schema, kArguments))
+    QString err = embedded::Run(m_db, package ? QStringLiteral("DELETE FROM %1 WHERE PACKAGE_NAME = ?1").arg(table(schema, kArguments))
                                     : QStringLiteral("DELETE FROM %1 WHERE PACKAGE_NAME IS NULL AND OBJECT_NAME = ?1")
                                           .arg(table(schema, kArguments)),
                       {name});
@@ -456,7 +459,7 @@ QString Dictionary::recordUnit(const QString &owner, const QString &type, const 
         if (!err.isEmpty())
             break;
         const QString dataType = a.anchor.isEmpty() ? a.dataType : anchoredType(owner, a.anchor);
-        err = Run(m_db, QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)").arg(table(schema, kArguments)),
+        err = embedded::Run(m_db, QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)").arg(table(schema, kArguments)),
                   {a.object, package ? QVariant(name) : QVariant(), orNull(a.overload), orNull(a.name), a.position,
                    a.sequence, orNull(dataType), a.inOut, a.defaulted ? QStringLiteral("Y") : QStringLiteral("N")});
     }
@@ -479,22 +482,33 @@ QString Dictionary::dropUnit(const QString &owner, const QString &type, const QS
     QString err;
     for (const QString &t : types)
         if (err.isEmpty())
-            err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE NAME = ?1 AND TYPE = ?2").arg(table(schema, kSourceTable)), {name, t});
+            err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE NAME = ?1 AND TYPE = ?2").arg(table(schema, kSourceTable)), {name, t});
     if (err.isEmpty() && type == QLatin1String("TRIGGER"))
-        err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE TRIGGER_NAME = ?1").arg(table(schema, kTriggers)), {name});
+        err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE TRIGGER_NAME = ?1").arg(table(schema, kTriggers)), {name});
     if (err.isEmpty() && type == QLatin1String("PACKAGE"))
-        err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE PACKAGE_NAME = ?1").arg(table(schema, kArguments)), {name});
+        err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE PACKAGE_NAME = ?1").arg(table(schema, kArguments)), {name});
     if (err.isEmpty() && (type == QLatin1String("PROCEDURE") || type == QLatin1String("FUNCTION")))
-        err = Run(m_db, QStringLiteral("DELETE FROM %1 WHERE PACKAGE_NAME IS NULL AND OBJECT_NAME = ?1").arg(table(schema, kArguments)),
+        err = embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE PACKAGE_NAME IS NULL AND OBJECT_NAME = ?1").arg(table(schema, kArguments)),
                   {name});
     return err;
+}
+
+QString Dictionary::recordView(const QString &owner, const QString &name, const QString &query)
+{
+    return embedded::Run(m_db, QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?1, ?2)").arg(table(schemaOf(owner), kViews)),
+                         {name, query});
+}
+
+QString Dictionary::forgetView(const QString &owner, const QString &name)
+{
+    return embedded::Run(m_db, QStringLiteral("DELETE FROM %1 WHERE VIEW_NAME = ?1").arg(table(schemaOf(owner), kViews)), {name});
 }
 
 QString Dictionary::keyNamed(const QString &tableName, const QStringList &columns) const
 {
     for (qsizetype i = 0; i < m_schemas.size(); ++i) {
         QList<QVariantList> keys;
-        Run(m_db, QStringLiteral("SELECT k.CONSTRAINT_NAME, group_concat(c.COLUMN_NAME, '|') FROM (SELECT * FROM %1 WHERE "
+        embedded::Run(m_db, QStringLiteral("SELECT k.CONSTRAINT_NAME, group_concat(c.COLUMN_NAME, '|') FROM (SELECT * FROM %1 WHERE "
                                  "upper(TABLE_NAME) = upper(?1) AND CONSTRAINT_TYPE IN ('P', 'U')) k JOIN (SELECT * FROM %2 "
                                  "ORDER BY POSITION) c ON c.CONSTRAINT_NAME = k.CONSTRAINT_NAME GROUP BY k.CONSTRAINT_NAME")
                       .arg(table(m_schemas[i], kConstraints), table(m_schemas[i], kConsColumns)),
@@ -510,7 +524,7 @@ QString Dictionary::ownerOfTable(const QString &tableName) const
 {
     for (qsizetype i = 0; i < m_schemas.size(); ++i)
         if (scalar(m_db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?1")
-                             .arg(quotedName(m_schemas[i])), {tableName}).isValid())
+                             .arg(embedded::sqlIdent(m_schemas[i])), {tableName}).isValid())
             return m_owners[i];
     return {};
 }

@@ -41,6 +41,10 @@ public:
     // DROP of a unit: "" or ORA-04043 when there is none.
     QString dropUnit(const QString &owner, const QString &type, const QString &name);
 
+    // A view's query as it was written, for ALL_VIEWS; forgetView when the view goes.
+    QString recordView(const QString &owner, const QString &name, const QString &query);
+    QString forgetView(const QString &owner, const QString &name);
+
     // For error messages: "OWNER.NAME" of the primary or unique key of a table on these columns, the owner of the
     // first table so named, and the owner of a constraint; "" when there is none.
     QString keyNamed(const QString &table, const QStringList &columns) const;

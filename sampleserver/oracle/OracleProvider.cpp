@@ -6,7 +6,8 @@
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleText.h"
-#include "sampleserver/oracle/SqliteRun.h"
+#include "sampleserver/core/SqlQuote.h"
+#include "sampleserver/core/SqliteRun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,7 +26,6 @@ QString sqliteError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db));
 // A name in a statement: bare, or quoted with its quotes doubled inside.
 constexpr auto kName = "(\"(?:[^\"]|\"\")+\"|[A-Za-z_][\\w$#]*)";
 
-QString quotedName(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
 
 // The ADO type of a column from its declared type, else from its first value.
 int columnType(const char *declared, int valueType)
@@ -78,7 +78,7 @@ QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow)
     QList<ado::ColumnInfo> out;
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
         ado::ColumnInfo c;
-        c.name = QString::fromUtf8(sqlite3_column_name(st, i)).toUpper();
+        c.name = QString::fromUtf8(sqlite3_column_name(st, i));  // bare names are in capitals already
         c.type = columnType(sqlite3_column_decltype(st, i), onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
         out << c;
     }
@@ -175,6 +175,7 @@ public:
             m_rownum.taken.clear();
             // A PL/SQL unit is kept as written; the rest is put into words SQLite runs.
             const QString sql = oracle::IsPlsqlUnit(statement) ? statement : rewrite(statement);
+            m_original = statement;
             if (!runStatement(sql, &r))
                 break;  // what ran before stays; the failing statement changed nothing
         }
@@ -208,7 +209,7 @@ private:
             fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(owner.toUpper()));
             return {};
         }
-        return quotedName(schema) + QLatin1Char('.') + QLatin1String(table);
+        return embedded::sqlIdent(schema) + QLatin1Char('.') + QLatin1String(table);
     }
 
     // CREATE, ALTER and DROP SEQUENCE; false when sql is none of them.
@@ -263,7 +264,7 @@ private:
         const QString schema = self->schemaOf(owner);
         qint64 value = 0;
         const QString err = schema.isEmpty() ? QStringLiteral("ORA-02289: sequence does not exist")
-                                             : oracle::NextSequenceValue(self->m_db, quotedName(schema) + QLatin1Char('.') +
+                                             : oracle::NextSequenceValue(self->m_db, embedded::sqlIdent(schema) + QLatin1Char('.') +
                                                                                      QLatin1String(oracle::kSequenceTable),
                                                                          name, &value);
         if (!err.isEmpty()) {
@@ -332,7 +333,7 @@ private:
     bool dropStatement(const QString &sql, ado::ExecResult *r)
     {
         static const QRegularExpression drop(
-            QStringLiteral("^DROP\\s+(PACKAGE\\s+BODY|PACKAGE|PROCEDURE|FUNCTION|TRIGGER|TYPE\\s+BODY|TYPE|TABLE)\\s+"
+            QStringLiteral("^DROP\\s+(PACKAGE\\s+BODY|PACKAGE|PROCEDURE|FUNCTION|TRIGGER|TYPE\\s+BODY|TYPE|TABLE|VIEW)\\s+"
                            "(?:%1\\s*\\.\\s*)?%1((?:\\s+CASCADE\\s+CONSTRAINTS)?)((?:\\s+PURGE)?)\\s*$").arg(QLatin1String(kName)),
             QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = drop.match(sql);
@@ -343,6 +344,14 @@ private:
         const QString name = oracle::NameOf(m.captured(3));
         if (schemaOf(owner).isEmpty())
             return !fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(owner));
+        if (type == QLatin1String("VIEW")) {
+            atomically(r, [&] {
+                const QString err = run(QStringLiteral("DROP VIEW %1.%2").arg(embedded::sqlIdent(schemaOf(owner)),
+                                                                             embedded::sqlIdent(name)), {});
+                return err.isEmpty() ? m_dictionary->forgetView(owner, name) : err;
+            });
+            return true;
+        }
         if (type != QLatin1String("TABLE")) {
             if (!m.captured(4).isEmpty())
                 return !fail(r, QStringLiteral("ORA-00933: SQL command not properly ended"));
@@ -352,7 +361,7 @@ private:
         atomically(r, [&] {
             QString err = m_dictionary->checkTableDrop(owner, name, !m.captured(4).isEmpty());
             if (err.isEmpty())
-                err = run(QStringLiteral("DROP TABLE %1.%2").arg(quotedName(schemaOf(owner)), quotedName(name)), {});
+                err = run(QStringLiteral("DROP TABLE %1.%2").arg(embedded::sqlIdent(schemaOf(owner)), embedded::sqlIdent(name)), {});
             return err.isEmpty() ? m_dictionary->forgetTable(owner, name) : err;
         });
         return true;
@@ -384,7 +393,7 @@ private:
                 return err.isEmpty() ? m_dictionary->addConstraints(d.owner, d.table, d.constraints, false) : err;
             }
             qint64 exists = 0;
-            run(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?1").arg(quotedName(schema)),
+            run(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?1").arg(embedded::sqlIdent(schema)),
                 {d.table}, &exists);
             if (exists == 0)
                 return QStringLiteral("ORA-00942: table or view does not exist");
@@ -407,22 +416,33 @@ private:
         run(QStringLiteral("RELEASE unit"), {});
     }
 
-    // CREATE OR REPLACE VIEW: the old view goes and the new one comes, or neither.
-    bool replaceView(const QString &sql, ado::ExecResult *r)
+    // CREATE [OR REPLACE] VIEW: the old view goes and the new one comes, or neither; the dictionary keeps the query
+    // as it was written (original), not as SQLite runs it.
+    bool viewStatement(const QString &sql, const QString &original, ado::ExecResult *r)
     {
-        static const QRegularExpression head(QStringLiteral("^CREATE\\s+OR\\s+REPLACE\\s+(?:FORCE\\s+)?VIEW\\s+((?:\\w+\\.)?\\w+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression head(
+            QStringLiteral("^CREATE\\s+(OR\\s+REPLACE\\s+)?(?:(?:NO)?FORCE\\s+)?VIEW\\s+(?:%1\\s*\\.\\s*)?%1")
+                .arg(QLatin1String(kName)),
+            QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = head.match(sql);
         if (!m.hasMatch())
             return false;
+        const QString owner = m.captured(2).isEmpty() ? QString() : oracle::NameOf(m.captured(2));
+        const QString schema = schemaOf(owner);
+        if (schema.isEmpty())
+            return !fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(owner));
+        const QString name = oracle::NameOf(m.captured(3));
+        const QString view = embedded::sqlIdent(schema) + QLatin1Char('.') + embedded::sqlIdent(name);
         atomically(r, [&] {
-            QString err = run(QStringLiteral("DROP VIEW IF EXISTS %1").arg(m.captured(1)), {});
+            QString err;
+            if (!m.captured(1).isEmpty())
+                err = run(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view), {});
             if (err.isEmpty())
-                err = run(QStringLiteral("CREATE VIEW ") + sql.mid(m.capturedStart(1)), {});
+                err = run(QStringLiteral("CREATE VIEW %1").arg(view) + sql.mid(m.capturedEnd()), {});
             // SQLite checks a view's query only when it is used: check it now, as Oracle does.
             if (err.isEmpty())
-                err = run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(m.captured(1)), {});
-            return err;
+                err = run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(view), {});
+            return err.isEmpty() ? m_dictionary->recordView(owner, name, oracle::ViewQuery(original)) : err;
         });
         return true;
     }
@@ -448,7 +468,7 @@ private:
     bool runStatement(const QString &sql, ado::ExecResult *r)
     {
         if (engineStatement(sql, r) || sequenceStatement(sql, r) || plsqlStatement(sql, r) || dropStatement(sql, r) || tableStatement(sql, r) ||
-            replaceView(sql, r))
+            viewStatement(sql, m_original, r))
             return r->error.isEmpty();
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt *st = nullptr;
@@ -509,6 +529,7 @@ private:
     std::unique_ptr<oracle::Dictionary> m_dictionary;
     QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
     oracle::RownumCounters m_rownum;
+    QString m_original;  // the running statement as it was written
     sqlite3 *m_db = nullptr;
 };
 

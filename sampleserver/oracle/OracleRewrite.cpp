@@ -76,17 +76,26 @@ private:
         }
     }
 
-    // Operands joined by ||, + and -, left to right; past its last token. A run of || is one ORA$CONCAT call (of
-    // at most kArgs arguments), built front and back so that a long chain costs its length.
+    // Operands joined by ||, + and -, left to right; past its last token. A run of || is one ORA$CONCAT call (a
+    // tree of calls of at most kArgs arguments, shallow enough for SQLite's parser). What goes round the first
+    // operand is gathered apart, so that a long chain costs its length.
     qsizetype chain(qsizetype i, qsizetype e, QString *out)
     {
-        constexpr int kArgs = 100;
         QString first;
         qsizetype j = term(i, e, &first);
         QString plain = first;  // the chain as written, for a chain without ||
-        QStringList openers;    // outermost last
-        QString rest;
-        int runArgs = 0;        // arguments of the open ORA$CONCAT, 0 when none is open
+        QStringList openers;    // what goes before the first operand, innermost first
+        QString rest;           // what comes after it
+        QStringList run;        // the operands joined by || to what came before them
+        auto endRun = [&] {
+            if (run.isEmpty())
+                return;
+            const QString tree = concatenation(QStringList{QString(QChar(1))} + run);
+            const qsizetype at = tree.indexOf(QChar(1));  // the first argument: only calls' openings come before it
+            openers << tree.left(at);
+            rest += tree.mid(at + 1);
+            run.clear();
+        };
         bool concat = false;
         while (true) {
             const qsizetype op = t.next(j);
@@ -101,33 +110,35 @@ private:
             plain += right;
             if (t.isSymbol(op, L("||"))) {
                 concat = true;
-                if (runArgs == 0 || runArgs >= kArgs) {
-                    if (runArgs > 0)
-                        rest += QLatin1Char(')');
-                    openers << QStringLiteral("ORA$CONCAT(");
-                    runArgs = 1;
-                }
-                rest += QStringLiteral(", ") + right;
-                ++runArgs;
+                run << right;
             } else {
-                if (runArgs > 0)
-                    rest += QLatin1Char(')');
-                runArgs = 0;
+                endRun();
                 openers << QStringLiteral("(");
                 rest += QLatin1Char(' ') + t.text(op).toString() + QLatin1Char(' ') + right + QLatin1Char(')');
             }
             j = past;
         }
+        endRun();
         if (!concat) {
             *out += plain;
             return j;
         }
-        if (runArgs > 0)
-            rest += QLatin1Char(')');
         for (qsizetype k = openers.size() - 1; k >= 0; --k)
             *out += openers[k];
         *out += first + rest;
         return j;
+    }
+
+    static QString concatenation(QStringList terms)
+    {
+        constexpr qsizetype kArgs = 100;
+        while (terms.size() > 1) {
+            QStringList calls;
+            for (qsizetype k = 0; k < terms.size(); k += kArgs)
+                calls << QStringLiteral("ORA$CONCAT(") + terms.mid(k, kArgs).join(QStringLiteral(", ")) + QLatin1Char(')');
+            terms = calls;
+        }
+        return terms.value(0);
     }
 
     // Signs, then operands joined by *, / and %.

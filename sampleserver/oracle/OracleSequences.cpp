@@ -1,5 +1,7 @@
 #include "sampleserver/oracle/OracleSequences.h"
-#include "sampleserver/oracle/SqliteRun.h"
+#include "sampleserver/oracle/OracleDdl.h"
+#include "sampleserver/core/SqlQuote.h"
+#include "sampleserver/core/SqliteRun.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -12,15 +14,6 @@ namespace {
 constexpr qint64 kLowest = std::numeric_limits<qint64>::min() + 1;
 constexpr qint64 kHighest = std::numeric_limits<qint64>::max() - 1;
 
-QString quotedName(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
-
-// A bare name in capitals, a quoted one as written.
-QString nameOf(const QString &token)
-{
-    if (token.startsWith(QLatin1Char('"')))
-        return token.mid(1, token.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-    return token.toUpper();
-}
 
 // The bounds a sequence runs between, its defaults filled in.
 struct Bounds {
@@ -61,19 +54,19 @@ QVariant boundValue(const std::optional<qint64> &given, bool none, const QVarian
 
 QString SetUpSequenceTable(sqlite3 *db, const QString &schema)
 {
-    const QString table = quotedName(schema) + QLatin1Char('.') + QLatin1String(kSequenceTable);
-    QString err = Run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (SEQUENCE_NAME TEXT PRIMARY KEY, NEXT_NUMBER "
+    const QString table = embedded::sqlIdent(schema) + QLatin1Char('.') + QLatin1String(kSequenceTable);
+    QString err = embedded::Run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (SEQUENCE_NAME TEXT PRIMARY KEY, NEXT_NUMBER "
                                          "INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL, MIN_VALUE INTEGER, MAX_VALUE "
                                          "INTEGER, CYCLE_FLAG TEXT NOT NULL DEFAULT 'N')").arg(table));
     QList<QVariantList> rows;
     if (err.isEmpty())
-        err = Run(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?1, ?2) WHERE name = 'CYCLE_FLAG'"),
+        err = embedded::Run(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?1, ?2) WHERE name = 'CYCLE_FLAG'"),
                   {QString::fromLatin1(kSequenceTable), schema}, &rows);
     // A file written before the bounds were kept.
     if (err.isEmpty() && !rows.isEmpty() && rows[0][0].toInt() == 0) {
         for (const char *column : {"MIN_VALUE INTEGER", "MAX_VALUE INTEGER", "CYCLE_FLAG TEXT NOT NULL DEFAULT 'N'"})
             if (err.isEmpty())
-                err = Run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, QLatin1String(column)));
+                err = embedded::Run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, QLatin1String(column)));
     }
     return err;
 }
@@ -100,8 +93,8 @@ SequenceStatement ParseSequenceStatement(const QString &sql)
     const QString verb = m.captured(1).toUpper();
     s.kind = verb == QLatin1String("CREATE") ? SequenceStatement::Create
              : verb == QLatin1String("ALTER") ? SequenceStatement::Alter : SequenceStatement::Drop;
-    s.owner = m.captured(2).isEmpty() ? QString() : nameOf(m.captured(2));
-    s.name = nameOf(m.captured(3));
+    s.owner = m.captured(2).isEmpty() ? QString() : NameOf(m.captured(2));
+    s.name = NameOf(m.captured(3));
     const QStringList words = m.captured(4).simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString notEnded = QStringLiteral("ORA-00933: SQL command not properly ended");
     if (s.kind == SequenceStatement::Drop) {
@@ -165,11 +158,11 @@ QString ApplySequenceStatement(sqlite3 *db, const QString &table, const Sequence
         return s.error;
     const QString missing = QStringLiteral("ORA-02289: sequence does not exist");
     if (s.kind == SequenceStatement::Drop) {
-        const QString err = Run(db, QStringLiteral("DELETE FROM %1 WHERE SEQUENCE_NAME = ?1").arg(table), {s.name});
+        const QString err = embedded::Run(db, QStringLiteral("DELETE FROM %1 WHERE SEQUENCE_NAME = ?1").arg(table), {s.name});
         if (!err.isEmpty())
             return err;
         QList<QVariantList> rows;
-        Run(db, QStringLiteral("SELECT changes()"), {}, &rows);
+        embedded::Run(db, QStringLiteral("SELECT changes()"), {}, &rows);
         return rows.value(0).value(0).toInt() == 0 ? missing : QString();
     }
     if (s.kind == SequenceStatement::Create) {
@@ -186,7 +179,7 @@ QString ApplySequenceStatement(sqlite3 *db, const QString &table, const Sequence
             return QStringLiteral("ORA-04006: START WITH cannot be less than MINVALUE");
         if (start > b.max)
             return QStringLiteral("ORA-04008: START WITH cannot be more than MAXVALUE");
-        err = Run(db, QStringLiteral("INSERT INTO %1 (SEQUENCE_NAME, NEXT_NUMBER, INCREMENT_BY, MIN_VALUE, MAX_VALUE, "
+        err = embedded::Run(db, QStringLiteral("INSERT INTO %1 (SEQUENCE_NAME, NEXT_NUMBER, INCREMENT_BY, MIN_VALUE, MAX_VALUE, "
                                      "CYCLE_FLAG) VALUES (?1, ?2, ?3, ?4, ?5, ?6)").arg(table),
                   {s.name, qlonglong(start), qlonglong(increment), min, max,
                    cycle ? QStringLiteral("Y") : QStringLiteral("N")});
@@ -194,7 +187,7 @@ QString ApplySequenceStatement(sqlite3 *db, const QString &table, const Sequence
     }
     // ALTER: what is not named stays.
     QList<QVariantList> rows;
-    QString err = Run(db, QStringLiteral("SELECT NEXT_NUMBER, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG FROM %1 "
+    QString err = embedded::Run(db, QStringLiteral("SELECT NEXT_NUMBER, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG FROM %1 "
                                          "WHERE SEQUENCE_NAME = ?1").arg(table), {s.name}, &rows);
     if (!err.isEmpty())
         return err;
@@ -218,7 +211,7 @@ QString ApplySequenceStatement(sqlite3 *db, const QString &table, const Sequence
         return QStringLiteral("ORA-04009: MAXVALUE cannot be made to be less than the current value");
     if (b.min > qMax(last, next))
         return QStringLiteral("ORA-04007: MINVALUE cannot be made to exceed the current value");
-    return Run(db, QStringLiteral("UPDATE %1 SET NEXT_NUMBER = ?2, INCREMENT_BY = ?3, MIN_VALUE = ?4, MAX_VALUE = ?5, "
+    return embedded::Run(db, QStringLiteral("UPDATE %1 SET NEXT_NUMBER = ?2, INCREMENT_BY = ?3, MIN_VALUE = ?4, MAX_VALUE = ?5, "
                                   "CYCLE_FLAG = ?6 WHERE SEQUENCE_NAME = ?1").arg(table),
                {s.name, qlonglong(last + increment), qlonglong(increment), min, max,
                 cycle ? QStringLiteral("Y") : QStringLiteral("N")});
@@ -227,7 +220,7 @@ QString ApplySequenceStatement(sqlite3 *db, const QString &table, const Sequence
 QString NextSequenceValue(sqlite3 *db, const QString &table, const QString &name, qint64 *value)
 {
     QList<QVariantList> rows;
-    QString err = Run(db, QStringLiteral("SELECT NEXT_NUMBER, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG FROM %1 "
+    QString err = embedded::Run(db, QStringLiteral("SELECT NEXT_NUMBER, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG FROM %1 "
                                          "WHERE SEQUENCE_NAME = ?1").arg(table), {name}, &rows);
     if (!err.isEmpty() || rows.isEmpty())
         return QStringLiteral("ORA-02289: sequence does not exist");
@@ -244,7 +237,7 @@ QString NextSequenceValue(sqlite3 *db, const QString &table, const QString &name
     qint64 after = 0;
     if (__builtin_add_overflow(v, increment, &after))
         after = increment > 0 ? kHighest + 1 : kLowest - 1;  // past every bound: the next call fails or cycles
-    err = Run(db, QStringLiteral("UPDATE %1 SET NEXT_NUMBER = ?2 WHERE SEQUENCE_NAME = ?1").arg(table),
+    err = embedded::Run(db, QStringLiteral("UPDATE %1 SET NEXT_NUMBER = ?2 WHERE SEQUENCE_NAME = ?1").arg(table),
               {name, qlonglong(after)});
     if (!err.isEmpty())
         return err;

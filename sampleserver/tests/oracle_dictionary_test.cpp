@@ -34,10 +34,7 @@ protected:
 
 TEST_F(OracleKeys, ConstraintsAreKeptAsDeclaredAndAdded)
 {
-    const struct {
-        const char *sql;
-        const char *expected;
-    } cases[] = {
+    expectRows({
         {"SELECT CONSTRAINT_TYPE || ':' || TABLE_NAME || ':' || STATUS FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME = "
          "'PK_DEPT'", "P:DEPT:ENABLED"},
         {"SELECT CONSTRAINT_NAME, CONSTRAINT_TYPE, R_OWNER, R_CONSTRAINT_NAME, DELETE_RULE FROM USER_CONSTRAINTS WHERE "
@@ -58,9 +55,7 @@ TEST_F(OracleKeys, ConstraintsAreKeptAsDeclaredAndAdded)
          "CONSTRAINT_TYPE = 'R'", "HR SCOTT.PK_DEPT"},
         {"SELECT COUNT(*) FROM USER_CONSTRAINTS WHERE TABLE_NAME = 'JOBS'", "0"},
         {"SELECT INDEX_NAME FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME = 'UK_LOC'", "UK_LOC"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(rows(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    });
     // What ALTER TABLE added holds from then on.
     conn.Execute(QStringLiteral("INSERT INTO DEPT VALUES (20, 'RESEARCH', 'NEW YORK')"));
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-00001: unique constraint (SCOTT.UK_LOC) violated")))
@@ -75,10 +70,7 @@ TEST_F(OracleKeys, ConstraintsAreKeptAsDeclaredAndAdded)
 
 TEST_F(OracleKeys, ConstraintsThatCannotBeAddedAreRefused)
 {
-    const struct {
-        const char *sql;
-        const char *error;
-    } cases[] = {
+    expectRefused({
         {"ALTER TABLE EMP ADD CONSTRAINT CK_SAL CHECK (SAL < 10)", "ORA-02264"},
         {"ALTER TABLE EMP ADD PRIMARY KEY (ENAME)", "ORA-02260"},
         {"ALTER TABLE DEPT ADD CONSTRAINT CK_LOC CHECK (LOC <> 'NEW YORK')", "ORA-02293: cannot validate (SCOTT.CK_LOC)"},
@@ -89,11 +81,7 @@ TEST_F(OracleKeys, ConstraintsThatCannotBeAddedAreRefused)
         {"ALTER TABLE DEPT DROP CONSTRAINT NOSUCH", "ORA-02443"},
         {"CREATE TABLE BAD (A NUMBER CONSTRAINT PK_DEPT PRIMARY KEY)", "ORA-02264"},
         {"DROP TABLE DEPT", "ORA-02449"},
-    };
-    for (const auto &c : cases) {
-        conn.Execute(QString::fromUtf8(c.sql));
-        EXPECT_TRUE(conn.Errors().contains(QLatin1String(c.error))) << c.sql << ": " << conn.Errors().toStdString();
-    }
+    });
     // Each refused statement left nothing behind: no table, no constraint, no index.
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = 'BAD'")), QStringLiteral("0"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME IN ('CK_LOC', 'CK_SUB', "
@@ -127,19 +115,14 @@ TEST_F(OracleKeys, TriggersShowTheirHeadsAndBodies)
                       "FOR EACH ROW WHEN (NEW.SAL > 1000)\n"
                       "BEGIN\n  :NEW.ENAME := UPPER(:NEW.ENAME);\nEND;\n/\n"
                       "CREATE TRIGGER HR.\"Audit Dept\" AFTER DELETE ON SCOTT.DEPT\nBEGIN\n  NULL;\nEND;\n/\n"));
-    const struct {
-        const char *sql;
-        const char *expected;
-    } cases[] = {
+    expectRows({
         {"SELECT TRIGGER_NAME, TABLE_NAME, TRIGGERING_EVENT, TRIGGER_TYPE, STATUS, WHEN_CLAUSE FROM USER_TRIGGERS",
          "EMP_BIU|EMP|INSERT OR UPDATE|BEFORE EACH ROW|ENABLED|NEW.SAL > 1000"},
         {"SELECT TRIGGER_BODY FROM USER_TRIGGERS", "BEGIN\n  :NEW.ENAME := UPPER(:NEW.ENAME);\nEND;"},
         {"SELECT OWNER, TABLE_OWNER, TRIGGER_TYPE, TRIGGERING_EVENT, BASE_OBJECT_TYPE FROM ALL_TRIGGERS WHERE TRIGGER_NAME "
          "= 'Audit Dept'", "HR|SCOTT|AFTER STATEMENT|DELETE|TABLE"},
         {"SELECT OBJECT_TYPE FROM ALL_OBJECTS WHERE OBJECT_NAME = 'EMP_BIU'", "TRIGGER"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(rows(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    });
     // Replacing keeps one row; dropping the trigger or its table forgets it.
     ok(QStringLiteral("CREATE OR REPLACE TRIGGER EMP_BIU AFTER DELETE ON EMP\nBEGIN\n  NULL;\nEND;"));
     EXPECT_EQ(rows(QStringLiteral("SELECT TRIGGERING_EVENT || ' ' || TRIGGER_TYPE FROM USER_TRIGGERS")),
@@ -194,6 +177,20 @@ TEST_F(OracleKeys, ArgumentsComeFromSpecifications)
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-04043: object NOSUCH does not exist"))) << conn.Errors().toStdString();
     ok(QStringLiteral("DROP FUNCTION NAME_OF"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_ARGUMENTS")), QStringLiteral("0"));
+}
+
+TEST_F(OracleKeys, ViewsShowTheirQueriesAsWritten)
+{
+    const QString query = QStringLiteral("select ename || '!' as shout, rownum n\nfrom emp where sal > '' or rownum <= 2");
+    ok(QStringLiteral("create or replace view loud as ") + query);
+    EXPECT_EQ(rows(QStringLiteral("SELECT TEXT FROM USER_VIEWS WHERE VIEW_NAME = 'LOUD'")), query);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SHOUT, N FROM LOUD")), QStringLiteral("KING!|1"));
+    ok(QStringLiteral("DROP VIEW LOUD;\nCREATE VIEW \"Loud\" (A) AS SELECT 1 FROM DUAL"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT VIEW_NAME || ':' || TEXT FROM USER_VIEWS")), QStringLiteral("Loud:SELECT 1 FROM DUAL"));
+    conn.Execute(QStringLiteral("CREATE VIEW \"Loud\" AS SELECT 2 FROM DUAL"));
+    EXPECT_TRUE(conn.Errors().startsWith(QStringLiteral("ORA-00955"))) << conn.Errors().toStdString();
+    ok(QStringLiteral("DROP VIEW \"Loud\""));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_VIEWS")), QStringLiteral("0"));
 }
 
 } // namespace

@@ -23,10 +23,7 @@ protected:
 
 TEST_F(OracleErrors, RefusalsCarryOracleNumbers)
 {
-    const struct {
-        const char *sql;
-        const char *error;
-    } cases[] = {
+    expectRefused({
         {"SELECT * FROM NO_SUCH_TABLE", "ORA-00942: table or view does not exist"},
         {"SELECT * FROM HR.NO_SUCH_TABLE", "ORA-00942: table or view does not exist"},
         {"SELECT NOPE FROM PARENTS", "ORA-00904: \"NOPE\": invalid identifier"},
@@ -49,11 +46,7 @@ TEST_F(OracleErrors, RefusalsCarryOracleNumbers)
         {"ALTER TABLE KIDS ADD CONSTRAINT PK_KIDS PRIMARY KEY (ID)", "ORA-02437: cannot validate (SCOTT.PK_KIDS) - primary key violated"},
         {"ALTER TABLE KIDS ADD CONSTRAINT UK_KIDS UNIQUE (PARENT)", "ORA-02299: cannot validate (SCOTT.UK_KIDS) - duplicate keys found"},
         {"DROP PACKAGE NO_SUCH", "ORA-04043: object NO_SUCH does not exist"},
-    };
-    for (const auto &c : cases) {
-        conn.Execute(QString::fromUtf8(c.sql));
-        EXPECT_TRUE(conn.Errors().startsWith(QLatin1String(c.error))) << c.sql << ": " << conn.Errors().toStdString();
-    }
+    });
     ok(QStringLiteral("COMMIT;\ncommit work"));
     // No refused key left an index behind.
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_OBJECTS WHERE OBJECT_NAME IN ('PK_KIDS', 'UK_KIDS')")),
@@ -103,10 +96,7 @@ TEST_F(OracleErrors, QuotedNamesStayNames)
         "CREATE SEQUENCE \"seq'1\";\n"
         "ALTER TABLE \"it's \"\"odd\"\"\" ADD CONSTRAINT \"uk'\" UNIQUE (\"Имя\")"));
     ok(QStringLiteral("CREATE OR REPLACE TRIGGER \"trg'1\" BEFORE INSERT ON \"it's \"\"odd\"\"\" FOR EACH ROW\nBEGIN\n  NULL;\nEND;"));
-    const struct {
-        const char *sql;
-        const char *expected;
-    } cases[] = {
+    expectRows({
         {"SELECT TABLE_NAME FROM USER_TABLES WHERE TABLE_NAME LIKE 'it%'", "it's \"odd\""},
         {"SELECT CONSTRAINT_NAME FROM USER_CONSTRAINTS WHERE TABLE_NAME LIKE 'it%' ORDER BY CONSTRAINT_TYPE, CONSTRAINT_NAME",
          "ck'); DROP TABLE PARENTS; --;Pk 'x';uk'"},
@@ -115,9 +105,13 @@ TEST_F(OracleErrors, QuotedNamesStayNames)
         {"SELECT \"seq'1\".NEXTVAL, SCOTT.\"seq'1\".CURRVAL FROM DUAL", "1|1"},
         {"SELECT TRIGGER_NAME || '|' || TABLE_NAME FROM USER_TRIGGERS WHERE TRIGGER_NAME LIKE 'trg%'", "trg'1|it's \"odd\""},
         {"SELECT COUNT(*) FROM PARENTS", "1"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(rows(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    });
+    // Column headings: a quoted alias as written, a bare one in capitals.
+    ado::Recordset heads = conn.Execute(QStringLiteral("SELECT 1 AS \"mixed Case\", 2 AS plain, \"Имя\" FROM \"it's \"\"odd\"\"\""));
+    ASSERT_EQ(heads.Fields().Count(), 3) << conn.Errors().toStdString();
+    EXPECT_EQ(heads.Fields()[0].Name(), QStringLiteral("mixed Case"));
+    EXPECT_EQ(heads.Fields()[1].Name(), QStringLiteral("PLAIN"));
+    EXPECT_EQ(heads.Fields()[2].Name(), QStringLiteral("Имя"));
     conn.Execute(QStringLiteral("INSERT INTO \"it's \"\"odd\"\"\" VALUES (2, 'один')"));
     EXPECT_TRUE(conn.Errors().startsWith(QStringLiteral("ORA-00001: unique constraint (SCOTT.uk') violated")))
         << conn.Errors().toStdString();
@@ -126,6 +120,24 @@ TEST_F(OracleErrors, QuotedNamesStayNames)
         << conn.Errors().toStdString();
     ok(QStringLiteral("DROP TRIGGER \"trg'1\";\nDROP SEQUENCE \"seq'1\";\nDROP TABLE \"it's \"\"odd\"\"\""));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_CONSTRAINTS WHERE TABLE_NAME LIKE 'it%'")), QStringLiteral("0"));
+}
+
+TEST_F(OracleErrors, OddInputIsAnsweredNotCrashedOn)
+{
+    // Each is answered, with rows or with an error, and the connection goes on.
+    const QString deep = QStringLiteral("SELECT ") + QString(20000, QLatin1Char('(')) + QStringLiteral("1 || ROWNUM") +
+                         QString(20000, QLatin1Char(')')) + QStringLiteral(" FROM DUAL");
+    const QString wide = QStringLiteral("SELECT '") + QString(100000, QChar(0x416)) + QStringLiteral("😀' || '' AS W FROM DUAL");
+    const QString chain = QStringLiteral("SELECT 1") + QStringLiteral(" || 'я'").repeated(3000) + QStringLiteral(" FROM DUAL");
+    for (const QString &sql : {deep, wide, chain, QStringLiteral("SELECT 'open FROM DUAL"), QStringLiteral("/* open"),
+                               QStringLiteral("CREATE TABLE ("), QStringLiteral("ALTER TABLE PARENTS ADD CONSTRAINT"),
+                               QStringLiteral("CREATE OR REPLACE PACKAGE P AS PROCEDURE (((;"),
+                               QStringLiteral("CREATE TRIGGER T BEFORE ON"), QStringLiteral("SELECT ROWNUM ROWNUM ROWNUM"),
+                               QString(), QStringLiteral(";;;\n/\n")})
+        conn.Execute(sql);
+    EXPECT_EQ(rows(wide).size(), 100002);
+    EXPECT_EQ(rows(chain).size(), 3001) << rows(chain).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PARENTS")), QStringLiteral("1"));
 }
 
 } // namespace

@@ -25,10 +25,7 @@ protected:
 
 TEST_F(OracleRows, RownumCountsRowsAsOracleDoes)
 {
-    const struct {
-        const char *sql;
-        const char *expected;
-    } cases[] = {
+    expectRows({
         {"SELECT EMPNO FROM EMP WHERE ROWNUM <= 3", "1;2;3"},
         {"SELECT EMPNO FROM EMP WHERE ROWNUM < 3", "1;2"},
         {"SELECT EMPNO FROM EMP WHERE ROWNUM = 1", "1"},
@@ -61,9 +58,7 @@ TEST_F(OracleRows, RownumCountsRowsAsOracleDoes)
         {"select * from EMP where rownum < 1", ""},
         // Not the pseudo-column: a string, a quoted name, a qualified name, a comment.
         {"SELECT 'ROWNUM' FROM DUAL -- ROWNUM", "ROWNUM"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(rows(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    });
     // The columns of a query that returns no row are still there.
     ado::Recordset rs = conn.Execute(QStringLiteral("select * from EMP where rownum < 1"));
     EXPECT_EQ(rs.Fields().Count(), 4);
@@ -85,10 +80,7 @@ TEST_F(OracleRows, RownumInViewsAndInsertsNumbersEachUse)
 
 TEST_F(OracleServer, ConcatenationAndEmptyStringsFollowOracle)
 {
-    const struct {
-        const char *sql;
-        const char *expected;
-    } cases[] = {
+    expectRows({
         {"SELECT 'a' || NULL FROM DUAL", "a"},
         {"SELECT NULL || 'b' || NULL || 'c' FROM DUAL", "bc"},
         {"SELECT NULL || NULL FROM DUAL", "NULL"},
@@ -97,6 +89,7 @@ TEST_F(OracleServer, ConcatenationAndEmptyStringsFollowOracle)
         // || binds like + and -, below * and /.
         {"SELECT 'n=' || 2 * 3 FROM DUAL", "n=6"},
         {"SELECT 1 + 2 || 'x' FROM DUAL", "3x"},
+        {"SELECT 1 || 2 + 3 || 4 - 50 || 0 FROM DUAL", "1040"},
         {"SELECT -1 || '|' || -2 FROM DUAL", "-1|-2"},
         {"SELECT NVL(NULL, 'a') || (SELECT 'b' || 'c' FROM DUAL) || CASE WHEN 1 = 1 THEN 'd' || 'e' END FROM DUAL",
          "abcde"},
@@ -119,9 +112,7 @@ TEST_F(OracleServer, ConcatenationAndEmptyStringsFollowOracle)
          "[x][yx][abc]"},
         {"SELECT NVL(TRIM('   '), 'null') FROM DUAL", "null"},
         {"SELECT SUBSTR('Кириллица😀', 2, 3) FROM DUAL", "ири"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(value(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    });
     // An empty string stored is a NULL stored.
     ok(QStringLiteral("CREATE TABLE NAMES (N VARCHAR2(5));\nINSERT INTO NAMES VALUES ('');\n"
                       "INSERT INTO NAMES SELECT TRIM(' ') FROM DUAL"));
@@ -157,10 +148,7 @@ TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
     EXPECT_EQ(rows(QStringLiteral("SELECT MIN_VALUE, MAX_VALUE, CYCLE_FLAG FROM USER_SEQUENCES WHERE SEQUENCE_NAME = "
                                   "'DOWN'")),
               QStringLiteral("0|10|N"));
-    const struct {
-        const char *sql;
-        const char *error;
-    } refused[] = {
+    expectRefused({
         {"CREATE SEQUENCE BAD1 INCREMENT BY 0", "ORA-04002"},
         {"CREATE SEQUENCE BAD2 MINVALUE 5 MAXVALUE 5", "ORA-04004"},
         {"CREATE SEQUENCE BAD3 CYCLE", "ORA-04015"},
@@ -174,11 +162,7 @@ TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
         {"CREATE SEQUENCE BAD8 INCREMENT BY -1 START WITH 5 MINVALUE 0", "ORA-04004"},  // descending: MAXVALUE -1
         {"ALTER SEQUENCE NOSUCH INCREMENT BY 2", "ORA-02289"},
         {"DROP SEQUENCE CYC CASCADE", "ORA-00933"},
-    };
-    for (const auto &c : refused) {
-        conn.Execute(QString::fromUtf8(c.sql));
-        EXPECT_TRUE(conn.Errors().contains(QLatin1String(c.error))) << c.sql << ": " << conn.Errors().toStdString();
-    }
+    });
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM USER_SEQUENCES WHERE SEQUENCE_NAME LIKE 'BAD%'")),
               QStringLiteral("0"));
     // A quoted name stays as written.
@@ -195,7 +179,7 @@ TEST(OracleRewrite, ChainsAndBlocksAreFoundInOddText)
     for (int i = 0; i < 5000; ++i)
         chain += QStringLiteral(" || 'a'");
     const QString rewritten = oracle::RewriteConcat(chain + QStringLiteral(" FROM DUAL"));
-    EXPECT_EQ(rewritten.count(QStringLiteral("ORA$CONCAT(")), 51);
+    EXPECT_EQ(rewritten.count(QStringLiteral("ORA$CONCAT(")), 52);  // 51 calls of at most 100, under one
     EXPECT_FALSE(rewritten.contains(QStringLiteral("||")));
     // Deep nesting and unclosed text come back whole, without running the stack out.
     const QString deep = QString(100000, QLatin1Char('(')) + QStringLiteral("'a' || ROWNUM");

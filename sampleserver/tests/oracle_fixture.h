@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 class OracleServer : public ::testing::Test {
 protected:
@@ -56,6 +57,23 @@ protected:
             out << fields.join(QLatin1Char('|'));
         }
         return out.join(QLatin1Char(';'));
+    }
+
+    struct Answer {
+        const char *sql;
+        const char *expected;  // the rows (see rows()), or for expectRefused a part of the error
+    };
+    void expectRows(std::initializer_list<Answer> cases)
+    {
+        for (const Answer &c : cases)
+            EXPECT_EQ(rows(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
+    }
+    void expectRefused(std::initializer_list<Answer> cases)
+    {
+        for (const Answer &c : cases) {
+            conn.Execute(QString::fromUtf8(c.sql));
+            EXPECT_TRUE(conn.Errors().contains(QString::fromUtf8(c.expected))) << c.sql << ": " << conn.Errors().toStdString();
+        }
     }
 
     // Runs a script that must succeed.

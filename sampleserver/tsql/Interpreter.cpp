@@ -1,8 +1,8 @@
 #include "sampleserver/tsql/Interpreter.h"
-#include "sampleserver/core/Catalog.h"
-#include "sampleserver/core/ColumnValues.h"
-#include "sampleserver/core/ConstraintErrors.h"
-#include "sampleserver/core/RowLimit.h"
+#include "sampleserver/tsql/Catalog.h"
+#include "sampleserver/tsql/ColumnValues.h"
+#include "sampleserver/tsql/ConstraintErrors.h"
+#include "sampleserver/tsql/RowLimit.h"
 #include "sampleserver/core/ServerErrors.h"
 #include "sampleserver/core/SqliteUtil.h"
 

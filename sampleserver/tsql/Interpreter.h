@@ -1,7 +1,7 @@
 // Runs parsed T-SQL: batches, control of flow, variables, procedures, functions and triggers.
 #pragma once
 #include "platform/data/Provider.h"
-#include "sampleserver/core/Session.h"
+#include "sampleserver/tsql/Session.h"
 
 namespace embedded {
 

@@ -1,5 +1,5 @@
 #include "sampleserver/tsql/SqlFunctions.h"
-#include "sampleserver/core/Session.h"
+#include "sampleserver/tsql/Session.h"
 #include "sampleserver/core/SqlTypes.h"
 #include "sampleserver/core/SqliteUtil.h"
 

@@ -1,7 +1,7 @@
 // The system procedures the workbench calls: sp_helptext, sp_helpindex, sp_depends, sp_rename, sp_MStablerefs,
 // sp_MSobjectprivs, sp_columns and sp_executesql. Their results have the columns, in the order, that SQL Server
 // documents. Arguments arrive as bound values, never pasted into SQL.
-#include "sampleserver/core/Catalog.h"
+#include "sampleserver/tsql/Catalog.h"
 #include "sampleserver/tsql/Interpreter.h"
 #include "sampleserver/core/SqliteUtil.h"
 

@@ -1,5 +1,7 @@
 // Tokens of a T-SQL script, and its split into batches at GO lines.
 #pragma once
+#include "sampleserver/core/SqlError.h"
+
 #include <QList>
 #include <QString>
 
@@ -49,18 +51,6 @@ struct Batch {
     int textBegin = 0;  // offsets of the batch's text in the script
     int textEnd = 0;
     int firstLine = 1;  // script line where the batch starts
-};
-
-struct SqlError {
-    QString message;
-    int line = 0;
-    int number = 0;      // 0 until classified
-    int severity = 0;
-    int state = 0;
-    int reach = -1;      // an ErrorReach set at the raise, else from the number
-    QString procedure;   // the module the line belongs to, "" for the batch
-    bool placed = false; // line and module were given by the statement that failed
-    QString detail;      // SQLite's own text of a failed step
 };
 
 // Throws SqlError on an unclosed string or comment.

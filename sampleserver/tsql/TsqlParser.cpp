@@ -85,20 +85,6 @@ QString ObjName::display() const
     return parts.join(QLatin1Char('.'));
 }
 
-QString sqlIdent(const QString &name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
-QString sqlString(const QString &text)
-{
-    QString n = text;
-    n.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + n + QLatin1Char('\'');
-}
-
 Parser::Parser(const QString &script, const QList<Token> &tokens, int begin, int end, ParseContext ctx)
     : m_script(script), m_tok(tokens), m_pos(begin), m_end(end), m_ctx(std::move(ctx))
 {

@@ -2,6 +2,7 @@
 // runs, as on SQL Server); each statement is translated to SQLite when it runs, so that it sees the catalogue as
 // the statements before it left it.
 #pragma once
+#include "sampleserver/core/SqlQuote.h"
 #include "sampleserver/core/SqlTypes.h"
 #include "sampleserver/tsql/TsqlLexer.h"
 
@@ -332,9 +333,5 @@ private:
     int m_depth = 0;
     int m_nest = 0;
 };
-
-// Quotes an identifier for SQLite.
-QString sqlIdent(const QString &name);
-QString sqlString(const QString &text);
 
 } // namespace embedded

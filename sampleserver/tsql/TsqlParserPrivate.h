@@ -1,6 +1,6 @@
 // Parser internals shared by the statement and the query halves of the parser.
 #pragma once
-#include "sampleserver/core/Session.h"
+#include "sampleserver/tsql/Session.h"
 #include "sampleserver/tsql/TsqlParser.h"
 
 namespace embedded {

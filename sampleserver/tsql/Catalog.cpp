@@ -1,5 +1,5 @@
-#include "sampleserver/core/Catalog.h"
-#include "sampleserver/core/Session.h"
+#include "sampleserver/tsql/Catalog.h"
+#include "sampleserver/tsql/Session.h"
 #include "sampleserver/core/SqliteUtil.h"
 #include "sampleserver/tsql/TsqlParserPrivate.h"
 

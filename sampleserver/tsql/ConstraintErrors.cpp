@@ -1,5 +1,5 @@
-#include "sampleserver/core/ConstraintErrors.h"
-#include "sampleserver/core/Session.h"
+#include "sampleserver/tsql/ConstraintErrors.h"
+#include "sampleserver/tsql/Session.h"
 #include "sampleserver/core/SqliteUtil.h"
 
 #include <QLoggingCategory>

@@ -1,4 +1,4 @@
-#include "sampleserver/core/ColumnValues.h"
+#include "sampleserver/tsql/ColumnValues.h"
 #include "platform/data/Decimal.h"
 #include "sampleserver/tsql/Interpreter.h"
 #include "sampleserver/core/SqliteUtil.h"

@@ -1,5 +1,5 @@
 #include "sampleserver/core/EmbeddedProvider.h"
-#include "sampleserver/core/Session.h"
+#include "sampleserver/tsql/Session.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "sampleserver/core/RowLimit.h"
-#include "sampleserver/core/Session.h"
+#include "sampleserver/tsql/RowLimit.h"
+#include "sampleserver/tsql/Session.h"
 #include "sampleserver/core/SqliteUtil.h"
 
 #include <sqlite3.h>

@@ -1,8 +1,8 @@
-#include "sampleserver/oracle/SqliteRun.h"
+#include "sampleserver/core/SqliteRun.h"
 
 #include <sqlite3.h>
 
-namespace oracle {
+namespace embedded {
 
 QString Run(sqlite3 *db, const QString &sql, const QVariantList &binds, QList<QVariantList> *rows)
 {
@@ -51,4 +51,4 @@ QString Run(sqlite3 *db, const QString &sql, const QVariantList &binds, QList<QV
     return err;
 }
 
-} // namespace oracle
+} // namespace embedded

@@ -6,10 +6,10 @@
 
 struct sqlite3;
 
-namespace oracle {
+namespace embedded {
 
 // "" or SQLite's error. Strings bind as text, byte arrays as blobs, null values as NULL, the rest as integers;
 // rows, when given, receives what the statement returns.
 QString Run(sqlite3 *db, const QString &sql, const QVariantList &binds = {}, QList<QVariantList> *rows = nullptr);
 
-} // namespace oracle
+} // namespace embedded
