@@ -96,11 +96,10 @@ TEST_F(OracleSampleCommands, ProcedureTextsByMarkAndOwner)
     for (const auto &c : cases)
         EXPECT_EQ(send(a, QStringLiteral("PROCEDURE:") + c.name), c.text) << c.name.toStdString();
 
-    // A view's text comes from ALL_VIEWS once ALL_SOURCE has none.
-    const QString view = send(a, QStringLiteral("PROCEDURE:HR.EMP_DETAILS_VIEW"));
-    // Lines as written; the server keeps a view's names in capitals.
-    EXPECT_TRUE(view.contains(QStringLiteral("FROM EMPLOYEES e, JOBS j, DEPARTMENTS d, REGIONS r\r\n"), Qt::CaseInsensitive))
-        << view.toStdString();
+    // A view's query comes from ALL_VIEWS once ALL_SOURCE has none.
+    const QString query = testsupport::oracleSampleViewQuery(QStringLiteral("HR"), QStringLiteral("EMP_DETAILS_VIEW"));
+    ASSERT_TRUE(query.contains(QStringLiteral("FROM EMPLOYEES e, JOBS j, DEPARTMENTS d, REGIONS r\r\n")));
+    EXPECT_EQ(send(a, QStringLiteral("PROCEDURE:HR.EMP_DETAILS_VIEW")), query);
 }
 
 TEST_F(OracleSampleCommands, TableDescribesItsFields)

@@ -72,6 +72,18 @@ QString oracleSampleUnit(const QString &owner, const QString &head)
     return script.mid(start, end - start).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 }
 
+QString oracleSampleViewQuery(const QString &owner, const QString &view)
+{
+    const QString script = oracleSampleScript(owner);
+    const QString head = QStringLiteral("CREATE OR REPLACE VIEW ") + view + QStringLiteral(" AS");
+    const qsizetype from = script.indexOf(head);
+    if (from < 0)
+        return QString();
+    const qsizetype start = from + head.size();
+    const qsizetype end = script.indexOf(QLatin1Char(';'), start);
+    return script.mid(start, end - start).trimmed().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
 std::unique_ptr<ado::Provider> openEmbedded(const QString &folder, const QString &database, QString *error)
 {
     auto p = makeEmbeddedProvider(folder);

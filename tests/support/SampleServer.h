@@ -25,6 +25,8 @@ QString oracleSampleScript(const QString &owner);
 // A PL/SQL unit of an owner's script as the dictionary keeps it: from its kind ("PACKAGE BODY ORDER_PKG") to the
 // line before its "/", with CR LF line ends as the catalogue routines hand texts back; "" when it is not there.
 QString oracleSampleUnit(const QString &owner, const QString &head);
+// A view's query in an owner's script, as Oracle keeps it: what follows "AS", up to its ";", with CR LF line ends.
+QString oracleSampleViewQuery(const QString &owner, const QString &view);
 
 // An embedded server on folder, opened on database; the error text when it does not open.
 std::unique_ptr<ado::Provider> openEmbedded(const QString &folder, const QString &database, QString *error);

@@ -20,7 +20,6 @@ using namespace RURereza;
 
 namespace {
 
-QString ownerScript(const QString &owner) { return testsupport::oracleSampleScript(owner); }
 QString unitText(const QString &owner, const QString &head) { return testsupport::oracleSampleUnit(owner, head); }
 
 class OracleSample : public ::testing::Test {
@@ -216,7 +215,7 @@ TEST_F(OracleSample, EveryProfileItemRunsOnTheSample)
         const QString error = conn.Errors();
         if (!c.waiting.isEmpty() && !error.isEmpty() &&
             error.contains(QRegularExpression(c.waitingError, QRegularExpression::CaseInsensitiveOption))) {
-            std::cout << "waiting for " << c.waiting.toStdString() << ": " << sql.toStdString() << "\n";
+            std::cout << "waiting for " << c.waiting.toStdString() << ": " << sql.simplified().toStdString() << "\n";
             continue;
         }
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
@@ -334,15 +333,12 @@ TEST_F(OracleSample, ObjectTextsByMarkAndOwner)
         EXPECT_EQ(CatalogResult, c.text) << c.name.toStdString();
     }
 
-    // A view has no source lines: its text comes from ALL_VIEWS, for its owner only.
-    const QString script = ownerScript(QStringLiteral("SALES"));
-    const qsizetype from = script.indexOf(QStringLiteral("SELECT o.ORDER_ID, o.CUSTOMER_ID"));
-    const QString query = script.mid(from, script.indexOf(QLatin1Char(';'), from) - from).replace(QStringLiteral("\n"), CRLF);
-    ASSERT_GT(from, 0);
+    // A view has no source lines: its query comes from ALL_VIEWS, for its owner only.
+    const QString query = testsupport::oracleSampleViewQuery(QStringLiteral("SALES"), QStringLiteral("ORDER_TOTALS"));
+    ASSERT_TRUE(query.startsWith(QStringLiteral("SELECT o.ORDER_ID")));
     QString error;
     ASSERT_TRUE(GetProcText(QStringLiteral("SALES.ORDER_TOTALS"), conn, QString(), &error)) << error.toStdString();
-    // Lines as written; the server keeps a view's names in capitals.
-    EXPECT_TRUE(CatalogResult.endsWith(query, Qt::CaseInsensitive)) << CatalogResult.toStdString();
+    EXPECT_EQ(CatalogResult, query);
     ASSERT_TRUE(GetProcText(QStringLiteral("HR.ORDER_TOTALS"), conn, QString(), &error)) << error.toStdString();
     EXPECT_EQ(CatalogResult, QString());
 }
