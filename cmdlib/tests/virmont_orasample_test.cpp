@@ -81,16 +81,10 @@ TEST_F(OracleSampleCommands, ProcedureTextsByMarkAndOwner)
     const QString body = testsupport::oracleSampleUnit(QStringLiteral("SALES"), QStringLiteral("PACKAGE BODY ORDER_PKG"));
     ASSERT_FALSE(spec.isEmpty());
     ASSERT_FALSE(body.isEmpty());
-    const struct {
-        QString name;
-        QString text;
-    } cases[] = {
-        {"pb() SALES.  ORDER_PKG", body},
-        {"p() ORDER_PKG", spec},
+    QList<testsupport::NamedText> cases = testsupport::oracleSampleTextCases();
+    // The library's FixDots also takes a single blank after the point.
+    cases += {
         {"SALES. ORDER_PKG", spec + body},
-        {"HR.ORDER_PKG", ""},
-        {"f() HR.GET_DEPT_NAME", testsupport::oracleSampleUnit(QStringLiteral("HR"), QStringLiteral("FUNCTION GET_DEPT_NAME"))},
-        {"tb() ADDRESS_T", testsupport::oracleSampleUnit(QStringLiteral("HR"), QStringLiteral("TYPE BODY ADDRESS_T"))},
         {"CUSTOMERS_BIU", testsupport::oracleSampleUnit(QStringLiteral("SALES"), QStringLiteral("TRIGGER CUSTOMERS_BIU"))},
     };
     for (const auto &c : cases)

@@ -72,6 +72,24 @@ QString oracleSampleUnit(const QString &owner, const QString &head)
     return script.mid(start, end - start).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 }
 
+QList<NamedText> oracleSampleTextCases()
+{
+    const QString sales = QStringLiteral("SALES");
+    const QString hr = QStringLiteral("HR");
+    const QString spec = oracleSampleUnit(sales, QStringLiteral("PACKAGE ORDER_PKG"));
+    const QString body = oracleSampleUnit(sales, QStringLiteral("PACKAGE BODY ORDER_PKG"));
+    return {
+        {QStringLiteral("pb() SALES.  ORDER_PKG"), body},
+        {QStringLiteral("p() ORDER_PKG"), spec},
+        {QStringLiteral("ORDER_PKG"), spec + body},
+        {QStringLiteral("SALES.ORDER_PKG"), spec + body},
+        {QStringLiteral("HR.ORDER_PKG"), QString()},
+        {QStringLiteral("f() HR.GET_DEPT_NAME"), oracleSampleUnit(hr, QStringLiteral("FUNCTION GET_DEPT_NAME"))},
+        {QStringLiteral("tb() ADDRESS_T"), oracleSampleUnit(hr, QStringLiteral("TYPE BODY ADDRESS_T"))},
+        {QStringLiteral("ORDERS_BI"), oracleSampleUnit(sales, QStringLiteral("TRIGGER ORDERS_BI"))},
+    };
+}
+
 QString oracleSampleViewQuery(const QString &owner, const QString &view)
 {
     const QString script = oracleSampleScript(owner);

@@ -25,6 +25,16 @@ QString oracleSampleScript(const QString &owner);
 // A PL/SQL unit of an owner's script as the dictionary keeps it: from its kind ("PACKAGE BODY ORDER_PKG") to the
 // line before its "/", with CR LF line ends as the catalogue routines hand texts back; "" when it is not there.
 QString oracleSampleUnit(const QString &owner, const QString &head);
+// An object name as the workbench hands it to the catalogue (type mark, owner, the lists' ".  ") and the source
+// text that comes back for it.
+struct NamedText {
+    QString name;
+    QString text;
+};
+// The names both catalogue layers take alike on the Oracle sample: the package ORDER_PKG by its marks, with and
+// without its owner and under the wrong one, a function, an object type's body and a trigger.
+QList<NamedText> oracleSampleTextCases();
+
 // A view's query in an owner's script, as Oracle keeps it: what follows "AS", up to its ";", with CR LF line ends.
 QString oracleSampleViewQuery(const QString &owner, const QString &view);
 

@@ -308,21 +308,11 @@ TEST_F(OracleSample, ObjectTextsByMarkAndOwner)
     ASSERT_TRUE(body.contains(QStringLiteral("VALUES (PAYMENTS_SEQ.NEXTVAL, p_order_id, SYSDATE, p_amount);")));
     ASSERT_GT(body.count(CRLF), 40);
 
-    const struct {
-        QString name;
-        QString text;
-    } cases[] = {
-        {"pb() SALES.  ORDER_PKG", body},
-        {"p() ORDER_PKG", spec},
-        {"ORDER_PKG", spec + body},
-        {"SALES.ORDER_PKG", spec + body},
-        {"HR.ORDER_PKG", ""},
-        {"f() HR.GET_DEPT_NAME", function},
+    QList<testsupport::NamedText> cases = testsupport::oracleSampleTextCases();
+    cases += {
         {"pf() GET_DEPT_NAME", function},
         {"t() ADDRESS_T", unitText(QStringLiteral("HR"), QStringLiteral("TYPE ADDRESS_T"))},
-        {"tb() HR.ADDRESS_T", unitText(QStringLiteral("HR"), QStringLiteral("TYPE BODY ADDRESS_T"))},
         {"NEW_ORDER", unitText(QStringLiteral("SALES"), QStringLiteral("PROCEDURE NEW_ORDER"))},
-        {"ORDERS_BI", unitText(QStringLiteral("SALES"), QStringLiteral("TRIGGER ORDERS_BI"))},
         {"pf() ORDER_TOTALS", ""},
         {QChar(1) + QStringLiteral("pb() ORDER_PKG"), firstLines(body, 40)},
         {QChar(1) + QStringLiteral("p() ORDER_PKG"), spec},
