@@ -151,14 +151,16 @@ QStringList Dictionary::views() const
     return out;
 }
 
-QString Dictionary::constraintName(const QString &schema, const Constraint &c)
+QString Dictionary::constraintName(const QString &, const Constraint &c)
 {
     if (!c.name.isEmpty())
         return c.name;
-    // SYS_C and seven digits, the next free in the owner.
-    const qint64 last = scalar(m_db, QStringLiteral("SELECT MAX(CAST(substr(CONSTRAINT_NAME, 6) AS INTEGER)) FROM %1 "
-                                                    "WHERE CONSTRAINT_NAME GLOB 'SYS_C[0-9]*'").arg(table(schema, kConstraints)),
-                               {}).toLongLong();
+    // SYS_C and seven digits, the next free in the whole server, as Oracle's are.
+    qint64 last = 0;
+    for (const QString &schema : m_schemas)
+        last = qMax(last, scalar(m_db, QStringLiteral("SELECT MAX(CAST(substr(CONSTRAINT_NAME, 6) AS INTEGER)) FROM %1 "
+                                                      "WHERE CONSTRAINT_NAME GLOB 'SYS_C[0-9]*'").arg(table(schema, kConstraints)),
+                                  {}).toLongLong());
     return QStringLiteral("SYS_C%1").arg(last + 1, 7, 10, QLatin1Char('0'));
 }
 

@@ -115,7 +115,7 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(m_db, 5000);
         if (!oracle::RegisterFunctions(m_db) || !oracle::RegisterRownum(m_db, &m_rownum) ||
-            sqlite3_create_function(m_db, "NEXTVAL", 2, SQLITE_UTF8, this, &OracleProvider::nextval, nullptr,
+            sqlite3_create_function(m_db, "NEXTVAL", 3, SQLITE_UTF8, this, &OracleProvider::nextval, nullptr,
                                     nullptr) != SQLITE_OK ||
             sqlite3_create_function(m_db, "CURRVAL", 2, SQLITE_UTF8, this, &OracleProvider::currval, nullptr,
                                     nullptr) != SQLITE_OK) {
@@ -173,6 +173,7 @@ public:
         }
         for (const QString &statement : oracle::SplitStatements(commandText)) {
             m_rownum.taken.clear();
+            m_nextCalls.clear();
             // A PL/SQL unit is kept as written; the rest is put into words SQLite runs.
             const QString sql = oracle::IsPlsqlUnit(statement) ? statement : rewrite(statement);
             m_original = statement;
@@ -230,24 +231,10 @@ private:
     // Runs one statement with bound values; "" or the error.
     QString run(const QString &sql, const QVariantList &binds, qint64 *value = nullptr)
     {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-            return sqliteError(m_db);
-        for (int i = 0; i < binds.size(); ++i) {
-            if (binds[i].typeId() == QMetaType::QString) {
-                const QByteArray t = binds[i].toString().toUtf8();
-                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_int64(st, i + 1, binds[i].toLongLong());
-            }
-        }
-        int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW && value)
-            *value = sqlite3_column_int64(st, 0);
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(st);
-        const QString err = rc == SQLITE_DONE ? QString() : sqliteError(m_db);
-        sqlite3_finalize(st);
+        QList<QVariantList> rows;
+        const QString err = embedded::Run(m_db, sql, binds, value ? &rows : nullptr);
+        if (value && !rows.isEmpty() && !rows[0].isEmpty())
+            *value = rows[0][0].toLongLong();
         return err;
     }
 
@@ -256,11 +243,19 @@ private:
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)));
     }
 
+    // NEXTVAL(owner, name, n): a statement naming NEXTVAL of a sequence n times makes n calls a row, and the row
+    // gets one number: the first of its calls takes it, the others repeat it.
     static void nextval(sqlite3_context *ctx, int, sqlite3_value **argv)
     {
         auto *self = static_cast<OracleProvider *>(sqlite3_user_data(ctx));
         const QString owner = argText(argv[0]).isEmpty() ? self->m_owner : argText(argv[0]);
         const QString name = argText(argv[1]);
+        const QString key = owner + QLatin1Char('.') + name;
+        const qint64 perRow = qMax<qint64>(1, sqlite3_value_int64(argv[2]));
+        if (self->m_nextCalls[key]++ % perRow != 0 && self->m_currval.contains(key)) {
+            sqlite3_result_int64(ctx, self->m_currval.value(key));
+            return;
+        }
         const QString schema = self->schemaOf(owner);
         qint64 value = 0;
         const QString err = schema.isEmpty() ? QStringLiteral("ORA-02289: sequence does not exist")
@@ -272,7 +267,7 @@ private:
             sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
             return;
         }
-        self->m_currval.insert(owner + QLatin1Char('.') + name, value);
+        self->m_currval.insert(key, value);
         sqlite3_result_int64(ctx, value);
     }
 
@@ -528,6 +523,7 @@ private:
     QString m_owner;
     std::unique_ptr<oracle::Dictionary> m_dictionary;
     QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
+    QHash<QString, qint64> m_nextCalls;  // "OWNER.SEQ" → the NEXTVAL calls of the running statement
     oracle::RownumCounters m_rownum;
     QString m_original;  // the running statement as it was written
     sqlite3 *m_db = nullptr;

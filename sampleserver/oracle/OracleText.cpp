@@ -2,6 +2,7 @@
 #include "sampleserver/oracle/OracleDdl.h"
 #include "sampleserver/oracle/OracleTokens.h"
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 
@@ -111,33 +112,60 @@ QStringList SplitStatements(const QString &script)
 QString RewriteStatement(const QString &statement)
 {
     const Tokens t(statement);
-    QString out;
-    out.reserve(statement.size() + 8);
     auto isName = [&](qsizetype i) {
         return i < t.size() && (t[i].kind == Token::Word || t[i].kind == Token::QuotedName);
     };
+    // A chain of names joined by dots with nothing between, from i: name, owner.name or owner.sequence.NEXTVAL;
+    // past its end.
+    auto chainAt = [&](qsizetype i, QList<qsizetype> *chain) {
+        qsizetype j = i + 1;
+        *chain = {i};
+        while (t.isSymbol(j, QLatin1StringView(".")) && isName(j + 1)) {
+            *chain << j + 1;
+            j += 2;
+        }
+        return j;
+    };
+    auto literal = [&](qsizetype k) { return NameOf(t.text(k)).replace(QLatin1Char('\''), QLatin1String("''")); };
+    // The sequence a chain calls ("owner", "name", NEXTVAL or CURRVAL); false when it calls none.
+    auto sequenceCall = [&](const QList<qsizetype> &chain, QString *owner, QString *name, QString *call) {
+        const qsizetype last = chain.last();
+        if ((chain.size() != 2 && chain.size() != 3) ||
+            !(t.isWord(last, QLatin1StringView("NEXTVAL")) || t.isWord(last, QLatin1StringView("CURRVAL"))))
+            return false;
+        *owner = chain.size() == 3 ? literal(chain[0]) : QString();
+        *name = literal(chain[chain.size() - 2]);
+        *call = t.text(last).toString().toUpper();
+        return true;
+    };
+    // NEXTVAL gives one number a row however often the row names it: each call knows how many the statement makes.
+    QHash<QString, int> nextCalls;
+    QList<qsizetype> chain;
+    QString owner, name, call;
+    for (qsizetype i = 0; i < t.size();) {
+        if (!isName(i) || t.isSymbol(i - 1, QLatin1StringView("."))) {
+            ++i;
+            continue;
+        }
+        i = chainAt(i, &chain);
+        if (sequenceCall(chain, &owner, &name, &call) && call == QLatin1String("NEXTVAL"))
+            ++nextCalls[owner + QLatin1Char('.') + name];
+    }
+    QString out;
+    out.reserve(statement.size() + 8);
     for (qsizetype i = 0; i < t.size();) {
         if (!isName(i) || t.isSymbol(i - 1, QLatin1StringView("."))) {
             out += t.text(i++);
             continue;
         }
-        // A chain of names joined by dots with nothing between: name, owner.name or owner.sequence.NEXTVAL.
-        qsizetype j = i + 1;
-        QList<qsizetype> chain{i};
-        while (t.isSymbol(j, QLatin1StringView(".")) && isName(j + 1)) {
-            chain << j + 1;
-            j += 2;
-        }
-        const qsizetype last = chain.last();
-        const bool sequenceCall = (chain.size() == 2 || chain.size() == 3) &&
-                                  (t.isWord(last, QLatin1StringView("NEXTVAL")) || t.isWord(last, QLatin1StringView("CURRVAL")));
-        auto literal = [&](qsizetype k) { return NameOf(t.text(k)).replace(QLatin1Char('\''), QLatin1String("''")); };
-        if (sequenceCall)
-            out += QStringLiteral("%1('%2', '%3')")
-                       .arg(t.text(last).toString().toUpper(), chain.size() == 3 ? literal(chain[0]) : QString(),
-                            literal(chain[chain.size() - 2]));
+        const qsizetype j = chainAt(i, &chain);
+        if (sequenceCall(chain, &owner, &name, &call) && call == QLatin1String("NEXTVAL"))
+            out += QStringLiteral("NEXTVAL('%1', '%2', %3)").arg(owner, name).arg(nextCalls.value(owner + QLatin1Char('.') + name));
+        else if (sequenceCall(chain, &owner, &name, &call))
+            out += QStringLiteral("CURRVAL('%1', '%2')").arg(owner, name);
         else if (chain.size() == 1 && t.isWord(i, QLatin1StringView("SYSDATE")))
-            out += QLatin1String("SYSDATE()");
+            // SQLite takes a call as a column's default only in parentheses.
+            out += t.isWord(t.previous(i), QLatin1StringView("DEFAULT")) ? QLatin1String("(SYSDATE())") : QLatin1String("SYSDATE()");
         else
             out += t.span(i, j);
         i = j;

@@ -14,7 +14,8 @@ QStringList SplitStatements(const QString &script);
 bool IsPlsqlUnit(QStringView statementStart);
 
 // The statement with SYSDATE and [owner.]sequence.NEXTVAL / CURRVAL (bare words outside strings, quoted names and
-// comments) written as the calls the engine registers: SYSDATE(), NEXTVAL('OWNER', 'SEQ') with '' for no owner.
+// comments) written as the calls the engine registers: SYSDATE(), NEXTVAL('OWNER', 'SEQ', n) with '' for no owner
+// and n the number of times the statement names that NEXTVAL, CURRVAL('OWNER', 'SEQ').
 QString RewriteStatement(const QString &statement);
 
 } // namespace oracle

@@ -49,6 +49,11 @@ TEST_F(OracleServer, FunctionsAnswerAsOracleDocumentsThem)
         EXPECT_EQ(value(QString::fromUtf8(c.sql)).toStdString(), c.expected) << c.sql;
     EXPECT_EQ(value(QStringLiteral("SELECT SYSDATE FROM DUAL")).left(10).toStdString(),
               QDate::currentDate().toString(Qt::ISODate).toStdString());
+    // SYSDATE as a column's default.
+    conn.Execute(QStringLiteral("CREATE TABLE STAMPED (A NUMBER, D DATE DEFAULT SYSDATE);\nINSERT INTO STAMPED (A) VALUES (1)"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT TO_CHAR(D, 'YYYY-MM-DD') FROM STAMPED")).toStdString(),
+              QDate::currentDate().toString(Qt::ISODate).toStdString());
 }
 
 TEST_F(OracleServer, OwnersAreSchemasAndQuotedNamesStayNames)
@@ -250,7 +255,7 @@ TEST(OracleScript, SysdateAndSequenceCallsAreRewrittenOnlyAsBareWords)
                                                       "FROM T -- SYSDATE")),
               QStringLiteral("SELECT SYSDATE(), 'SYSDATE', \"SYSDATE\", T.SYSDATE, SYSDATE_X FROM T -- SYSDATE"));
     EXPECT_EQ(oracle::RewriteStatement(QStringLiteral("SELECT s.nextval, hr.s.CurrVal, a.b.c.NEXTVAL, T.COL FROM T")),
-              QStringLiteral("SELECT NEXTVAL('', 'S'), CURRVAL('HR', 'S'), a.b.c.NEXTVAL, T.COL FROM T"));
+              QStringLiteral("SELECT NEXTVAL('', 'S', 1), CURRVAL('HR', 'S'), a.b.c.NEXTVAL, T.COL FROM T"));
 }
 
 TEST(OracleScript, LongAndOddInputStaysLinear)

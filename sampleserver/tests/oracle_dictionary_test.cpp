@@ -2,6 +2,7 @@
 // triggers' heads, and the arguments of procedures, functions and packages, kept as objects change.
 #include "sampleserver/tests/oracle_fixture.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,6 +178,34 @@ TEST_F(OracleKeys, ArgumentsComeFromSpecifications)
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("ORA-04043: object NOSUCH does not exist"))) << conn.Errors().toStdString();
     ok(QStringLiteral("DROP FUNCTION NAME_OF"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_ARGUMENTS")), QStringLiteral("0"));
+}
+
+TEST_F(OracleKeys, TheWorkbenchDictionaryQueriesAreAnswered)
+{
+    ok(QStringLiteral("CREATE SEQUENCE EMP_SEQ START WITH 10 MAXVALUE 99 CYCLE;\n"
+                      "CREATE OR REPLACE TRIGGER EMP_TRG BEFORE INSERT ON EMP FOR EACH ROW\nBEGIN\n  NULL;\nEND;\n/\n"));
+    // The explorer's indexes, dependencies, sequence and trigger lists, and the shell's trigger text, as it sends them.
+    // System names are unique in the whole server, so that a join on the name alone finds one constraint.
+    const QString indexes =
+        rows(QStringLiteral("SELECT acl.CONSTRAINT_NAME,acl.COLUMN_NAME||'  '||decode(ac.CONSTRAINT_TYPE,'P','Primary "
+                            "Key','R','FKey','U','Unique','C','Check',ac.CONSTRAINT_TYPE),acl.OWNER,acl.POSITION From "
+                            "all_CONSTRAINTS ac,ALL_CONS_COLUMNS acl  where acl.TABLE_NAME='DEPT' and "
+                            "acl.CONSTRAINT_NAME=ac.CONSTRAINT_NAME order by acl.COLUMN_NAME"));
+    QStringList found = QString(indexes).replace(QRegularExpression(QStringLiteral("SYS_C\\d{7}")), QStringLiteral("SYS_C#"))
+                            .split(QLatin1Char(';'));
+    found.sort();  // the two of DNAME come in either order
+    EXPECT_EQ(found, QStringList({"PK_DEPT|DEPTNO  Primary Key|SCOTT|1", "SYS_C#|DNAME  Check|SCOTT|NULL",
+                                  "SYS_C#|DNAME  Unique|SCOTT|1", "UK_LOC|LOC  Unique|SCOTT|1"}));
+    expectRows({
+        {"Select TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT From ALL_TRIGGERS Where TABLE_NAME='EMP'",
+         "EMP_TRG|BEFORE EACH ROW|INSERT"},
+        {"Select TRIGGERING_EVENT,TABLE_NAME,TRIGGER_NAME From ALL_TRIGGERS where OWNER='SCOTT'", "INSERT|EMP|EMP_TRG"},
+        {"Select DESCRIPTION,TRIGGER_BODY from ALL_TRIGGERS where TRIGGER_NAME='EMP_TRG'  and OWNER='SCOTT'",
+         "EMP_TRG BEFORE INSERT ON EMP FOR EACH ROW|BEGIN\n  NULL;\nEND;"},
+        {"Select  SEQUENCE_OWNER||'.'||SEQUENCE_NAME,MIN_VALUE,MAX_VALUE,INCREMENT_BY,CYCLE_FLAG,ORDER_FLAG,CACHE_SIZE,"
+         "LAST_NUMBER from ALL_SEQUENCES where SEQUENCE_NAME='EMP_SEQ' and SEQUENCE_OWNER='SCOTT'",
+         "SCOTT.EMP_SEQ|1|99|1|Y|N|0|10"},
+    });
 }
 
 TEST_F(OracleKeys, ViewsShowTheirQueriesAsWritten)

@@ -3,6 +3,8 @@
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/tests/oracle_fixture.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,9 +135,14 @@ TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
     EXPECT_EQ(next("DOWN"), QStringLiteral("5"));
     EXPECT_EQ(next("DOWN"), QStringLiteral("0"));
     EXPECT_TRUE(next("DOWN").contains(QStringLiteral("ORA-08004"))) << next("DOWN").toStdString();
-    EXPECT_EQ(next("UPTO"), QStringLiteral("1"));
+    // One number a row, however often the row names NEXTVAL.
+    EXPECT_EQ(rows(QStringLiteral("SELECT UPTO.NEXTVAL, UPTO.NEXTVAL + 10, UPTO.CURRVAL FROM DUAL")), QStringLiteral("1|11|1"));
     EXPECT_EQ(next("UPTO"), QStringLiteral("2"));
     EXPECT_TRUE(next("UPTO").contains(QStringLiteral("ORA-08004: sequence UPTO.NEXTVAL exceeds MAXVALUE")));
+    ok(QStringLiteral("CREATE TABLE PAIRS (A NUMBER, B NUMBER);\nINSERT INTO PAIRS SELECT CYC.NEXTVAL, CYC.NEXTVAL FROM "
+                      "(SELECT 1 FROM DUAL UNION ALL SELECT 2 FROM DUAL)"));
+    // 5, then past MAXVALUE 6 round to MINVALUE.
+    EXPECT_EQ(rows(QStringLiteral("SELECT A, B FROM PAIRS ORDER BY A")), QStringLiteral("1|1;5|5"));
     // ALTER: a new step goes from the value handed out last; a higher MAXVALUE and CYCLE let it go on.
     ok(QStringLiteral("ALTER SEQUENCE UPTO INCREMENT BY 10 MAXVALUE 25 CYCLE"));
     EXPECT_EQ(next("UPTO"), QStringLiteral("12"));
@@ -158,7 +165,7 @@ TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
         {"CREATE SEQUENCE BAD7 MAXVALUE", "ORA-00933"},
         {"ALTER SEQUENCE CYC START WITH 1", "ORA-02283"},
         {"ALTER SEQUENCE CYC", "ORA-02286"},
-        {"ALTER SEQUENCE CYC MAXVALUE 2", "ORA-04009"},
+        {"ALTER SEQUENCE CYC MINVALUE 4", "ORA-04007"},  // 1 was handed out last
         {"CREATE SEQUENCE BAD8 INCREMENT BY -1 START WITH 5 MINVALUE 0", "ORA-04004"},  // descending: MAXVALUE -1
         {"ALTER SEQUENCE NOSUCH INCREMENT BY 2", "ORA-02289"},
         {"DROP SEQUENCE CYC CASCADE", "ORA-00933"},
@@ -170,6 +177,33 @@ TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
     EXPECT_EQ(value(QStringLiteral("SELECT SEQUENCE_NAME FROM USER_SEQUENCES WHERE LAST_NUMBER = 7")),
               QStringLiteral("Mixed Seq"));
     ok(QStringLiteral("DROP SEQUENCE \"Mixed Seq\""));
+}
+
+TEST(OracleSequenceFile, OlderSequenceTableIsBroughtUpToDate)
+{
+    // A file written before sequences kept their bounds: three columns.
+    const QString folder = ProgramFolder::path() + QStringLiteral("/Data/OraOld");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(folder + QStringLiteral("/SCOTT.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE \"TALVO$SEQUENCES\" (SEQUENCE_NAME TEXT PRIMARY KEY, NEXT_NUMBER "
+                                          "INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"TALVO$SEQUENCES\" VALUES ('OLD_SEQ', 40, 5)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    ado::Connection conn;
+    ASSERT_TRUE(conn.Open(QStringLiteral("Provider=MSDAORA;Data Source=OraOld;User ID=SCOTT"))) << conn.Errors().toStdString();
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT OLD_SEQ.NEXTVAL FROM DUAL"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(rs.Fields()[0].Value().toInt(), 40);
+    rs = conn.Execute(QStringLiteral("SELECT CYCLE_FLAG || ' ' || MIN_VALUE || ' ' || LAST_NUMBER FROM USER_SEQUENCES"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(rs.Fields()[0].Value().toString(), QStringLiteral("N 1 45"));
 }
 
 TEST(OracleRewrite, ChainsAndBlocksAreFoundInOddText)
