@@ -265,6 +265,14 @@ QString EmbeddedServerFolder(const QString &dataSource)
     return {};
 }
 
+bool IsOracleServerFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files);
+    return !files.isEmpty() && !files.contains(QStringLiteral("master.db"), Qt::CaseInsensitive);
+}
+
 ProviderKind ProviderKindFor(const ConnectionParams &params)
 {
     const QString prov = params.provider.trimmed();

@@ -39,6 +39,9 @@ enum class ProviderKind { Embedded, EmbeddedOracle, SqlServerOdbc, OracleOdbc, U
 // <program folder>/Data/ (any case). "" when it does not (paths and "." or ".." never match).
 QString EmbeddedServerFolder(const QString &dataSource);
 
+// Whether an embedded server folder is an Oracle one: it holds database files, one per owner, and no master.db.
+bool IsOracleServerFolder(const QString &folder);
+
 // Which provider serves these parameters: an embedded server (the Oracle one for MSDAORA…, else the T-SQL one),
 // else SQLOLEDB… and MSDAORA… through ODBC.
 ProviderKind ProviderKindFor(const ConnectionParams &params);

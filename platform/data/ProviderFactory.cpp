@@ -65,6 +65,14 @@ ProviderChoice MakeProvider(const ConnectionParams &params, int connectTimeout)
     case ProviderKind::EmbeddedOracle: {
         const bool oracle = ProviderKindFor(params) == ProviderKind::EmbeddedOracle;
         const QString folder = EmbeddedServerFolder(params.dataSource);
+        // The T-SQL server would make an Oracle server's folder its own (a master database, its owners as
+        // databases): it is refused, and the folder stays as it is.
+        if (!oracle && IsOracleServerFolder(folder)) {
+            c.error = QStringLiteral("%1 is an embedded Oracle server: connect to it with Provider=MSDAORA and the "
+                                     "owner as User ID.")
+                          .arg(params.dataSource.trimmed());
+            return c;
+        }
         c.provider = loadEmbeddedProvider(oracle ? "talvoOracleSampleServerProvider" : "talvoSampleServerProvider",
                                           folder, &c.error);
         c.description = (oracle ? QStringLiteral("Embedded Oracle server %1") : QStringLiteral("Embedded server %1"))

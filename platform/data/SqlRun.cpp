@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <charconv>
-#include <QDir>
 #include <QFileInfo>
 
 namespace ado {
@@ -632,19 +631,9 @@ bool ParseSqlRunArgs(const QStringList &args, SqlRunOptions *options, QString *e
     return true;
 }
 
-// An embedded server folder holding database files but no master database is an Oracle one: its files are owners.
-static bool isOracleSampleServer(const QString &server)
-{
-    const QString folder = EmbeddedServerFolder(server);
-    if (folder.isEmpty())
-        return false;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files);
-    return !files.isEmpty() && !files.contains(QStringLiteral("master.db"), Qt::CaseInsensitive);
-}
-
 QString SqlRunConnectionString(const SqlRunOptions &options)
 {
-    const QString provider = isOracleSampleServer(options.server) ? QStringLiteral("MSDAORA") : QStringLiteral("SQLOLEDB.1");
+    const QString provider = IsOracleServerFolder(EmbeddedServerFolder(options.server)) ? QStringLiteral("MSDAORA") : QStringLiteral("SQLOLEDB.1");
     QString s = QStringLiteral("Provider=") + provider + QStringLiteral(";Data Source=") +
                 QuoteConnectionValue(options.server.trimmed()) + QLatin1Char(';');
     if (!options.database.trimmed().isEmpty())

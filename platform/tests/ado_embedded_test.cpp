@@ -2,6 +2,7 @@
 // and several result sets, the current database, and the sqlrun tool on a real server folder.
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
+#include "tests/support/SampleServer.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -245,4 +246,25 @@ TEST_F(AdoEmbedded, ResultsBeforeAnErrorAreKept)
     // A batch that failed before any result has nothing to open.
     EXPECT_EQ(conn.Execute("SELECT * FROM Nowhere").State(), adStateClosed);
     EXPECT_EQ(conn.Errors(), "Invalid object name 'Nowhere'.");
+}
+
+// A folder of owner files is an Oracle server: the T-SQL server does not take it over (a master database, its
+// owners as databases), so a connection that names the wrong provider fails and leaves the folder as it was.
+TEST(AdoEmbeddedOracleFolder, OnlyTheOracleProviderOpensIt)
+{
+    const QString server = testsupport::freshOracleSampleServer();
+    ASSERT_FALSE(server.isEmpty());
+    const QDir folder(ProgramFolder::path() + QStringLiteral("/Data/") + server);
+    const QStringList before = folder.entryList(QDir::Files, QDir::Name);
+
+    Connection tsql;
+    EXPECT_FALSE(tsql.Open(QStringLiteral("Provider=SQLOLEDB.1;Data Source=%1;Initial Catalog=SALES").arg(server)));
+    EXPECT_TRUE(tsql.Errors().contains(QStringLiteral("is an embedded Oracle server"))) << tsql.Errors().toStdString();
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name), before);
+
+    Connection oracle;
+    ASSERT_TRUE(oracle.Open(testsupport::oracleConnectString(server))) << oracle.Errors().toStdString();
+    Recordset rs = oracle.Execute(QStringLiteral("select count(*) from ORDERS"));
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 2000);
 }

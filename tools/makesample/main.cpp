@@ -1,6 +1,10 @@
-// Build-time loader of the sample server: runs a T-SQL script through the embedded server into a fresh
-// server folder, then puts the finished database files in place. A failed load leaves the old files alone.
+// Build-time loader of the sample servers: runs scripts through the embedded server into a fresh server folder,
+// then puts the finished database files in place. A failed load leaves the old files alone.
+//   makesample <server folder> <script.sql>                 the T-SQL server: one script of GO batches
+//   makesample --oracle <server folder> <OWNER.sql>...       the Oracle one: each script run as the owner it names
 #include "sampleserver/core/EmbeddedProvider.h"
+#include "sampleserver/oracle/OracleProvider.h"
+#include "sampleserver/oracle/OracleText.h"
 #include "sampleserver/tsql/TsqlLexer.h"
 
 #include <QCoreApplication>
@@ -9,55 +13,112 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace {
+
+bool readScript(const QString &path, QString *text)
+{
+    QFile script(path);
+    if (!script.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "makesample: cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    *text = QString::fromUtf8(script.readAll());
+    return true;
+}
+
+// The batches of a T-SQL script, each run on its own, so that a failure names the line where its batch starts.
+int loadTsql(const QString &work, const QString &path)
+{
+    QString text;
+    if (!readScript(path, &text))
+        return 1;
+    auto provider = makeEmbeddedProvider(work);
+    const QString err = provider->open(ado::ConnectionParams{});
+    if (!err.isEmpty()) {
+        std::fprintf(stderr, "makesample: %s\n", qPrintable(err));
+        return 1;
+    }
+    QList<embedded::Batch> batches;
+    try {
+        batches = embedded::splitBatches(text, embedded::lexTsql(text));
+    } catch (const embedded::SqlError &e) {
+        std::fprintf(stderr, "%s:%d: %s\n", qPrintable(path), e.line, qPrintable(e.message));
+        return 1;
+    }
+    for (const auto &b : batches) {
+        const ado::ExecResult r = provider->execute(text.mid(b.textBegin, b.textEnd - b.textBegin), 0);
+        if (!r.error.isEmpty()) {
+            std::fprintf(stderr, "%s:%d: %s\n", qPrintable(path), b.firstLine, qPrintable(r.error));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Each script's owner file is made first, so that every owner exists while any script runs; then each script
+// runs as its owner, statement by statement. Lines end in LF, as an Oracle client sends them, so the stored
+// PL/SQL texts read as the server's own.
+int loadOracle(const QString &work, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        QFile owner(QDir(work).filePath(QFileInfo(path).completeBaseName().toUpper() + QStringLiteral(".db")));
+        if (!owner.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "makesample: cannot create %s\n", qPrintable(owner.fileName()));
+            return 1;
+        }
+    }
+    for (const QString &path : paths) {
+        QString text;
+        if (!readScript(path, &text))
+            return 1;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        auto provider = makeOracleProvider(work);
+        ado::ConnectionParams params;
+        params.userId = QFileInfo(path).completeBaseName().toUpper();
+        const QString err = provider->open(params);
+        if (!err.isEmpty()) {
+            std::fprintf(stderr, "makesample: %s: %s\n", qPrintable(params.userId), qPrintable(err));
+            return 1;
+        }
+        qsizetype from = 0;
+        for (const QString &statement : oracle::SplitStatements(text)) {
+            const qsizetype at = text.indexOf(statement, from);
+            if (at >= 0)
+                from = at + statement.size();
+            const ado::ExecResult r = provider->execute(statement, 0);
+            if (!r.error.isEmpty()) {
+                const int line = int(QStringView(text).left(qMax<qsizetype>(at, 0)).count(QLatin1Char('\n'))) + 1;
+                std::fprintf(stderr, "%s:%d: %s\n", qPrintable(path), line, qPrintable(r.error));
+                return 1;
+            }
+        }
+        provider->close();
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: makesample <server folder> <script.sql>\n");
+    QStringList args = app.arguments().mid(1);
+    const bool oracle = !args.isEmpty() && args.first() == QLatin1String("--oracle");
+    if (oracle)
+        args.removeFirst();
+    if (oracle ? args.size() < 2 : args.size() != 2) {
+        std::fprintf(stderr, "usage: makesample <server folder> <script.sql>\n"
+                             "       makesample --oracle <server folder> <OWNER.sql>...\n");
         return 2;
     }
-    const QString target = QDir(args[1]).absolutePath();
-    QFile script(args[2]);
-    if (!script.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "makesample: cannot read %s\n", qPrintable(args[2]));
-        return 1;
-    }
-    const QString text = QString::fromUtf8(script.readAll());
+    const QString target = QDir(args.takeFirst()).absolutePath();
     const QString work = target + QStringLiteral(".loading");
     QDir(work).removeRecursively();
     if (!QDir().mkpath(work)) {
         std::fprintf(stderr, "makesample: cannot create %s\n", qPrintable(work));
         return 1;
     }
-    int rc = 0;
-    {
-        auto provider = makeEmbeddedProvider(work);
-        const QString err = provider->open(ado::ConnectionParams{});
-        if (!err.isEmpty()) {
-            std::fprintf(stderr, "makesample: %s\n", qPrintable(err));
-            return 1;
-        }
-        // Batch by batch, so that a failure names the line where its batch starts.
-        QList<embedded::Token> tokens;
-        QList<embedded::Batch> batches;
-        try {
-            tokens = embedded::lexTsql(text);
-            batches = embedded::splitBatches(text, tokens);
-        } catch (const embedded::SqlError &e) {
-            std::fprintf(stderr, "%s:%d: %s\n", qPrintable(args[2]), e.line, qPrintable(e.message));
-            return 1;
-        }
-        for (const auto &b : batches) {
-            const ado::ExecResult r = provider->execute(text.mid(b.textBegin, b.textEnd - b.textBegin), 0);
-            if (!r.error.isEmpty()) {
-                std::fprintf(stderr, "%s:%d: %s\n", qPrintable(args[2]), b.firstLine, qPrintable(r.error));
-                rc = 1;
-                break;
-            }
-        }
-        provider->close();
-    }
+    int rc = oracle ? loadOracle(work, args) : loadTsql(work, args.first());
     if (rc != 0) {
         QDir(work).removeRecursively();
         return rc;

@@ -274,7 +274,9 @@ void ucExplore::ConnectOnShow()
             tmr->start();
         }
         if (Len(StartProfile) > 1) {
+            // Taken before it is used: a Chr(3) name reconnects, and the new connection must not find it again.
             QString name = StartProfile;
+            StartProfile.clear();
             FindObject(name);
         }
     }

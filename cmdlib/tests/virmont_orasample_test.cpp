@@ -1,0 +1,110 @@
+// The catalogue and record-set words on a fresh copy of the Oracle sample server ORASAMPLE through the shipped
+// ORACLE profile: owners in front of names, the package and type marks, package texts by mark and owner.
+#include "cmdlib/clsAction.h"
+#include "cmdlib/tests/virmont_test_support.h"
+#include "platform/ProgramFolder.h"
+#include "platform/modal/Modal.h"
+#include "tests/support/SampleServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace virmont;
+
+namespace {
+
+class OracleSampleCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = testsupport::freshOracleSampleServer();
+        ASSERT_FALSE(server.isEmpty()) << "no Oracle sample server in this build";
+        ASSERT_EQ(send(a, QStringLiteral("INIT:") + ProgramFolder::path()), QStringLiteral("OK"));
+        ASSERT_EQ(send(a, QStringLiteral("SETDB:%1,SALES,oracle").arg(server)), QStringLiteral("OK"));
+        // No saved password: the password window is cancelled, and the sample takes the login without one.
+        ASSERT_EQ(send(a, QStringLiteral("CONNECT:Data Source=%1;User ID=SALES;").arg(server)),
+                  QStringLiteral("Provider=MSDAORA;Data Source=%1;User ID=SALES;Persist Security Info=False;").arg(server));
+    }
+
+    // The rows of a list answer ("a|b|"), sorted: for rows whose order the query leaves open.
+    static QStringList sortedRows(const QString &answer)
+    {
+        QStringList rows = answer.split(QLatin1Char('|'));
+        EXPECT_EQ(rows.takeLast(), QString()) << answer.toStdString();
+        rows.sort();
+        return rows;
+    }
+
+    modal::ScopedScript script;
+    clsAction a;
+    QString server;
+};
+
+} // namespace
+
+TEST_F(OracleSampleCommands, RecordSetsAndListsNameTheirOwners)
+{
+    const struct {
+        QString command;
+        QString answer;
+    } cases[] = {
+        // The login's own owner, which the profile's connection text names.
+        {"RS:select USERNAME from USER_USERS", "1|SALES|"},
+        {"RS:select CUSTOMER_ID, CUSTOMER_NAME from CUSTOMERS where CUSTOMER_ID > 200 order by 1 FIELDS:customer_name",
+         "2|ООО «Ромашка»|O'Brien & Sons|"},
+        {"RS:select DEPARTMENT_NAME, LOCATION from HR.DEPARTMENTS where DEPARTMENT_ID >= 70 order by 1!CHR",
+         "2|Sales" + C(1) + "Oxford|Отдел продаж" + C(1) + "Москва|"},
+        {"RS:select OWNER||'.  '|| OBJECT_NAME,OBJECT_TYPE,STATUS from all_objects where OBJECT_TYPE like 'PACKAGE%' "
+         "order by OBJECT_TYPE",
+         "2|p() SALES.  ORDER_PKG|pb() SALES.  ORDER_PKG|"},
+        {"TABLES:view",
+         "HR.  DEPT_SALARIES|HR.  EMP_DETAILS_VIEW|SALES.  CUSTOMER_SALES|SALES.  ORDER_TOTALS|"},
+        {"TABLES:Sequence", "HR.  DEPARTMENTS_SEQ|HR.  EMPLOYEES_SEQ|SALES.  CUSTOMERS_SEQ|SALES.  ORDERS_SEQ|"
+                            "SALES.  PAYMENTS_SEQ|"},
+        // Functions carry no mark in the library's lists.
+        {"PROCEDURES:", "HR.  GET_DEPT_NAME|HR.  RAISE_SALARY|SALES.  CUSTOMER_BALANCE|SALES.  NEW_ORDER|"},
+        {"SETOWNER:hr", "OK"},
+        {"TABLES:TABLE", "HR.  DEPARTMENTS|HR.  EMPLOYEES|HR.  JOBS|HR.  JOB_HISTORY|HR.  REGIONS|"},
+        {"PROCEDURES:", "HR.  GET_DEPT_NAME|HR.  RAISE_SALARY|"},
+        {"SETOWNER:", "OK"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(send(a, c.command), c.answer) << c.command.toStdString();
+
+    EXPECT_EQ(sortedRows(send(a, QStringLiteral("PROCEDURES:packages"))),
+              QStringList({"p() SALES.  ORDER_PKG", "pb() SALES.  ORDER_PKG", "t() HR.  ADDRESS_T", "tb() HR.  ADDRESS_T"}));
+    EXPECT_EQ(sortedRows(send(a, QStringLiteral("PROCEDURES:TYPES"))), sortedRows(send(a, QStringLiteral("PROCEDURES:packages"))));
+}
+
+TEST_F(OracleSampleCommands, ProcedureTextsByMarkAndOwner)
+{
+    const QString spec = testsupport::oracleSampleUnit(QStringLiteral("SALES"), QStringLiteral("PACKAGE ORDER_PKG"));
+    const QString body = testsupport::oracleSampleUnit(QStringLiteral("SALES"), QStringLiteral("PACKAGE BODY ORDER_PKG"));
+    ASSERT_FALSE(spec.isEmpty());
+    ASSERT_FALSE(body.isEmpty());
+    QList<testsupport::NamedText> cases = testsupport::oracleSampleTextCases();
+    // The library's FixDots also takes a single blank after the point.
+    cases += {
+        {"SALES. ORDER_PKG", spec + body},
+        {"CUSTOMERS_BIU", testsupport::oracleSampleUnit(QStringLiteral("SALES"), QStringLiteral("TRIGGER CUSTOMERS_BIU"))},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(send(a, QStringLiteral("PROCEDURE:") + c.name), c.text) << c.name.toStdString();
+
+    // A view's query comes from ALL_VIEWS once ALL_SOURCE has none.
+    const QString query = testsupport::oracleSampleViewQuery(QStringLiteral("HR"), QStringLiteral("EMP_DETAILS_VIEW"));
+    ASSERT_TRUE(query.contains(QStringLiteral("FROM EMPLOYEES e, JOBS j, DEPARTMENTS d, REGIONS r\r\n")));
+    EXPECT_EQ(send(a, QStringLiteral("PROCEDURE:HR.EMP_DETAILS_VIEW")), query);
+}
+
+TEST_F(OracleSampleCommands, TableDescribesItsFields)
+{
+    const QString answer = send(a, QStringLiteral("TABLE:HR.  JOBS"));
+    if (answer.startsWith(QLatin1String("Error")) && answer.contains(QLatin1String("rownum"), Qt::CaseInsensitive))
+        GTEST_SKIP() << "waiting for ROWNUM (branch oradict): " << answer.toStdString();
+    QStringList fields = answer.split(QLatin1Char('|'));
+    ASSERT_EQ(fields.takeFirst(), QStringLiteral("4")) << answer.toStdString();
+    ASSERT_EQ(fields.takeLast(), QString());
+    for (QString &f : fields)
+        f = f.section(QLatin1Char(','), 0, 1);
+    EXPECT_EQ(fields, QStringList({"JOB_ID,VARCHAR2", "JOB_TITLE,VARCHAR2", "MIN_SALARY,NUMBER", "MAX_SALARY,NUMBER"}));
+}
