@@ -384,7 +384,7 @@ private:
             return !fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(d.owner));
         atomically(r, [&] {
             if (create) {
-                const QString err = run(d.sqliteSql, {});
+                const QString err = run(oracle::RewriteOwnPrefix(d.sqliteSql, m_owner), {});
                 return err.isEmpty() ? m_dictionary->addConstraints(d.owner, d.table, d.constraints, false) : err;
             }
             qint64 exists = 0;
@@ -433,7 +433,7 @@ private:
             if (!m.captured(1).isEmpty())
                 err = run(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view), {});
             if (err.isEmpty())
-                err = run(QStringLiteral("CREATE VIEW %1").arg(view) + sql.mid(m.capturedEnd()), {});
+                err = run(QStringLiteral("CREATE VIEW %1").arg(view) + oracle::RewriteOwnPrefix(sql.mid(m.capturedEnd()), m_owner), {});
             // SQLite checks a view's query only when it is used: check it now, as Oracle does.
             if (err.isEmpty())
                 err = run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(view), {});
@@ -465,7 +465,7 @@ private:
         if (engineStatement(sql, r) || sequenceStatement(sql, r) || plsqlStatement(sql, r) || dropStatement(sql, r) || tableStatement(sql, r) ||
             viewStatement(sql, m_original, r))
             return r->error.isEmpty();
-        const QByteArray text = sql.toUtf8();
+        const QByteArray text = oracle::RewriteOwnPrefix(sql, m_owner).toUtf8();
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, &tail) != SQLITE_OK)

@@ -173,4 +173,32 @@ QString RewriteStatement(const QString &statement)
     return out;
 }
 
+QString RewriteOwnPrefix(const QString &statement, const QString &owner)
+{
+    const Tokens t(statement);
+    auto isOwner = [&](qsizetype i) {
+        return (t[i].kind == Token::Word || t[i].kind == Token::QuotedName) && NameOf(t.text(i)) == owner;
+    };
+    QList<qsizetype> prefixes;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!isOwner(i) || t.isSymbol(i - 1, QLatin1StringView(".")))
+            continue;
+        if (!t.isSymbol(i + 1, QLatin1StringView(".")))
+            return statement;  // the owner's name alone: an alias, whose columns must keep its name
+        prefixes << i;
+    }
+    if (prefixes.isEmpty())
+        return statement;
+    QString out;
+    out.reserve(statement.size());
+    qsizetype from = 0;
+    for (qsizetype i : prefixes) {
+        out += t.span(from, i);
+        out += QLatin1String("main");
+        from = i + 1;
+    }
+    out += t.span(from, t.size());
+    return out;
+}
+
 } // namespace oracle

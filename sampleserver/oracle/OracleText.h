@@ -18,4 +18,8 @@ bool IsPlsqlUnit(QStringView statementStart);
 // and n the number of times the statement names that NEXTVAL, CURRVAL('OWNER', 'SEQ').
 QString RewriteStatement(const QString &statement);
 
+// The login's own owner naming its objects (SALES.ORDERS logged on as SALES) as the connection's main schema, where
+// they live; left as written when the statement also uses the owner's name alone, as an alias.
+QString RewriteOwnPrefix(const QString &statement, const QString &owner);
+
 } // namespace oracle

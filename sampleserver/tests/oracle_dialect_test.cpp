@@ -75,6 +75,34 @@ TEST_F(OracleServer, OwnersAreSchemasAndQuotedNamesStayNames)
     EXPECT_EQ(rs.Fields()[0].Value().toString(), QStringLiteral("ACCOUNTING"));
 }
 
+// Logged on as SCOTT, SCOTT.X is the login's own X in every kind of statement, quoted or not.
+TEST_F(OracleServer, AnOwnerNamesItsOwnObjects)
+{
+    ok(QStringLiteral("CREATE TABLE SCOTT.OWNED (ID NUMBER(4) PRIMARY KEY, NAME VARCHAR2(10));\n"
+                      "INSERT INTO SCOTT.OWNED VALUES (1, 'one');\n"
+                      "INSERT INTO \"SCOTT\".OWNED (ID, NAME) SELECT 2, 'two' FROM SCOTT.DUAL;\n"
+                      "UPDATE scott.owned SET NAME = 'uno' WHERE SCOTT.OWNED.ID = 1;\n"
+                      "CREATE VIEW SCOTT.OWNED_V AS SELECT NAME FROM SCOTT.OWNED WHERE ID = 2"));
+    expectRows({
+        {"SELECT ID, NAME FROM SCOTT.OWNED ORDER BY ID", "1|uno;2|two"},
+        {"select count(*) from scott.OWNED o, OWNED p where o.ID = p.ID", "2"},
+        {"SELECT * FROM SCOTT.OWNED_V", "two"},
+        {"select * from SCOTT.OWNED where rownum < 1", ""},
+        {"SELECT 'SCOTT.OWNED' FROM DUAL", "SCOTT.OWNED"},
+        // A table aliased by the owner's name keeps the alias.
+        {"SELECT SCOTT.NAME FROM OWNED SCOTT WHERE SCOTT.ID = 2", "two"},
+        // Another owner's prefix still names that owner.
+        {"SELECT COUNT(*) FROM HR.DUAL", "1"},
+    });
+    expectRefused({
+        {"SELECT * FROM SCOTT.NO_SUCH_TABLE", "ORA-00942"},
+        {"SELECT * FROM \"scott\".OWNED", "ORA-00942"},
+    });
+    EXPECT_EQ(oracle::RewriteOwnPrefix(QStringLiteral("SELECT SCOTT.A.B, 'SCOTT.X', \"SCOTT\".Y, X.SCOTT.Z FROM SCOTT.A"),
+                                       QStringLiteral("SCOTT")),
+              QStringLiteral("SELECT main.A.B, 'SCOTT.X', main.Y, X.SCOTT.Z FROM main.A"));
+}
+
 TEST_F(OracleServer, ScriptFailingHalfwayKeepsWhatRanBefore)
 {
     conn.Execute(QStringLiteral("CREATE TABLE T1 (N NUMBER PRIMARY KEY)"));
