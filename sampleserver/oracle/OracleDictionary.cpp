@@ -141,6 +141,10 @@ QStringList Dictionary::views() const
         {"CONS_COLUMNS", consColumns.join(union_), "OWNER"},
         {"TRIGGERS", triggers.join(union_), "OWNER"},
         {"ARGUMENTS", arguments.join(union_), "OWNER"},
+        // Units are kept as written and never compiled, so every one is valid and none has errors.
+        {"ERRORS", QStringLiteral("SELECT NULL AS OWNER, NULL AS NAME, NULL AS TYPE, NULL AS SEQUENCE, NULL AS LINE, "
+                                  "NULL AS POSITION, NULL AS TEXT, NULL AS ATTRIBUTE, NULL AS MESSAGE_NUMBER WHERE 0"),
+         "OWNER"},
     };
     QStringList out;
     for (const auto &v : all) {

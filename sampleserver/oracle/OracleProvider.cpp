@@ -118,6 +118,8 @@ public:
             sqlite3_create_function(m_db, "NEXTVAL", 3, SQLITE_UTF8, this, &OracleProvider::nextval, nullptr,
                                     nullptr) != SQLITE_OK ||
             sqlite3_create_function(m_db, "CURRVAL", 2, SQLITE_UTF8, this, &OracleProvider::currval, nullptr,
+                                    nullptr) != SQLITE_OK ||
+            sqlite3_create_function(m_db, "ORA$USER", 0, SQLITE_UTF8, this, &OracleProvider::user, nullptr,
                                     nullptr) != SQLITE_OK) {
             close();
             return QStringLiteral("The embedded Oracle server cannot register its functions.");
@@ -269,6 +271,13 @@ private:
         }
         self->m_currval.insert(key, value);
         sqlite3_result_int64(ctx, value);
+    }
+
+    // USER: the login's name.
+    static void user(sqlite3_context *ctx, int, sqlite3_value **)
+    {
+        const QByteArray name = static_cast<OracleProvider *>(sqlite3_user_data(ctx))->m_owner.toUtf8();
+        sqlite3_result_text(ctx, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     }
 
     static void currval(sqlite3_context *ctx, int, sqlite3_value **argv)

@@ -166,6 +166,8 @@ QString RewriteStatement(const QString &statement)
         else if (chain.size() == 1 && t.isWord(i, QLatin1StringView("SYSDATE")))
             // SQLite takes a call as a column's default only in parentheses.
             out += t.isWord(t.previous(i), QLatin1StringView("DEFAULT")) ? QLatin1String("(SYSDATE())") : QLatin1String("SYSDATE()");
+        else if (chain.size() == 1 && t.isWord(i, QLatin1StringView("USER")) && !t.isSymbol(t.next(j), QLatin1StringView("(")))
+            out += t.isWord(t.previous(i), QLatin1StringView("DEFAULT")) ? QLatin1String("(ORA$USER())") : QLatin1String("ORA$USER()");
         else
             out += t.span(i, j);
         i = j;

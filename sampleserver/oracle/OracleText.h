@@ -13,8 +13,8 @@ QStringList SplitStatements(const QString &script);
 // Whether a statement starting so is a PL/SQL unit, whose ";" do not end it.
 bool IsPlsqlUnit(QStringView statementStart);
 
-// The statement with SYSDATE and [owner.]sequence.NEXTVAL / CURRVAL (bare words outside strings, quoted names and
-// comments) written as the calls the engine registers: SYSDATE(), NEXTVAL('OWNER', 'SEQ', n) with '' for no owner
+// The statement with SYSDATE, USER and [owner.]sequence.NEXTVAL / CURRVAL (bare words outside strings, quoted names and
+// comments) written as the calls the engine registers: SYSDATE(), ORA$USER(), NEXTVAL('OWNER', 'SEQ', n) with '' for no owner
 // and n the number of times the statement names that NEXTVAL, CURRVAL('OWNER', 'SEQ').
 QString RewriteStatement(const QString &statement);
 

@@ -56,6 +56,57 @@ TEST_F(OracleServer, FunctionsAnswerAsOracleDocumentsThem)
               QDate::currentDate().toString(Qt::ISODate).toStdString());
 }
 
+TEST_F(OracleServer, DateFunctionsAndTheLoginAnswerAsOracleDocumentsThem)
+{
+    expectRows({
+        {"SELECT USER FROM DUAL", "SCOTT"},
+        {"select user, 'USER', USERNAME from user_users", "SCOTT|USER|SCOTT"},
+        // ADD_MONTHS keeps the day and the time; a last day, or a day the month lacks, gives the last day.
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('2024-01-31', 'YYYY-MM-DD'), 1), 'YYYY-MM-DD') FROM DUAL", "2024-02-29"},
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('2023-02-28', 'YYYY-MM-DD'), 1), 'YYYY-MM-DD') FROM DUAL", "2023-03-31"},
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('2024-02-29', 'YYYY-MM-DD'), 12), 'YYYY-MM-DD') FROM DUAL", "2025-02-28"},
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('2024-03-15 10:30', 'YYYY-MM-DD HH24:MI'), -14), 'YYYY-MM-DD HH24:MI') "
+         "FROM DUAL", "2023-01-15 10:30"},
+        {"SELECT ADD_MONTHS(NULL, 1) FROM DUAL", "NULL"},
+        // MONTHS_BETWEEN: whole for the same day or two last days, else the rest in 31-day months.
+        {"SELECT MONTHS_BETWEEN(TO_DATE('2024-03-15', 'YYYY-MM-DD'), TO_DATE('2024-01-15', 'YYYY-MM-DD')) FROM DUAL", "2"},
+        {"SELECT MONTHS_BETWEEN(TO_DATE('2024-01-15', 'YYYY-MM-DD'), TO_DATE('2024-03-15', 'YYYY-MM-DD')) FROM DUAL", "-2"},
+        {"SELECT MONTHS_BETWEEN(TO_DATE('2024-02-29', 'YYYY-MM-DD'), TO_DATE('2023-11-30', 'YYYY-MM-DD')) FROM DUAL", "3"},
+        {"SELECT ROUND(MONTHS_BETWEEN(TO_DATE('02-02-1995', 'MM-DD-YYYY'), TO_DATE('01-01-1995', 'MM-DD-YYYY')), 8) "
+         "FROM DUAL", "1.03225806"},
+        {"SELECT ROUND(MONTHS_BETWEEN(TO_DATE('2024-01-02 12:00', 'YYYY-MM-DD HH24:MI'), TO_DATE('2024-01-01', "
+         "'YYYY-MM-DD')) * 62) FROM DUAL", "3"},
+        // TRUNC of a date: to the day, or to the month or year the format names.
+        {"SELECT TO_CHAR(TRUNC(TO_DATE('2024-05-17 13:45:10', 'YYYY-MM-DD HH24:MI:SS')), 'YYYY-MM-DD HH24:MI:SS') "
+         "FROM DUAL", "2024-05-17 00:00:00"},
+        {"SELECT TO_CHAR(TRUNC(TO_DATE('2024-05-17 13:45', 'YYYY-MM-DD HH24:MI'), 'MM'), 'YYYY-MM-DD HH24:MI') FROM DUAL",
+         "2024-05-01 00:00"},
+        {"SELECT TO_CHAR(TRUNC(TO_DATE('2024-05-17', 'YYYY-MM-DD'), 'yyyy'), 'YYYY-MM-DD') FROM DUAL", "2024-01-01"},
+        {"SELECT TO_CHAR(TRUNC(TO_DATE('2024-05-17 13:45', 'YYYY-MM-DD HH24:MI'), 'HH24'), 'HH24:MI') FROM DUAL",
+         "13:00"},
+        // TRUNC of a number cuts toward zero.
+        {"SELECT TRUNC(15.79, 1), TRUNC(15.79, -1), TRUNC(-2.5), TRUNC(7) FROM DUAL", "15.7|10|-2|7"},
+        {"SELECT TRUNC(NULL) FROM DUAL", "NULL"},
+        // No unit has errors: the views are empty, with Oracle's columns.
+        {"SELECT COUNT(*) FROM ALL_ERRORS", "0"},
+        {"select * from user_errors where name = 'X'", ""},
+    });
+    expectRefused({
+        {"SELECT TRUNC(SYSDATE, 'Q') FROM DUAL", "ORA-01821"},
+        {"SELECT TRUNC('abc') FROM DUAL", "ORA-01722"},
+        {"SELECT ADD_MONTHS('not a date', 1) FROM DUAL", "ORA-01861"},
+    });
+    for (const char *view : {"ALL_ERRORS", "USER_ERRORS"}) {
+        Recordset rs = conn.Execute(QStringLiteral("SELECT * FROM ") + QLatin1String(view));
+        ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+        QStringList names;
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            names << rs.Fields()[i].Name();
+        EXPECT_EQ(names, QStringList({"OWNER", "NAME", "TYPE", "SEQUENCE", "LINE", "POSITION", "TEXT", "ATTRIBUTE",
+                                      "MESSAGE_NUMBER"})) << view;
+    }
+}
+
 TEST_F(OracleServer, OwnersAreSchemasAndQuotedNamesStayNames)
 {
     conn.Execute(QStringLiteral("CREATE TABLE HR.DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14));\n"
