@@ -447,6 +447,44 @@ void truncate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_double(ctx, cut);
 }
 
+// UPPER, LOWER and INITCAP of every alphabet, not only of ASCII letters as SQLite's own.
+void upper(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        sqlite3_result_null(ctx);
+    else
+        resultOracleText(ctx, valueText(argv[0]).toUpper());
+}
+
+void lower(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        sqlite3_result_null(ctx);
+    else
+        resultOracleText(ctx, valueText(argv[0]).toLower());
+}
+
+// INITCAP: the first letter of each word in capitals, the rest in small letters; words are runs of letters and
+// digits.
+void initcap(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = valueText(argv[0]).toLower();
+    bool inWord = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isSurrogate())
+            continue;
+        const bool letter = s[i].isLetterOrNumber();
+        if (letter && !inWord)
+            s[i] = s[i].toUpper();
+        inWord = letter;
+    }
+    resultOracleText(ctx, s);
+}
+
 RownumCounters *counters(sqlite3_context *ctx) { return static_cast<RownumCounters *>(sqlite3_user_data(ctx)); }
 quint32 block(sqlite3_value *v) { return quint32(sqlite3_value_int64(v)); }
 
@@ -507,7 +545,10 @@ bool RegisterFunctions(sqlite3 *db)
            sqlite3_create_function(db, "ADD_MONTHS", 2, flags, nullptr, addMonths, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "MONTHS_BETWEEN", 2, flags, nullptr, monthsBetween, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "TRUNC", 1, flags, nullptr, truncate, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "TRUNC", 2, flags, nullptr, truncate, nullptr, nullptr) == SQLITE_OK;
+           sqlite3_create_function(db, "TRUNC", 2, flags, nullptr, truncate, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "UPPER", 1, flags, nullptr, upper, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "LOWER", 1, flags, nullptr, lower, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "INITCAP", 1, flags, nullptr, initcap, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool RegisterRownum(sqlite3 *db, RownumCounters *c)

@@ -6,6 +6,7 @@
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleText.h"
+#include "sampleserver/oracle/OracleTypes.h"
 #include "sampleserver/core/SqlQuote.h"
 #include "sampleserver/core/SqliteRun.h"
 
@@ -79,7 +80,12 @@ QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow)
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
         ado::ColumnInfo c;
         c.name = QString::fromUtf8(sqlite3_column_name(st, i));  // bare names are in capitals already
-        c.type = columnType(sqlite3_column_decltype(st, i), onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
+        const char *declared = sqlite3_column_decltype(st, i);
+        c.type = columnType(declared, onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
+        // A column of a table tells its declared sizes, and CHAR stays CHAR.
+        const oracle::DeclaredType t = oracle::DeclaredType::parse(QString::fromUtf8(declared ? declared : ""));
+        if (t.isCharacter() || t.name == QLatin1String("NUMBER") || t.name == QLatin1String("DATE"))
+            c = t.columnInfo(c.name);
         out << c;
     }
     return out;
@@ -114,7 +120,8 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(m_db, 5000);
-        if (!oracle::RegisterFunctions(m_db) || !oracle::RegisterRownum(m_db, &m_rownum) ||
+        if (!oracle::RegisterFunctions(m_db) || !oracle::RegisterTypeFunctions(m_db) ||
+            !oracle::RegisterRownum(m_db, &m_rownum) ||
             sqlite3_create_function(m_db, "NEXTVAL", 3, SQLITE_UTF8, this, &OracleProvider::nextval, nullptr,
                                     nullptr) != SQLITE_OK ||
             sqlite3_create_function(m_db, "CURRVAL", 2, SQLITE_UTF8, this, &OracleProvider::currval, nullptr,

@@ -107,6 +107,20 @@ TEST_F(OracleServer, DateFunctionsAndTheLoginAnswerAsOracleDocumentsThem)
     }
 }
 
+TEST_F(OracleServer, CaseFunctionsKnowEveryAlphabet)
+{
+    expectRows({
+        {"SELECT UPPER('Отдел продаж'), LOWER('МОСКВА'), INITCAP('санкт-петербург') FROM DUAL",
+         "ОТДЕЛ ПРОДАЖ|москва|Санкт-Петербург"},
+        {"SELECT UPPER('élan'), LOWER('ÉLAN Ǆ'), INITCAP('the SOUND of music, 2nd time') FROM DUAL",
+         "ÉLAN|élan ǆ|The Sound Of Music, 2nd Time"},
+        {"SELECT INITCAP('o''brien mcdonald_x') FROM DUAL", "O'Brien Mcdonald_X"},
+        {"SELECT UPPER(NULL), LOWER(''), INITCAP(NULL) FROM DUAL", "NULL|NULL|NULL"},
+        {"SELECT UPPER('😀 ok') FROM DUAL", "😀 OK"},
+        {"SELECT COUNT(*) FROM DUAL WHERE UPPER('ёж') = 'ЁЖ'", "1"},
+    });
+}
+
 TEST_F(OracleServer, OwnersAreSchemasAndQuotedNamesStayNames)
 {
     conn.Execute(QStringLiteral("CREATE TABLE HR.DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14));\n"
