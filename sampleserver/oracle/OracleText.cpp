@@ -59,9 +59,30 @@ bool slashLine(const QString &s, qsizetype lineStart, qsizetype *end)
     return true;
 }
 
+// Past the blanks and comments that open s.
+qsizetype pastComments(QStringView s)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && s[i].isSpace())
+            ++i;
+        if (i + 1 < n && s[i] == QLatin1Char('-') && s[i + 1] == QLatin1Char('-')) {
+            const qsizetype e = s.indexOf(QLatin1Char('\n'), i);
+            i = e < 0 ? n : e;
+        } else if (i + 1 < n && s[i] == QLatin1Char('/') && s[i + 1] == QLatin1Char('*')) {
+            const qsizetype e = s.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+        } else {
+            return i;
+        }
+    }
+}
+
+// A statement starts at its first word: the comments before it say what it is for, not what it does.
 void keep(QStringList *out, const QString &piece)
 {
-    const QString t = piece.trimmed();
+    const QString t = QStringView(piece).sliced(pastComments(piece)).trimmed().toString();
     if (!t.isEmpty())
         out->append(t);
 }
@@ -74,7 +95,7 @@ bool IsPlsqlUnit(QStringView statementStart)
         QStringLiteral("^\\s*(?:CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:PROCEDURE|FUNCTION|PACKAGE|TRIGGER|TYPE)\\b|DECLARE\\b|"
                        "BEGIN\\b)"),
         QRegularExpression::CaseInsensitiveOption);
-    return unit.match(statementStart.left(200).toString()).hasMatch();
+    return unit.match(statementStart.sliced(pastComments(statementStart)).left(200).toString()).hasMatch();
 }
 
 QStringList SplitStatements(const QString &script)

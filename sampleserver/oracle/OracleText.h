@@ -7,7 +7,7 @@ namespace oracle {
 
 // Statements of a script: split at ";" and at lines holding only "/", outside strings, quoted names and
 // comments; a PL/SQL unit (CREATE PROCEDURE, FUNCTION, PACKAGE, TRIGGER, TYPE, or a block) ends only at "/" or
-// at the end. Blank statements are left out.
+// at the end. The blanks and comments before a statement are left out, and so are blank statements.
 QStringList SplitStatements(const QString &script);
 
 // Whether a statement starting so is a PL/SQL unit, whose ";" do not end it.

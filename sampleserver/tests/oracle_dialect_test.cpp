@@ -276,6 +276,32 @@ TEST_F(OracleServer, PlsqlUnitsKeepTheirTextsLineByLine)
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("not run"))) << conn.Errors().toStdString();
 }
 
+// The sample scripts' way of writing: a comment above each statement, PL/SQL units among them.
+TEST_F(OracleServer, CommentsBeforeStatementsLeaveThemWhole)
+{
+    ok(QStringLiteral("-- the noted table\n"
+                      "CREATE TABLE NOTED (ID NUMBER(4) PRIMARY KEY);\n"
+                      "/* its view,\n   replaced */\n"
+                      "CREATE OR REPLACE VIEW NOTED_V AS SELECT ID FROM NOTED;\n"
+                      "-- a function with semicolons inside\n"
+                      "CREATE OR REPLACE FUNCTION NOTED_COUNT RETURN NUMBER IS\n"
+                      "  n NUMBER;\n"
+                      "BEGIN\n"
+                      "  SELECT COUNT(*) INTO n FROM NOTED;\n"
+                      "  RETURN n;\n"
+                      "END;\n"
+                      "/\n"
+                      "-- and a row\n"
+                      "INSERT INTO NOTED VALUES (1);\n"));
+    expectRows({
+        {"SELECT ID FROM NOTED_V", "1"},
+        {"SELECT TEXT FROM USER_VIEWS WHERE VIEW_NAME = 'NOTED_V'", "SELECT ID FROM NOTED"},
+        {"SELECT LINE || ':' || TEXT FROM USER_SOURCE WHERE NAME = 'NOTED_COUNT' AND LINE IN (1, 6) ORDER BY LINE",
+         "1:FUNCTION NOTED_COUNT RETURN NUMBER IS\n;6:END;"},
+        {"SELECT OBJECT_TYPE FROM USER_OBJECTS WHERE OBJECT_NAME = 'NOTED_COUNT'", "FUNCTION"},
+    });
+}
+
 TEST_F(OracleServer, CreateOrReplaceViewSwapsTheView)
 {
     conn.Execute(QStringLiteral("CREATE OR REPLACE VIEW V1 AS SELECT 1 AS A FROM DUAL"));
@@ -337,6 +363,12 @@ TEST(OracleScript, SplitsAtSemicolonsAndSlashLinesOutsideQuotes)
         {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
          {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
         {"begin x; y; end;", {"begin x; y; end;"}},
+        // Comments before a statement are not part of it, and a PL/SQL unit after them still ends only at "/".
+        {"-- the procedure\n/* made; again */\nCREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;\n/\n",
+         {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;"}},
+        {"SELECT 1 FROM DUAL; -- a note\n-- another\n;", {"SELECT 1 FROM DUAL"}},
+        {"/* unterminated; CREATE", {}},
+        {"--x\r\nSELECT 1 FROM DUAL -- kept\r\n", {"SELECT 1 FROM DUAL -- kept"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(oracle::SplitStatements(QString::fromUtf8(c.script)), c.expected) << c.script;
