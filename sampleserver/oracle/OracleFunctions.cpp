@@ -447,21 +447,19 @@ void truncate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_double(ctx, cut);
 }
 
-// UPPER, LOWER and INITCAP of every alphabet, not only of ASCII letters as SQLite's own.
-void upper(sqlite3_context *ctx, int, sqlite3_value **argv)
+// UPPER and LOWER of every alphabet, not only of ASCII letters as SQLite's own; one letter gives one letter, so
+// that ß stays ß as in Oracle.
+template <char32_t (*Map)(char32_t)>
+void mapCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (isNull(argv[0]))
+    if (isNull(argv[0])) {
         sqlite3_result_null(ctx);
-    else
-        resultOracleText(ctx, valueText(argv[0]).toUpper());
-}
-
-void lower(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (isNull(argv[0]))
-        sqlite3_result_null(ctx);
-    else
-        resultOracleText(ctx, valueText(argv[0]).toLower());
+        return;
+    }
+    QList<uint> points = valueText(argv[0]).toUcs4();
+    for (uint &c : points)
+        c = Map(c);
+    resultOracleText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size()));
 }
 
 // INITCAP: the first letter of each word in capitals, the rest in small letters; words are runs of letters and
@@ -546,8 +544,8 @@ bool RegisterFunctions(sqlite3 *db)
            sqlite3_create_function(db, "MONTHS_BETWEEN", 2, flags, nullptr, monthsBetween, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "TRUNC", 1, flags, nullptr, truncate, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "TRUNC", 2, flags, nullptr, truncate, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "UPPER", 1, flags, nullptr, upper, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "LOWER", 1, flags, nullptr, lower, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "UPPER", 1, flags, nullptr, mapCase<QChar::toUpper>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "LOWER", 1, flags, nullptr, mapCase<QChar::toLower>, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "INITCAP", 1, flags, nullptr, initcap, nullptr, nullptr) == SQLITE_OK;
 }
 

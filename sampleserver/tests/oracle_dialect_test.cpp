@@ -112,8 +112,8 @@ TEST_F(OracleServer, CaseFunctionsKnowEveryAlphabet)
     expectRows({
         {"SELECT UPPER('Отдел продаж'), LOWER('МОСКВА'), INITCAP('санкт-петербург') FROM DUAL",
          "ОТДЕЛ ПРОДАЖ|москва|Санкт-Петербург"},
-        {"SELECT UPPER('élan'), LOWER('ÉLAN Ǆ'), INITCAP('the SOUND of music, 2nd time') FROM DUAL",
-         "ÉLAN|élan ǆ|The Sound Of Music, 2nd Time"},
+        {"SELECT UPPER('große'), LOWER('ÉLAN Ǆ'), INITCAP('the SOUND of music, 2nd time') FROM DUAL",
+         "GROßE|élan ǆ|The Sound Of Music, 2nd Time"},
         {"SELECT INITCAP('o''brien mcdonald_x') FROM DUAL", "O'Brien Mcdonald_X"},
         {"SELECT UPPER(NULL), LOWER(''), INITCAP(NULL) FROM DUAL", "NULL|NULL|NULL"},
         {"SELECT UPPER('😀 ok') FROM DUAL", "😀 OK"},
