@@ -458,19 +458,28 @@ private:
         return true;
     }
 
-    // SQLite's own statements are not Oracle's; COMMIT has nothing to do, as each statement is committed as it
-    // runs, and ROLLBACK cannot undo that. false for any other statement.
+    // SQLite's own statements are not Oracle's; COMMIT and ROLLBACK have nothing to do, as each statement is
+    // committed as it runs (ROLLBACK says so), and there are no savepoints to roll back to. false for any other
+    // statement.
     bool engineStatement(const QString &sql, ado::ExecResult *r)
     {
         static const QRegularExpression sqliteOnly(QStringLiteral("^(ATTACH|DETACH|PRAGMA|VACUUM|REINDEX|RELEASE|END)\\b"),
                                                    QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?\\s*$"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression rollback(QStringLiteral("^ROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression rollback(QStringLiteral("^ROLLBACK(\\s+WORK)?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression rollbackTo(QStringLiteral("^ROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption);
         if (commit.match(sql).hasMatch())
             return true;
-        if (rollback.match(sql).hasMatch())
-            return !fail(r, QStringLiteral("ORA-00900: invalid SQL statement (the embedded server commits each statement as "
-                                           "it runs; ROLLBACK cannot undo it)"));
+        if (rollback.match(sql).hasMatch()) {
+            ado::ExecEvent e;
+            e.kind = ado::ExecEvent::Message;
+            e.text = QStringLiteral("Rollback complete: nothing to undo, the embedded server commits each statement as it runs.");
+            r->messages << e.text;
+            r->events << e;
+            return true;
+        }
+        if (rollbackTo.match(sql).hasMatch())
+            return !fail(r, QStringLiteral("ORA-01086: savepoint never established in this session or is invalid"));
         if (sqliteOnly.match(sql).hasMatch())
             return !fail(r, QStringLiteral("ORA-00900: invalid SQL statement"));
         return false;
