@@ -198,6 +198,8 @@ QString RewriteStatement(const QString &statement)
 
 QString RewriteOwnPrefix(const QString &statement, const QString &owner)
 {
+    if (owner.isEmpty() || !statement.contains(owner, Qt::CaseInsensitive))
+        return statement;  // most statements: no second walk over their tokens
     const Tokens t(statement);
     auto isOwner = [&](qsizetype i) {
         return (t[i].kind == Token::Word || t[i].kind == Token::QuotedName) && NameOf(t.text(i)) == owner;
