@@ -96,15 +96,12 @@ TEST_F(OracleSampleCommands, ProcedureTextsByMarkAndOwner)
     EXPECT_EQ(send(a, QStringLiteral("PROCEDURE:HR.EMP_DETAILS_VIEW")), query);
 }
 
+// TABLE names each field with the profile's type name and its declared size; CHAR stays CHAR.
 TEST_F(OracleSampleCommands, TableDescribesItsFields)
 {
-    const QString answer = send(a, QStringLiteral("TABLE:HR.  JOBS"));
-    if (answer.startsWith(QLatin1String("Error")) && answer.contains(QLatin1String("rownum"), Qt::CaseInsensitive))
-        GTEST_SKIP() << "waiting for ROWNUM (branch oradict): " << answer.toStdString();
-    QStringList fields = answer.split(QLatin1Char('|'));
-    ASSERT_EQ(fields.takeFirst(), QStringLiteral("4")) << answer.toStdString();
-    ASSERT_EQ(fields.takeLast(), QString());
-    for (QString &f : fields)
-        f = f.section(QLatin1Char(','), 0, 1);
-    EXPECT_EQ(fields, QStringList({"JOB_ID,VARCHAR2", "JOB_TITLE,VARCHAR2", "MIN_SALARY,NUMBER", "MAX_SALARY,NUMBER"}));
+    EXPECT_EQ(send(a, QStringLiteral("TABLE:HR.  JOBS")),
+              QStringLiteral("4|JOB_ID,VARCHAR2,10|JOB_TITLE,VARCHAR2,35|MIN_SALARY,NUMBER,19|MAX_SALARY,NUMBER,19|"));
+    EXPECT_EQ(send(a, QStringLiteral("TABLE:SALES.CUSTOMERS")),
+              QStringLiteral("7|CUSTOMER_ID,NUMBER,19|CUSTOMER_NAME,VARCHAR2,60|CITY,VARCHAR2,30|COUNTRY,VARCHAR2,30|"
+                             "CREDIT_LIMIT,NUMBER,19|CREATED_ON,DATE,16|STATUS,CHAR,1|"));
 }

@@ -97,8 +97,10 @@ QStringList Dictionary::views() const
                                  "NOT LIKE 'sqlite\\_%%' ESCAPE '\\' AND name NOT LIKE 'TALVO$%%' AND name <> 'DUAL'").arg(o, m);
         columns << QStringLiteral("SELECT %1 AS OWNER, t.name AS TABLE_NAME, c.name AS COLUMN_NAME, upper(CASE WHEN "
                                   "instr(c.type, '(') > 0 THEN substr(c.type, 1, instr(c.type, '(') - 1) ELSE c.type "
-                                  "END) AS DATA_TYPE, c.cid + 1 AS COLUMN_ID, CASE WHEN c.\"notnull\" OR c.pk THEN 'N' "
-                                  "ELSE 'Y' END AS NULLABLE FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
+                                  "END) AS DATA_TYPE, ORA$COLUMN_SIZE(c.type, 'LENGTH') AS DATA_LENGTH, ORA$COLUMN_SIZE(c.type, "
+                                  "'PRECISION') AS DATA_PRECISION, ORA$COLUMN_SIZE(c.type, 'SCALE') AS DATA_SCALE, "
+                                  "c.cid + 1 AS COLUMN_ID, CASE WHEN c.\"notnull\" OR c.pk THEN 'N' ELSE 'Y' END AS "
+                                  "NULLABLE, ORA$COLUMN_SIZE(c.type, 'CHAR') AS CHAR_LENGTH FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
                                   "('table', 'view') AND t.name NOT LIKE 'TALVO$%%' AND t.name <> 'DUAL'")
                        .arg(o, m, embedded::sqlString(schema));
         views << QStringLiteral("SELECT %1 AS OWNER, m.name AS VIEW_NAME, length(COALESCE(v.TEXT, m.sql)) AS TEXT_LENGTH, "
@@ -141,6 +143,10 @@ QStringList Dictionary::views() const
         {"CONS_COLUMNS", consColumns.join(union_), "OWNER"},
         {"TRIGGERS", triggers.join(union_), "OWNER"},
         {"ARGUMENTS", arguments.join(union_), "OWNER"},
+        // Units are kept as written and never compiled, so every one is valid and none has errors.
+        {"ERRORS", QStringLiteral("SELECT NULL AS OWNER, NULL AS NAME, NULL AS TYPE, NULL AS SEQUENCE, NULL AS LINE, "
+                                  "NULL AS POSITION, NULL AS TEXT, NULL AS ATTRIBUTE, NULL AS MESSAGE_NUMBER WHERE 0"),
+         "OWNER"},
     };
     QStringList out;
     for (const auto &v : all) {

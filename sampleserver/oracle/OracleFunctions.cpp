@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QStringList>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace oracle {
@@ -349,6 +351,138 @@ void trim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultOracleText(ctx, s.mid(b, e - b));
 }
 
+// The stored date a value holds; invalid when it holds none.
+QDateTime storedDate(sqlite3_value *v)
+{
+    return sqlite3_value_type(v) == SQLITE_TEXT ? QDateTime::fromString(valueText(v), QLatin1String(kStored)) : QDateTime();
+}
+
+void resultDate(sqlite3_context *ctx, const QDateTime &when) { resultText(ctx, when.toString(QLatin1String(kStored))); }
+
+bool isLastDay(QDate d) { return d.day() == d.daysInMonth(); }
+
+// ADD_MONTHS(d, n): the same day n months on; the last day of a month, or a day the new month lacks, gives the
+// new month's last day.
+void addMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDateTime when = storedDate(argv[0]);
+    if (!when.isValid()) {
+        resultError(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
+        return;
+    }
+    const QDate d = when.date();
+    const QDate first = QDate(d.year(), d.month(), 1).addMonths(int(sqlite3_value_int64(argv[1])));
+    const int day = isLastDay(d) ? first.daysInMonth() : qMin(d.day(), first.daysInMonth());
+    resultDate(ctx, QDateTime(QDate(first.year(), first.month(), day), when.time()));
+}
+
+// MONTHS_BETWEEN(d1, d2): whole months when both days are the same or both the last of their months, else with
+// the rest counted in 31-day months, time of day included.
+void monthsBetween(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0]) || isOracleNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDateTime a = storedDate(argv[0]), b = storedDate(argv[1]);
+    if (!a.isValid() || !b.isValid()) {
+        resultError(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
+        return;
+    }
+    const int months = (a.date().year() - b.date().year()) * 12 + a.date().month() - b.date().month();
+    if (a.date().day() == b.date().day() || (isLastDay(a.date()) && isLastDay(b.date()))) {
+        sqlite3_result_int64(ctx, months);
+        return;
+    }
+    const double seconds = (a.date().day() - b.date().day()) * 86400.0 + b.time().secsTo(a.time());
+    sqlite3_result_double(ctx, months + seconds / (31 * 86400.0));
+}
+
+// TRUNC(date [, format]) to the day, or to the month, year, hour or minute the format names; TRUNC(n [, places])
+// of a number toward zero.
+void truncate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDateTime when = storedDate(argv[0]);
+    if (when.isValid()) {
+        const QString f = argc > 1 ? valueText(argv[1]).trimmed().toUpper() : QStringLiteral("DD");
+        const QDate d = when.date();
+        const QTime t = when.time();
+        if (f == QLatin1String("DD") || f == QLatin1String("DDD") || f == QLatin1String("J"))
+            resultDate(ctx, QDateTime(d, QTime(0, 0)));
+        else if (f == QLatin1String("MM") || f == QLatin1String("MON") || f == QLatin1String("MONTH"))
+            resultDate(ctx, QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0)));
+        else if (QStringList({"YYYY", "YYY", "YY", "Y", "YEAR", "SYYYY"}).contains(f))
+            resultDate(ctx, QDateTime(QDate(d.year(), 1, 1), QTime(0, 0)));
+        else if (f == QLatin1String("HH") || f == QLatin1String("HH24") || f == QLatin1String("HH12"))
+            resultDate(ctx, QDateTime(d, QTime(t.hour(), 0)));
+        else if (f == QLatin1String("MI"))
+            resultDate(ctx, QDateTime(d, QTime(t.hour(), t.minute())));
+        else
+            resultError(ctx, QStringLiteral("ORA-01821: date format not recognized"));
+        return;
+    }
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
+        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+        return;
+    }
+    const int places = argc > 1 ? int(qBound(qint64(-30), qint64(sqlite3_value_int64(argv[1])), qint64(30))) : 0;
+    if (type == SQLITE_INTEGER && places >= 0) {
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+        return;
+    }
+    const double scale = std::pow(10.0, places);
+    const double cut = std::trunc(sqlite3_value_double(argv[0]) * scale) / scale;
+    if (places <= 0 && std::abs(cut) < 9e15)
+        sqlite3_result_int64(ctx, qint64(cut));
+    else
+        sqlite3_result_double(ctx, cut);
+}
+
+// UPPER and LOWER of every alphabet, not only of ASCII letters as SQLite's own; one letter gives one letter, so
+// that ß stays ß as in Oracle.
+template <char32_t (*Map)(char32_t)>
+void mapCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QList<uint> points = valueText(argv[0]).toUcs4();
+    for (uint &c : points)
+        c = Map(c);
+    resultOracleText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size()));
+}
+
+// INITCAP: the first letter of each word in capitals, the rest in small letters; words are runs of letters and
+// digits.
+void initcap(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = valueText(argv[0]).toLower();
+    bool inWord = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isSurrogate())
+            continue;
+        const bool letter = s[i].isLetterOrNumber();
+        if (letter && !inWord)
+            s[i] = s[i].toUpper();
+        inWord = letter;
+    }
+    resultOracleText(ctx, s);
+}
+
 RownumCounters *counters(sqlite3_context *ctx) { return static_cast<RownumCounters *>(sqlite3_user_data(ctx)); }
 quint32 block(sqlite3_value *v) { return quint32(sqlite3_value_int64(v)); }
 
@@ -405,7 +539,14 @@ bool RegisterFunctions(sqlite3 *db)
            sqlite3_create_function(db, "LTRIM", 1, flags, nullptr, trim<true, false>, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "LTRIM", 2, flags, nullptr, trim<true, false>, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "RTRIM", 1, flags, nullptr, trim<false, true>, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "RTRIM", 2, flags, nullptr, trim<false, true>, nullptr, nullptr) == SQLITE_OK;
+           sqlite3_create_function(db, "RTRIM", 2, flags, nullptr, trim<false, true>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "ADD_MONTHS", 2, flags, nullptr, addMonths, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "MONTHS_BETWEEN", 2, flags, nullptr, monthsBetween, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "TRUNC", 1, flags, nullptr, truncate, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "TRUNC", 2, flags, nullptr, truncate, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "UPPER", 1, flags, nullptr, mapCase<QChar::toUpper>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "LOWER", 1, flags, nullptr, mapCase<QChar::toLower>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "INITCAP", 1, flags, nullptr, initcap, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool RegisterRownum(sqlite3 *db, RownumCounters *c)

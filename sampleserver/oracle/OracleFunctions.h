@@ -1,6 +1,6 @@
 // The Oracle functions SQLite lacks, registered on a connection: NVL, NVL2, DECODE, TO_CHAR, TO_DATE, TO_NUMBER
-// and SYSDATE, ORA$CONCAT for ||, and SUBSTR, REPLACE, TRIM, LTRIM, RTRIM as Oracle has them (an empty result is
-// NULL). Dates are stored as text "YYYY-MM-DD HH24:MI:SS".
+// and SYSDATE, ORA$CONCAT for ||, and SUBSTR, REPLACE, TRIM, LTRIM, RTRIM, UPPER, LOWER as Oracle has them (an empty result is
+// NULL), INITCAP, ADD_MONTHS, MONTHS_BETWEEN and TRUNC. Dates are stored as text "YYYY-MM-DD HH24:MI:SS".
 #pragma once
 #include <QHash>
 

@@ -6,6 +6,7 @@
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleText.h"
+#include "sampleserver/oracle/OracleTypes.h"
 #include "sampleserver/core/SqlQuote.h"
 #include "sampleserver/core/SqliteRun.h"
 
@@ -79,7 +80,12 @@ QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow)
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
         ado::ColumnInfo c;
         c.name = QString::fromUtf8(sqlite3_column_name(st, i));  // bare names are in capitals already
-        c.type = columnType(sqlite3_column_decltype(st, i), onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
+        const char *declared = sqlite3_column_decltype(st, i);
+        c.type = columnType(declared, onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
+        // A column of a table tells its declared sizes, and CHAR stays CHAR.
+        const oracle::DeclaredType t = oracle::DeclaredType::parse(QString::fromUtf8(declared ? declared : ""));
+        if (t.isCharacter() || t.name == QLatin1String("NUMBER") || t.name == QLatin1String("DATE"))
+            c = t.columnInfo(c.name);
         out << c;
     }
     return out;
@@ -114,10 +120,13 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(m_db, 5000);
-        if (!oracle::RegisterFunctions(m_db) || !oracle::RegisterRownum(m_db, &m_rownum) ||
+        if (!oracle::RegisterFunctions(m_db) || !oracle::RegisterTypeFunctions(m_db) ||
+            !oracle::RegisterRownum(m_db, &m_rownum) ||
             sqlite3_create_function(m_db, "NEXTVAL", 3, SQLITE_UTF8, this, &OracleProvider::nextval, nullptr,
                                     nullptr) != SQLITE_OK ||
             sqlite3_create_function(m_db, "CURRVAL", 2, SQLITE_UTF8, this, &OracleProvider::currval, nullptr,
+                                    nullptr) != SQLITE_OK ||
+            sqlite3_create_function(m_db, "ORA$USER", 0, SQLITE_UTF8, this, &OracleProvider::user, nullptr,
                                     nullptr) != SQLITE_OK) {
             close();
             return QStringLiteral("The embedded Oracle server cannot register its functions.");
@@ -271,6 +280,13 @@ private:
         sqlite3_result_int64(ctx, value);
     }
 
+    // USER: the login's name.
+    static void user(sqlite3_context *ctx, int, sqlite3_value **)
+    {
+        const QByteArray name = static_cast<OracleProvider *>(sqlite3_user_data(ctx))->m_owner.toUtf8();
+        sqlite3_result_text(ctx, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    }
+
     static void currval(sqlite3_context *ctx, int, sqlite3_value **argv)
     {
         auto *self = static_cast<OracleProvider *>(sqlite3_user_data(ctx));
@@ -384,7 +400,7 @@ private:
             return !fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(d.owner));
         atomically(r, [&] {
             if (create) {
-                const QString err = run(d.sqliteSql, {});
+                const QString err = run(oracle::RewriteOwnPrefix(d.sqliteSql, m_owner), {});
                 return err.isEmpty() ? m_dictionary->addConstraints(d.owner, d.table, d.constraints, false) : err;
             }
             qint64 exists = 0;
@@ -433,7 +449,7 @@ private:
             if (!m.captured(1).isEmpty())
                 err = run(QStringLiteral("DROP VIEW IF EXISTS %1").arg(view), {});
             if (err.isEmpty())
-                err = run(QStringLiteral("CREATE VIEW %1").arg(view) + sql.mid(m.capturedEnd()), {});
+                err = run(QStringLiteral("CREATE VIEW %1").arg(view) + oracle::RewriteOwnPrefix(sql.mid(m.capturedEnd()), m_owner), {});
             // SQLite checks a view's query only when it is used: check it now, as Oracle does.
             if (err.isEmpty())
                 err = run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(view), {});
@@ -442,19 +458,28 @@ private:
         return true;
     }
 
-    // SQLite's own statements are not Oracle's; COMMIT has nothing to do, as each statement is committed as it
-    // runs, and ROLLBACK cannot undo that. false for any other statement.
+    // SQLite's own statements are not Oracle's; COMMIT and ROLLBACK have nothing to do, as each statement is
+    // committed as it runs (ROLLBACK says so), and there are no savepoints to roll back to. false for any other
+    // statement.
     bool engineStatement(const QString &sql, ado::ExecResult *r)
     {
         static const QRegularExpression sqliteOnly(QStringLiteral("^(ATTACH|DETACH|PRAGMA|VACUUM|REINDEX|RELEASE|END)\\b"),
                                                    QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?\\s*$"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression rollback(QStringLiteral("^ROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression rollback(QStringLiteral("^ROLLBACK(\\s+WORK)?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression rollbackTo(QStringLiteral("^ROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption);
         if (commit.match(sql).hasMatch())
             return true;
-        if (rollback.match(sql).hasMatch())
-            return !fail(r, QStringLiteral("ORA-00900: invalid SQL statement (the embedded server commits each statement as "
-                                           "it runs; ROLLBACK cannot undo it)"));
+        if (rollback.match(sql).hasMatch()) {
+            ado::ExecEvent e;
+            e.kind = ado::ExecEvent::Message;
+            e.text = QStringLiteral("Rollback complete: nothing to undo, the embedded server commits each statement as it runs.");
+            r->messages << e.text;
+            r->events << e;
+            return true;
+        }
+        if (rollbackTo.match(sql).hasMatch())
+            return !fail(r, QStringLiteral("ORA-01086: savepoint never established in this session or is invalid"));
         if (sqliteOnly.match(sql).hasMatch())
             return !fail(r, QStringLiteral("ORA-00900: invalid SQL statement"));
         return false;
@@ -465,7 +490,7 @@ private:
         if (engineStatement(sql, r) || sequenceStatement(sql, r) || plsqlStatement(sql, r) || dropStatement(sql, r) || tableStatement(sql, r) ||
             viewStatement(sql, m_original, r))
             return r->error.isEmpty();
-        const QByteArray text = sql.toUtf8();
+        const QByteArray text = oracle::RewriteOwnPrefix(sql, m_owner).toUtf8();
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, &tail) != SQLITE_OK)

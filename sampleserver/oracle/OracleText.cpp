@@ -59,9 +59,30 @@ bool slashLine(const QString &s, qsizetype lineStart, qsizetype *end)
     return true;
 }
 
+// Past the blanks and comments that open s.
+qsizetype pastComments(QStringView s)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && s[i].isSpace())
+            ++i;
+        if (i + 1 < n && s[i] == QLatin1Char('-') && s[i + 1] == QLatin1Char('-')) {
+            const qsizetype e = s.indexOf(QLatin1Char('\n'), i);
+            i = e < 0 ? n : e;
+        } else if (i + 1 < n && s[i] == QLatin1Char('/') && s[i + 1] == QLatin1Char('*')) {
+            const qsizetype e = s.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+        } else {
+            return i;
+        }
+    }
+}
+
+// A statement starts at its first word: the comments before it say what it is for, not what it does.
 void keep(QStringList *out, const QString &piece)
 {
-    const QString t = piece.trimmed();
+    const QString t = QStringView(piece).sliced(pastComments(piece)).trimmed().toString();
     if (!t.isEmpty())
         out->append(t);
 }
@@ -74,7 +95,7 @@ bool IsPlsqlUnit(QStringView statementStart)
         QStringLiteral("^\\s*(?:CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:PROCEDURE|FUNCTION|PACKAGE|TRIGGER|TYPE)\\b|DECLARE\\b|"
                        "BEGIN\\b)"),
         QRegularExpression::CaseInsensitiveOption);
-    return unit.match(statementStart.left(200).toString()).hasMatch();
+    return unit.match(statementStart.sliced(pastComments(statementStart)).left(200).toString()).hasMatch();
 }
 
 QStringList SplitStatements(const QString &script)
@@ -166,10 +187,42 @@ QString RewriteStatement(const QString &statement)
         else if (chain.size() == 1 && t.isWord(i, QLatin1StringView("SYSDATE")))
             // SQLite takes a call as a column's default only in parentheses.
             out += t.isWord(t.previous(i), QLatin1StringView("DEFAULT")) ? QLatin1String("(SYSDATE())") : QLatin1String("SYSDATE()");
+        else if (chain.size() == 1 && t.isWord(i, QLatin1StringView("USER")) && !t.isSymbol(t.next(j), QLatin1StringView("(")))
+            out += t.isWord(t.previous(i), QLatin1StringView("DEFAULT")) ? QLatin1String("(ORA$USER())") : QLatin1String("ORA$USER()");
         else
             out += t.span(i, j);
         i = j;
     }
+    return out;
+}
+
+QString RewriteOwnPrefix(const QString &statement, const QString &owner)
+{
+    if (owner.isEmpty() || !statement.contains(owner, Qt::CaseInsensitive))
+        return statement;  // most statements: no second walk over their tokens
+    const Tokens t(statement);
+    auto isOwner = [&](qsizetype i) {
+        return (t[i].kind == Token::Word || t[i].kind == Token::QuotedName) && NameOf(t.text(i)) == owner;
+    };
+    QList<qsizetype> prefixes;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!isOwner(i) || t.isSymbol(i - 1, QLatin1StringView(".")))
+            continue;
+        if (!t.isSymbol(i + 1, QLatin1StringView(".")))
+            return statement;  // the owner's name alone: an alias, whose columns must keep its name
+        prefixes << i;
+    }
+    if (prefixes.isEmpty())
+        return statement;
+    QString out;
+    out.reserve(statement.size());
+    qsizetype from = 0;
+    for (qsizetype i : prefixes) {
+        out += t.span(from, i);
+        out += QLatin1String("main");
+        from = i + 1;
+    }
+    out += t.span(from, t.size());
     return out;
 }
 

@@ -56,6 +56,71 @@ TEST_F(OracleServer, FunctionsAnswerAsOracleDocumentsThem)
               QDate::currentDate().toString(Qt::ISODate).toStdString());
 }
 
+TEST_F(OracleServer, DateFunctionsAndTheLoginAnswerAsOracleDocumentsThem)
+{
+    expectRows({
+        {"SELECT USER FROM DUAL", "SCOTT"},
+        {"select user, 'USER', USERNAME from user_users", "SCOTT|USER|SCOTT"},
+        // ADD_MONTHS keeps the day and the time; a last day, or a day the month lacks, gives the last day.
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('2024-01-31', 'YYYY-MM-DD'), 1), 'YYYY-MM-DD') FROM DUAL", "2024-02-29"},
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('2023-02-28', 'YYYY-MM-DD'), 1), 'YYYY-MM-DD') FROM DUAL", "2023-03-31"},
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('2024-02-29', 'YYYY-MM-DD'), 12), 'YYYY-MM-DD') FROM DUAL", "2025-02-28"},
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('2024-03-15 10:30', 'YYYY-MM-DD HH24:MI'), -14), 'YYYY-MM-DD HH24:MI') "
+         "FROM DUAL", "2023-01-15 10:30"},
+        {"SELECT ADD_MONTHS(NULL, 1) FROM DUAL", "NULL"},
+        // MONTHS_BETWEEN: whole for the same day or two last days, else the rest in 31-day months.
+        {"SELECT MONTHS_BETWEEN(TO_DATE('2024-03-15', 'YYYY-MM-DD'), TO_DATE('2024-01-15', 'YYYY-MM-DD')) FROM DUAL", "2"},
+        {"SELECT MONTHS_BETWEEN(TO_DATE('2024-01-15', 'YYYY-MM-DD'), TO_DATE('2024-03-15', 'YYYY-MM-DD')) FROM DUAL", "-2"},
+        {"SELECT MONTHS_BETWEEN(TO_DATE('2024-02-29', 'YYYY-MM-DD'), TO_DATE('2023-11-30', 'YYYY-MM-DD')) FROM DUAL", "3"},
+        {"SELECT ROUND(MONTHS_BETWEEN(TO_DATE('02-02-1995', 'MM-DD-YYYY'), TO_DATE('01-01-1995', 'MM-DD-YYYY')), 8) "
+         "FROM DUAL", "1.03225806"},
+        {"SELECT ROUND(MONTHS_BETWEEN(TO_DATE('2024-01-02 12:00', 'YYYY-MM-DD HH24:MI'), TO_DATE('2024-01-01', "
+         "'YYYY-MM-DD')) * 62) FROM DUAL", "3"},
+        // TRUNC of a date: to the day, or to the month or year the format names.
+        {"SELECT TO_CHAR(TRUNC(TO_DATE('2024-05-17 13:45:10', 'YYYY-MM-DD HH24:MI:SS')), 'YYYY-MM-DD HH24:MI:SS') "
+         "FROM DUAL", "2024-05-17 00:00:00"},
+        {"SELECT TO_CHAR(TRUNC(TO_DATE('2024-05-17 13:45', 'YYYY-MM-DD HH24:MI'), 'MM'), 'YYYY-MM-DD HH24:MI') FROM DUAL",
+         "2024-05-01 00:00"},
+        {"SELECT TO_CHAR(TRUNC(TO_DATE('2024-05-17', 'YYYY-MM-DD'), 'yyyy'), 'YYYY-MM-DD') FROM DUAL", "2024-01-01"},
+        {"SELECT TO_CHAR(TRUNC(TO_DATE('2024-05-17 13:45', 'YYYY-MM-DD HH24:MI'), 'HH24'), 'HH24:MI') FROM DUAL",
+         "13:00"},
+        // TRUNC of a number cuts toward zero.
+        {"SELECT TRUNC(15.79, 1), TRUNC(15.79, -1), TRUNC(-2.5), TRUNC(7) FROM DUAL", "15.7|10|-2|7"},
+        {"SELECT TRUNC(NULL) FROM DUAL", "NULL"},
+        // No unit has errors: the views are empty, with Oracle's columns.
+        {"SELECT COUNT(*) FROM ALL_ERRORS", "0"},
+        {"select * from user_errors where name = 'X'", ""},
+    });
+    expectRefused({
+        {"SELECT TRUNC(SYSDATE, 'Q') FROM DUAL", "ORA-01821"},
+        {"SELECT TRUNC('abc') FROM DUAL", "ORA-01722"},
+        {"SELECT ADD_MONTHS('not a date', 1) FROM DUAL", "ORA-01861"},
+    });
+    for (const char *view : {"ALL_ERRORS", "USER_ERRORS"}) {
+        Recordset rs = conn.Execute(QStringLiteral("SELECT * FROM ") + QLatin1String(view));
+        ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+        QStringList names;
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            names << rs.Fields()[i].Name();
+        EXPECT_EQ(names, QStringList({"OWNER", "NAME", "TYPE", "SEQUENCE", "LINE", "POSITION", "TEXT", "ATTRIBUTE",
+                                      "MESSAGE_NUMBER"})) << view;
+    }
+}
+
+TEST_F(OracleServer, CaseFunctionsKnowEveryAlphabet)
+{
+    expectRows({
+        {"SELECT UPPER('Отдел продаж'), LOWER('МОСКВА'), INITCAP('санкт-петербург') FROM DUAL",
+         "ОТДЕЛ ПРОДАЖ|москва|Санкт-Петербург"},
+        {"SELECT UPPER('große'), LOWER('ÉLAN Ǆ'), INITCAP('the SOUND of music, 2nd time') FROM DUAL",
+         "GROßE|élan ǆ|The Sound Of Music, 2nd Time"},
+        {"SELECT INITCAP('o''brien mcdonald_x') FROM DUAL", "O'Brien Mcdonald_X"},
+        {"SELECT UPPER(NULL), LOWER(''), INITCAP(NULL) FROM DUAL", "NULL|NULL|NULL"},
+        {"SELECT UPPER('😀 ok') FROM DUAL", "😀 OK"},
+        {"SELECT COUNT(*) FROM DUAL WHERE UPPER('ёж') = 'ЁЖ'", "1"},
+    });
+}
+
 TEST_F(OracleServer, OwnersAreSchemasAndQuotedNamesStayNames)
 {
     conn.Execute(QStringLiteral("CREATE TABLE HR.DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14));\n"
@@ -73,6 +138,34 @@ TEST_F(OracleServer, OwnersAreSchemasAndQuotedNamesStayNames)
     Recordset rs = hr.Execute(QStringLiteral("SELECT DNAME FROM DEPT"));
     ASSERT_TRUE(hr.Errors().isEmpty()) << hr.Errors().toStdString();
     EXPECT_EQ(rs.Fields()[0].Value().toString(), QStringLiteral("ACCOUNTING"));
+}
+
+// Logged on as SCOTT, SCOTT.X is the login's own X in every kind of statement, quoted or not.
+TEST_F(OracleServer, AnOwnerNamesItsOwnObjects)
+{
+    ok(QStringLiteral("CREATE TABLE SCOTT.OWNED (ID NUMBER(4) PRIMARY KEY, NAME VARCHAR2(10));\n"
+                      "INSERT INTO SCOTT.OWNED VALUES (1, 'one');\n"
+                      "INSERT INTO \"SCOTT\".OWNED (ID, NAME) SELECT 2, 'two' FROM SCOTT.DUAL;\n"
+                      "UPDATE scott.owned SET NAME = 'uno' WHERE SCOTT.OWNED.ID = 1;\n"
+                      "CREATE VIEW SCOTT.OWNED_V AS SELECT NAME FROM SCOTT.OWNED WHERE ID = 2"));
+    expectRows({
+        {"SELECT ID, NAME FROM SCOTT.OWNED ORDER BY ID", "1|uno;2|two"},
+        {"select count(*) from scott.OWNED o, OWNED p where o.ID = p.ID", "2"},
+        {"SELECT * FROM SCOTT.OWNED_V", "two"},
+        {"select * from SCOTT.OWNED where rownum < 1", ""},
+        {"SELECT 'SCOTT.OWNED' FROM DUAL", "SCOTT.OWNED"},
+        // A table aliased by the owner's name keeps the alias.
+        {"SELECT SCOTT.NAME FROM OWNED SCOTT WHERE SCOTT.ID = 2", "two"},
+        // Another owner's prefix still names that owner.
+        {"SELECT COUNT(*) FROM HR.DUAL", "1"},
+    });
+    expectRefused({
+        {"SELECT * FROM SCOTT.NO_SUCH_TABLE", "ORA-00942"},
+        {"SELECT * FROM \"scott\".OWNED", "ORA-00942"},
+    });
+    EXPECT_EQ(oracle::RewriteOwnPrefix(QStringLiteral("SELECT SCOTT.A.B, 'SCOTT.X', \"SCOTT\".Y, X.SCOTT.Z FROM SCOTT.A"),
+                                       QStringLiteral("SCOTT")),
+              QStringLiteral("SELECT main.A.B, 'SCOTT.X', main.Y, X.SCOTT.Z FROM main.A"));
 }
 
 TEST_F(OracleServer, ScriptFailingHalfwayKeepsWhatRanBefore)
@@ -183,6 +276,32 @@ TEST_F(OracleServer, PlsqlUnitsKeepTheirTextsLineByLine)
     EXPECT_TRUE(conn.Errors().contains(QStringLiteral("not run"))) << conn.Errors().toStdString();
 }
 
+// The sample scripts' way of writing: a comment above each statement, PL/SQL units among them.
+TEST_F(OracleServer, CommentsBeforeStatementsLeaveThemWhole)
+{
+    ok(QStringLiteral("-- the noted table\n"
+                      "CREATE TABLE NOTED (ID NUMBER(4) PRIMARY KEY);\n"
+                      "/* its view,\n   replaced */\n"
+                      "CREATE OR REPLACE VIEW NOTED_V AS SELECT ID FROM NOTED;\n"
+                      "-- a function with semicolons inside\n"
+                      "CREATE OR REPLACE FUNCTION NOTED_COUNT RETURN NUMBER IS\n"
+                      "  n NUMBER;\n"
+                      "BEGIN\n"
+                      "  SELECT COUNT(*) INTO n FROM NOTED;\n"
+                      "  RETURN n;\n"
+                      "END;\n"
+                      "/\n"
+                      "-- and a row\n"
+                      "INSERT INTO NOTED VALUES (1);\n"));
+    expectRows({
+        {"SELECT ID FROM NOTED_V", "1"},
+        {"SELECT TEXT FROM USER_VIEWS WHERE VIEW_NAME = 'NOTED_V'", "SELECT ID FROM NOTED"},
+        {"SELECT LINE || ':' || TEXT FROM USER_SOURCE WHERE NAME = 'NOTED_COUNT' AND LINE IN (1, 6) ORDER BY LINE",
+         "1:FUNCTION NOTED_COUNT RETURN NUMBER IS\n;6:END;"},
+        {"SELECT OBJECT_TYPE FROM USER_OBJECTS WHERE OBJECT_NAME = 'NOTED_COUNT'", "FUNCTION"},
+    });
+}
+
 TEST_F(OracleServer, CreateOrReplaceViewSwapsTheView)
 {
     conn.Execute(QStringLiteral("CREATE OR REPLACE VIEW V1 AS SELECT 1 AS A FROM DUAL"));
@@ -244,6 +363,12 @@ TEST(OracleScript, SplitsAtSemicolonsAndSlashLinesOutsideQuotes)
         {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;\n/\nSELECT 1 FROM DUAL;",
          {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;", "SELECT 1 FROM DUAL"}},
         {"begin x; y; end;", {"begin x; y; end;"}},
+        // Comments before a statement are not part of it, and a PL/SQL unit after them still ends only at "/".
+        {"-- the procedure\n/* made; again */\nCREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;\n/\n",
+         {"CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;"}},
+        {"SELECT 1 FROM DUAL; -- a note\n-- another\n;", {"SELECT 1 FROM DUAL"}},
+        {"/* unterminated; CREATE", {}},
+        {"--x\r\nSELECT 1 FROM DUAL -- kept\r\n", {"SELECT 1 FROM DUAL -- kept"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(oracle::SplitStatements(QString::fromUtf8(c.script)), c.expected) << c.script;

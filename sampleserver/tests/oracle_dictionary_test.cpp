@@ -222,4 +222,41 @@ TEST_F(OracleKeys, ViewsShowTheirQueriesAsWritten)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_VIEWS")), QStringLiteral("0"));
 }
 
+// ALL_TAB_COLUMNS gives each column's sizes from its declared type, and a query's fields carry them with CHAR
+// kept apart from VARCHAR2, so that the profile's field list shows the real sizes.
+TEST_F(OracleKeys, ColumnsTellTheirDeclaredSizes)
+{
+    conn.Execute(QStringLiteral("DROP TABLE SIZED"));
+    ok(QStringLiteral("CREATE TABLE SIZED (CODE CHAR(3), FLAG CHAR, NAME VARCHAR2(40), NOTE NVARCHAR2(10), "
+                      "AMOUNT NUMBER(12,2), QTY NUMBER(6), ANY_NUMBER NUMBER, DUE DATE)"));
+    expectRows({
+        {"SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, CHAR_LENGTH FROM USER_TAB_COLUMNS "
+         "WHERE TABLE_NAME = 'SIZED' ORDER BY COLUMN_ID",
+         "CODE|CHAR|3|NULL|NULL|3;FLAG|CHAR|1|NULL|NULL|1;NAME|VARCHAR2|40|NULL|NULL|40;"
+         "NOTE|NVARCHAR2|20|NULL|NULL|10;AMOUNT|NUMBER|22|12|2|0;QTY|NUMBER|22|6|0|0;"
+         "ANY_NUMBER|NUMBER|22|NULL|NULL|0;DUE|DATE|7|NULL|NULL|0"},
+    });
+    ado::Recordset rs = conn.Execute(QStringLiteral("select * from SIZED where rownum < 1"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    const struct {
+        const char *name;
+        int type, size, precision, scale;
+    } fields[] = {
+        {"CODE", ado::adChar, 3, 0, 0},          {"FLAG", ado::adChar, 1, 0, 0},
+        {"NAME", ado::adVarChar, 40, 0, 0},      {"NOTE", ado::adVarWChar, 10, 0, 0},
+        {"AMOUNT", ado::adNumeric, 19, 12, 2},   {"QTY", ado::adNumeric, 19, 6, 0},
+        {"ANY_NUMBER", ado::adNumeric, 19, 38, 0}, {"DUE", ado::adDBTimeStamp, 16, 19, 0},
+    };
+    ASSERT_EQ(rs.Fields().Count(), int(std::size(fields)));
+    for (int i = 0; i < rs.Fields().Count(); ++i) {
+        const ado::Field f = rs.Fields()[i];
+        EXPECT_EQ(f.Name(), QLatin1String(fields[i].name));
+        EXPECT_EQ(f.Type(), fields[i].type) << fields[i].name;
+        EXPECT_EQ(f.DefinedSize(), fields[i].size) << fields[i].name;
+        EXPECT_EQ(f.Precision(), fields[i].precision) << fields[i].name;
+        EXPECT_EQ(f.NumericScale(), fields[i].scale) << fields[i].name;
+    }
+}
+
 } // namespace
+

@@ -41,13 +41,18 @@ TEST_F(OracleErrors, RefusalsCarryOracleNumbers)
         {"SELECT * FROM PARENTS CONNECT BY PRIOR ID = AGE", "ORA-00900: invalid SQL statement"},
         {"PRAGMA writable_schema = ON", "ORA-00900: invalid SQL statement"},
         {"ATTACH DATABASE 'x.db' AS X", "ORA-00900: invalid SQL statement"},
-        {"ROLLBACK", "ORA-00900: invalid SQL statement"},
+        {"ROLLBACK TO SAVEPOINT BEFORE_KIDS", "ORA-01086: savepoint never established"},
         {"DECLARE X NUMBER; BEGIN NULL; END;", "ORA-06550"},
         {"ALTER TABLE KIDS ADD CONSTRAINT PK_KIDS PRIMARY KEY (ID)", "ORA-02437: cannot validate (SCOTT.PK_KIDS) - primary key violated"},
         {"ALTER TABLE KIDS ADD CONSTRAINT UK_KIDS UNIQUE (PARENT)", "ORA-02299: cannot validate (SCOTT.UK_KIDS) - duplicate keys found"},
         {"DROP PACKAGE NO_SUCH", "ORA-04043: object NO_SUCH does not exist"},
     });
-    ok(QStringLiteral("COMMIT;\ncommit work"));
+    // Each statement is committed as it runs: COMMIT and ROLLBACK have nothing to do, and ROLLBACK says so.
+    ok(QStringLiteral("COMMIT;\ncommit work;\nrollback;\nROLLBACK WORK"));
+    conn.Execute(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_TRUE(conn.InfoMessages().join(QLatin1Char(' ')).contains(QStringLiteral("nothing to undo")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PARENTS WHERE ID = 1")), QStringLiteral("1"));
     // No refused key left an index behind.
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM USER_OBJECTS WHERE OBJECT_NAME IN ('PK_KIDS', 'UK_KIDS')")),
               QStringLiteral("0"));

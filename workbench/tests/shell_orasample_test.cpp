@@ -12,8 +12,6 @@
 #include "workbench/tests/shell_test_support.h"
 
 #include <QFile>
-#include <QRegularExpression>
-#include <iostream>
 #include <gtest/gtest.h>
 
 using namespace RURereza;
@@ -123,15 +121,12 @@ struct ItemCase {
     QStringList columns; // the columns read, in order ("" for a column read by its place only); empty: any
     QStringList rows;    // fields joined by "|"; with joined set, the one text of all rows' first fields
     bool joined = false;
-    QString waiting;     // what the server still lacks, and a pattern of the error it gives while it does
-    QString waitingError;
 };
 
 } // namespace
 
 // Each catalogue item, snippet and in-line function of ORACLE.TXT runs on the sample with its markers or
-// parameters filled. A row marked waiting needs a piece of the Oracle dialect that is not there yet: while its
-// statement fails naming that piece it is reported, and once the piece comes it is checked like any other.
+// parameters filled.
 TEST_F(OracleSample, EveryProfileItemRunsOnTheSample)
 {
     const QString packageSpec = unitText(QStringLiteral("SALES"), QStringLiteral("PACKAGE ORDER_PKG"));
@@ -141,10 +136,6 @@ TEST_F(OracleSample, EveryProfileItemRunsOnTheSample)
     // The owner and name are read by their place: the first column's name is the server's own choice.
     const QStringList procColumns = {QString(), QStringLiteral("OBJECT_TYPE"), QStringLiteral("STATUS")};
     const QStringList tableColumns = {QString()};
-    const QString ownPrefix = QStringLiteral("the login's own owner as a prefix (SALES.ORDERS logged on as SALES); "
-                                             "not in the Oracle dialect");
-    const QString rownum = QStringLiteral("ROWNUM (branch oradict)");
-    const QString noFunction = QStringLiteral("not in the Oracle dialect of the embedded server");
 
     const std::vector<ItemCase> cases = {
         {"Procedures", "", "", procColumns,
@@ -165,14 +156,13 @@ TEST_F(OracleSample, EveryProfileItemRunsOnTheSample)
         {"Procedure", "GET_DEPT_NAME", "", {"TEXT"},
          {unitText(QStringLiteral("HR"), QStringLiteral("FUNCTION GET_DEPT_NAME"))}, true},
         {"Procedure", "NO_SUCH_UNIT", "", {"TEXT"}, {}},
-        {"Table", "ORDERS", "", {"ORDER_ID", "CUSTOMER_ID", "ORDER_DATE", "STATUS", "SALES_REP_ID", "NOTE"}, {},
-         false, rownum, "rownum"},
+        {"Table", "ORDERS", "", {"ORDER_ID", "CUSTOMER_ID", "ORDER_DATE", "STATUS", "SALES_REP_ID", "NOTE"}, {}},
         {"Table", "SALES.ORDERS", "", {"ORDER_ID", "CUSTOMER_ID", "ORDER_DATE", "STATUS", "SALES_REP_ID", "NOTE"},
-         {}, false, ownPrefix, "ORA-00942"},
+         {}},
         {"Table", "HR.EMPLOYEES", "",
          {"EMPLOYEE_ID", "FIRST_NAME", "LAST_NAME", "EMAIL", "HIRE_DATE", "JOB_ID", "SALARY", "COMMISSION_PCT",
           "MANAGER_ID", "DEPARTMENT_ID"},
-         {}, false, rownum, "rownum"},
+         {}},
         // ShiftSpace snippets, completed as a user would complete them.
         {"", "select * from PAYMENTS where ORDER_ID = 0", "", {"PAYMENT_ID", "ORDER_ID", "PAID_ON", "AMOUNT"}, {}},
         {"", "select count(*) from ORDER_ITEMS", "", {}, {"4000"}},
@@ -180,11 +170,12 @@ TEST_F(OracleSample, EveryProfileItemRunsOnTheSample)
         {"", "select OBJECT_TYPE from all_objects where object_name = 'ORDER_TOTALS'", "", {"OBJECT_TYPE"}, {"VIEW"}},
         {"", "select text from all_source where name = 'ADDRESS_T' and type = 'TYPE' order by line", "", {"TEXT"},
          {unitText(QStringLiteral("HR"), QStringLiteral("TYPE ADDRESS_T"))}, true},
-        {"", "select * from all_errors where name = 'ORDER_PKG'", "", {}, {}, false, noFunction, "all_errors|ORA-00942"},
+        {"", "select * from all_errors where name = 'ORDER_PKG'", "",
+         {"OWNER", "NAME", "TYPE", "SEQUENCE", "LINE", "POSITION", "TEXT", "ATTRIBUTE", "MESSAGE_NUMBER"}, {}},
         {"", "select TABLE_NAME from user_tables order by TABLE_NAME", "", {"TABLE_NAME"},
          {"CATEGORIES", "CUSTOMERS", "ORDERS", "ORDER_ITEMS", "PAYMENTS", "PRODUCTS"}},
-        {"", "commit", "", {}, {}, false, noFunction, "commit"},
-        {"", "rollback", "", {}, {}, false, noFunction, "rollback"},
+        {"", "commit", "", {}, {}},
+        {"", "rollback", "", {}, {}},
         // InLine functions with their parameters filled.
         {"", "select nvl(NOTE, 'none') from ORDERS where ORDER_ID in (6, 7) order by ORDER_ID", "", {}, {"none",
                                                                                      "Deliver to the back door"}},
@@ -195,16 +186,15 @@ TEST_F(OracleSample, EveryProfileItemRunsOnTheSample)
         {"", "select count(*) from ORDERS where ORDER_DATE >= to_date('2023-01-01', 'YYYY-MM-DD')", "", {}, {"1000"}},
         {"", "select to_number('12.50') * 2 from dual", "", {}, {"25"}},
         {"", "select to_char(add_months(to_date('2024-01-31', 'YYYY-MM-DD'), 1), 'YYYY-MM-DD') from dual", "", {},
-         {"2024-02-29"}, false, noFunction, "add_months"},
+         {"2024-02-29"}},
         {"", "select months_between(to_date('2024-03-15', 'YYYY-MM-DD'), to_date('2024-01-15', 'YYYY-MM-DD')) "
-             "from dual", "", {}, {"2"}, false, noFunction, "months_between"},
+             "from dual", "", {}, {"2"}},
         {"", "select substr(CUSTOMER_NAME, 1, 5), instr(CUSTOMER_NAME, 'Foods'), length(CUSTOMER_NAME) from CUSTOMERS "
              "where CUSTOMER_ID = 1", "", {}, {"Alpin|8|16"}},
         {"", "select replace(CUSTOMER_NAME, '&', 'and'), trim('  x  '), upper(CITY), lower(COUNTRY) from CUSTOMERS "
              "where CUSTOMER_ID = 202", "", {}, {"O'Brien and Sons|x|CORK|ireland"}},
-        {"", "select user from dual", "", {}, {"SALES"}, false, noFunction, "user"},
-        {"", "select ORDER_ID from ORDERS where rownum < 4 order by ORDER_ID", "", {}, {"1", "2", "3"}, false, rownum,
-         "rownum"},
+        {"", "select user from dual", "", {}, {"SALES"}},
+        {"", "select ORDER_ID from ORDERS where rownum < 4 order by ORDER_ID", "", {}, {"1", "2", "3"}},
     };
 
     for (const ItemCase &c : cases) {
@@ -213,11 +203,6 @@ TEST_F(OracleSample, EveryProfileItemRunsOnTheSample)
         SCOPED_TRACE(sql.toStdString());
         ado::Recordset rs = conn.Execute(sql);
         const QString error = conn.Errors();
-        if (!c.waiting.isEmpty() && !error.isEmpty() &&
-            error.contains(QRegularExpression(c.waitingError, QRegularExpression::CaseInsensitiveOption))) {
-            std::cout << "waiting for " << c.waiting.toStdString() << ": " << sql.simplified().toStdString() << "\n";
-            continue;
-        }
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         if (c.columns.isEmpty() && c.rows.isEmpty() && rs.State() != ado::adStateOpen)
             continue; // a statement without rows
@@ -338,10 +323,7 @@ TEST_F(OracleSample, FieldListOfATable)
 {
     QString table = QStringLiteral("HR.  JOBS");
     QString error;
-    const bool ran = GetFieldList(table, conn, true, &error);
-    if (!ran && error.contains(QLatin1String("rownum"), Qt::CaseInsensitive))
-        GTEST_SKIP() << "waiting for ROWNUM (branch oradict): " << error.toStdString();
-    ASSERT_TRUE(ran) << error.toStdString();
+    ASSERT_TRUE(GetFieldList(table, conn, true, &error)) << error.toStdString();
     EXPECT_EQ(table, QStringLiteral("HR.JOBS"));
     QStringList namesAndTypes;
     for (const QString &line : CatalogResult.split(CRLF, Qt::SkipEmptyParts))
@@ -355,9 +337,6 @@ TEST_F(OracleSample, FieldListOfATable)
 // A trigger's text from ALL_TRIGGERS: "TRIGGER ", its description and its body.
 TEST_F(OracleSample, TriggerText)
 {
-    ado::Recordset rs = conn.Execute(QStringLiteral("select count(*) from ALL_TRIGGERS"));
-    if (!conn.Errors().isEmpty())
-        GTEST_SKIP() << "waiting for ALL_TRIGGERS (branch oradict): " << conn.Errors().toStdString();
     OwnerFilter = QStringLiteral("SALES");
     GetTriggerText(QStringLiteral("ORDERS_BI"), conn);
     EXPECT_TRUE(CatalogResult.startsWith(QStringLiteral("TRIGGER ORDERS_BI"))) << CatalogResult.toStdString();

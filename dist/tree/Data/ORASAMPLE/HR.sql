@@ -3,8 +3,7 @@
    Regions, departments, jobs and employees with their job history. The SALES owner's orders name their sales
    representative by EMPLOYEE_ID.
    The rows are generated from a table of digits, so every build gets the same data.
-   The script is run as the owner HR, one statement at a time. A comment never stands right before a CREATE: the
-   server reads the statement's first word to know its kind. PL/SQL units (a function, a procedure, an object
+   The script is run as the owner HR, one statement at a time. PL/SQL units (a function, a procedure, an object
    type with its body and two triggers at the end) each end with a line holding "/".
 */
 

@@ -3,8 +3,7 @@
    Customers place orders for products; order items hold the lines; payments settle shipped orders. An order's
    SALES_REP_ID is an EMPLOYEE_ID of the owner HR.
    The rows are generated from a table of digits, so every build gets the same data.
-   The script is run as the owner SALES, one statement at a time. A comment never stands right before a CREATE:
-   the server reads the statement's first word to know its kind. PL/SQL units (a package with its body, a
+   The script is run as the owner SALES, one statement at a time. PL/SQL units (a package with its body, a
    function, a procedure and two triggers at the end) each end with a line holding "/".
 */
 

@@ -1,0 +1,34 @@
+// The sizes of a column's declared Oracle type ("VARCHAR2(40)", "NUMBER(7,2)", "CHAR", "DATE"), as the
+// dictionary and ADO report them.
+#pragma once
+#include "platform/data/Provider.h"
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+
+namespace oracle {
+
+struct DeclaredType {
+    QString name;       // in capitals, without its sizes
+    int length = 0;     // characters of a character type, else 0
+    int precision = -1; // digits of a NUMBER(p[,s]); -1 when not given
+    int scale = -1;     // -1 when no precision is given
+
+    static DeclaredType parse(QStringView declared);
+    bool isCharacter() const;
+    // ALL_TAB_COLUMNS' DATA_LENGTH, DATA_PRECISION, DATA_SCALE and CHAR_LENGTH (NULL where Oracle has none).
+    int dataLength() const;
+    QVariant dataPrecision() const;
+    QVariant dataScale() const;
+    int charLength() const;
+    // The column of a result set, with the ADO type, size, precision and scale the type gives.
+    ado::ColumnInfo columnInfo(const QString &columnName) const;
+};
+
+// ORA$COLUMN_SIZE(declared type, part) for the dictionary views, part one of 'LENGTH', 'PRECISION', 'SCALE',
+// 'CHAR'; false when SQLite refused it.
+bool RegisterTypeFunctions(sqlite3 *db);
+
+} // namespace oracle
