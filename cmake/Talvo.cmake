@@ -8,9 +8,13 @@ function(talvo_sources out dir)
   set(${out} ${_all} PARENT_SCOPE)
 endfunction()
 
-# One PCH compile for all tests; libraries get their own.
+# One PCH compile for all tests; libraries get their own. CORE: a library on Qt Core alone, without Gui headers.
 function(talvo_pch target)
-  target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  if(ARGV1 STREQUAL "CORE")
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_core.h)
+  else()
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  endif()
 endfunction()
 
 # Every tests/*.cpp under the folder becomes a test program of its own, linked to the given libraries.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
@@ -59,11 +60,14 @@ QString AdoEmbedded::setupError;
 QString sqlrunTool() { return testsupport::binFolder() + QStringLiteral("/sqlrun"); }
 
 // Runs sqlrun on the test's program folder: its exit code, what it printed and what it reported. fileLimit > 0: it
-// may write files of at most so many bytes, a longer write fails (EFBIG).
-int runSqlrun(const QStringList &args, QByteArray *out, QByteArray *err = nullptr, rlim_t fileLimit = 0)
+// may write files of at most so many bytes, a longer write fails (EFBIG). extraEnv: NAME=value pairs added.
+int runSqlrun(const QStringList &args, QByteArray *out, QByteArray *err = nullptr, rlim_t fileLimit = 0,
+              const QStringList &extraEnv = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TALVO_HOME", ProgramFolder::path());
+    for (const QString &e : extraEnv)
+        env.insert(e.section('=', 0, 0), e.section('=', 1));
     QProcess p;
     p.setProcessEnvironment(env);
     if (fileLimit > 0)
@@ -205,6 +209,30 @@ TEST_F(AdoEmbedded, SqlrunPrintsEveryBatch)
     EXPECT_EQ(run({"-S", "SAMPLE", "-d", "Sales", "-i", script}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("d\r\n-----\r\nSales\r\n")) << out.toStdString();
     EXPECT_EQ(out.count(" affected)"), 2) << out.toStdString();
+}
+
+// sqlrun starts without the window system's libraries: the dynamic linker's own list of what it loaded, the
+// embedded server's library (loaded at the first connection) included, names no Qt library but Core and Sql.
+TEST_F(AdoEmbedded, SqlrunLoadsNoWindowLibraries)
+{
+    if (!QFileInfo(sqlrunTool()).isExecutable())
+        GTEST_SKIP() << "sqlrun is not built";
+    const QString script = testsupport::writeFile(testsupport::freshFolder() + "/one.sql", "SELECT i FROM Item\r\n");
+    QByteArray out, err;
+    ASSERT_EQ(runSqlrun({"-S", "AdoTest", "-d", "Shop", "-i", script}, &out, &err, 0, {"LD_DEBUG=files"}), 0)
+        << err.toStdString();
+    EXPECT_TRUE(out.contains("(3 rows affected)")) << out.toStdString();
+    QStringList loaded;
+    static const QRegularExpression fileLine(QStringLiteral("file=(\\S+)\\s+\\[\\d+\\];\\s+generating link map"));
+    for (auto m = fileLine.globalMatch(QString::fromLocal8Bit(err)); m.hasNext();)
+        loaded << QFileInfo(m.next().captured(1)).fileName();
+    EXPECT_TRUE(loaded.contains("libsampleserver.so")) << loaded.join(' ').toStdString();
+    EXPECT_TRUE(loaded.contains("libQt6Core.so.6")) << loaded.join(' ').toStdString();
+    for (const QString &name : loaded) {
+        EXPECT_FALSE(name.startsWith("libQt6") && name != "libQt6Core.so.6" && name != "libQt6Sql.so.6")
+            << name.toStdString();
+        EXPECT_NE(name, "libplatform.so");
+    }
 }
 
 TEST_F(AdoEmbedded, SqlrunFileIsWrittenWholeOrNotAtAll)
