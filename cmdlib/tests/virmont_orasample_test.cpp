@@ -77,14 +77,14 @@ TEST_F(OracleSampleCommands, RecordSetsAndListsNameTheirOwners)
 
 TEST_F(OracleSampleCommands, ProcedureTextsByMarkAndOwner)
 {
-    const QString spec = testsupport::oracleSampleUnit(QStringLiteral("SALES"), QStringLiteral("PACKAGE ORDER_PKG"));
+    const QString head = testsupport::oracleSampleUnit(QStringLiteral("SALES"), QStringLiteral("PACKAGE ORDER_PKG"));
     const QString body = testsupport::oracleSampleUnit(QStringLiteral("SALES"), QStringLiteral("PACKAGE BODY ORDER_PKG"));
-    ASSERT_FALSE(spec.isEmpty());
+    ASSERT_FALSE(head.isEmpty());
     ASSERT_FALSE(body.isEmpty());
     QList<testsupport::NamedText> cases = testsupport::oracleSampleTextCases();
     // The library's FixDots also takes a single blank after the point.
     cases += {
-        {"SALES. ORDER_PKG", spec + body},
+        {"SALES. ORDER_PKG", head + body},
         {"CUSTOMERS_BIU", testsupport::oracleSampleUnit(QStringLiteral("SALES"), QStringLiteral("TRIGGER CUSTOMERS_BIU"))},
     };
     for (const auto &c : cases)

@@ -498,7 +498,7 @@ QList<Argument> ParseArguments(const QString &unit)
     }
     if (!r.take(L("PACKAGE")) || r.word(L("BODY")))
         return out;
-    // The declarations of the specification, at its own level.
+    // The declarations of the package head, at its own level.
     QHash<QString, int> declared;
     QList<QList<Argument>> perDeclaration;
     for (; r.i < r.t.size();) {

@@ -441,7 +441,7 @@ QString Dictionary::recordUnit(const QString &owner, const QString &type, const 
     if (type == QLatin1String("TRIGGER")) {
         const TriggerHead h = ParseTriggerHead(unit);
         if (!h.ok)
-            return QStringLiteral("ORA-04079: invalid trigger specification");
+            return QStringLiteral("ORA-04079: invalid trigger head");
         const QString tableOwner = h.tableOwner.isEmpty() ? ownerOf(owner) : h.tableOwner;
         const QString tableSchema = schemaOf(tableOwner);
         const QVariant kind = tableSchema.isEmpty()

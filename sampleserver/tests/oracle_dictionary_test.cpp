@@ -164,7 +164,7 @@ TEST_F(OracleKeys, ArgumentsComeFromSpecifications)
                            "RATE|PAY|1|-|0|1|NUMBER|OUT|N", "RATE|PAY|2|-|0|1|NUMBER|OUT|N",
                            "RATE|PAY|2|P_DAY|1|2|DATE|IN|N", "SET_RATE|PAY|-|P_RATE|1|1|NUMBER|IN/OUT|N",
                            "SET_RATE|PAY|-|P_DAY|2|2|DATE|IN|Y"}));
-    // A new specification replaces the package's arguments; a drop forgets them with the texts.
+    // A new package head replaces the package's arguments; a drop forgets them with the texts.
     ok(QStringLiteral("CREATE OR REPLACE PACKAGE PAY AS\n  PROCEDURE FLAG(P NUMBER);\nEND PAY;\n/\n"
                       "DROP PROCEDURE RAISE_SAL\n/\n"));
     EXPECT_EQ(rows(QStringLiteral("SELECT OBJECT_NAME || ':' || DATA_TYPE FROM USER_ARGUMENTS WHERE PACKAGE_NAME = 'PAY'")),

@@ -76,13 +76,13 @@ QList<NamedText> oracleSampleTextCases()
 {
     const QString sales = QStringLiteral("SALES");
     const QString hr = QStringLiteral("HR");
-    const QString spec = oracleSampleUnit(sales, QStringLiteral("PACKAGE ORDER_PKG"));
+    const QString head = oracleSampleUnit(sales, QStringLiteral("PACKAGE ORDER_PKG"));
     const QString body = oracleSampleUnit(sales, QStringLiteral("PACKAGE BODY ORDER_PKG"));
     return {
         {QStringLiteral("pb() SALES.  ORDER_PKG"), body},
-        {QStringLiteral("p() ORDER_PKG"), spec},
-        {QStringLiteral("ORDER_PKG"), spec + body},
-        {QStringLiteral("SALES.ORDER_PKG"), spec + body},
+        {QStringLiteral("p() ORDER_PKG"), head},
+        {QStringLiteral("ORDER_PKG"), head + body},
+        {QStringLiteral("SALES.ORDER_PKG"), head + body},
         {QStringLiteral("HR.ORDER_PKG"), QString()},
         {QStringLiteral("f() HR.GET_DEPT_NAME"), oracleSampleUnit(hr, QStringLiteral("FUNCTION GET_DEPT_NAME"))},
         {QStringLiteral("tb() ADDRESS_T"), oracleSampleUnit(hr, QStringLiteral("TYPE BODY ADDRESS_T"))},

@@ -281,14 +281,14 @@ TEST_F(OracleSample, ListsCarryOracleMarksAndOwners)
                                   "/+\\t()/-\\ HR.  ADDRESS_T", "/+\\tb()/-\\ HR.  ADDRESS_T"}));
 }
 
-// Source texts by name, owner and type mark, as the explorer asks for them: a package's specification and body
+// Source texts by name, owner and type mark, as the explorer asks for them: a package's head and body
 // together or apart, a view's text from the second try, and a preview of the first 40 lines.
 TEST_F(OracleSample, ObjectTextsByMarkAndOwner)
 {
-    const QString spec = unitText(QStringLiteral("SALES"), QStringLiteral("PACKAGE ORDER_PKG"));
+    const QString head = unitText(QStringLiteral("SALES"), QStringLiteral("PACKAGE ORDER_PKG"));
     const QString body = unitText(QStringLiteral("SALES"), QStringLiteral("PACKAGE BODY ORDER_PKG"));
     const QString function = unitText(QStringLiteral("HR"), QStringLiteral("FUNCTION GET_DEPT_NAME"));
-    ASSERT_TRUE(spec.contains(QStringLiteral("PROCEDURE PAY")));
+    ASSERT_TRUE(head.contains(QStringLiteral("PROCEDURE PAY")));
     // The body names a sequence and SYSDATE: the kept text is the text as written, not the server's rewrite.
     ASSERT_TRUE(body.contains(QStringLiteral("VALUES (PAYMENTS_SEQ.NEXTVAL, p_order_id, SYSDATE, p_amount);")));
     ASSERT_GT(body.count(CRLF), 40);
@@ -300,7 +300,7 @@ TEST_F(OracleSample, ObjectTextsByMarkAndOwner)
         {"NEW_ORDER", unitText(QStringLiteral("SALES"), QStringLiteral("PROCEDURE NEW_ORDER"))},
         {"pf() ORDER_TOTALS", ""},
         {QChar(1) + QStringLiteral("pb() ORDER_PKG"), firstLines(body, 40)},
-        {QChar(1) + QStringLiteral("p() ORDER_PKG"), spec},
+        {QChar(1) + QStringLiteral("p() ORDER_PKG"), head},
     };
     for (const auto &c : cases) {
         QString error;
