@@ -203,8 +203,28 @@ QString upperCopy(const QString &t)
 }
 
 // The character sets of the word rules, built once for each rule set and Oracle mode.
+// A set of ASCII characters looked up by bit: the scan asks per character, so no string search.
+class AsciiSet {
+public:
+    AsciiSet() = default;
+    explicit AsciiSet(QStringView chars)
+    {
+        for (QChar c : chars)
+            if (c.unicode() < 128)
+                m_bits[c.unicode() >> 6] |= quint64(1) << (c.unicode() & 63);
+    }
+    bool contains(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        return u < 128 && (m_bits[u >> 6] >> (u & 63) & 1) != 0;
+    }
+
+private:
+    quint64 m_bits[2] = {0, 0};
+};
+
 struct CharSets {
-    QString separators, followA, followB;
+    AsciiSet separators, followA, followB;
 };
 
 const CharSets &charSets(bool reduced, bool ora)
@@ -216,9 +236,10 @@ const CharSets &charSets(bool reduced, bool ora)
             QString extras = QStringLiteral("\t");
             if (o)
                 extras += QStringLiteral(";)");
-            a[size_t(k)].separators = (red ? QStringLiteral(" (\\=+,|<>") : QStringLiteral(" (\\=+,|<>-*/")) + extras;
-            a[size_t(k)].followA = (red ? QStringLiteral(" ,)-/(=") : QStringLiteral(" ,)-/(=]")) + extras;
-            a[size_t(k)].followB = QStringLiteral(" (-/,+-<>)=") + extras;
+            a[size_t(k)].separators =
+                AsciiSet((red ? QStringLiteral(" (\\=+,|<>") : QStringLiteral(" (\\=+,|<>-*/")) + extras);
+            a[size_t(k)].followA = AsciiSet((red ? QStringLiteral(" ,)-/(=") : QStringLiteral(" ,)-/(=]")) + extras);
+            a[size_t(k)].followB = AsciiSet(QStringLiteral(" (-/,+-<>)=") + extras);
         }
         return a;
     }();
@@ -382,7 +403,8 @@ private:
                 return true;
             }
         }
-        if (!reduced && QStringView(u"><=,!@%").contains(c)) {
+        static const AsciiSet operators(u"><=,!@%");
+        if (!reduced && operators.contains(c)) {
             if (c == u'@' && prev == u' ') {
                 wordRules(i);
                 return true;
@@ -551,7 +573,7 @@ private:
     const int n;
     const bool html, reduced, ora, noColor;
     const CharSets &sets;
-    const QString &separators, &followA, &followB;
+    const AsciiSet &separators, &followA, &followB;
     QString O;
     QChar prev = QChar(u' ');
     bool inDQ = false, inSQ = false;
