@@ -476,6 +476,24 @@ void ucEditor::storePiece(const QString &piece)
     AddStr(piece);
 }
 
+namespace {
+
+// The next CR LF at or after `from`, or -1. A search for the CR alone runs on the library's vectorised
+// character scan, which a two-character search does not.
+qsizetype nextLineBreak(const QString &text, qsizetype from)
+{
+    for (;;) {
+        const qsizetype cr = text.indexOf(QLatin1Char('\r'), from);
+        if (cr < 0 || cr + 1 >= text.size())
+            return -1;
+        if (text.at(cr + 1) == QLatin1Char('\n'))
+            return cr;
+        from = cr + 1;
+    }
+}
+
+} // namespace
+
 void ucEditor::loadText(QString text)
 {
     QPointer<ucEditor> self(this);
@@ -487,12 +505,15 @@ void ucEditor::loadText(QString text)
         hs->setEnabled(false);
         if (text.isEmpty())
             text = vbCrLf;
-        store.reserve(int(std::min<qsizetype>(text.count(vbCrLf) + 1, std::numeric_limits<int>::max() / 2)));
+        qsizetype breaks = 0;
+        for (qsizetype at = nextLineBreak(text, 0); at >= 0; at = nextLineBreak(text, at + 2))
+            ++breaks;
+        store.reserve(int(std::min<qsizetype>(breaks + 1, std::numeric_limits<int>::max() / 2)));
         bool restart = false;
         int pieces = 0;
         qsizetype from = 0;
         for (;;) {
-            const qsizetype eol = text.indexOf(vbCrLf, from);
+            const qsizetype eol = nextLineBreak(text, from);
             if (eol < 0)
                 break;
             storePiece(text.mid(from, eol - from));

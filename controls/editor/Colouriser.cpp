@@ -186,10 +186,11 @@ int tokenLength(const Word &e)
     return int(e.lit.size());
 }
 
-// Per-character upper case, so that positions in the upper-cased copy match the text (no length changes).
-QString upperCopy(const QString &t)
+// Per-character upper case, so that positions in the upper-cased copy match the text (no length changes),
+// followed by two blanks, so looking past the end finds blanks. Written into `u`, whose room is reused.
+void upperInto(const QString &t, QString &u)
 {
-    QString u(t.size() + 2, QLatin1Char(' '));
+    u.resize(t.size() + 2);
     QChar *out = u.data();
     const QChar *in = t.constData();
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -199,12 +200,51 @@ QString upperCopy(const QString &t)
         else
             out[i] = in[i].toUpper();
     }
-    return u; // followed by two blanks, so looking past the end finds blanks
+    out[t.size()] = out[t.size() + 1] = QLatin1Char(' ');
+}
+
+QString upperCopy(const QString &t)
+{
+    QString u;
+    upperInto(t, u);
+    return u;
+}
+
+// The colouriser's working strings, kept from line to line so that a load of many lines does not allocate
+// and shrink them once per line; each coloured line is copied out at its exact size.
+struct Scratch {
+    QString upper, out;
+};
+
+Scratch &scratch()
+{
+    thread_local Scratch s;
+    return s;
 }
 
 // The character sets of the word rules, built once for each rule set and Oracle mode.
+// A set of ASCII characters looked up by bit: the scan asks per character, so no string search.
+class AsciiSet {
+public:
+    AsciiSet() = default;
+    explicit AsciiSet(QStringView chars)
+    {
+        for (QChar c : chars)
+            if (c.unicode() < 128)
+                m_bits[c.unicode() >> 6] |= quint64(1) << (c.unicode() & 63);
+    }
+    bool contains(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        return u < 128 && (m_bits[u >> 6] >> (u & 63) & 1) != 0;
+    }
+
+private:
+    quint64 m_bits[2] = {0, 0};
+};
+
 struct CharSets {
-    QString separators, followA, followB;
+    AsciiSet separators, followA, followB;
 };
 
 const CharSets &charSets(bool reduced, bool ora)
@@ -216,9 +256,10 @@ const CharSets &charSets(bool reduced, bool ora)
             QString extras = QStringLiteral("\t");
             if (o)
                 extras += QStringLiteral(";)");
-            a[size_t(k)].separators = (red ? QStringLiteral(" (\\=+,|<>") : QStringLiteral(" (\\=+,|<>-*/")) + extras;
-            a[size_t(k)].followA = (red ? QStringLiteral(" ,)-/(=") : QStringLiteral(" ,)-/(=]")) + extras;
-            a[size_t(k)].followB = QStringLiteral(" (-/,+-<>)=") + extras;
+            a[size_t(k)].separators =
+                AsciiSet((red ? QStringLiteral(" (\\=+,|<>") : QStringLiteral(" (\\=+,|<>-*/")) + extras);
+            a[size_t(k)].followA = AsciiSet((red ? QStringLiteral(" ,)-/(=") : QStringLiteral(" ,)-/(=]")) + extras);
+            a[size_t(k)].followB = AsciiSet(QStringLiteral(" (-/,+-<>)=") + extras);
         }
         return a;
     }();
@@ -228,10 +269,12 @@ const CharSets &charSets(bool reduced, bool ora)
 class SqlColouriser {
 public:
     SqlColouriser(const QString &t, const ColourOptions &opt)
-        : T(t), U(upperCopy(t)), n(int(t.size())), html(opt.html && opt.rules == RuleSet::Sql),
+        : T(t), U(scratch().upper), O(scratch().out), n(int(t.size())), html(opt.html && opt.rules == RuleSet::Sql),
           reduced(opt.rules == RuleSet::Reduced), ora(opt.ora), noColor(opt.noColor),
           sets(charSets(reduced, ora)), separators(sets.separators), followA(sets.followA), followB(sets.followB)
     {
+        upperInto(t, U);
+        O.resize(0); // keeps its room
         O.reserve(2 * t.size() + 32); // room for the marks of a busy line without growing
     }
 
@@ -250,21 +293,22 @@ public:
             }
             if (p < 0)
                 return T; // the whole line lies inside the string
-            O = T.left(p);
+            O.append(QStringView(T).left(p));
             (startState == 36 ? inSQ : inDQ) = true;
             i = int(p);
         } else if (startState == 39) {
             const qsizetype p = T.indexOf(QStringLiteral("*/"));
             if (p < 0)
                 return T; // the whole line lies inside the comment
-            O = T.left(p + 2) + EndMark();
+            O.append(QStringView(T).left(p + 2));
+            O += EndMark();
             i = int(p) + 2;
         }
         while (i < n) {
             if (!step(i))
                 break;
         }
-        return O;
+        return QString(O.constData(), O.size());
     }
 
 private:
@@ -382,7 +426,8 @@ private:
                 return true;
             }
         }
-        if (!reduced && QStringView(u"><=,!@%").contains(c)) {
+        static const AsciiSet operators(u"><=,!@%");
+        if (!reduced && operators.contains(c)) {
             if (c == u'@' && prev == u' ') {
                 wordRules(i);
                 return true;
@@ -547,12 +592,12 @@ private:
     }
 
     const QString &T;
-    const QString U;
+    QString &U;
+    QString &O;
     const int n;
     const bool html, reduced, ora, noColor;
     const CharSets &sets;
-    const QString &separators, &followA, &followB;
-    QString O;
+    const AsciiSet &separators, &followA, &followB;
     QChar prev = QChar(u' ');
     bool inDQ = false, inSQ = false;
 };

@@ -35,6 +35,11 @@ TEST(EditorWidget, LoadingSplitsAtLineBreaks)
         {QStringLiteral("a\r\nb"), {QStringLiteral("a"), QStringLiteral("b")}},
         {QStringLiteral("a\r\n\r\n"), {QStringLiteral("a"), QString()}},
         {QStringLiteral("a\nb\r\n"), {QStringLiteral("a\nb")}},
+        // A carriage return without its line feed stays in the line, also next to a real break and at the end.
+        {QStringLiteral("a\rb\r\n"), {QStringLiteral("a\rb")}},
+        {QStringLiteral("a\r\r\nb"), {QStringLiteral("a\r"), QStringLiteral("b")}},
+        {QStringLiteral("a\r\nb\r"), {QStringLiteral("a"), QStringLiteral("b\r")}},
+        {QStringLiteral("\r"), {QStringLiteral("\r")}},
     };
     auto e = shownEditor(8);
     QSignalSpy done(e.get(), &ucEditor::TextDone);
