@@ -43,7 +43,7 @@ struct OracleScriptPiece {
     enum Kind { Sql, ShowErrors, Exit };
     Kind kind;
     QString text; // Sql: the statement or unit
-    int line;     // its first line in the script (1-based)
+    int line;     // the script line (1-based) of its first word
 };
 QList<OracleScriptPiece> SplitOracleScript(const QString &script);
 // What SHOW ERRORS prints after a statement that failed with lastError ("" when it ran).
