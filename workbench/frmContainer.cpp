@@ -286,8 +286,22 @@ void frmContainer::resizeEvent(QResizeEvent *event)
     Form_Resize();
 }
 
+bool frmContainer::QueryUnload()
+{
+    QWidget *control = m_unloaded ? nullptr : Control(QLatin1String(kControlName));
+    if (!control || control->metaObject()->indexOfMethod("QueryUnload()") < 0)
+        return true;
+    QVariantList none;
+    QVariant mayClose;
+    return !toolwin::CallMember(control, QStringLiteral("QueryUnload"), none, &mayClose) || mayClose.toBool();
+}
+
 void frmContainer::closeEvent(QCloseEvent *event)
 {
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     QMdiSubWindow::closeEvent(event);
 }

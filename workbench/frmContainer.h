@@ -51,6 +51,10 @@ public:
     // The list of the hosted editor's open texts for kinds 2 and 6, "" for any other kind.
     Q_INVOKABLE QString GetInfo(qint32 &kind);
 
+    // Asks the hosted control whether the window may close (a control without QueryUnload always may); false
+    // when it is to stay, as after Cancel on unsaved changes.
+    bool QueryUnload();
+
     // The window's events.
     void Form_Activate();
     void Form_Resize();

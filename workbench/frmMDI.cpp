@@ -356,6 +356,19 @@ void frmMDI::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Every window with unsaved changes asks first; Cancel in any keeps the program and all its windows.
+    if (m_registry) {
+        QList<QPointer<QObject>> forms;
+        for (clsLoadedObject *entry : *m_registry)
+            forms << entry->objLoadedForm();
+        for (const QPointer<QObject> &form : forms) {
+            auto *container = qobject_cast<frmContainer *>(form.data());
+            if (container && !container->QueryUnload()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     Form_Unload();
     event->accept();
 }

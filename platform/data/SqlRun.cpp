@@ -5,6 +5,7 @@
 #include "platform/data/ConnectionString.h"
 #include "platform/data/ProviderFactory.h"
 #include "platform/data/Decimal.h"
+#include "platform/text/SqlWords.h"
 #include "platform/text/TextFiles.h"
 
 #include <QBuffer>
@@ -665,6 +666,131 @@ QString FormatBatchResult(const ExecResult &result, int batchStartLine)
 
 namespace {
 
+bool firstWordIs(const QList<sqlwords::Token> &tokens, QStringView line, std::initializer_list<const char *> words)
+{
+    if (tokens.isEmpty())
+        return false;
+    for (const char *w : words)
+        if (sqlwords::IsWord(line, tokens.first(), QLatin1StringView(w)))
+            return true;
+    return false;
+}
+
+// Whether a statement's text begins a PL/SQL unit, which only a "/" line ends.
+bool startsPlsqlUnit(QStringView text)
+{
+    const QList<sqlwords::Token> t = sqlwords::Tokenize(text.left(400));
+    auto word = [&](qsizetype k, const char *w) {
+        return k < t.size() && sqlwords::IsWord(text, t.at(k), QLatin1StringView(w));
+    };
+    if (word(0, "DECLARE") || word(0, "BEGIN"))
+        return true;
+    if (!word(0, "CREATE"))
+        return false;
+    qsizetype k = 1;
+    if (word(1, "OR") && word(2, "REPLACE"))
+        k = 3;
+    for (const char *kind : {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"})
+        if (word(k, kind))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QList<OracleScriptPiece> SplitOracleScript(const QString &script)
+{
+    QList<OracleScriptPiece> out;
+    QString buffer;
+    int bufferLine = 0;
+    bool started = false; // the buffer holds more than blanks and comments
+    bool unit = false;
+    auto flush = [&] {
+        if (started)
+            out.append({OracleScriptPiece::Sql, buffer, bufferLine});
+        buffer.clear();
+        started = unit = false;
+    };
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed() == QLatin1String("/")) {
+            flush();
+            continue;
+        }
+        const QList<sqlwords::Token> tokens = sqlwords::Tokenize(line);
+        if (!started && !tokens.isEmpty()) {
+            // The tool's own commands stand at the start of a statement.
+            if (firstWordIs(tokens, line, {"SPOOL", "SPO", "SET", "PROMPT", "PRO", "REM", "REMARK"})) {
+                buffer.clear();
+                continue;
+            }
+            if (firstWordIs(tokens, line, {"SHOW", "SHO"})) {
+                buffer.clear();
+                if (tokens.size() >= 2
+                    && line.mid(tokens.at(1).start, 3).compare(QLatin1String("ERR"), Qt::CaseInsensitive) == 0)
+                    out.append({OracleScriptPiece::ShowErrors, QString(), i + 1});
+                continue;
+            }
+            if (firstWordIs(tokens, line, {"EXIT", "QUIT"})) {
+                buffer.clear();
+                out.append({OracleScriptPiece::Exit, QString(), i + 1});
+                return out;
+            }
+            bufferLine = i + 1;
+            started = true;
+        }
+        buffer += line + QLatin1Char('\n');
+        // The head of a unit may run over several lines ("CREATE OR REPLACE" and "PROCEDURE p" on the next).
+        if (started && !unit && buffer.size() < 1000)
+            unit = startsPlsqlUnit(buffer);
+        // A SQL statement ends with ";" at the end of its line; a unit only at its "/".
+        if (started && !unit && !tokens.isEmpty() && sqlwords::IsSymbol(line, tokens.last(), QLatin1Char(';')))
+            flush();
+    }
+    flush();
+    return out;
+}
+
+QString OracleShowErrors(const QString &lastError)
+{
+    if (lastError.isEmpty())
+        return QStringLiteral("No errors.") + kCrLf;
+    return QStringLiteral("Errors:") + kCrLf + kCrLf + QStringLiteral("LINE/COL ERROR") + kCrLf
+           + QStringLiteral("-------- -----------------------------------------------------------------") + kCrLf
+           + QStringLiteral("0/0      ") + lastError + kCrLf;
+}
+
+namespace {
+
+// An Oracle script read the way its command-line tool reads one.
+int runOracleScript(const QString &script, Provider &provider, SqlRunWriter &out)
+{
+    int code = 0;
+    QString lastError;
+    for (const OracleScriptPiece &piece : SplitOracleScript(script)) {
+        switch (piece.kind) {
+        case OracleScriptPiece::Sql: {
+            const ExecResult r = provider.executeStreaming(piece.text, 0, &out);
+            out.finishBatch(r, piece.line);
+            lastError = r.error;
+            if (!r.error.isEmpty())
+                code = 1;
+            break;
+        }
+        case OracleScriptPiece::ShowErrors:
+            out.write(OracleShowErrors(lastError).toUtf8());
+            out.flush();
+            break;
+        case OracleScriptPiece::Exit:
+            return code;
+        }
+    }
+    return code;
+}
+
 int runScript(const SqlRunOptions &options, SqlRunWriter &out)
 {
     const QString path = QFileInfo(options.input).absoluteFilePath();
@@ -694,6 +820,12 @@ int runScript(const SqlRunOptions &options, SqlRunWriter &out)
         out.write((QStringLiteral("Error: ") + openError + kCrLf).toUtf8());
         out.flush();
         return 2;
+    }
+
+    if (params.provider.compare(QLatin1String("MSDAORA"), Qt::CaseInsensitive) == 0) {
+        const int code = runOracleScript(script, *choice.provider, out);
+        choice.provider->close();
+        return code;
     }
 
     QList<int> starts;

@@ -34,6 +34,21 @@ QString SqlRunConnectionString(const SqlRunOptions &options);
 // with the batch's first line in the script.
 QString FormatBatchResult(const ExecResult &result, int batchStartLine);
 
+// A script for an Oracle server (Provider=MSDAORA) is read as Oracle's command-line tool reads one: a SQL
+// statement ends with ";" at the end of a line, a PL/SQL unit (CREATE PROCEDURE … , DECLARE, BEGIN) only at a line
+// holding "/", and between statements stand the tool's commands: SHOW ERRORS (the errors of the statement run
+// last, or "No errors."), EXIT or QUIT (the end of the run); SPOOL, SET, PROMPT and REM are passed over, as the
+// output goes where sqlrun writes it.
+struct OracleScriptPiece {
+    enum Kind { Sql, ShowErrors, Exit };
+    Kind kind;
+    QString text; // Sql: the statement or unit
+    int line;     // the script line (1-based) of its first word
+};
+QList<OracleScriptPiece> SplitOracleScript(const QString &script);
+// What SHOW ERRORS prints after a statement that failed with lastError ("" when it ran).
+QString OracleShowErrors(const QString &lastError);
+
 // Runs the script; the text of everything it printed goes to *output. Returns the exit code: 0 when every
 // batch ran, 1 when a batch failed, 2 when the script could not be read or the connection not opened.
 int RunSqlScript(const SqlRunOptions &options, QString *output);

@@ -141,3 +141,38 @@ TEST(SqlRunScript, MissingScriptAndRefusedConnection)
     EXPECT_EQ(RunSqlScript(o, &out), 2);
     EXPECT_EQ(out, "Error: Login failed for user 'sa'.\r\n");
 }
+
+TEST(SqlRunOracle, ScriptReadAsTheOracleToolReadsIt)
+{
+    // The save's script: a unit ended by "/", the tool's commands around it.
+    const QString script = "Spool /tmp/x.err\r\n-- head\r\nCREATE OR REPLACE\r\nPROCEDURE p AS\r\nBEGIN\r\n  NULL;\r\n"
+                           "  EXIT WHEN 1 = 1;\r\nEND;\r\n/\r\nShow Errors\r\nSpool off\r\nexit\r\nselect 1 from dual;\r\n";
+    const QList<OracleScriptPiece> pieces = SplitOracleScript(script);
+    ASSERT_EQ(pieces.size(), 3);
+    EXPECT_EQ(pieces.at(0).kind, OracleScriptPiece::Sql);
+    EXPECT_TRUE(pieces.at(0).text.contains("EXIT WHEN 1 = 1;")); // inside the unit EXIT is PL/SQL
+    EXPECT_TRUE(pieces.at(0).text.trimmed().endsWith("END;"));
+    EXPECT_EQ(pieces.at(0).line, 3); // the line of CREATE
+    EXPECT_EQ(pieces.at(1).kind, OracleScriptPiece::ShowErrors);
+    EXPECT_EQ(pieces.at(2).kind, OracleScriptPiece::Exit); // nothing after exit runs
+
+    // SQL statements end at ";" at the end of a line; a "/" after one runs nothing more.
+    const QList<OracleScriptPiece> sql = SplitOracleScript("create view v as\nselect 'a;' x\nfrom dual;\n/\n"
+                                                           "update t set a = 1\n/\nshow errors\n");
+    ASSERT_EQ(sql.size(), 3);
+    EXPECT_EQ(sql.at(0).text, "create view v as\nselect 'a;' x\nfrom dual;\n");
+    EXPECT_EQ(sql.at(1).text, "update t set a = 1\n");
+    EXPECT_EQ(sql.at(2).kind, OracleScriptPiece::ShowErrors);
+
+    EXPECT_EQ(OracleShowErrors(""), "No errors.\r\n");
+    EXPECT_TRUE(OracleShowErrors("ORA-00942: table or view does not exist").contains("ORA-00942"));
+    EXPECT_FALSE(OracleShowErrors("ORA-00942: table or view does not exist").contains("No errors"));
+
+    // A long unit without its "/" is one piece, read in one pass.
+    QString longUnit = "CREATE PROCEDURE q AS BEGIN\n";
+    for (int i = 0; i < 50000; ++i)
+        longUnit += "  x := x + 1;\n";
+    const QList<OracleScriptPiece> one = SplitOracleScript(longUnit + "END;");
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one.at(0).kind, OracleScriptPiece::Sql);
+}

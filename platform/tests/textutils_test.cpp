@@ -2,6 +2,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/system/Clipboard.h"
 #include "platform/text/KbdLayout.h"
+#include "platform/text/SqlWords.h"
 #include "platform/text/TextUtils.h"
 #include "tests/support/TestHome.h"
 
@@ -349,4 +350,49 @@ TEST(KbdLayout, FlagSwitchAndTyping)
     EXPECT_FALSE(kbd::LoadKeyboardLayout(QStringLiteral("00000407")));
     EXPECT_EQ(kbd::CurrentLayout(), kbd::Russian);
     kbd::SetLayout(kbd::US);
+}
+
+// The SQL word walk: comments skipped, literals and quoted names one token, parentheses counted.
+namespace {
+// SQL tokens as "kind:text@depth".
+QStringList shownTokens(const QString &text)
+{
+    QStringList out;
+    for (const sqlwords::Token &t : sqlwords::Tokenize(text))
+        out << QStringLiteral("%1:%2@%3").arg("WQLS"[t.kind]).arg(text.mid(t.start, t.length)).arg(t.depth);
+    return out;
+}
+} // namespace
+
+TEST(SqlWords, TokensSkipCommentsAndKeepLiteralsWhole)
+{
+    EXPECT_EQ(shownTokens("update t set a = ' where ' -- where\r\n/* where */"),
+              QStringList({"W:update@0", "W:t@0", "W:set@0", "W:a@0", "S:=@0", "L:' where '@0"}));
+    EXPECT_EQ(shownTokens("x in (select [a b] from \"q\"\"n\" where c = N'it''s')"),
+              QStringList({"W:x@0", "W:in@0", "S:(@0", "W:select@1", "Q:[a b]@1", "W:from@1", "Q:\"q\"\"n\"@1",
+                           "W:where@1", "W:c@1", "S:=@1", "L:N'it''s'@1", "S:)@0"}));
+    EXPECT_EQ(shownTokens("@v #t $x Таблица1 ;"), QStringList({"W:@v@0", "W:#t@0", "W:$x@0", "W:Таблица1@0", "S:;@0"}));
+    // An open literal or comment runs to the end; a stray ")" never makes a depth below 0.
+    EXPECT_EQ(shownTokens("a 'open"), QStringList({"W:a@0", "L:'open@0"}));
+    EXPECT_EQ(shownTokens("a /* open"), QStringList({"W:a@0"}));
+    EXPECT_EQ(shownTokens(") b"), QStringList({"S:)@0", "W:b@0"}));
+
+    const QString text = "exec (N'it''s')";
+    const QList<sqlwords::Token> t = sqlwords::Tokenize(text);
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_EQ(sqlwords::LiteralText(text, t.at(2)), "it's");
+    EXPECT_TRUE(sqlwords::IsWord(text, t.at(0), QLatin1StringView("EXEC")));
+    EXPECT_TRUE(sqlwords::IsSymbol(text, t.at(1), u'('));
+}
+
+TEST(SqlWords, HugeAndDeepTextsInOnePass)
+{
+    const QString deep = QString(200000, u'(') + "x" + QString(200000, u')');
+    const QString longLine = QString(100000, u'a') + " 'b" + QString(100000, u'\'');
+    const QList<sqlwords::Token> d = sqlwords::Tokenize(deep);
+    ASSERT_EQ(d.size(), 400001);
+    EXPECT_EQ(d.at(200000).depth, 200000);
+    EXPECT_EQ(d.last().depth, 0);
+    EXPECT_EQ(sqlwords::Tokenize(longLine).size(), 2);
+    EXPECT_EQ(sqlwords::Tokenize(QString(100000, u'-')).size(), 0);
 }

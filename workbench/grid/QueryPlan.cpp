@@ -1,7 +1,11 @@
 #include "workbench/grid/QueryPlan.h"
 
+#include "platform/text/SqlWords.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
+
+#include <algorithm>
+#include <optional>
 
 using namespace vb;
 
@@ -11,49 +15,87 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// Words that begin a statement: a guarded DELETE or UPDATE ends where the next one starts.
-const QStringList &statementStarts()
+// Words that begin a statement of their own: a guarded DELETE or UPDATE ends where one of them starts at its own
+// level of parentheses. Words that may stand inside a DELETE or UPDATE (CASE ... ELSE ... END, SET, FROM) are none.
+bool startsStatement(QStringView text, const sqlwords::Token &t)
 {
-    static const QStringList words = {QStringLiteral(" DELETE "), QStringLiteral(" UPDATE "),
-                                      QStringLiteral(" INSERT "), QStringLiteral(" SELECT "),
-                                      QStringLiteral(" EXEC "),   QStringLiteral(" EXECUTE "),
-                                      QStringLiteral(" GO "),     QStringLiteral(";")};
-    return words;
+    static const QLatin1StringView words[] = {
+        QLatin1StringView("DELETE"),  QLatin1StringView("UPDATE"),   QLatin1StringView("INSERT"),
+        QLatin1StringView("SELECT"),  QLatin1StringView("EXEC"),     QLatin1StringView("EXECUTE"),
+        QLatin1StringView("GO"),      QLatin1StringView("IF"),       QLatin1StringView("WHILE"),
+        QLatin1StringView("BEGIN"),   QLatin1StringView("DECLARE"),  QLatin1StringView("PRINT"),
+        QLatin1StringView("RETURN"),  QLatin1StringView("CREATE"),   QLatin1StringView("ALTER"),
+        QLatin1StringView("DROP"),    QLatin1StringView("TRUNCATE"), QLatin1StringView("MERGE"),
+        QLatin1StringView("COMMIT"),  QLatin1StringView("ROLLBACK")};
+    if (sqlwords::IsSymbol(text, t, QLatin1Char(';')))
+        return true;
+    for (const QLatin1StringView w : words)
+        if (sqlwords::IsWord(text, t, w))
+            return true;
+    return false;
 }
 
-// End (exclusive, 1-based) of the statement that begins with the keyword at p.
-int statementEnd(const QString &u, int p)
-{
-    int end = Len(u) + 1;
-    for (const QString &w : statementStarts()) {
-        const int q = InStr(p + 1, u, w);
-        if (q > 0 && q < end)
-            end = q;
-    }
-    return end;
-}
+struct GuardHit {
+    qsizetype pos;
+    QString word;
+};
 
-// Every DELETE and UPDATE of the text without a WHERE of its own, in text order.
-QStringList guardQuestions(const QString &u)
+// Every DELETE and UPDATE of the text without a WHERE of its own: a WHERE counts only outside literals and
+// comments and at the statement's own level of parentheses (a subquery's WHERE is the subquery's). The text of a
+// literal that EXEC or sp_executesql runs is walked the same way, at the literal's place.
+void guardHits(const QString &text, qsizetype offset, int nesting, QList<GuardHit> &hits)
 {
-    struct Hit {
-        int pos;
+    const QList<sqlwords::Token> tokens = sqlwords::Tokenize(text);
+    struct Open {
+        qsizetype pos;
         QString word;
+        int depth;
+        bool where;
     };
-    QList<Hit> hits;
-    for (const QString &w : {QStringLiteral("DELETE"), QStringLiteral("UPDATE")}) {
-        const QString key = QLatin1Char(' ') + w + QLatin1Char(' ');
-        for (int p = InStr(u, key); p > 0; p = InStr(p + 1, u, key))
-            hits.append({p, w});
+    std::optional<Open> open;
+    auto close = [&] {
+        if (open && !open->where)
+            hits.append({open->pos, open->word});
+        open.reset();
+    };
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const sqlwords::Token &t = tokens.at(k);
+        if (open) {
+            const bool leftItsLevel = t.depth < open->depth;
+            if (leftItsLevel || (t.depth == open->depth && startsStatement(text, t)))
+                close();
+            else if (t.depth == open->depth && sqlwords::IsWord(text, t, QLatin1StringView("WHERE")))
+                open->where = true;
+        }
+        if (sqlwords::IsWord(text, t, QLatin1StringView("DELETE")) || sqlwords::IsWord(text, t, QLatin1StringView("UPDATE"))) {
+            close();
+            open = Open{offset + t.start, text.mid(t.start, t.length).toUpper(), t.depth, false};
+        }
+        // Dynamic SQL: EXEC ('...'), EXECUTE '...', sp_executesql N'...'.
+        if (t.kind == sqlwords::Token::Literal && nesting < 8 && k > 0) {
+            qsizetype b = k - 1;
+            if (sqlwords::IsSymbol(text, tokens.at(b), QLatin1Char('(')) && b > 0)
+                --b;
+            const sqlwords::Token &before = tokens.at(b);
+            if (sqlwords::IsWord(text, before, QLatin1StringView("EXEC"))
+                || sqlwords::IsWord(text, before, QLatin1StringView("EXECUTE"))
+                || sqlwords::IsWord(text, before, QLatin1StringView("sp_executesql"))) {
+                close();
+                guardHits(sqlwords::LiteralText(text, t), offset + t.start, nesting + 1, hits);
+            }
+        }
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.pos < b.pos; });
+    close();
+}
+
+QStringList guardQuestions(const QString &text)
+{
+    QList<GuardHit> hits;
+    guardHits(text, 0, 0, hits);
+    std::stable_sort(hits.begin(), hits.end(), [](const GuardHit &a, const GuardHit &b) { return a.pos < b.pos; });
     QStringList questions;
-    for (const Hit &h : hits) {
-        const int end = statementEnd(u, h.pos);
-        const int where = InStr(h.pos + 1, u, QStringLiteral(" WHERE "));
-        if (where == 0 || where >= end)
-            questions.append(QStringLiteral("Are you sure you want to use %1 without WHERE ?").arg(h.word));
-    }
+    for (const GuardHit &h : hits)
+        questions.append(QStringLiteral("Are you sure you want to use %1 without WHERE ?").arg(h.word));
     return questions;
 }
 
@@ -178,7 +220,7 @@ QueryPlan PlanQuery(const QString &text, const QueryContext &context)
         plan.emptyText = true;
     }
 
-    plan.guards = guardQuestions(u);
+    plan.guards = guardQuestions(text);
     int p = InStrRev(u, QStringLiteral(" DELETE "));
     if (p > 0) {
         plan.noRowset = true;

@@ -131,7 +131,7 @@ void DbSave::fileFallback()
 
 void DbSave::showError(const QString &text)
 {
-    p.ucCode()->Text(text);
+    p.ShowMessageText(text);
     p.ErrorListShown = true;
     p.ShowMessageList();
     p.ucCode()->setFocus();
@@ -190,6 +190,7 @@ void DbSave::oracleRoute(const QString &text)
     a.input = sqlFile;
     a.server = p.uServer == QLatin1String("NULL") ? QString() : p.uServer;
     a.database = p.uDB;
+    a.output = errFile; // for a check program that writes where it is told rather than where the script spools
     bool passwordOnStdin = false;
     QStringList argv = AnalyzerCommand(RURereza::GetProfileItem(QStringLiteral("Editor")), a, &passwordOnStdin);
     // The command line tool asks for the password; it is never put on the command line.
@@ -211,6 +212,7 @@ void DbSave::oracleRoute(const QString &text)
     if (output.contains(QStringLiteral("No errors"))) {
         p.HideMessageList();
         p.SetSaveEnabled(false, true);
+        p.MarkSaved();
         p.txtEdit()->setFocus();
         return;
     }
@@ -281,12 +283,17 @@ void DbSave::sqlServerRoute(QString text, const QString &targetVersion)
     QString drops, grants;
     if (!IsNewObject(obj.name)) {
         if (newer) {
-            text = AlterText(text, obj.createAt);
+            text = WithStatementWord(text, obj, QStringLiteral("ALTER"));
         } else {
+            // Version 6 has no ALTER: the object is dropped and made anew.
+            if (obj.alter)
+                text = WithStatementWord(text, obj, QStringLiteral("CREATE"));
             drops = DropStatements(obj.kind->code, obj.name);
             if (!collectGrants(obj.name, useTarget, grants))
                 return;
         }
+    } else if (obj.alter) {
+        text = WithStatementWord(text, obj, QStringLiteral("CREATE"));
     }
     if (obj.kind->code == 1)
         text += QStringLiteral("\r\nGO\r\n");
@@ -375,6 +382,7 @@ void DbSave::sqlServerRoute(QString text, const QString &targetVersion)
     }
     if (!useTarget) {
         p.HideMessageList();
+        p.MarkSaved();
         p.txtEdit()->setFocus();
     } else if (inBatch()) {
         p.SaveReport += QStringLiteral("is saved.\r\n");

@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/forms/System.h"
 #include "platform/modal/Modal.h"
+#include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "workbench/objedit/ucEdit.h"
 #include "workbench/shell/PopupMenu.h"
@@ -204,6 +205,7 @@ void EditFiles::OpenTextFile()
     p.SaveNameKey = Chr(1) + p.TextFileName;
     const QString text = fileText(path);
     p.txtEdit()->Text(text);
+    p.MarkSaved();
     if (Len(text) >= 2)
         AddRecentFile(path);
     emit p.SetTabName(p.TextFileName);
@@ -218,6 +220,8 @@ void EditFiles::OpenTextFile()
 
 void EditFiles::SaveTextToFile()
 {
+    // What names the text's file, as it was before: a save that cannot be written leaves it so.
+    const QString keptName = p.TextFileName, keptKey = p.SaveNameKey, keptDlgName = p.DlgFileName;
     QString text = p.txtEdit()->Text();
     forms::DoEvents();
     if (Len(p.txtEdit()->SelText()) >= 3)
@@ -296,7 +300,16 @@ void EditFiles::SaveTextToFile()
     }
     p.DbAndFile = false;
     // Written in one piece through a save file: the old file stays whole until the new one is complete.
-    RURereza::PutFileText(path, text);
+    QString why;
+    if (!textfiles::PutFileText(path, text, &why)) {
+        p.TextFileName = keptName;
+        p.SaveNameKey = keptKey;
+        p.DlgFileName = keptDlgName;
+        modal::MsgBox(QStringLiteral("File ") + path + QStringLiteral(" cannot be written.") + vbCrLf + why,
+                      modal::vbOKOnly | modal::vbExclamation);
+        return;
+    }
+    p.MarkSaved();
     p.cmdgSave()->setPalette(QPalette());
     if (Len(text) >= 2)
         AddRecentFile(path);

@@ -157,6 +157,12 @@ void OperationsPanel::mouseMoveEvent(QMouseEvent *event)
     }
 }
 
+void OperationsPanel::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here: passed on, the pane behind would close the panel before the release could run the item.
+    event->accept();
+}
+
 void OperationsPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)

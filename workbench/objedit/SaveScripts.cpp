@@ -1,6 +1,7 @@
 #include "workbench/objedit/SaveScripts.h"
 
 #include "platform/system/Process.h"
+#include "platform/text/SqlWords.h"
 #include "platform/text/TextHelpers.h"
 
 namespace objedit {
@@ -18,6 +19,56 @@ bool isVersion6OrLess(const QString &v)
         return n <= 6;
     // Not a number: compared as a text, an empty one counting as less.
     return QString::compare(v, QStringLiteral("6")) <= 0;
+}
+// The statement word that makes an object: the first CREATE or ALTER outside comments and literals, and the
+// token after it.
+struct StatementWord {
+    int start = -1;
+    int length = 0;
+    bool alter = false;
+    sqlwords::Token next;
+};
+
+StatementWord statementWord(const QString &text)
+{
+    StatementWord w;
+    const QList<sqlwords::Token> tokens = sqlwords::Tokenize(text);
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const sqlwords::Token &t = tokens.at(k);
+        const bool create = sqlwords::IsWord(text, t, QLatin1StringView("CREATE"));
+        if (!create && !sqlwords::IsWord(text, t, QLatin1StringView("ALTER")))
+            continue;
+        w.start = int(t.start);
+        w.length = int(t.length);
+        w.alter = !create;
+        if (k + 1 < tokens.size())
+            w.next = tokens.at(k + 1);
+        else
+            w.next.kind = sqlwords::Token::Symbol;
+        break;
+    }
+    return w;
+}
+
+// Where the text's first token begins: past leading blanks and comments (the text's length when it has none).
+qsizetype leadingCommentsEnd(const QString &text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (text.at(i).isSpace()) {
+            ++i;
+        } else if (QStringView(text).mid(i, 2) == u"--") {
+            while (i < n && text.at(i) != QLatin1Char('\n') && text.at(i) != QLatin1Char('\r'))
+                ++i;
+        } else if (QStringView(text).mid(i, 2) == u"/*") {
+            const qsizetype close = text.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? n : close + 2;
+        } else {
+            break;
+        }
+    }
+    return i;
 }
 } // namespace
 
@@ -57,23 +108,7 @@ const QList<ObjectKind> &ObjectKinds()
 
 int FindCreateWord(const QString &text)
 {
-    const QString upper = text.toUpper();
-    auto findFrom = [&](int from) {
-        int p = upper.indexOf(QStringLiteral("CREATE\t"), from);
-        if (p < 0)
-            p = upper.indexOf(QStringLiteral("CREATE "), from);
-        return p;
-    };
-    int p = findFrom(0);
-    if (p < 0)
-        return -1;
-    const int open = text.indexOf(QStringLiteral("/*"));
-    if (open >= 0 && open < p) {
-        const int close = text.indexOf(QStringLiteral("*/"), open + 2);
-        if (close > p)
-            p = findFrom(close + 2);
-    }
-    return p;
+    return statementWord(text).start;
 }
 
 QString ObjectNameAfterKind(const QString &text)
@@ -111,18 +146,22 @@ QString ObjectNameAfterKind(const QString &text)
 SqlObject RecogniseSqlObject(const QString &text)
 {
     SqlObject o;
-    o.createAt = FindCreateWord(text);
-    if (o.createAt < 0)
+    const StatementWord w = statementWord(text);
+    if (w.start < 0)
         return o;
-    const QString behind = text.mid(o.createAt + 7, 85);
-    const QString head = behind.trimmed().toUpper();
-    int lead = 0;
-    while (lead < behind.size() && behind.at(lead).isSpace())
-        ++lead;
+    o.createAt = w.start;
+    o.wordLength = w.length;
+    o.alter = w.alter;
+    if (w.next.kind != sqlwords::Token::Word)
+        return o;
+    const QString kindWord = text.mid(w.next.start, w.next.length).toUpper();
     for (const ObjectKind &k : ObjectKinds()) {
-        if (head.startsWith(k.word)) {
+        if (k.word.trimmed() == kindWord) {
             o.kind = &k;
-            o.name = ObjectNameAfterKind(text.mid(o.createAt + 7 + lead + k.word.size(), 100));
+            // Tabs and line breaks around the name read as blanks.
+            QString behind = text.mid(w.next.end(), 100);
+            behind.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            o.name = ObjectNameAfterKind(behind);
             break;
         }
     }
@@ -136,9 +175,22 @@ bool NewerThanVersion6(const QString &paneVersion, const QString &targetVersion)
     return !isVersion6OrLess(paneVersion);
 }
 
+QString WithStatementWord(const QString &text, const SqlObject &object, const QString &word)
+{
+    if (object.createAt < 0)
+        return text;
+    return text.left(object.createAt) + word + text.mid(object.createAt + object.wordLength);
+}
+
 QString AlterText(const QString &text, int createAt)
 {
-    return text.left(createAt) + QStringLiteral("ALTER ") + text.mid(createAt + 7);
+    SqlObject o;
+    const StatementWord w = statementWord(text);
+    if (w.start != createAt)
+        return text;
+    o.createAt = w.start;
+    o.wordLength = w.length;
+    return WithStatementWord(text, o, QStringLiteral("ALTER"));
 }
 
 QString DropStatements(int kindCode, const QString &name)
@@ -255,7 +307,7 @@ void OracleDeclaration(const QString &text, QString &kind, QString &name)
 {
     kind.clear();
     name.clear();
-    QString s = Trim(Left(text, 150).replace(vbCrLf, QStringLiteral(" ")));
+    QString s = Trim(Left(text.mid(leadingCommentsEnd(text)), 150).replace(vbCrLf, QStringLiteral(" ")));
     s.replace(QLatin1Char('('), QLatin1Char(' '));
     s.replace(QLatin1Char('\t'), QLatin1Char(' '));
     int end = 0;
@@ -276,10 +328,17 @@ void OracleDeclaration(const QString &text, QString &kind, QString &name)
 
 QString OracleSourceText(const QString &text)
 {
-    const QString head = UCase(Left(text, 20));
-    if (head.contains(QStringLiteral("CREATE ")) || head.contains(QStringLiteral("REPLACE ")))
-        return text;
-    return QStringLiteral("Create or Replace ") + text;
+    // The first word after the leading comments decides, whatever blanks, tabs or line breaks follow it.
+    const qsizetype at = leadingCommentsEnd(text);
+    const QList<sqlwords::Token> head = sqlwords::Tokenize(QStringView(text).mid(at, 200));
+    if (!head.isEmpty()) {
+        const QStringView first = QStringView(text).mid(at + head.first().start, head.first().length);
+        if (head.first().kind == sqlwords::Token::Word
+            && (first.compare(QLatin1StringView("CREATE"), Qt::CaseInsensitive) == 0
+                || first.compare(QLatin1StringView("REPLACE"), Qt::CaseInsensitive) == 0))
+            return text;
+    }
+    return text.left(at) + QStringLiteral("Create or Replace ") + text.mid(at);
 }
 
 QString OracleScript(const QString &errorFile, const QString &text)

@@ -26,8 +26,8 @@ struct ObjectKind {
 };
 const QList<ObjectKind> &ObjectKinds();
 
-// 0-based position of the CREATE word ("CREATE" and a tab, else "CREATE "), skipping once a leading comment
-// that holds the first one found; -1 when there is none.
+// 0-based position of the statement word that makes the object: the first CREATE or ALTER outside comments and
+// literals, whatever blanks, tabs or line breaks follow it; -1 when there is none.
 int FindCreateWord(const QString &text);
 
 // The name at the start of the text behind a CREATE statement's kind word: the first word, an owner prefix
@@ -36,7 +36,9 @@ QString ObjectNameAfterKind(const QString &text);
 
 // What the SQL route makes of a text.
 struct SqlObject {
-    int createAt = -1;  // 0-based position of CREATE
+    int createAt = -1;  // 0-based position of the CREATE or ALTER word
+    int wordLength = 0; // its length
+    bool alter = false; // the text alters the object
     const ObjectKind *kind = nullptr;
     QString name;       // "" when the kind has no readable name
     bool found() const { return kind != nullptr; }
@@ -48,7 +50,9 @@ SqlObject RecogniseSqlObject(const QString &text);
 // A version of 6 or less, or an empty one, takes the version 6 rules (drop and re-grant).
 bool NewerThanVersion6(const QString &paneVersion, const QString &targetVersion);
 
-// The text with its CREATE word (7 characters at createAt) replaced by "ALTER ".
+// The text with the object's statement word replaced by word ("CREATE" or "ALTER"); the rest stays as it is.
+QString WithStatementWord(const QString &text, const SqlObject &object, const QString &word);
+// The text with its statement word at createAt replaced by "ALTER".
 QString AlterText(const QString &text, int createAt);
 
 // The version 6 drop statements of a kind code for the name, each ended by a GO line.
@@ -83,7 +87,8 @@ QStringList AnalyzerCommand(const QString &editorTemplate, const AnalyzerArgs &a
 // The head of a bare declaration ("PACKAGE BODY x", "FUNCTION f") for the log: the kind and ":   ", and the
 // name; both "" when none is found.
 void OracleDeclaration(const QString &text, QString &kind, QString &name);
-// The text to compile: "Create or Replace " in front of a bare declaration.
+// The text to compile: "Create or Replace " in front of a bare declaration (after its leading comments); a text
+// whose first word is CREATE (or REPLACE) stays as it is.
 QString OracleSourceText(const QString &text);
 // The script the Oracle command line runs: spooled to the error file, then Show Errors.
 QString OracleScript(const QString &errorFile, const QString &text);

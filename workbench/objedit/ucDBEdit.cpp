@@ -288,6 +288,18 @@ void ucDBEdit::ofMenu(qint32 n)
         m_edit[tab]->ofMenu(n);
 }
 
+bool ucDBEdit::QueryUnload()
+{
+    for (ucEdit *pane : m_edit) {
+        if (!pane->HasUnsavedChanges())
+            continue;
+        m_tab->setCurrentWidget(pane);
+        if (!pane->QueryClose(m_tab->tabText(m_tab->indexOf(pane))))
+            return false;
+    }
+    return true;
+}
+
 void ucDBEdit::setTabCaption(const QString &t)
 {
     m_tab->setTabText(m_tab->currentIndex(), t);

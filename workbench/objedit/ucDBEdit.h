@@ -33,6 +33,9 @@ public:
     Q_INVOKABLE void ofWnd(qint32 x);
     Q_INVOKABLE void SetCaption(const QString &server, const QString &database);
     Q_INVOKABLE void ofMenu(qint32 n);
+    // Before the window closes: each pane with unsaved changes is shown and asked about (save, discard,
+    // cancel). False when the window is to stay.
+    Q_INVOKABLE bool QueryUnload();
     // Fetches an object's text (or hands a file request through) into CatalogResult.
     void GetPrcOra(const QString &name, ado::Connection &cn);
 

@@ -183,7 +183,7 @@ void ucEdit::SetSelStart(qint32 pos, const QString &s)
     m_txtEdit->SelStart(pos);
     m_txtEdit->setFocus();
     forms::DoEvents();
-    m_ucCode->Text(s);
+    ShowMessageText(s);
     if (!s.isEmpty()) {
         ListLayout = 2;
         ShowMessageList();
@@ -201,12 +201,14 @@ void ucEdit::Text(const QString &text)
 {
     if (!text.startsWith(QChar(3))) {
         m_txtEdit->Text(text);
+        m_unsaved = false;
         DlgFileName.clear();
         return;
     }
     const QString path = text.mid(1);
     if (!QFileInfo(path).isFile())
         return;
+    m_unsaved = false;
     const int b = InStrRev(path, QStringLiteral("/"));
     if (b > 0) {
         const QString name = Trim(Mid(path, b + 1));
@@ -320,6 +322,7 @@ void ucEdit::Save_DBs(const QString &request)
 {
     const QString kept = m_txtEdit->Text();
     const bool keptChanged = m_cmdgSave->isEnabled();
+    const bool keptUnsaved = m_unsaved;
     SaveReport.clear();
     QString folder;
     forms::DoEvents();
@@ -368,6 +371,7 @@ void ucEdit::Save_DBs(const QString &request)
     SaveItem.clear();
     m_txtEdit->Text(kept);
     SetSaveEnabled(keptChanged);
+    m_unsaved = keptUnsaved;
     if (Len(SaveReport) >= 2) {
         modal::MsgBox(SaveReport, modal::vbOKOnly, QStringLiteral("Saving items:"));
         forms::DoEvents();
@@ -452,6 +456,35 @@ void ucEdit::ShowMessageList()
 void ucEdit::txtEdit_Change()
 {
     SetSaveEnabled(true);
+    m_unsaved = true;
+}
+
+void ucEdit::ShowMessageText(const QString &text)
+{
+    // The list's code modes spell keywords their own way; a server's message keeps the server's spelling.
+    const bool kept = m_ucCode->noColor;
+    m_ucCode->noColor = true;
+    m_ucCode->Text(text);
+    m_ucCode->noColor = kept;
+}
+
+bool ucEdit::QueryClose(const QString &name)
+{
+    if (!m_unsaved)
+        return true;
+    const QString what = name.trimmed().isEmpty() ? QStringLiteral("The text") : QStringLiteral("The text of ") + name;
+    const int answer = modal::MsgBox(what + QStringLiteral(" is changed.") + vbCrLf
+                                         + QStringLiteral("Do you want to save it?"),
+                                     modal::vbYesNoCancel | modal::vbQuestion);
+    if (answer == modal::vbNo) {
+        m_unsaved = false;
+        return true;
+    }
+    if (answer != modal::vbYes)
+        return false;
+    Save_Text();
+    // A save that failed, or was cancelled, keeps the pane with its text.
+    return !m_unsaved;
 }
 
 void ucEdit::txtEdit_CtrlEnter()
@@ -512,6 +545,7 @@ void ucEdit::txtEdit_CodeGotFocus()
 
 void ucEdit::cmdExit_Click()
 {
+    m_unsaved = false;
     SetSaveEnabled(false);
     m_txtEdit->Text(QString());
     DlgFileName.clear();

@@ -88,6 +88,15 @@ public:
     void ApplyDialect();
     // The save button enabled (there are unsaved changes) or disabled, with its colour.
     void SetSaveEnabled(bool enabled, bool highlighted = false);
+    // Server messages and reports into the message list, as they were written (no keyword spelling of code).
+    void ShowMessageText(const QString &text);
+
+    // True while the text holds an edit that no save into the database or a file has kept.
+    bool HasUnsavedChanges() const { return m_unsaved; }
+    void MarkSaved() { m_unsaved = false; }
+    // Before the pane goes: with unsaved changes, asks whether to save them (Yes saves, No drops them, Cancel
+    // keeps the pane). True when the pane may go; false after Cancel or a save that did not keep the text.
+    bool QueryClose(const QString &name);
 
     // Clears the pane (the clear button).
     void cmdExit_Click();
@@ -140,4 +149,5 @@ private:
     objedit::EditFiles *m_files = nullptr;
     objedit::EditOperations *m_ops = nullptr;
     int m_editorHeightTw = 0;
+    bool m_unsaved = false;
 };

@@ -83,6 +83,25 @@ TEST(GridPlan, RoutesRecordSourcesAndGuardsFollowTheText)
         {"both without WHERE, asked in text order", QStringLiteral("update b set c = 1 delete from a"), false, 0,
          QueryRoute::Execute, QStringLiteral("update b set c = 1 delete from a"), {UPDATE_Q, DELETE_Q},
          QStringLiteral(" rows are DELETED."), 0},
+        // A WHERE counts only as a word of the statement itself: not in a literal, a comment or a subquery.
+        {"UPDATE whose only WHERE is inside a literal", QStringLiteral("update t set a = ' where '"), false, 0,
+         QueryRoute::Execute, QStringLiteral("update t set a = ' where '"), {UPDATE_Q},
+         QStringLiteral(" rows are UPDATED."), 0},
+        {"DELETE whose only WHERE is in a comment", QStringLiteral("delete from t /* where id = 1 */ -- where x"),
+         false, 0, QueryRoute::Execute, QStringLiteral("delete from t /* where id = 1 */ -- where x"), {DELETE_Q},
+         QStringLiteral(" rows are DELETED."), 0},
+        {"UPDATE with a subquery before its own WHERE",
+         QStringLiteral("update t set a = (select max(b) from u) where id = 1"), false, 0, QueryRoute::Grid,
+         wrapped(QStringLiteral("update t set a = (select max(b) from u) where id = 1")), {},
+         QStringLiteral(" rows are UPDATED."), 0},
+        {"DELETE with WHERE IN a subquery", QStringLiteral("delete from t where id in (select id from u)"), false, 0,
+         QueryRoute::Grid, wrapped(QStringLiteral("delete from t where id in (select id from u)")), {},
+         QStringLiteral(" rows are DELETED."), 0},
+        {"UPDATE with a CASE and its WHERE", QStringLiteral("update t set a = case when b = 1 then 2 else 3 end where c = 4"),
+         false, 0, QueryRoute::Execute, QStringLiteral("update t set a = case when b = 1 then 2 else 3 end where c = 4"),
+         {}, QStringLiteral(" rows are UPDATED."), 0},
+        {"DELETE run as dynamic SQL is guarded too", QStringLiteral("exec ('delete from t')"), false, 0,
+         QueryRoute::Grid, wrapped(QStringLiteral("exec ('delete from t')")), {DELETE_Q}, {}, 0},
         // Oracle.
         {"Oracle expression from dual", QStringLiteral("SYSDATE"), true, 0, QueryRoute::Grid,
          QStringLiteral("Select SYSDATE from dual\r\n"), {}, {}, 0},
@@ -240,3 +259,22 @@ TEST(GridPlan, RowLabelsBusyBoxesTimersAndCaption)
 }
 
 } // namespace
+
+TEST(GridPlan, GuardWalksHugeAndDeepTexts)
+{
+    const QString deep = QStringLiteral("update t set a = ") + QString(100000, u'(') + QStringLiteral("1")
+                         + QString(100000, u')');
+    EXPECT_EQ(PlanQuery(deep, {}).guards, QStringList{UPDATE_Q});
+    EXPECT_EQ(PlanQuery(deep + QStringLiteral(" where b = 2"), {}).guards, QStringList());
+    const QString longLiteral = QStringLiteral("delete from t where a = '") + QString(100000, u'ж') + QStringLiteral("'");
+    EXPECT_EQ(PlanQuery(longLiteral, {}).guards, QStringList());
+    // Dynamic SQL inside dynamic SQL is walked too, a few levels deep.
+    auto nestedExec = [](int levels) {
+        QString sql = QStringLiteral("delete from t");
+        for (int i = 0; i < levels; ++i)
+            sql = QStringLiteral("exec ('") + QString(sql).replace(u'\'', QStringLiteral("''")) + QStringLiteral("')");
+        return sql;
+    };
+    EXPECT_EQ(PlanQuery(nestedExec(3), {}).guards, QStringList{DELETE_Q});
+    PlanQuery(nestedExec(14), {}); // ends, however deep the nesting
+}

@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using objedit::EditFiles;
@@ -170,4 +172,34 @@ TEST_F(ObjEditFiles, OpenFromTheRecentListChoosesColouringByExtension)
     EXPECT_TRUE(pane.txtEdit()->bOra);
     pane.Files().SetDialectByExtension(QStringLiteral("q.sql"));
     EXPECT_FALSE(pane.txtEdit()->bOra);
+}
+
+TEST_F(ObjEditFiles, SaveThatCannotBeWrittenSaysWhyAndKeepsNameListAndTab)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("unwritable"));
+    ucEdit pane;
+    pane.DlgFolder = dir;
+    QStringList tabNames;
+    QObject::connect(&pane, &ucEdit::SetTabName, [&](const QString &t) { tabNames << t; });
+    pane.Text(QStringLiteral("CREATE PROCEDURE dbo.OrdersUpd AS\r\nselect 1"));
+    dialogs.fileAnswers.push_back(dir + QStringLiteral("/OrdersUpd.sql"));
+    pane.RunAction(6);
+    ASSERT_EQ(tabNames, QStringList{QStringLiteral("OrdersUpd.sql")});
+    const QString listBefore = recent();
+
+    // a path below a plain file cannot be made
+    const QString blocker = testsupport::writeFile(dir + QStringLiteral("/blocker"), "a file, not a folder");
+    pane.Text(QStringLiteral("select 2 -- no object here"));
+    dialogs.fileAnswers.push_back(blocker + QStringLiteral("/other.sql"));
+    pane.RunAction(6);
+
+    ASSERT_EQ(dialogs.count(QStringLiteral("MsgBox")), 1);
+    const QString box = dialogs.lastPrompt();
+    EXPECT_TRUE(box.contains(blocker + QStringLiteral("/other.sql"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("cannot be written"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << box.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(blocker + QStringLiteral("/other.sql")));
+    EXPECT_EQ(recent(), listBefore);
+    EXPECT_EQ(tabNames, QStringList{QStringLiteral("OrdersUpd.sql")});
+    EXPECT_EQ(pane.TextFileName, QStringLiteral("OrdersUpd.sql"));
 }

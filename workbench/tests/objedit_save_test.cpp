@@ -7,6 +7,7 @@
 #include "platform/data/Ado.h"
 #include "sampleserver/core/EmbeddedProvider.h"
 #include "platform/modal/Modal.h"
+#include "tests/support/SampleServer.h"
 #include "tests/support/TestHome.h"
 #include "workbench/objedit/DbSave.h"
 #include "workbench/objedit/SaveScripts.h"
@@ -311,4 +312,125 @@ TEST(ObjEditShelly, WaitEndsAtTheTimeoutAndLeavesTheProgramRunning)
     EXPECT_TRUE(ok.finished);
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_FALSE(objedit::Shelly::RunProcess({QStringLiteral("no-such-program-xyz")}, {}, 100).started);
+}
+
+TEST_F(ObjEditSave, TextsWithCommentsTabsOrAlterGoIntoTheDatabase)
+{
+    runOnServer(QStringLiteral("IF OBJECT_ID('spObjEditNew2') IS NOT NULL DROP PROCEDURE spObjEditNew2"));
+    struct Case {
+        const char *proc;
+        QString text;
+        const char *marker;
+    } cases[] = {
+        {"spObjEdit", QStringLiteral("-- Create the procedure again\r\n/* create it, then grant */\r\n"
+                                     "CREATE PROCEDURE spObjEdit AS\r\nSELECT 'after comments' AS Marker"),
+         "after comments"},
+        {"spObjEdit", QStringLiteral("CREATE\tPROCEDURE\tspObjEdit AS\r\nSELECT 'after a tab' AS Marker"), "after a tab"},
+        {"spObjEdit", QStringLiteral("CREATE\r\n  PROCEDURE spObjEdit AS\r\nSELECT 'after a break' AS Marker"),
+         "after a break"},
+        {"spObjEdit", QStringLiteral("/* v3 */\r\nALTER PROCEDURE spObjEdit AS\r\nSELECT 'altered' AS Marker"), "altered"},
+        // ALTER of an object the server does not have yet makes it
+        {"spObjEditNew2", QStringLiteral("ALTER PROCEDURE dbo.spObjEditNew2 AS\r\nSELECT 'made by alter' AS Marker"),
+         "made by alter"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString shown = edit(c.text);
+        pane->Save_Text();
+        EXPECT_EQ(script->count(QStringLiteral("File")), 0); // never offered to a file
+        EXPECT_TRUE(serverText(QString::fromLatin1(c.proc)).contains(QString::fromLatin1(c.marker)))
+            << serverText(QString::fromLatin1(c.proc)).toStdString() << pane->ucCode()->Text().toStdString();
+        EXPECT_EQ(pane->Text(), shown);
+        EXPECT_FALSE(pane->cmdgSave()->isEnabled());
+    }
+}
+
+TEST_F(ObjEditSave, ServerMessagesKeepTheirLetterCase)
+{
+    const QString message = QStringLiteral("Msg 515, Level 16, State 2, Line 3\r\n"
+                                           "Cannot insert the value NULL into column 'Id', table 'Sales.dbo.Orders'; "
+                                           "column does not allow nulls. Insert fails.\r\n"
+                                           "Declare it, begin again or select another procedure; then exec it.");
+    objedit::Shelly::setRunner([&](const QStringList &a, const QByteArray &, int) {
+        testsupport::writeFile(a.at(a.indexOf(QStringLiteral("-o")) + 1), message.toUtf8());
+        return objedit::ShellyResult{true, true, 1};
+    });
+    const QString shown = edit(pane->Text() + QStringLiteral("\r\n-- checked"));
+    pane->Save_Text();
+    const QString expected = message.mid(message.indexOf(QStringLiteral(" Line ")));
+    EXPECT_EQ(pane->ucCode()->Text().trimmed(), expected.trimmed());
+    EXPECT_TRUE(pane->ucCode()->isVisible());
+    EXPECT_EQ(pane->Text(), shown);
+}
+
+// The save of an object text on the embedded Oracle sample: the profile's check program (sqlrun) compiles it, and
+// what it saved reads back from the dictionary.
+class ObjEditOracleSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        server = testsupport::freshOracleSampleServer();
+        ASSERT_FALSE(server.isEmpty());
+        ASSERT_TRUE(LoadProfile(QStringLiteral("ORACLE")));
+        ProfileKind = QStringLiteral("ORACLE");
+        TempDir = testsupport::freshFolder(QStringLiteral("oratmp")) + QLatin1Char('/');
+        pane.uServer = server;
+        pane.uDB = QStringLiteral("SALES");
+        pane.SetVer(QStringLiteral("ORACLE"));
+        pane.show();
+    }
+    void TearDown() override { ResetSharedState(); }
+
+    QString column(const QString &sql)
+    {
+        ado::Connection c;
+        if (!c.Open(testsupport::oracleConnectString(server)))
+            return QStringLiteral("(no connection: %1)").arg(c.Errors());
+        ado::Recordset rs = c.Execute(sql);
+        QString t;
+        while (rs.State() != 0 && !rs.EOF_()) {
+            t += rs.Fields().Item(0).Value().toString();
+            rs.MoveNext();
+        }
+        if (!c.Errors().isEmpty())
+            t += QStringLiteral("error: ") + c.Errors();
+        return t;
+    }
+    void save(const QString &text)
+    {
+        pane.Text(text);
+        pane.SetSaveEnabled(true);
+        pane.Save_Text();
+    }
+
+    QString server;
+    modal::ScopedScript script;
+    ucEdit pane;
+};
+
+TEST_F(ObjEditOracleSave, ProcedureAndViewAreCompiledBySqlrunAndReadBack)
+{
+    EXPECT_TRUE(GetProfileItem(QStringLiteral("Editor")).startsWith(QStringLiteral("sqlrun ")));
+
+    save(QStringLiteral("-- kept by the editor\r\nCREATE OR REPLACE PROCEDURE SAVED_PROC AS\r\nBEGIN\r\n"
+                        "  UPDATE CUSTOMERS SET CREDIT_LIMIT = CREDIT_LIMIT WHERE 1 = 0;\r\nEND;"));
+    EXPECT_FALSE(pane.ucCode()->isVisible()) << pane.ucCode()->Text().toStdString();
+    EXPECT_FALSE(pane.cmdgSave()->isEnabled());
+    EXPECT_TRUE(column(QStringLiteral("select TEXT from ALL_SOURCE where OWNER = 'SALES' and NAME = 'SAVED_PROC' "
+                                      "order by LINE"))
+                    .contains(QStringLiteral("CREDIT_LIMIT = CREDIT_LIMIT")));
+
+    // a bare declaration is made "Create or Replace"
+    save(QStringLiteral("VIEW SAVED_VIEW AS SELECT 42 AS ANSWER FROM DUAL"));
+    EXPECT_FALSE(pane.ucCode()->isVisible()) << pane.ucCode()->Text().toStdString();
+    EXPECT_EQ(column(QStringLiteral("select ANSWER from SAVED_VIEW")), QStringLiteral("42"));
+
+    // a view on a missing table is refused: the server's error is shown and nothing is made
+    save(QStringLiteral("CREATE OR REPLACE VIEW BAD_VIEW AS SELECT * FROM NO_SUCH_TABLE"));
+    EXPECT_TRUE(pane.ucCode()->isVisible());
+    EXPECT_TRUE(pane.ucCode()->Text().contains(QStringLiteral("ORA-"))) << pane.ucCode()->Text().toStdString();
+    EXPECT_TRUE(pane.cmdgSave()->isEnabled());
+    EXPECT_EQ(column(QStringLiteral("select count(*) from ALL_OBJECTS where OBJECT_NAME = 'BAD_VIEW'")), QStringLiteral("0"));
+    EXPECT_EQ(script->count(QStringLiteral("File")), 0);
 }

@@ -58,6 +58,20 @@ TEST(ObjEditKinds, RecognisesKindAndName)
         {S("/* CREATE PROCEDURE old */ CREATE PROCEDURE fresh AS SELECT 1"), S("Procedure"), 0, S("fresh")},
         {S("CREATE PROCEDURE \"Quoted Name\" AS SELECT 1"), S("Procedure"), 0, S("\"Quoted Name\"")},
         {S("CREATE PROCEDURE Процедура AS SELECT 1"), S("Procedure"), 0, S("Процедура")},
+        // comments before the statement word, whatever they say
+        {S("-- Create the procedure\r\n/* create view x */\r\nCREATE PROCEDURE p1 AS SELECT 1"), S("Procedure"), 0,
+         S("p1")},
+        {S("-- Create: first\r\n-- Create: second\r\nCREATE VIEW v1 AS SELECT 1"), S("View"), 1, S("v1")},
+        // a tab, several blanks or a line break after the word
+        {S("CREATE\tPROCEDURE\tdbo.p2\tAS SELECT 1"), S("Procedure"), 0, S("p2")},
+        {S("CREATE\r\n  PROCEDURE\r\n    p3\r\nAS SELECT 1"), S("Procedure"), 0, S("p3")},
+        {S("create     proc p4 as select 1"), S("Procedure"), 0, S("p4")},
+        // ALTER makes the object as CREATE does
+        {S("/* v2 */\r\nALTER PROCEDURE dbo.p5 AS SELECT 1"), S("Procedure"), 0, S("p5")},
+        {S("ALTER\tVIEW v6 AS SELECT 1"), S("View"), 1, S("v6")},
+        // the first CREATE or ALTER decides; one in a literal is no word
+        {S("ALTER TABLE t ADD c int\r\nGO\r\nCREATE PROCEDURE p7 AS SELECT 1"), S(""), 0, S("")},
+        {S("SELECT 'CREATE PROCEDURE x AS'"), S(""), 0, S("")},
     };
     for (const Case &c : cases) {
         const SqlObject o = RecogniseSqlObject(c.text);
@@ -72,6 +86,26 @@ TEST(ObjEditKinds, RecognisesKindAndName)
         EXPECT_EQ(o.name, c.name);
         EXPECT_EQ(o.logText(), c.kind + S(":   ") + c.name);
     }
+}
+
+TEST(ObjEditKinds, StatementWordIsReplacedAndTheRestKept)
+{
+    const QString text = S("-- Create it\r\nCREATE\r\nPROCEDURE p AS SELECT 1");
+    const SqlObject o = RecogniseSqlObject(text);
+    ASSERT_TRUE(o.found());
+    EXPECT_FALSE(o.alter);
+    EXPECT_EQ(WithStatementWord(text, o, S("ALTER")), S("-- Create it\r\nALTER\r\nPROCEDURE p AS SELECT 1"));
+    const QString altered = S("ALTER\tVIEW v AS SELECT 1");
+    const SqlObject a = RecogniseSqlObject(altered);
+    ASSERT_TRUE(a.found());
+    EXPECT_TRUE(a.alter);
+    EXPECT_EQ(WithStatementWord(altered, a, S("CREATE")), S("CREATE\tVIEW v AS SELECT 1"));
+    // a text of many comment lines and a long line is read in one pass
+    QString big;
+    for (int i = 0; i < 20000; ++i)
+        big += S("-- create nothing here\r\n");
+    big += S("CREATE PROCEDURE big AS SELECT '") + QString(100000, QLatin1Char('x')) + S("'");
+    EXPECT_EQ(RecogniseSqlObject(big).name, S("big"));
 }
 
 TEST(ObjEditKinds, CreateOnlyInsideLeadingCommentIsNoObject)
@@ -217,5 +251,13 @@ TEST(ObjEditScripts, OracleTexts)
     EXPECT_EQ(OracleSourceText(S("VIEW v AS SELECT 1 FROM dual")), S("Create or Replace VIEW v AS SELECT 1 FROM dual"));
     EXPECT_EQ(OracleSourceText(S("CREATE OR REPLACE VIEW v AS SELECT 1 FROM dual")),
               S("CREATE OR REPLACE VIEW v AS SELECT 1 FROM dual"));
+    // the first word after leading comments decides, whatever follows it
+    EXPECT_EQ(OracleSourceText(S("-- a long comment before the unit itself\r\nCREATE\tVIEW v AS SELECT 1 FROM dual")),
+              S("-- a long comment before the unit itself\r\nCREATE\tVIEW v AS SELECT 1 FROM dual"));
+    EXPECT_EQ(OracleSourceText(S("/* v2 */\r\nPROCEDURE p IS BEGIN NULL; END;")),
+              S("/* v2 */\r\nCreate or Replace PROCEDURE p IS BEGIN NULL; END;"));
+    OracleDeclaration(S("-- note\r\nPROCEDURE p IS BEGIN NULL; END;"), kind, name);
+    EXPECT_EQ(kind, S("PROCEDURE:   "));
+    EXPECT_EQ(name, S("p"));
     EXPECT_EQ(OracleScript(S("/t/e.err"), S("X")), S("Spool /t/e.err\r\nX\r\n/\r\nShow Errors\r\nSpool off\r\nexit\r\n"));
 }

@@ -5,6 +5,8 @@
 #include "controls/ucListBox.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
+#include "workbench/frmContainer.h"
+#include "workbench/frmMDI.h"
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/objedit/Shelly.h"
 #include "workbench/objedit/ucDBEdit.h"
@@ -16,6 +18,7 @@
 #include "workbench/tests/shell_test_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -319,6 +322,22 @@ TEST_F(ObjEditWindow, OperationsPanelRunsTheItemUnderTheMouse)
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(pane.cmbOper()->isEnabled());
 
+    // a real click on an item: the press leaves the panel open, the release runs the item and closes it
+    QTest::mouseClick(pane.cmbOper(), Qt::LeftButton);
+    ASSERT_TRUE(frame->isVisible());
+    QTest::mouseMove(frame, at);
+    QTest::mousePress(frame, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(frame->isVisible());
+    QTest::mouseRelease(frame, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(pane.cmbOper()->isEnabled());
+    // a click beside the panel closes it and runs nothing
+    QTest::mouseClick(pane.cmbOper(), Qt::LeftButton);
+    QTest::mouseClick(&pane, Qt::LeftButton, Qt::NoModifier, QPoint(pane.width() - 5, pane.height() - 5));
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(spy.count(), 2);
+
     // the panel draws its items: the highlighted item's frame is not the background colour
     QTest::mouseClick(pane.cmbOper(), Qt::LeftButton);
     mouse(frame, QEvent::MouseMove, frame->ItemRect(1).center(), Qt::NoButton);
@@ -408,3 +427,93 @@ TEST_F(ObjEditWindow, OracleNameWithoutOwnerIsTriedWithTheWindowsOwnerFirst)
 }
 
 #include "objedit_window_test.moc"
+
+// Closing an editor window, or the program, with an unsaved edit asks first: Cancel keeps everything, No drops the
+// edit, Yes saves (a text that is no object goes to a file) and closes only when the save kept the text.
+class ObjEditClose : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        main = std::make_unique<frmMDI>();
+        main->setCommandLineText(QStringLiteral("SAMPLE,Sales"));
+        ASSERT_EQ(main->Form_Load(), frmMDI::LoadResult::Running);
+        main->show();
+        main->OpenKind(2);
+        container = main->ContainerOf(2);
+        ASSERT_NE(container, nullptr);
+        editor = qobject_cast<ucDBEdit *>(container->Control(QStringLiteral("AUTLOADED")));
+        ASSERT_NE(editor, nullptr);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetSharedState();
+    }
+    // Types into a pane as the user does.
+    void type(int paneNo, const QString &text)
+    {
+        ucEdit *pane = editor->Pane(paneNo);
+        editor->ucTab()->setCurrentWidget(pane);
+        QTest::keyClicks(pane->txtEdit()->Surface(), text);
+        ASSERT_TRUE(pane->HasUnsavedChanges());
+    }
+    modal::ScopedScript script;
+    std::unique_ptr<frmMDI> main;
+    frmContainer *container = nullptr;
+    ucDBEdit *editor = nullptr;
+};
+
+TEST_F(ObjEditClose, UntouchedWindowClosesWithoutAQuestion)
+{
+    editor->Pane(1)->Text(QStringLiteral("select 1 -- loaded, not typed"));
+    EXPECT_TRUE(container->close());
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+    EXPECT_EQ(main->ContainerOf(2), nullptr);
+}
+
+TEST_F(ObjEditClose, WindowAsksAndCancelKeepsItWithTheEdit)
+{
+    type(2, QStringLiteral("-- note 42"));
+    script->msgBoxAnswers.push_back(modal::vbCancel);
+    EXPECT_FALSE(container->close());
+    ASSERT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_EQ(script->records.back().buttons & 7, int(modal::vbYesNoCancel));
+    EXPECT_TRUE(script->lastPrompt().contains(QStringLiteral("is changed"))) << script->lastPrompt().toStdString();
+    EXPECT_EQ(main->ContainerOf(2), container);
+    EXPECT_EQ(editor->ucTab()->currentWidget(), editor->Pane(2)); // the pane asked about is shown
+    EXPECT_TRUE(editor->Pane(2)->Text().contains(QStringLiteral("-- note 42")));
+
+    // the program asks the same way; Cancel keeps it running
+    script->msgBoxAnswers.push_back(modal::vbCancel);
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 2);
+    EXPECT_EQ(main->ContainerOf(2), container);
+
+    // No drops the edit and the window closes
+    script->msgBoxAnswers.push_back(modal::vbNo);
+    EXPECT_TRUE(container->close());
+    EXPECT_EQ(main->ContainerOf(2), nullptr);
+    EXPECT_EQ(script->count(QStringLiteral("File")), 0);
+}
+
+TEST_F(ObjEditClose, YesSavesAndAFailedSaveKeepsTheWindow)
+{
+    type(1, QStringLiteral("-- note 7"));
+    // the text is no object: Yes takes it to the file save; a cancelled dialog saves nothing and the window stays
+    script->msgBoxAnswers.push_back(modal::vbYes);
+    script->fileAnswers.push_back(QString());
+    EXPECT_FALSE(main->close());
+    EXPECT_NE(main->ContainerOf(2), nullptr);
+    EXPECT_TRUE(editor->Pane(1)->HasUnsavedChanges());
+
+    const QString file = testsupport::freshFolder(QStringLiteral("close")) + QStringLiteral("/kept.sql");
+    script->msgBoxAnswers.push_back(modal::vbYes);
+    script->fileAnswers.push_back(file);
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(main->ContainerOf(2), nullptr);
+    QString written;
+    GetFileText(file, written);
+    EXPECT_TRUE(written.contains(QStringLiteral("-- note 7"))) << written.toStdString();
+}
