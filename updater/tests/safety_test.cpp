@@ -57,8 +57,10 @@ QMap<QString, QByteArray> Tree(const QString &dir)
                 t.insert(rel + QStringLiteral(" -> ") + fi.symLinkTarget(), QByteArray());
             else if (fi.isDir())
                 t.insert(rel + QLatin1Char('/'), QByteArray()), walk(fi.filePath());
-            else
+            else if (struct stat st {}; ::lstat(Enc(fi.filePath()).constData(), &st) == 0 && S_ISREG(st.st_mode))
                 t.insert(rel, readFile(fi.filePath()));
+            else
+                t.insert(rel + QStringLiteral(" (special)"), QByteArray()); // a pipe is not opened: that would wait
         }
     };
     walk(dir);
