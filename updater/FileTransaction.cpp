@@ -1,5 +1,7 @@
 #include "updater/FileTransaction.h"
 
+#include "updater/SafeFs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,11 +55,9 @@ bool FileTransaction::BackUp(const QString &target, QString *error)
         return false;
     }
     QString backup;
-    for (int n = 0;; ++n) {
-        backup = target + QStringLiteral(".vazi-old%1").arg(n);
-        if (!QFileInfo::exists(backup) && !QFileInfo(backup).isSymLink())
-            break;
-    }
+    do
+        backup = target + QStringLiteral(".vazi-old-") + RunTag();
+    while (QFileInfo::exists(backup) || QFileInfo(backup).isSymLink());
     if (!QFile::rename(target, backup)) {
         if (error)
             *error = QStringLiteral("Cannot replace %1.").arg(target);
@@ -76,11 +76,10 @@ bool FileTransaction::CopyFile(const QString &source, const QString &target, QSt
         return false;
     }
     // The copy is written beside the target and renamed in, so the target is never half written.
-    const QString temp = target + QStringLiteral(".vazi-new");
-    QFile::remove(temp);
+    const QString temp = target + QStringLiteral(".vazi-new-") + RunTag();
     {
         QFile out(temp);
-        if (!out.open(QIODevice::WriteOnly)) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (error)
                 *error = out.errorString();
             return false;

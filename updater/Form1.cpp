@@ -9,10 +9,12 @@
 #include "updater/FileSplitter.h"
 #include "updater/FileTransaction.h"
 #include "updater/HistoryClean.h"
+#include "updater/SafeFs.h"
 #include "updater/UpdateFetch.h"
 #include "updater/UpdateList.h"
 #include "updater/UpdatePaths.h"
 #include "updater/UpdateRunner.h"
+#include "updater/UpdateSession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -80,6 +83,8 @@ Form1::Form1(const QString &commandLine, QWidget *parent)
     openTarget = [](const QString &target) { sys::ShellOpen(target); };
 }
 
+Form1::~Form1() = default;
+
 void Form1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -103,6 +108,7 @@ void Form1::AddLine(const QString &line)
 
 void Form1::End()
 {
+    m_session.reset();
     m_ended = true;
     m_tmr->stop();
     emit Finished();
@@ -171,7 +177,27 @@ void Form1::Form_Activate()
         if (UpdMode != 3 && !BaseDir.endsWith(QLatin1Char('\\')) && !BaseDir.endsWith(QLatin1Char('/')))
             BaseDir += QLatin1Char('/');
     }
+    if ((UpdMode == 1 || UpdMode == 2) && !OpenSession())
+        return;
     m_tmr->start();
+}
+
+// Takes the update folder's lock (a second updater is refused) and recovers a run that was cut off.
+bool Form1::OpenSession()
+{
+    QString why;
+    m_session = UpdateSession::Open(BaseDir, UpdMode == 2, &why);
+    if (m_session)
+        return true;
+    modal::MsgBox(why, modal::vbExclamation);
+    End();
+    return false;
+}
+
+QString Form1::ListName() const
+{
+    const QString list = ChildOf(m_session->updatePath(), QStringLiteral("Dravo.lst"));
+    return list.mid(list.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 void Form1::LayOutForLists()
@@ -188,6 +214,8 @@ void Form1::LayOutForLists()
 void Form1::tmr_Timer()
 {
     m_tmr->stop();
+    if (m_ended)
+        return;
     switch (UpdMode) {
     case 3:
         PrepareCollect();
@@ -196,7 +224,7 @@ void Form1::tmr_Timer()
         Fetch();
         break;
     case 1:
-        ShowList(ChildOf(ChildOf(BaseDir, QStringLiteral("Update")), QStringLiteral("Dravo.lst")));
+        ShowList(m_session->Shown(ListName()));
         break;
     default:
         Split();
@@ -221,7 +249,15 @@ void Form1::ShowList(const QString &path)
 {
     QString text;
     QString error;
+    // A list that someone else could have written is not shown at all.
+    if (UpdMode == 1 && m_session && ExistsAt(m_session->updateFd(), ListName())
+        && !CheckListTrust(*m_session, ListName(), &error)) {
+        m_session.reset();
+        modal::MsgBox(error, modal::vbExclamation);
+        return;
+    }
     if (!QFileInfo(path).isFile() || !textfiles::GetFileText(path, text, &error)) {
+        m_session.reset();
         modal::MsgBox(error.isEmpty() ? QStringLiteral("File not found: %1").arg(path) : error);
         return;
     }
@@ -256,8 +292,13 @@ void Form1::RunList()
     for (QString &l : lines)
         l = l.trimmed();
     auto progress = [this](const QString &line) { AddLine(line); };
-    const RunResult result = UpdMode == 3 ? CollectCommands(BaseDir, SrcDir, lines, progress)
-                                          : ApplyCommands(BaseDir, lines, progress);
+    RunResult result;
+    if (UpdMode == 3)
+        result = CollectCommands(BaseDir, SrcDir, lines, progress);
+    else if (m_session)
+        result = ApplyCommands(*m_session, ListName(), lines, progress);
+    else
+        result.refused = QStringLiteral("The update folder is not held; nothing was done.");
     if (result.ok()) {
         for (const QString &target : result.toOpen)
             if (openTarget)
@@ -279,6 +320,8 @@ void Form1::RunList()
             }
             modal::MsgBox(QStringLiteral("Congratulations. Upgrade's done successully."), modal::vbExclamation, kTitle);
         }
+    } else if (!result.refused.isEmpty()) {
+        modal::MsgBox(result.refused, modal::vbExclamation);
     } else {
         modal::MsgBox(result.errors.join(QLatin1String("\r\n")) + QLatin1String("\r\n"), modal::vbExclamation);
     }
@@ -288,18 +331,19 @@ void Form1::RunList()
 
 void Form1::Fetch()
 {
-    const QString pending = ChildOf(ChildOf(BaseDir, QStringLiteral("Update")), QStringLiteral("Dravo.lst"));
-    if (QFileInfo(pending).isFile()) {
+    if (ExistsAt(m_session->updateFd(), ListName())) {
         NoRestart = true;
         UpdMode = 1;
-        ShowList(pending);
+        ShowList(m_session->Shown(ListName()));
         return;
     }
+    // One update per run: the folder is free for others once this fetch has ended.
+    const auto release = qScopeGuard([this] { m_session.reset(); });
     m_btn->setEnabled(false);
     QFont f = m_lst->font();
     f.setPointSize(10);
     m_lst->setFont(f);
-    const FetchResult r = FetchUpdate(BaseDir, [this](const QString &line) { AddLine(line); });
+    const FetchResult r = FetchUpdate(*m_session, [this](const QString &line) { AddLine(line); });
     switch (r.status) {
     case FetchResult::Refused:
     case FetchResult::NoStoreFile:

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QListWidget;
 class QPushButton;
@@ -12,10 +13,13 @@ class QTimer;
 
 namespace vazi {
 
+class UpdateSession;
+
 class Form1 : public QWidget {
     Q_OBJECT
 public:
     explicit Form1(const QString &commandLine, QWidget *parent = nullptr);
+    ~Form1() override;
 
     // 0 split, 1 apply, 2 fetch, 3 collect.
     int UpdMode = 0;
@@ -58,6 +62,8 @@ private:
     void Split();
     void RunList();
     void Restart();
+    bool OpenSession();
+    QString ListName() const;
 
     QString m_commandLine;
     QListWidget *m_lst;
@@ -65,6 +71,8 @@ private:
     QTimer *m_tmr;
     bool m_activated = false;
     bool m_ended = false;
+    // Held from start-up until the mode's work is done: one update at a time.
+    std::unique_ptr<UpdateSession> m_session;
 };
 
 // Puts "Talvo.new" in place of "Talvo" in folder: the old file is kept as a backup until the new one is in

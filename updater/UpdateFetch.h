@@ -15,6 +15,11 @@ struct FetchResult {
     QStringList lines;  // "Copied …" lines and copy errors, in order
 };
 
-FetchResult FetchUpdate(const QString &root, const std::function<void(const QString &)> &progress = {});
+class UpdateSession;
+
+// The store, the update's folder, its sub-folders and files must pass the trust rule and are opened without
+// following links; any that does not refuses the whole update. Files arrive with modes taken from the update
+// folder, not from the store.
+FetchResult FetchUpdate(UpdateSession &session, const std::function<void(const QString &)> &progress = {});
 
 } // namespace vazi

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vazi {
 
@@ -43,12 +41,12 @@ QString CanonicalOfExisting(const QString &path)
 
 } // namespace
 
-QString ResolveUnderRoot(const QString &root, const QString &relative, QString *error)
+bool SplitUnderRoot(const QString &relative, QStringList *parts, QString *error)
 {
     auto refuse = [&](const QString &why) {
         if (error)
             *error = why;
-        return QString();
+        return false;
     };
     QString rel = relative.trimmed();
     if (rel.size() >= 2 && rel.at(1) == QLatin1Char(':'))
@@ -63,10 +61,28 @@ QString ResolveUnderRoot(const QString &root, const QString &relative, QString *
         return refuse(QStringLiteral("The path is empty."));
     if (rel.startsWith(QLatin1Char('/')) || rel.startsWith(QLatin1Char('~')))
         return refuse(QStringLiteral("The path is absolute; only paths under the update root are allowed."));
-    const QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts)
+    parts->clear();
+    for (const QString &part : rel.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part == QLatin1String(".."))
             return refuse(QStringLiteral("The path leaves the update root (\"..\")."));
+        if (part != QLatin1String("."))
+            parts->append(part);
+    }
+    if (parts->isEmpty())
+        return refuse(QStringLiteral("The path is empty."));
+    return true;
+}
+
+QString ResolveUnderRoot(const QString &root, const QString &relative, QString *error)
+{
+    auto refuse = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return QString();
+    };
+    QStringList parts;
+    if (!SplitUnderRoot(relative, &parts, error))
+        return QString();
     const QString cleanRoot = QDir::cleanPath(NativeSlashes(root));
     const QString joined = QDir::cleanPath(cleanRoot + QLatin1Char('/') + parts.join(QLatin1Char('/')));
     if (!Inside(cleanRoot, joined))
@@ -77,29 +93,6 @@ QString ResolveUnderRoot(const QString &root, const QString &relative, QString *
     if (canonRoot.isEmpty() || canonPath.isEmpty() || !Inside(canonRoot, canonPath))
         return refuse(QStringLiteral("The path leaves the update root."));
     return joined;
-}
-
-bool TrustedByOwner(const QString &path, QString *error)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        if (error)
-            *error = QStringLiteral("Cannot read %1.").arg(path);
-        return false;
-    }
-    if (st.st_uid != ::getuid() && st.st_uid != 0) {
-        if (error)
-            *error = QStringLiteral("%1 belongs to another user; updates are taken only from a store that other users cannot change.")
-                         .arg(path);
-        return false;
-    }
-    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
-        if (error)
-            *error = QStringLiteral("%1 can be written by other users; updates are taken only from a store that other users cannot change.")
-                         .arg(path);
-        return false;
-    }
-    return true;
 }
 
 bool MyKill(const QString &path, QString *error)

@@ -1,5 +1,5 @@
-// Where an update may write: targets of COPY, DEL and EXEC resolved under the update root, the store's
-// ownership check, and the updater's file deletion.
+// Where an update may write: targets of COPY, DEL and EXEC resolved under the update root, and the updater's
+// file deletion.
 #pragma once
 #include <QString>
 
@@ -10,9 +10,9 @@ namespace vazi {
 // Returns "" when refused.
 QString ResolveUnderRoot(const QString &root, const QString &relative, QString *error);
 
-// True when the folder or file can be trusted as a source of updates: it belongs to this user (or to the
-// system) and neither the group nor others may write it. Otherwise false and the reason in *error.
-bool TrustedByOwner(const QString &path, QString *error);
+// The folders and name of a list's relative path ("\" or "/" separators), checked as ResolveUnderRoot checks
+// it but without looking at the disk: the caller walks the parts without following links.
+bool SplitUnderRoot(const QString &relative, QStringList *parts, QString *error);
 
 // Deletes a file, clearing a read-only mark first; a missing file is no error. False and the reason in
 // *error when the file stays.

@@ -8,6 +8,7 @@
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
+#include "updater/UpdateSession.h"
 #include "workbench/ActionBox.h"
 #include "workbench/frmContainer.h"
 #include "workbench/grid/ucDBGrid.h"
@@ -195,6 +196,10 @@ bool frmMDI::updateCheck()
     const QString updateDir = ProgramFolder::nativePath(parent + QStringLiteral("/UpDate/"));
     if (!QFileInfo(updateDir).isDir()) {
         QDir().mkpath(updateDir); // a failure here only skips the check
+    } else if (QString why; !vazi::CheckPendingUpdate(parent, &why)) {
+        // A list or payload that another user could have written is not offered (an unfinished run was
+        // finished or undone by the check).
+        modal::MsgBox(why, modal::vbExclamation);
     } else if (QFileInfo(ProgramFolder::nativePath(updateDir + QStringLiteral("Dravo.lst"))).isFile()) {
         if (modal::MsgBox(QStringLiteral("Talvo found UpGrade info. Do you want to make Update?"), modal::vbYesNo) ==
             modal::vbYes) {

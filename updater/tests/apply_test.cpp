@@ -50,6 +50,8 @@ protected:
         QDir d(root);
         std::function<void(const QString &)> walk = [&](const QString &dir) {
             for (const QFileInfo &fi : QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+                if (fi.fileName() == QLatin1String("Vazi.lock"))
+                    continue; // the update folder's lock stays from the first run on and holds nothing
                 if (fi.isDir())
                     walk(fi.filePath()), t.insert(d.relativeFilePath(fi.filePath()) + QLatin1Char('/'), QByteArray());
                 else

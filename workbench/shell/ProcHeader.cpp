@@ -229,14 +229,25 @@ QString ParseProcHeader(const QString &procText, bool execForm)
 
 QString CommentReturn(const QString &text)
 {
-    QString s = text;
-    for (int at = InStr(1, s, QStringLiteral("RETURN"), vbTextCompare); at > 0;
-         at = InStr(at + 6, s, QStringLiteral("RETURN"), vbTextCompare)) {
-        const QChar before = at > 1 ? s.at(at - 2) : QChar(u' ');
-        if (at == 1 || before == u'\r' || before == u'\n' || before == u'\t' || before == u')' || before == u' ')
-            s = Left(s, at + 5) + QStringLiteral(" -- ") + Mid(s, at + 6);
+    // One pass: the text is copied into a new string, the mark added after each RETURN that begins a word.
+    // The character before a RETURN is the last one copied, so a RETURN right after a marked one sees the
+    // mark's blank, as when the mark is inserted in place.
+    static const QString word = QStringLiteral("RETURN");
+    static const QString mark = QStringLiteral(" -- ");
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, from, Qt::CaseInsensitive)) {
+        out.append(QStringView(text).mid(from, at - from + word.size()));
+        from = at + word.size();
+        const qsizetype before = out.size() - word.size() - 1;
+        const QChar c = before >= 0 ? out.at(before) : QChar(u' ');
+        if (before < 0 || c == u'\r' || c == u'\n' || c == u'\t' || c == u')' || c == u' ')
+            out.append(mark);
     }
-    return s;
+    out.append(QStringView(text).mid(from));
+    return out;
 }
 
 QString MakeExecScript(const QString &procText)

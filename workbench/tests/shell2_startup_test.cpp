@@ -227,6 +227,19 @@ TEST_F(Startup, UpdateListAnsweredNoGoesOnWithTheStartUp)
     EXPECT_NE(main->Registry(), nullptr);
 }
 
+TEST_F(Startup, UpdateListOthersCouldWriteIsRefusedWithoutTheQuestion)
+{
+    QDir().mkpath(updateFolder());
+    const QString list = testsupport::writeFile(updateFolder() + QStringLiteral("/Dravo.lst"), "list");
+    QFile::setPermissions(list, QFile::permissions(list) | QFileDevice::WriteOther);
+    EXPECT_EQ(start(QString()), frmMDI::LoadResult::Running);
+    ASSERT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_TRUE(script->records.front().prompt.startsWith(list + QStringLiteral(" can be written by other users")))
+        << script->records.front().prompt.toStdString();
+    EXPECT_TRUE(main->isVisible());
+    QFile::remove(list);
+}
+
 TEST_F(Startup, WaitingUpdaterReplacesTheOldOneOnlyWithoutACommandLine)
 {
     testsupport::writeFile(homeFile(QStringLiteral("Vazi")), "old updater");

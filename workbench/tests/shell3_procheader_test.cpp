@@ -176,6 +176,33 @@ TEST_F(ProcHeader, CommentReturnAndNames)
     EXPECT_EQ(CommentReturn(QStringLiteral("XRETURN 5")), QStringLiteral("XRETURN 5"));
     EXPECT_EQ(CommentReturn(QStringLiteral("RETURNS int") + CRLF + QStringLiteral("return(1)")),
               QStringLiteral("RETURN -- S int") + CRLF + QStringLiteral("return -- (1)"));
+    // A RETURN right after a marked one follows the mark's blank, as when marks are inserted in place.
+    struct Mark {
+        QString in;
+        QString out;
+    } marks[] = {
+        {QStringLiteral("RETURNRETURN"), QStringLiteral("RETURN -- RETURN -- ")},
+        {QStringLiteral("xRETURNRETURN"), QStringLiteral("xRETURNRETURN")},
+        {QStringLiteral("(RETURN)RETURN"), QStringLiteral("(RETURN)RETURN -- ")},
+        {QStringLiteral("\tReTuRn"), QStringLiteral("\tReTuRn -- ")},
+        {QStringLiteral("Отчёт RETURN 😀\nreturn"), QStringLiteral("Отчёт RETURN --  😀\nreturn -- ")},
+        {QStringLiteral("RETUR"), QStringLiteral("RETUR")},
+        {QString(), QString()},
+    };
+    for (const Mark &m : marks)
+        EXPECT_EQ(CommentReturn(m.in), m.out) << m.in.toStdString();
+
+    // Long texts: 8,000 RETURN lines, a 100,000-character line without one, 20,000 RETURNs in a row.
+    QString lines;
+    QString marked;
+    for (int i = 0; i < 8000; ++i) {
+        lines += QStringLiteral("IF @x=1 RETURN 5") + CRLF;
+        marked += QStringLiteral("IF @x=1 RETURN --  5") + CRLF;
+    }
+    EXPECT_EQ(CommentReturn(lines), marked);
+    const QString plain(100000, u'r');
+    EXPECT_EQ(CommentReturn(plain), plain);
+    EXPECT_EQ(CommentReturn(QStringLiteral("RETURN").repeated(20000)), QStringLiteral("RETURN -- ").repeated(20000));
 
     struct Case {
         QString proc;
