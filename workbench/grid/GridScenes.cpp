@@ -10,6 +10,7 @@
 #include "workbench/shell/RURereza.h"
 
 #include <QApplication>
+#include <QMdiArea>
 
 namespace {
 
@@ -36,6 +37,10 @@ QWidget *gridWindow(bool stayMaximized)
         QApplication::processEvents();
         if (auto *grid = qobject_cast<ucDBGrid *>(c->Control(QStringLiteral("AUTLOADED"))))
             grid->Pane(1)->tmr_Timer();
+        // In front of the explorer, which the shell may have activated meanwhile.
+        if (QMdiArea *area = c->mdiArea())
+            area->setActiveSubWindow(c);
+        c->raise();
     }
     return w;
 }

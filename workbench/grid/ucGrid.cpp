@@ -44,6 +44,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -108,6 +109,25 @@ private:
     std::function<void()> m_open;
 };
 
+// The row label: a text too long for a narrow pane ends in "…" rather than being cut, so a cut count such as
+// "Rows: 15" for "Rows: 1500" never shows; the whole text stays the label's text.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        if (autoFillBackground())
+            painter.fillRect(rect(), palette().color(backgroundRole()));
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
 } // namespace
 
 ucGrid::ucGrid(QWidget *parent) : QWidget(parent)
@@ -150,7 +170,7 @@ void ucGrid::buildControls()
     m_cmbCol = new PanelCombo(m_buttonRow, [this] { OpenColumnList(); });
     m_cmbCol->setObjectName(QStringLiteral("cmbCol"));
     m_cmbCol->addItem(QStringLiteral("Switch columns..."));
-    m_lblRows = new QLabel(m_buttonRow);
+    m_lblRows = new ElidedLabel(m_buttonRow);
     m_lblRows->setObjectName(QStringLiteral("lblRows"));
     m_lblRows->setAutoFillBackground(true);
 
