@@ -40,7 +40,7 @@ QString localeTimeFormat(const QLocale &loc)
 
 QString dateText(const QDate &d)
 {
-    const QLocale loc = QLocale::system();
+    const QLocale loc = QLocale();
     if (loc.language() == QLocale::C)
         return d.toString(QStringLiteral("yyyy-MM-dd"));
     return loc.toString(d, QLocale::ShortFormat);
@@ -48,7 +48,7 @@ QString dateText(const QDate &d)
 
 QString timeText(const QTime &t)
 {
-    const QLocale loc = QLocale::system();
+    const QLocale loc = QLocale();
     if (loc.language() == QLocale::C)
         return t.toString(QStringLiteral("HH:mm:ss"));
     return loc.toString(t, localeTimeFormat(loc));

@@ -24,8 +24,8 @@ enum LockTypeEnum : int { adLockUnspecified = -1, adLockReadOnly = 1, adLockPess
 enum ExecuteOptionEnum : int { adOptionUnspecified = -1, adExecuteNoRecords = 128 };
 
 // A value as text the way the system's code turns a field into a string: NULL gives "", booleans
-// "True"/"False", numbers with "." as the decimal point, dates in the client's locale (date, then time when
-// there is one).
+// "True"/"False", numbers with "." as the decimal point, dates in the client's locale (the default QLocale: date,
+// then time when there is one).
 QString ValueText(const QVariant &value);
 
 // The batches of a script: the text split at lines that hold only GO (any case, blanks allowed). Batches that

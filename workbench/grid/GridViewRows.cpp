@@ -42,6 +42,11 @@ QString GridViewRows::Cell(qint64 row, int column, bool &isNull)
     return ado::ValueText(v);
 }
 
+QVariant GridViewRows::Value(qint64 row, int column)
+{
+    return m_model->Value(int(row), column);
+}
+
 QList<qint64> GridViewRows::MarkedRows() const
 {
     QList<qint64> rows;
@@ -60,7 +65,7 @@ QList<qint64> GridViewRows::MarkedRows() const
 }
 
 QString UpdateRowsText(RowSource &rows, const QString &request, qint64 currentRow, const QList<qint64> &selection,
-                       qint64 *lastRow)
+                       qint64 *lastRow, bool oracle)
 {
     const QStringList parts = request.split(QChar(0));
     if (parts.size() < 4 || parts.at(0).isEmpty() || parts.at(1).size() < 2 || parts.at(2).size() < 2)
@@ -80,14 +85,25 @@ QString UpdateRowsText(RowSource &rows, const QString &request, qint64 currentRo
     }
     if (setIndex < 0 || keyIndex < 0)
         return {};
+    LiteralContext literals;
+    literals.oracle = oracle;
     auto value = [&](qint64 row, int column, bool quoted) {
-        bool isNull = false;
-        QString text = rows.Cell(row, column, isNull);
-        if (isNull)
+        const QVariant v = rows.Value(row, column);
+        if (v.isNull())
             return QStringLiteral("NULL");
+        const int type = rows.Type(column);
+        // A bare flag leaves texts as they stand; numbers, bits, bytes and dates are always their literals, which
+        // read the same on every locale.
+        const int id = v.typeId();
+        const bool typed = id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime
+                           || id == QMetaType::Bool || id == QMetaType::QByteArray;
+        if (typed || (!quoted && IsBareLiteral(type)))
+            return ValueLiteral(v, type, 0, literals);
         if (!quoted)
-            return text;
-        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+            return ado::ValueText(v);
+        if (ClassOfType(type) == TypeClass::Numeric)
+            return ValueLiteral(ado::ValueText(v), int(ado::adVarChar), 0, literals); // quoted as the flag asks
+        return ValueLiteral(v, type, 0, literals);
     };
     QString out;
     qsizetype at = 0;

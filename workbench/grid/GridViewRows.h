@@ -18,6 +18,7 @@ public:
     int Type(int column) const override;
     bool HasRow(qint64 row) override;
     QString Cell(qint64 row, int column, bool &isNull) override;
+    QVariant Value(qint64 row, int column) override;
 
     // The marked rows in the order they were marked.
     QList<qint64> MarkedRows() const;
@@ -28,8 +29,10 @@ private:
 };
 
 // The UPDATE statements of MakeUpdateRows: request is table, set column + flag, key column + flag, each ended by
-// the character 0; "" when a part is missing. lastRow receives the row the walk ended on.
+// the character 0; "" when a part is missing. lastRow receives the row the walk ended on. Values are written as
+// their typed literals (quoted when the flag asks for quotes or the type needs them), so dates keep day and month
+// in place whatever the locale shows.
 QString UpdateRowsText(RowSource &rows, const QString &request, qint64 currentRow, const QList<qint64> &selection,
-                       qint64 *lastRow = nullptr);
+                       qint64 *lastRow = nullptr, bool oracle = false);
 
 } // namespace grid

@@ -372,7 +372,8 @@ QString StartRewrite(const QString &text)
     return text;
 }
 
-QString RowsLabel(qint64 rows, qint64 elapsedMs)
+namespace {
+QString elapsedText(qint64 elapsedMs)
 {
     const qint64 seconds = elapsedMs / 1000;
     QString elapsed = QStringLiteral("%1:%2")
@@ -380,7 +381,18 @@ QString RowsLabel(qint64 rows, qint64 elapsedMs)
                           .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     if (elapsed.startsWith(QLatin1Char('0')))
         elapsed.remove(0, 1);
-    return QStringLiteral("Rows: %1  %2").arg(rows).arg(elapsed);
+    return elapsed;
+}
+} // namespace
+
+QString RowsLabel(qint64 rows, qint64 elapsedMs)
+{
+    return QStringLiteral("Rows: %1  %2").arg(rows).arg(elapsedText(elapsedMs));
+}
+
+QString RowsReadingLabel(qint64 rowsSoFar, qint64 elapsedMs)
+{
+    return QStringLiteral("Rows: %1 so far, still reading  %2").arg(rowsSoFar).arg(elapsedText(elapsedMs));
 }
 
 bool IsBusyText(int lineCount, const QString &currentLine)

@@ -60,6 +60,8 @@ QString StartRewrite(const QString &text);
 
 // "Rows: n  m:SS" of the row label, for elapsed milliseconds.
 QString RowsLabel(qint64 rows, qint64 elapsedMs);
+// The row label while a result is still being read: the rows read so far, said to be so.
+QString RowsReadingLabel(qint64 rowsSoFar, qint64 elapsedMs);
 
 // True for a box that holds a query already: two or more lines, or a current line of three or more characters.
 bool IsBusyText(int lineCount, const QString &currentLine);

@@ -1,5 +1,7 @@
 #include "workbench/grid/RowWalk.h"
 
+#include <algorithm>
+
 namespace grid {
 
 namespace {
@@ -10,6 +12,13 @@ QString identityLine(const QString &table, const char *state)
     return QStringLiteral("-- SET IDENTITY_INSERT ") + table + QLatin1Char(' ') + QLatin1String(state);
 }
 } // namespace
+
+QVariant RowSource::Value(qint64 row, int column)
+{
+    bool isNull = false;
+    const QString text = Cell(row, column, isNull);
+    return isNull ? QVariant() : QVariant(text);
+}
 
 QString TableFromSource(const QString &recordSource, const QString &history, bool cutAtParenthesis)
 {
@@ -26,19 +35,51 @@ QString TableFromSource(const QString &recordSource, const QString &history, boo
     const qsizetype from = text.toUpper().indexOf(QLatin1String(" FROM "));
     if (from < 0)
         return QStringLiteral("?");
-    const QString piece = text.mid(from + 6, 40).trimmed();
-    QString name = piece;
-    if (!piece.isEmpty()) {
-        const QChar delimiter = piece.front() == QLatin1Char('"') ? QLatin1Char('"') : QLatin1Char(' ');
-        const qsizetype end = piece.indexOf(delimiter, 1);
-        if (end >= 0)
-            name = piece.left(end + 1);
+    // A bracketed part may hold blanks and is taken whole, however long: [Two Words], dbo.[Order Details].
+    const QString rest = text.mid(from + 6);
+    qsizetype start = 0;
+    while (start < rest.size() && rest.at(start).isSpace())
+        ++start;
+    qsizetype end = start;
+    qsizetype paren = -1;
+    while (end < rest.size() && end - start < 40) {
+        const QChar c = rest.at(end);
+        if (c == QLatin1Char('[')) {
+            qsizetype close = end + 1;
+            while (close < rest.size()) {
+                if (rest.at(close) == QLatin1Char(']')) {
+                    if (close + 1 < rest.size() && rest.at(close + 1) == QLatin1Char(']')) {
+                        close += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++close;
+            }
+            end = std::min(close + 1, rest.size());
+            continue;
+        }
+        if (c == QLatin1Char('"') && end == start) {
+            // A name in double quotes runs to the closing quote.
+            const qsizetype close = rest.indexOf(QLatin1Char('"'), end + 1);
+            if (close >= 0 && close - start < 40) {
+                end = close + 1;
+                break;
+            }
+        }
+        if (c == QLatin1Char('(') && paren < 0)
+            paren = end - start;
+        if (c == QLatin1Char(' ')) {
+            ++end; // a name followed by a blank keeps the blank
+            break;
+        }
+        if (c.isSpace())
+            break;
+        ++end;
     }
-    if (cutAtParenthesis) {
-        const qsizetype paren = name.indexOf(QLatin1Char('('));
-        if (paren >= 0)
-            name = name.left(paren).trimmed();
-    }
+    QString name = rest.mid(start, end - start);
+    if (cutAtParenthesis && paren >= 0)
+        name = name.left(paren).trimmed();
     return name;
 }
 
@@ -63,14 +104,15 @@ QString RowWalk::rowText(const WalkOptions &o, qint64 row, int currentColumn, co
             continue;
         any = true;
         header += m_source.Caption(c) + QStringLiteral(", ");
-        bool isNull = false;
-        const QString cell = m_source.Cell(row, c, isNull);
-        if (isNull)
-            values += QStringLiteral("Null");
-        else if (o.valuesOnly)
-            values += cell;
-        else
-            values += ValueLiteral(cell, m_source.Type(c), 1, m_literals);
+        if (o.valuesOnly) {
+            bool isNull = false;
+            const QString cell = m_source.Cell(row, c, isNull);
+            values += isNull ? QStringLiteral("Null") : cell;
+        } else {
+            // Statements are made from the typed value, so they read the same on every locale.
+            const QVariant value = m_source.Value(row, c);
+            values += value.isNull() ? QStringLiteral("Null") : ValueLiteral(value, m_source.Type(c), 1, m_literals);
+        }
         values += separator + QLatin1Char(' ');
     }
     if (any) {

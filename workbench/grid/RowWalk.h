@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace grid {
@@ -23,6 +24,8 @@ public:
     virtual bool HasRow(qint64 row) = 0;
     // The cell's text; isNull tells a NULL apart from "".
     virtual QString Cell(qint64 row, int column, bool &isNull) = 0;
+    // The cell's typed value (a null QVariant for NULL); sources that hold only texts hand the text.
+    virtual QVariant Value(qint64 row, int column);
 };
 
 enum class WalkMode { Insert, Update, Search };

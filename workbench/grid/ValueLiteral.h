@@ -3,6 +3,7 @@
 #pragma once
 #include <QLocale>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace grid {
@@ -13,7 +14,7 @@ enum class TypeClass { Numeric, DateTime, Text };
 TypeClass ClassOfType(int typeCode);
 
 // 1 when the locale's short date writes the day before the month, else 2.
-int ClientDateOrder(const QLocale &locale = QLocale::system());
+int ClientDateOrder(const QLocale &locale = QLocale());
 
 // Runs "select convert(datetime,'25.08.02')" on the server; true when the server raised an error.
 using DateProbe = std::function<bool()>;
@@ -28,11 +29,20 @@ struct LiteralContext {
     bool anyProfile = false; // the command library's pane adapts dates whatever the profile
     qint32 *dateState = nullptr;
     DateProbe probe;
-    int clientOrder = 0; // 0: read from the system locale when first needed
+    int clientOrder = 0; // 0: read from the locale when first needed
 };
 
-// The literal of value for a field of typeCode (-1: the field could not be read, the value comes back as it
-// is). dateFlag 1 asks for the day/month adaptation.
+// The literal of a value text for a field of typeCode (-1: the field could not be read, the value comes back as
+// it is). dateFlag 1 asks for the day/month adaptation. The search matches cells against these texts.
 QString ValueLiteral(const QString &value, int typeCode, int dateFlag, LiteralContext &context);
+
+// The literal of a cell's typed value (not NULL) for the statements made from rows: the same text on every
+// locale, stored back as the same value. Dates and times are written 'yyyy-MM-ddTHH:mm:ss.zzz' (Oracle: TO_DATE
+// with its format), bytes as 0x... (Oracle: HEXTORAW), bits as 0/1, Unicode text with the N prefix; other values
+// follow the text rule above.
+QString ValueLiteral(const QVariant &value, int typeCode, int dateFlag, LiteralContext &context);
+
+// True for the literals written without quotes (numbers, bits, binary constants).
+bool IsBareLiteral(int typeCode);
 
 } // namespace grid

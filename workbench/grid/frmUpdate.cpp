@@ -86,7 +86,10 @@ QString frmUpdate::answer() const
     const QString key = cmbID->currentText();
     if (chkRows->isChecked()) {
         const QChar zero(0);
-        auto flag = [](const QString &value) { return value.startsWith(QLatin1Char('\'')) ? QStringLiteral("'") : QStringLiteral("."); };
+        auto flag = [](const QString &value) {
+            const bool quoted = value.startsWith(QLatin1Char('\'')) || value.startsWith(QLatin1String("N'"));
+            return quoted ? QStringLiteral("'") : QStringLiteral(".");
+        };
         return zero + table + zero + set + flag(txtSet->text()) + zero + key + flag(txtID->text()) + zero;
     }
     const QString choice = table + QLatin1Char('|') + set + QLatin1Char('|') + key;

@@ -247,6 +247,27 @@ void ucDBGrid::resizeEvent(QResizeEvent *event)
     layoutWindow();
 }
 
+bool ucDBGrid::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        // Hosted in a window, the control follows the size of the surface it was put on.
+        if (m_watchedParent)
+            m_watchedParent->removeEventFilter(this);
+        m_watchedParent = parentWidget();
+        if (m_watchedParent)
+            m_watchedParent->installEventFilter(this);
+        layoutWindow();
+    }
+    return QWidget::event(event);
+}
+
+bool ucDBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedParent && event->type() == QEvent::Resize)
+        layoutWindow();
+    return QWidget::eventFilter(watched, event);
+}
+
 void ucDBGrid::layoutWindow()
 {
     if (m_inLayout)
@@ -258,19 +279,19 @@ void ucDBGrid::layoutWindow()
             host->setWidth(7000);
         if (host->Height() < 5000)
             host->setHeight(5000);
-    }
-    double reserve = 530;
-    if (iExcess > 100) {
-        if (host)
-            resize(px(host->Width() + 200), px(host->Height()));
-        reserve = 730 + std::abs(iExcess - 500);
+        // Whatever size the window was given (created, maximized, restored or dragged), the control fills the
+        // window's surface: a size the control kept from before would hide the panes or leave them tiny.
+        if (QWidget *surface = parentWidget(); surface && geometry() != surface->rect())
+            setGeometry(surface->rect());
     }
     const double w = twips(width());
-    const double h = twips(height());
     gWdt = qint32(w);
-    m_tab->setGeometry(0, 0, px(w - 20), m_tab->sizeHint().height());
-    const int top = m_tab->sizeHint().height();
+    // The tab strip runs across the top; the panes take the rest but for a small margin on three sides.
+    const int tabHeight = m_tab->sizeHint().height();
+    m_tab->setGeometry(0, 0, std::max(0, width() - px(20)), tabHeight);
+    const int margin = px(60);
     for (ucGrid *pane : m_panes)
-        pane->setGeometry(px(60), top, std::max(0, px(w - 120)), std::max(0, px(h - reserve)));
+        pane->setGeometry(margin, tabHeight, std::max(0, width() - 2 * margin),
+                          std::max(0, height() - tabHeight - margin));
     m_inLayout = false;
 }

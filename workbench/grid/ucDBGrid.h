@@ -3,6 +3,7 @@
 // window when the main one is full, relays the panes' events and lays them out. The focus and overflow timers are
 // QTimers whose ticks are public members, so that a test fires them without waiting.
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -45,6 +46,8 @@ public:
     qint32 Excess() const { return iExcess; }
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -61,6 +64,7 @@ private:
     qint32 iExcess = 0;
     bool m_shown = false;
     bool m_inLayout = false;
+    QPointer<QWidget> m_watchedParent; // the container's surface, whose size the control follows
 
     QTabBar *m_tab = nullptr;
     ucGrid *m_panes[3] = {nullptr, nullptr, nullptr};

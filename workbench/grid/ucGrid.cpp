@@ -44,6 +44,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -108,6 +109,25 @@ private:
     std::function<void()> m_open;
 };
 
+// The row label: a text too long for a narrow pane ends in "…" rather than being cut, so a cut count such as
+// "Rows: 15" for "Rows: 1500" never shows; the whole text stays the label's text.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        if (autoFillBackground())
+            painter.fillRect(rect(), palette().color(backgroundRole()));
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
 } // namespace
 
 ucGrid::ucGrid(QWidget *parent) : QWidget(parent)
@@ -150,7 +170,7 @@ void ucGrid::buildControls()
     m_cmbCol = new PanelCombo(m_buttonRow, [this] { OpenColumnList(); });
     m_cmbCol->setObjectName(QStringLiteral("cmbCol"));
     m_cmbCol->addItem(QStringLiteral("Switch columns..."));
-    m_lblRows = new QLabel(m_buttonRow);
+    m_lblRows = new ElidedLabel(m_buttonRow);
     m_lblRows->setObjectName(QStringLiteral("lblRows"));
     m_lblRows->setAutoFillBackground(true);
 
@@ -219,10 +239,14 @@ void ucGrid::buildControls()
             mdi->PopupMenu()->popup(QCursor::pos());
     });
     connect(m_tmr, &QTimer::timeout, this, &ucGrid::tmr_Timer);
-    // A result read as it comes counts its rows once the view has reached its end.
+    // A result read as it comes shows its first page at once; the rest is read a block at a time while the
+    // program is idle, and the label says so until the count is known.
+    m_readOn = new QTimer(this);
+    m_readOn->setInterval(0);
+    connect(m_readOn, &QTimer::timeout, this, &ucGrid::ReadOn_Timer);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (m_fillElapsed >= 0 && !m_model->canFetchMore())
-            m_lblRows->setText(grid::RowsLabel(m_model->RecordCount(), m_fillElapsed));
+        if (m_fillElapsed >= 0)
+            showRowCount();
     });
     connect(m_tmr1, &QTimer::timeout, this, &ucGrid::Tmr1_Timer);
     connect(m_txtSql, &ucEditor::KeyDown, this, &ucGrid::sqlKeyDown);
@@ -584,7 +608,8 @@ void ucGrid::MakeUpdateRows(const QString &request)
 {
     grid::GridViewRows rows(m_dtGrid, m_model);
     qint64 last = -1;
-    const QString text = grid::UpdateRowsText(rows, request, currentRow(), rows.MarkedRows(), &last);
+    const QString text = grid::UpdateRowsText(rows, request, currentRow(), rows.MarkedRows(), &last,
+                                              uProfile == QLatin1String("ORACLE"));
     moveToRow(last);
     if (text.size() > 8)
         textutils::CopyToClipboard(text, QStringLiteral("UPDATE statements placed into ClipBoard."));
@@ -726,6 +751,7 @@ void ucGrid::executeChanging(const QString &sql, const QString &tail)
 bool ucGrid::fillGrid(const QString &source, qint64 recordLimit)
 {
     m_fillElapsed = -1;
+    m_readOn->stop();
     // The grid reads the rows once, in order: where the provider can, they come as the view asks for them.
     ado::Recordset rs;
     const bool opened = rs.Open(source, GridConn, ado::adOpenForwardOnly, ado::adLockReadOnly);
@@ -839,15 +865,34 @@ void ucGrid::RunQuery(QString sText, bool bHist)
         const QString ran = uProfile == QLatin1String("ORACLE") ? sText : plan.lastSource;
         if (bHist && ran != QLatin1String("Select 0"))
             sHist = grid::HistoryWith(sHist, ran);
-        const qint64 n = m_model->RecordCount();
         m_fillElapsed = elapsed;
-        m_lblRows->setText(grid::RowsLabel(n, elapsed));
-        if (n == 1)
+        showRowCount();
+        if (!m_model->canFetchMore() && m_model->RecordCount() == 1)
             bindOneRow();
     } else {
         m_lblRows->setText(grid::RowsLabel(m_model->RecordCount(), clock.elapsed()));
     }
     finishRun();
+}
+
+void ucGrid::showRowCount()
+{
+    if (m_model->canFetchMore()) {
+        m_lblRows->setText(grid::RowsReadingLabel(m_model->FetchedRows(), m_fillElapsed));
+        m_readOn->start();
+    } else {
+        m_readOn->stop();
+        m_lblRows->setText(grid::RowsLabel(m_model->RecordCount(), m_fillElapsed));
+    }
+}
+
+void ucGrid::ReadOn_Timer()
+{
+    if (!m_model->canFetchMore()) {
+        m_readOn->stop();
+        return;
+    }
+    m_model->fetchMore();
 }
 
 void ucGrid::ShowStopPanel(bool allowStop)
@@ -942,22 +987,34 @@ void ucGrid::layoutPane()
         b->setGeometry(x, 1, px(600), rowH - 2);
         x += px(630);
     }
-    m_cmbActions->setGeometry(x, 1, px(1500), rowH - 2);
-    x += px(1530);
-    m_cmbCol->setGeometry(x, 1, px(1700), rowH - 2);
-    x += px(1730);
-    m_lblRows->setGeometry(x, 1, std::max(px(1800), width() - x - 4), rowH - 2);
+    // The two combos and the row label take what the buttons leave; in a narrow pane they shrink alike rather
+    // than run out of sight.
+    const int rest = std::max(0, width() - x - 4);
+    const int design = px(1530) + px(1730) + px(1800);
+    const double k = rest >= design ? 1.0 : double(rest) / design;
+    const int actionsWidth = int(px(1500) * k);
+    const int columnsWidth = int(px(1700) * k);
+    m_cmbActions->setGeometry(x, 1, actionsWidth, rowH - 2);
+    x += int(px(1530) * k);
+    m_cmbCol->setGeometry(x, 1, columnsWidth, rowH - 2);
+    x += int(px(1730) * k);
+    m_lblRows->setGeometry(x, 1, std::max(0, width() - x - 4), rowH - 2);
 
     const int gridTop = rowH + 2;
+    // The grid keeps its height while the SQL box below it can keep a few lines; in a pane too short for that
+    // the two share what there is, so neither disappears.
+    constexpr double minPart = 600;
+    const double room = h - 550;
+    const double gridHeight = room >= m_gridHeight + minPart ? m_gridHeight : std::max(room / 2, room - minPart);
     if (m_dtSplit->isHidden()) {
-        m_dtGrid->setGeometry(px(30), gridTop, px(w - 60), px(m_gridHeight));
+        m_dtGrid->setGeometry(px(30), gridTop, px(w - 60), px(gridHeight));
     } else {
         const int half = px(w - 60) / 2;
-        m_dtGrid->setGeometry(px(30), gridTop, half, px(m_gridHeight));
-        m_dtSplit->setGeometry(px(30) + half, gridTop, px(w - 60) - half, px(m_gridHeight));
+        m_dtGrid->setGeometry(px(30), gridTop, half, px(gridHeight));
+        m_dtSplit->setGeometry(px(30) + half, gridTop, px(w - 60) - half, px(gridHeight));
     }
-    const int sqlTop = gridTop + px(m_gridHeight) + px(30);
-    m_txtSql->setGeometry(px(30), sqlTop, px(w - 60), std::max(0, px(h - 550 - m_gridHeight)));
+    const int sqlTop = gridTop + px(gridHeight) + px(30);
+    m_txtSql->setGeometry(px(30), sqlTop, px(w - 60), std::max(0, px(h - 550 - gridHeight)));
     m_lstCol->setGeometry(m_dtGrid->geometry());
 }
 

@@ -120,6 +120,9 @@ public:
     QToolButton *cmdgRun() const { return m_cmdgRun; }
     QToolButton *cmdAbort() const { return m_cmdAbort; }
     QTimer *tmr() const { return m_tmr; }
+    // Reads the rest of a result in blocks while the user looks at its first page; its tick reads one block.
+    QTimer *ReadOnTimer() const { return m_readOn; }
+    void ReadOn_Timer();
     QTimer *Tmr1() const { return m_tmr1; }
     QString tmrTag() const { return m_tmrTag; }
     QString Tmr1Tag() const { return m_tmr1Tag; }
@@ -149,6 +152,7 @@ private:
     bool fillGrid(const QString &source, qint64 recordLimit);
     void refillColumnList();
     void bindOneRow();
+    void showRowCount();
     void finishRun();
     void sqlKeyDown(int &keyCode, int &shift);
     // The pane's own keys (recode and case of the selection); true when the key was used.
@@ -191,4 +195,5 @@ private:
     QWidget *m_buttonRow = nullptr;
     QTimer *m_tmr = nullptr;
     QTimer *m_tmr1 = nullptr;
+    QTimer *m_readOn = nullptr;
 };

@@ -40,6 +40,79 @@ TEST(Grid2Literal, TypeClassesAndTheirLiterals)
     }
 }
 
+// The literals of the statements are made from the typed value and read the same on every locale: bits as
+// 0/1, dates with a four-digit year and milliseconds, bytes as a 0x constant, Unicode text with the N prefix.
+TEST(Grid2Literal, TypedValuesGiveOneFormOnEveryLocale)
+{
+    const QDateTime stamp(QDate(2050, 3, 4), QTime(10, 30, 15, 123));
+    struct Case {
+        QVariant value;
+        int type;
+        bool oracle;
+        const char *literal;
+    } cases[] = {
+        {true, 11, false, "1"},
+        {false, 11, false, "0"},
+        {L("True"), 11, false, "1"}, // a bit that comes as the grid's word
+        {L("False"), 11, false, "0"},
+        {stamp, 135, false, "'2050-03-04T10:30:15.123'"},
+        {QDateTime(QDate(1950, 1, 2), QTime(0, 0)), 135, false, "'1950-01-02T00:00:00.000'"},
+        {QDate(2002, 8, 5), 133, false, "'2002-08-05T00:00:00.000'"},
+        {QTime(23, 59, 59, 997), 134, false, "'23:59:59.997'"},
+        {stamp, 135, true, "TO_DATE('2050-03-04 10:30:15', 'YYYY-MM-DD HH24:MI:SS')"},
+        {QByteArray("\x00\xff\x10", 3), 204, false, "0x00FF10"},
+        {QByteArray(), 128, false, "0x"},
+        {QByteArray("\x01", 1), 205, true, "HEXTORAW('01')"},
+        {L("0x01FF"), 204, false, "0x01FF"}, // bytes that come as their hex text
+        {L("Ларс 😀"), 202, false, "N'Ларс 😀'"},
+        {L("O'Neil"), 130, false, "N'O''Neil'"},
+        {L(""), 203, false, "N''"},
+        {L("O'Neil"), 202, true, "'O''Neil'"},
+        {L("O'Neil"), 200, false, "'O''Neil'"},
+        {1.5, 5, false, "1.5"},
+        {qlonglong(9000000000), 20, false, "'9000000000'"},
+        {L("1234,5"), 5, false, "1234.5"},
+    };
+    struct RestoreLocale {
+        QLocale saved;
+        ~RestoreLocale() { QLocale::setDefault(saved); }
+    } restore;
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const Case &c : cases) {
+            LiteralContext context;
+            context.oracle = c.oracle;
+            EXPECT_EQ(ValueLiteral(c.value, c.type, 1, context), L(c.literal))
+                << locale.name().toStdString() << " " << c.type << " " << c.value.toString().toStdString();
+        }
+    }
+}
+
+// The table of the statements: after FROM, a bracketed or quoted name is taken whole.
+TEST(Grid2Insert, TableNamesKeepTheirBlanks)
+{
+    struct Case {
+        const char *source;
+        const char *table;
+    } cases[] = {
+        {"select * from [Two Words]", "[Two Words]"},
+        {"select * from [Two Words] t where t.ID = 1", "[Two Words] "},
+        {"select * from dbo.[Order Details](NoLock)", "dbo.[Order Details]"},
+        {"select * from [a]]b (c)] x", "[a]]b (c)] "},
+        {"select * from \"Two Words\" x", "\"Two Words\""},
+        {"select * from Orders o", "Orders "},
+        {"select * from Orders(NoLock)", "Orders"},
+        {"select 1", "?"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TableFromSource(L(c.source), QString(), true), L(c.table)) << c.source;
+    TableRows t = ThreeOrders();
+    WalkOptions o;
+    o.recordSource = L("select * from [Two Words] where ID > 0");
+    EXPECT_TRUE(Walk(t, o).text.contains(L("  Insert into [Two Words]  (ID, Name)"))) << Walk(t, o).text.toStdString();
+}
+
 TEST(Grid2Literal, DatesFollowTheServersOrderProbedOncePerRun)
 {
     int probes = 0;

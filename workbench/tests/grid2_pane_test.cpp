@@ -108,10 +108,10 @@ TEST_F(Grid2Pane, InsertStatementsOfMarkedRowsRefillAnEmptyCopy)
     QString text = sys::ClipboardText();
     // The marked order: Ларс, then Ann, then O'Neil; the first statement carries the identity lines.
     EXPECT_TRUE(text.startsWith(CRLF + CRLF + L("-- SET IDENTITY_INSERT Pets ON") + CRLF + CRLF
-                                + L("  Insert into Pets (ID, Name, Price, Note)") + CRLF + L(" Values (3, 'Ларс 😀', 1234.25, 'x, y')  ")))
+                                + L("  Insert into Pets (ID, Name, Price, Note)") + CRLF + L(" Values (3, N'Ларс 😀', 1234.25, 'x, y')  ")))
         << text.toStdString();
-    EXPECT_LT(text.indexOf(L("'Ann'")), text.indexOf(L("'O''Neil'")));
-    EXPECT_TRUE(text.contains(L(" Values (2, 'O''Neil', 0, Null)  ")));
+    EXPECT_LT(text.indexOf(L("N'Ann'")), text.indexOf(L("N'O''Neil'")));
+    EXPECT_TRUE(text.contains(L(" Values (2, N'O''Neil', 0, Null)  ")));
     exec(text.replace(L("Insert into Pets "), L("Insert into PetsCopy ")));
     EXPECT_EQ(rows(L("select * from PetsCopy order by ID")), rows(L("select * from Pets where ID < 4 order by ID")));
     // After a walk over the marked rows the grid stands on the last of them.
@@ -130,7 +130,7 @@ TEST_F(Grid2Pane, InsertStatementsOfMarkedRowsRefillAnEmptyCopy)
     pane->ofMenu(menu);
     // The SQL box ends its text with a line break of its own.
     EXPECT_EQ(pane->Text(), L("select * from Pets") + CRLF + CRLF + CRLF + L("/*  Insert into Pets (Name, Price, Note)") + CRLF
-                                + L(" Values ('Dee', 7, '')  */") + CRLF);
+                                + L(" Values (N'Dee', 7, '')  */") + CRLF);
     EXPECT_EQ(sys::ClipboardText(), L("before"));
 }
 
@@ -147,10 +147,112 @@ TEST_F(Grid2Pane, DatesAndDecimalsSurviveTheRoundTrip)
     pane->ofMenu(menu);
     QString text = sys::ClipboardText();
     // The server's decimal is adNumeric (bare); bigint is quoted.
-    EXPECT_TRUE(text.contains(L(" Values (1, '2002-08-25 10:30:00', 12.5, '9000000000')  "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(L(" Values (1, '2002-08-25T10:30:00.000', 12.5, '9000000000')  "))) << text.toStdString();
     EXPECT_TRUE(text.contains(L(" Values (2, Null, -0.0001, Null)  ")));
     exec(text.replace(L("Insert into Stamps "), L("Insert into StampsCopy ")));
     EXPECT_EQ(rows(L("select * from StampsCopy order by ID")), rows(L("select * from Stamps order by ID")));
+}
+
+// Every type the makers write, on month-first, day-first and locale-free locales: the INSERT statements and the
+// UPDATE statements made from the grid's rows store the same values back, whatever the grid shows for them.
+TEST_F(Grid2Pane, StatementsStoreTheSameValuesBackOnEveryLocale)
+{
+    const QString columns = L("(ID int, Flag bit, At datetime, Bytes varbinary(8), Name nvarchar(40), Note varchar(40), "
+                              "Amount decimal(12,4), Price money, Ratio float)");
+    exec(L("create table [Two Words] ") + columns);
+    exec(L("create table [Two Words Copy] ") + columns);
+    exec(L("insert into [Two Words] values (1, 1, '2050-03-04 10:30:15.123', 0x00FF10, N'Ларс 😀', 'O''Neil', 12.5, "
+           "10.25, 0.5)"));
+    exec(L("insert into [Two Words] values (2, 0, '1999-12-31 23:59:59.997', 0x41, N'', '', -0.0001, 0, -1.5)"));
+    exec(L("insert into [Two Words] values (3, null, null, null, null, null, null, null, null)"));
+    exec(L("insert into [Two Words] values (4, 1, '2002-08-05 00:00:00', 0x00, N'a''b', 'x, y', 0, 1, 2)"));
+    // The stored values to the millisecond and the byte, not as a locale shows them.
+    auto stored = [&](const QString &sql) {
+        QStringList out;
+        ado::Recordset rs = side.Execute(sql);
+        while (rs.State() == ado::adStateOpen && !rs.EOF_()) {
+            QStringList cells;
+            for (int c = 0; c < rs.Fields().Count(); ++c) {
+                const QVariant v = rs.Fields(c).Value();
+                if (v.isNull())
+                    cells << L("<null>");
+                else if (v.typeId() == QMetaType::QDateTime)
+                    cells << v.toDateTime().toString(L("yyyy-MM-dd HH:mm:ss.zzz"));
+                else if (v.typeId() == QMetaType::QByteArray)
+                    cells << QString::fromLatin1(v.toByteArray().toHex());
+                else
+                    cells << QString::fromLatin1(v.typeName()) + L(":") + v.toString();
+            }
+            out << cells.join(QLatin1Char('|'));
+            rs.MoveNext();
+        }
+        return out;
+    };
+    const QString all = L("select * from [Two Words Copy] order by ID");
+    const QStringList original = stored(L("select * from [Two Words] order by ID"));
+    ASSERT_EQ(original.size(), 4);
+
+    struct LocaleCase {
+        QLocale locale;
+        const char *shown; // how the grid shows 4 March 2050, 10:30:15
+    } locales[] = {
+        {QLocale::c(), "2050-03-04 10:30:15"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/4/50"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "04/03/2050"},
+        {QLocale(QLocale::German, QLocale::Germany), "04.03.50"},
+        {QLocale(QLocale::Russian, QLocale::Russia), "04.03.2050"},
+    };
+    struct RestoreLocale {
+        QLocale saved;
+        ~RestoreLocale() { QLocale::setDefault(saved); }
+    } restore;
+    for (const LocaleCase &lc : locales) {
+        const std::string name = lc.locale.name().toStdString();
+        QLocale::setDefault(lc.locale);
+        exec(L("delete from [Two Words Copy]"));
+        auto pane = makePane();
+        pane->RunQuery(L("select * from [Two Words]"), true);
+        ASSERT_EQ(pane->Model()->rowCount(), 4) << name;
+        // The grid shows the user's locale...
+        EXPECT_TRUE(pane->Model()->index(0, 2).data().toString().startsWith(L(lc.shown)))
+            << name << ": " << pane->Model()->index(0, 2).data().toString().toStdString();
+
+        // ...the statements do not: one form of each value, whatever the locale.
+        answerInsert(true);
+        qint32 menu = 3;
+        pane->ofMenu(menu);
+        QString text = sys::ClipboardText();
+        EXPECT_TRUE(text.contains(L("  Insert into [Two Words] (ID, Flag, At, Bytes, Name, Note, Amount, Price, Ratio)")))
+            << name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(L(" Values (1, 1, '2050-03-04T10:30:15.123', 0x00FF10, N'Ларс 😀', 'O''Neil', 12.5, "
+                                    "10.25, 0.5)  ")))
+            << name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(L(" Values (2, 0, '1999-12-31T23:59:59.997', 0x41, N'', '', -0.0001, 0, -1.5)  ")))
+            << name;
+        EXPECT_TRUE(text.contains(L(" Values (3, Null, Null, Null, Null, Null, Null, Null, Null)  "))) << name;
+        exec(text.replace(L("Insert into [Two Words] "), L("Insert into [Two Words Copy] ")));
+        EXPECT_EQ(stored(all), original) << name;
+
+        // UPDATE statements of every row, for each kind of column: the copy's values are spoiled first, and the
+        // statements bring them back, day and month in place.
+        for (const char *column : {"At", "Flag", "Bytes", "Name", "Ratio"}) {
+            exec(L("update [Two Words Copy] set Flag = 0, At = '2001-02-03', Bytes = 0x99, Name = N'spoilt', "
+                   "Ratio = 42"));
+            pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 0));
+            pane->dtGrid()->clearSelection();
+            const QChar zero(0);
+            const QString quote = QString::fromLatin1(column) == L("At") || QString::fromLatin1(column) == L("Name")
+                                      ? L("'")
+                                      : L(".");
+            pane->MakeUpdateRows(L("[Two Words Copy]") + zero + L(column) + quote + zero + L("ID.") + zero);
+            const QString updates = sys::ClipboardText();
+            EXPECT_EQ(updates.count(L("UPDATE [Two Words Copy] SET ")), 4) << name << " " << column;
+            exec(updates);
+            EXPECT_EQ(stored(L("select ") + L(column) + L(" from [Two Words Copy] order by ID")),
+                      stored(L("select ") + L(column) + L(" from [Two Words] order by ID")))
+                << name << " " << column << ": " << updates.toStdString();
+        }
+    }
 }
 
 TEST_F(Grid2Pane, OfInsServesTheCompareAndHiddenColumnsStayOut)
@@ -165,9 +267,9 @@ TEST_F(Grid2Pane, OfInsServesTheCompareAndHiddenColumnsStayOut)
     EXPECT_EQ(statements.count(L("-- GO")), 2);
     EXPECT_FALSE(statements.contains(L("IDENTITY_INSERT")));
     // The table name keeps the blank that ended it in the query.
-    EXPECT_TRUE(statements.contains(L("  Insert into Pets  (ID, Name)") + CRLF + L(" Values (2, 'O''Neil')  ")));
+    EXPECT_TRUE(statements.contains(L("  Insert into Pets  (ID, Name)") + CRLF + L(" Values (2, N'O''Neil')  ")));
     mode = 1;
-    EXPECT_TRUE(pane->of_Ins(mode).contains(L("  Insert into Pets  (Name)") + CRLF + L(" Values ('Ann')  ")));
+    EXPECT_TRUE(pane->of_Ins(mode).contains(L("  Insert into Pets  (Name)") + CRLF + L(" Values (N'Ann')  ")));
     pane->dtGrid()->setColumnHidden(1, true);
     mode = 0;
     EXPECT_EQ(pane->of_Ins(mode).count(L("  Insert into Pets  (ID)")), 2);
@@ -194,7 +296,7 @@ TEST_F(Grid2Pane, UpdateStatementsFromAChangedGridBringTheTableToItsValues)
         f->txtTbl->setText(L("Pets"));
         f->cmbSet->setCurrentIndex(1);
         f->cmbID->setCurrentIndex(0);
-        EXPECT_EQ(f->txtSet->text(), L("'Анна'"));
+        EXPECT_EQ(f->txtSet->text(), L("N'Анна'"));
         EXPECT_EQ(f->txtID->text(), L("1"));
         f->chkRows->setChecked(true);
         return int(QDialog::Accepted);
@@ -203,7 +305,7 @@ TEST_F(Grid2Pane, UpdateStatementsFromAChangedGridBringTheTableToItsValues)
     pane->ofMenu(menu);
     EXPECT_EQ(script->lastPrompt(), L("UPDATE statements placed into ClipBoard."));
     const QString text = sys::ClipboardText();
-    EXPECT_EQ(text, L("UPDATE Pets SET Name='Анна' WHERE ID=1") + CRLF + L("UPDATE Pets SET Name='O''Hara' WHERE ID=2") + CRLF
+    EXPECT_EQ(text, L("UPDATE Pets SET Name=N'Анна' WHERE ID=1") + CRLF + L("UPDATE Pets SET Name=N'O''Hara' WHERE ID=2") + CRLF
                         + L("UPDATE Pets SET Name=NULL WHERE ID=3") + CRLF);
     exec(text);
     EXPECT_EQ(rows(L("select ID, Name from Pets where ID < 4 order by ID")), rows(L("select * from PetsNew order by ID")));

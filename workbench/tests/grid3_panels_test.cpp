@@ -270,10 +270,13 @@ TEST_F(GridPanels, OracleRouteRunsOnTheBorrowedConnectionAndCutsTheIntoList)
         EXPECT_TRUE(pane->sHist.startsWith(L("::SELECT RegionName INTO")));
         EXPECT_TRUE(textfiles::GetFileText(oraLog).contains(L("INTO v_name")));
 
-        // One SELECT is read as it comes: the label counts the rows read until the view reaches the end.
+        // One SELECT is read as it comes: until the end is reached the label says the rows are still being read.
         pane->RunQuery(L("select a.RegionID from Regions a, Regions b, Regions c, Regions d"), true);
-        EXPECT_EQ(pane->Model()->FetchedRows(), grid::RecordsetModel::BlockRows);
-        EXPECT_TRUE(pane->lblRows()->text().startsWith(L("Rows: 256  "))) << pane->lblRows()->text().toStdString();
+        ASSERT_TRUE(pane->Model()->canFetchMore());
+        EXPECT_GE(pane->Model()->FetchedRows(), grid::RecordsetModel::BlockRows);
+        EXPECT_TRUE(pane->lblRows()->text().startsWith(
+            L("Rows: %1 so far, still reading  ").arg(pane->Model()->FetchedRows())))
+            << pane->lblRows()->text().toStdString();
         pane->Model()->FetchUpTo(1000);
         EXPECT_TRUE(pane->lblRows()->text().startsWith(L("Rows: 625  "))) << pane->lblRows()->text().toStdString();
 

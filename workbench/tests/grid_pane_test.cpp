@@ -210,6 +210,50 @@ TEST_F(GridPane, RecordLimitStopsTheReadingAndTheRowCount)
     EXPECT_TRUE(pane->lblRows()->text().startsWith(QStringLiteral("Rows: 3  ")));
 }
 
+// A result larger than the first page: the label never gives the rows read so far as the count. It says the
+// rows are still being read, the rest is read a block at a time while the pane is idle, and the label then shows
+// the real count, without the user scrolling.
+TEST_F(GridPane, RowLabelSaysStillReadingUntilTheRealCountIsKnown)
+{
+    auto pane = makePane();
+    const QString q = QStringLiteral("select top 1500 a.RegionID from Regions a, Regions b, Regions c, Regions d, Regions e");
+    pane->RunQuery(q, true);
+    grid::RecordsetModel *model = pane->Model();
+    ASSERT_TRUE(model->canFetchMore());
+    ASSERT_LT(model->FetchedRows(), 1500);
+    const QString reading = pane->lblRows()->text();
+    EXPECT_TRUE(reading.startsWith(QStringLiteral("Rows: %1 so far, still reading  ").arg(model->FetchedRows())))
+        << reading.toStdString();
+    EXPECT_FALSE(reading.startsWith(QStringLiteral("Rows: 256  ")));
+    ASSERT_TRUE(pane->ReadOnTimer()->isActive());
+
+    // The idle reader's ticks, fired here one after another, bring the rest in.
+    for (int tick = 0; tick < 20 && pane->ReadOnTimer()->isActive(); ++tick) {
+        const qint64 before = model->FetchedRows();
+        pane->ReadOn_Timer();
+        if (model->canFetchMore()) {
+            EXPECT_GT(model->FetchedRows(), before);
+            EXPECT_TRUE(pane->lblRows()->text().startsWith(
+                QStringLiteral("Rows: %1 so far, still reading").arg(model->FetchedRows())));
+        }
+    }
+    EXPECT_FALSE(pane->ReadOnTimer()->isActive());
+    EXPECT_EQ(model->rowCount(), 1500);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Rows: 1500  \\d+:\\d\\d$")).match(pane->lblRows()->text()).hasMatch())
+        << pane->lblRows()->text().toStdString();
+
+    // A result of one page is counted at once, and the reader stays idle.
+    pane->RunQuery(QStringLiteral("select * from Regions"), true);
+    EXPECT_TRUE(pane->lblRows()->text().startsWith(QStringLiteral("Rows: 5  ")));
+    EXPECT_FALSE(pane->ReadOnTimer()->isActive());
+    // A new run takes the place of a result still being read: its own count, not the old one's.
+    pane->RunQuery(q, true);
+    ASSERT_TRUE(pane->ReadOnTimer()->isActive());
+    pane->RunQuery(QStringLiteral("select * from Regions where RegionID < 3"), true);
+    EXPECT_TRUE(pane->lblRows()->text().startsWith(QStringLiteral("Rows: 2  ")));
+    EXPECT_FALSE(pane->ReadOnTimer()->isActive());
+}
+
 TEST_F(GridPane, WizardTextsGoToTheWizardOnlyWhenTheyBeginWithTheMarker)
 {
     auto pane = makePane();

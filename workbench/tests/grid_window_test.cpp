@@ -11,7 +11,11 @@
 #include "workbench/grid/ucDBGrid.h"
 #include "workbench/toolwin/clLoadedObjCollection.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
 #include <QTabBar>
 #include <QTimer>
 
@@ -163,19 +167,25 @@ TEST_F(GridWindow, PaneDatabaseChangeShowsInTheCaptionAndTabSwitchesKeepIt)
     EXPECT_EQ(pane->Connection().DefaultDatabase(), QStringLiteral("master"));
 }
 
-TEST_F(GridWindow, LayoutKeepsTheReserveBelowThePanes)
+TEST_F(GridWindow, LayoutFillsTheControlBelowItsTabStrip)
 {
     ucDBGrid w;
     w.resize(700, 500);
     w.show();
-    const double h = forms::PixelsToTwips(w.height());
-    EXPECT_EQ(w.Pane(1)->height(), forms::TwipsToPixels(h - 530));
     EXPECT_EQ(w.gWdt, qint32(forms::PixelsToTwips(700)));
-    qint32 excess = 600;
-    w.ofWnd(excess);
-    w.resize(701, 500);
-    EXPECT_EQ(w.Pane(1)->height(), forms::TwipsToPixels(h - 830));
-    EXPECT_EQ(w.Pane(2)->width(), forms::TwipsToPixels(forms::PixelsToTwips(701) - 120));
+    const int tabBottom = w.sTab()->geometry().bottom();
+    // The excess the shell reports changes nothing of the panes' room.
+    for (qint32 excess : {0, 600, 9000}) {
+        w.ofWnd(excess);
+        w.resize(701, 500);
+        for (int n = 1; n <= 3; ++n) {
+            const QRect r = w.Pane(n)->geometry();
+            EXPECT_EQ(r.top(), tabBottom + 1) << excess;
+            EXPECT_GE(r.width(), 701 - forms::TwipsToPixels(120) - 1) << excess;
+            EXPECT_GE(r.bottom(), 500 - forms::TwipsToPixels(60) - 2) << excess;
+            EXPECT_LE(r.bottom(), 499) << excess;
+        }
+    }
 
     // Inside a container narrower than 7000 twips, the container is widened.
     frmContainer host;
@@ -188,6 +198,82 @@ TEST_F(GridWindow, LayoutKeepsTheReserveBelowThePanes)
     hosted->resize(300, 300);
     EXPECT_GE(host.Width(), 7000 - forms::TwipsPerPixel);
     EXPECT_GE(host.Height(), 5000 - forms::TwipsPerPixel);
+}
+
+// The grid window as the shell opens it (a container window with the grid control, as the explorer's G button
+// asks for it): at its first size, maximized, restored, dragged larger and smaller, the SQL box, the grid and the
+// buttons are there and fill the window.
+TEST_F(GridWindow, ShellOpenedWindowShowsSqlBoxGridAndButtonsAtEverySize)
+{
+    auto main = std::make_unique<frmMDI>();
+    main->setCommandLineText(QStringLiteral("SAMPLE,Sales"));
+    ASSERT_EQ(main->Form_Load(), frmMDI::LoadResult::Running);
+    main->resize(1100, 760);
+    main->show();
+    main->RunDBGrid(QStringLiteral("select * from Regions"));
+    frmContainer *c = main->ContainerOf(1);
+    ASSERT_NE(c, nullptr);
+    auto *w = qobject_cast<ucDBGrid *>(c->Control(QStringLiteral("AUTLOADED")));
+    ASSERT_NE(w, nullptr);
+    ucGrid *pane = w->Pane(1);
+    pane->tmr_Timer();
+    ASSERT_EQ(pane->Model()->rowCount(), 5);
+
+    auto expectUsable = [&](const char *when) {
+        QCoreApplication::processEvents();
+        QWidget *surface = c->widget();
+        const QRect area = surface->rect();
+        auto place = [&](QWidget *part) { return QRect(part->mapTo(surface, QPoint(0, 0)), part->size()); };
+        const QRect sql = place(pane->txtSql());
+        const QRect grid = place(pane->dtGrid());
+        const QRect run = place(pane->cmdgRun());
+        const QRect rows = place(pane->lblRows());
+        for (QWidget *part : {static_cast<QWidget *>(pane->txtSql()), static_cast<QWidget *>(pane->dtGrid()),
+                              static_cast<QWidget *>(pane->cmdgRun()), static_cast<QWidget *>(pane->cmbActions()),
+                              static_cast<QWidget *>(pane->cmbCol()), static_cast<QWidget *>(pane->lblRows()),
+                              static_cast<QWidget *>(w->sTab())}) {
+            EXPECT_TRUE(part->isVisible()) << when << " " << part->objectName().toStdString();
+            EXPECT_TRUE(area.contains(place(part)))
+                << when << " " << part->objectName().toStdString() << " outside the window";
+        }
+        // The grid and the SQL box run across the window and share its height with the button row.
+        EXPECT_GE(grid.width(), area.width() - 20) << when;
+        EXPECT_GE(sql.width(), area.width() - 20) << when;
+        EXPECT_GE(grid.height(), 40) << when;
+        EXPECT_GE(sql.height(), 30) << when;
+        EXPECT_GE(run.width(), 20) << when;
+        EXPECT_GE(run.height(), 15) << when;
+        EXPECT_GE(rows.width(), 40) << when;
+        EXPECT_LE(area.bottom() - sql.bottom(), 30) << when;
+        EXPECT_LT(run.bottom(), grid.top()) << when;
+        EXPECT_LT(grid.bottom(), sql.top()) << when;
+        // The rows show: the first row of the grid is drawn inside the window.
+        EXPECT_TRUE(pane->dtGrid()->visualRect(pane->Model()->index(0, 0)).isValid()) << when;
+    };
+
+    expectUsable("as opened");
+    c->showMaximized();
+    ASSERT_EQ(c->WindowState(), 2);
+    expectUsable("maximized");
+    c->showNormal();
+    ASSERT_EQ(c->WindowState(), 0);
+    expectUsable("restored");
+    c->resize(c->width() + 180, c->height() + 140);
+    expectUsable("dragged larger");
+    c->resize(c->width() - 300, c->height() - 250);
+    expectUsable("dragged smaller");
+    // Below its minimum the window is widened to it and stays usable.
+    c->resize(120, 90);
+    QCoreApplication::processEvents();
+    EXPECT_GE(c->Width(), 7000 - forms::TwipsPerPixel);
+    EXPECT_GE(c->Height(), 5000 - forms::TwipsPerPixel);
+    expectUsable("at its minimum");
+    c->showMaximized();
+    c->showNormal();
+    expectUsable("restored again");
+
+    main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The road of a query from the main window: a grid window on SAMPLE/Sales, and a "More Grid" window when full.
