@@ -5,12 +5,22 @@
 #include "workbench/frmMDI.h"
 #include "workbench/shell/RURereza.h"
 
+#include <QAbstractButton>
+#include <QDialog>
+
 namespace {
 
-// A scene must never wait for a dialog: messages of the start-up are answered and logged.
+// A scene must never wait for a dialog: messages of the start-up are answered and logged, and a wizard page (the
+// explorer's connection chooser) is left with what it offers, as a user taking the connection in use would.
 void answerDialogs()
 {
     static modal::ScriptedModal script;
+    script.onForm = [](QWidget *form) {
+        if (auto *next = form->findChild<QAbstractButton *>(QStringLiteral("cmdNext")))
+            next->click();
+        auto *dialog = qobject_cast<QDialog *>(form);
+        return dialog ? dialog->result() : 0;
+    };
     modal::setHandler(&script);
 }
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QLayout>
 #include <QWidget>
 
 #include <cerrno>
@@ -353,6 +354,13 @@ void ApplyWindowStyle(QWidget *window, int windowStyle)
 {
     if (!window)
         return;
+    // The layout settles the window's size limits before the window exists, so they go along with its creation
+    // instead of being pushed to a platform window afterwards (which some platforms cannot take).
+    if (!window->isVisible()) {
+        window->ensurePolished();
+        if (QLayout *layout = window->layout())
+            layout->activate();
+    }
     switch (windowStyle) {
     case vbHide:
         window->hide();

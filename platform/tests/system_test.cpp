@@ -4,6 +4,7 @@
 #include "platform/system/Printer.h"
 #include "platform/system/Process.h"
 #include "platform/system/Registry.h"
+#include "platform/system/RuntimeFolder.h"
 #include "platform/system/Shell.h"
 #include "platform/system/Volume.h"
 #include "tests/support/TestHome.h"
@@ -328,3 +329,42 @@ TEST(Printer, WithoutAPrinterPrintsToAPdfFile)
     Printer::SetPdfFolder(QString());
 }
 
+// Without a session's runtime folder one of this user's, private, is made and named; a name that another owner
+// holds, or a link, is not taken.
+TEST(RuntimeFolder, MadePrivateWhenMissingAndRefusedWhenNotOurs)
+{
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const QString tmp = testsupport::freshFolder(QStringLiteral("rt"));
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    const QString expected = tmp + QStringLiteral("/runtime-") + QString::number(::getuid());
+
+    qunsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir().mkpath(expected));
+    QFile::setPermissions(expected, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                        QFileDevice::ReadOther | QFileDevice::ExeOther);
+    EXPECT_EQ(sys::PrepareRuntimeFolder(), expected);
+    EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), expected);
+    const QFileDevice::Permissions perms = QFileInfo(expected).permissions();
+    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    EXPECT_TRUE((perms & QFileDevice::ReadOwner) && (perms & QFileDevice::WriteOwner) && (perms & QFileDevice::ExeOwner));
+    // Already set: kept as it is.
+    EXPECT_EQ(sys::PrepareRuntimeFolder(), expected);
+
+    // A link in its place is not followed.
+    qunsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir(expected).removeRecursively());
+    ASSERT_TRUE(QFile::link(tmp, expected));
+    EXPECT_EQ(sys::PrepareRuntimeFolder(), QString());
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"));
+
+    if (savedTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
+    if (savedRuntime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}

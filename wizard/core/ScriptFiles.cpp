@@ -20,7 +20,14 @@ QString ScriptCore::DirList(const QString &pattern)
 {
     if (pattern.isEmpty())
         return QString();
+    // DIR(pattern, attributes): the attribute 16 (vbDirectory) lists the folders as well, as the run time's Dir does.
     QString p = pattern;
+    bool folders = false;
+    const int sep = InStr(p, QString(QChar(kChr2)));
+    if (sep >= 2) {
+        folders = (qint64(Val(Mid(p, sep + 1))) & 16) != 0;
+        p = Left(p, sep - 1);
+    }
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
     QString folder = slash < 0 ? QDir::currentPath() : p.left(slash + 1);
@@ -32,9 +39,9 @@ QString ScriptCore::DirList(const QString &pattern)
     QDir dir(folder);
     if (!dir.exists())
         return QString();
-    // Normal files only (no folders, no hidden ones); names matched without regard to case.
+    // Normal files (and folders when asked), no hidden ones; names matched without regard to case.
     dir.setNameFilters({mask});
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    dir.setFilter(folders ? QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     QString out;
     for (const QString &name : dir.entryList())

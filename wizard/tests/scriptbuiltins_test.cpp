@@ -206,6 +206,9 @@ TEST_F(BuiltIns, FilesReadWrittenAndListed)
     EXPECT_EQ(call("DIR(p & \"/*.*\")"), "a.txt|b.TXT|c.log|out.txt|");
     EXPECT_EQ(call("DIR(p & \"/*.none\")"), "");
     EXPECT_EQ(call("DIR(p & \"/gone/*.txt\")"), "");
+    // The attribute 16 lists the folders too; other attributes, files only.
+    EXPECT_EQ(call("DIR(p & \"/*.txt\", 16)"), "a.txt|b.TXT|out.txt|sub.txt|");
+    EXPECT_EQ(call("DIR(p & \"/*.txt\", 2)"), "a.txt|b.TXT|out.txt|");
 }
 
 // Pipes, devices and folders are no files to read: the call answers at once with the empty text.

@@ -46,14 +46,26 @@ QString QuotedTableName(const QString &name)
     return name.contains(QLatin1Char(' ')) ? QLatin1Char('"') + name + QLatin1Char('"') : name;
 }
 
-namespace {
-// The bare name of a quoted one, as a literal's content.
-QString literalName(const QString &name)
+QString CaptionName(const QString &name)
 {
-    QString bare = name;
-    if (Len(bare) >= 2 && bare.startsWith(QLatin1Char('"')) && bare.endsWith(QLatin1Char('"')))
-        bare = Mid(bare, 2, Len(bare) - 2);
-    return RURereza::SqlLiteralText(bare);
+    // Only a name with a blank was quoted for the caption, so one layer comes off exactly those.
+    if (name.contains(QLatin1Char(' ')) && Len(name) >= 2 && name.startsWith(QLatin1Char('"')) &&
+        name.endsWith(QLatin1Char('"')))
+        return Mid(name, 2, Len(name) - 2);
+    return name;
+}
+
+QString SqlName(const QString &name, bool oracle)
+{
+    // Oracle list names carry their owner: each part is quoted on its own.
+    return oracle ? RURereza::SqlIdentifier(name, true) : RURereza::SqlQuotedName(name, false);
+}
+
+namespace {
+// The procedure's argument: the object name as the server parses it, as a literal's content.
+QString objectNameLiteral(const QString &name)
+{
+    return RURereza::SqlLiteralText(RURereza::SqlQuotedName(name, false));
 }
 } // namespace
 
@@ -63,9 +75,9 @@ QString IndexSql(bool oracle, const QString &name)
         return QStringLiteral("SELECT acl.CONSTRAINT_NAME,acl.COLUMN_NAME||'  '||decode(ac.CONSTRAINT_TYPE,'P','Primary "
                               "Key','R','FKey','U','Unique','C','Check',ac.CONSTRAINT_TYPE),acl.OWNER,acl.POSITION From "
                               "all_CONSTRAINTS ac,ALL_CONS_COLUMNS acl  where acl.TABLE_NAME='") +
-               literalName(name) +
+               RURereza::SqlLiteralText(name) +
                QStringLiteral("' and acl.CONSTRAINT_NAME=ac.CONSTRAINT_NAME order by acl.COLUMN_NAME");
-    return QStringLiteral("sp_helpindex N'") + literalName(name) + QLatin1Char('\'');
+    return QStringLiteral("sp_helpindex N'") + objectNameLiteral(name) + QLatin1Char('\'');
 }
 
 QString DependencySql(bool oracle, const QString &name)
@@ -73,8 +85,8 @@ QString DependencySql(bool oracle, const QString &name)
     if (oracle)
         return QStringLiteral("Select TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT From ALL_TRIGGERS Where "
                               "TABLE_NAME='") +
-               literalName(name) + QLatin1Char('\'');
-    return QStringLiteral("sp_depends N'") + literalName(name) + QLatin1Char('\'');
+               RURereza::SqlLiteralText(name) + QLatin1Char('\'');
+    return QStringLiteral("sp_depends N'") + objectNameLiteral(name) + QLatin1Char('\'');
 }
 
 QString SectionText(const QString &result)
@@ -137,8 +149,8 @@ QString SequenceDetails(const QString &result)
 QString GridQuery(const QString &name, bool oracle)
 {
     if (oracle)
-        return QStringLiteral("Select * from ") + name + vbCrLf + QStringLiteral("Where RowNum<1501");
-    return QStringLiteral("Set RowCount 1500") + vbCrLf + QStringLiteral("Select * from ") + name +
+        return QStringLiteral("Select * from ") + SqlName(name, true) + vbCrLf + QStringLiteral("Where RowNum<1501");
+    return QStringLiteral("Set RowCount 1500") + vbCrLf + QStringLiteral("Select * from ") + SqlName(name, false) +
            QStringLiteral("(NoLock)");
 }
 

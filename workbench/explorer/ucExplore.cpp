@@ -166,6 +166,7 @@ void ucExplore::buildControls()
     optTriggers = option("optTriggers", QStringLiteral("Triggers"));
     optSeq = option("optSeq", QStringLiteral("Sequences"));
     optTables->setChecked(true);
+    m_shownKind = optTables;
 
     frm = new QFrame(this);
     frm->setObjectName(QStringLiteral("frm"));

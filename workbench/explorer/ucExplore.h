@@ -187,6 +187,7 @@ private:
     QString currentLine(const ucListBox *list) const;
     ucListBox *activeList() const;
     void setListHeights(double h);
+    void showKindOption(QRadioButton *kind);
     enum class SearchPhase { Procedures, Triggers, Views };
     // What one search carries from list to list.
     struct SearchRun {
@@ -233,6 +234,8 @@ private:
     bool m_unloaded = false;
     bool m_started = false;     // the container has called Start
     bool m_showPending = false; // shown inside a container before its Start
+    bool m_showSeen = false;    // the first Show (the one that connects) has come
+    QRadioButton *m_shownKind = nullptr; // the kind of the table list as shown
     bool m_inResize = false;
     int m_queries = 0;
     QString m_parentCaption;

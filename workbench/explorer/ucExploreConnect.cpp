@@ -144,8 +144,11 @@ void ucExplore::SaveRecentConnection()
 void ucExplore::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    // Only the first showing connects: a window restored from minimized, or a tab shown again, shows its
+    // children once more, and that must not drop the lists and the text pane.
+    if (event->spontaneous() || m_showSeen)
         return;
+    m_showSeen = true;
     if (m_started || !ParentForm())
         ConnectOnShow();
     else

@@ -102,7 +102,8 @@ void ucExplore::ucProc_DblClick()
         return;
     BusyCursor busy;
     CatalogResult.clear();
-    GetProcText(name, mConn);
+    // A SQL Server name reaches the server quoted; Oracle's list lines (owner, kind marks) are read as listed.
+    GetProcText(oracle ? name : SqlName(name, false), mConn);
     if (bare && CatalogResult.isEmpty())
         GetProcText(mPendingName, mConn);
     const QString text = CatalogResult;
@@ -137,8 +138,6 @@ void ucExplore::ucTable_DblClick()
             return;
         if (!isView)
             isView = IsViewName(name);
-        if (!optTriggers->isChecked())
-            name = QuotedTableName(name);
         bool added = false;
         AddToHistory(added);
         if (optViews->isChecked() || isView)
@@ -151,9 +150,13 @@ void ucExplore::ucTable_DblClick()
             kind = Trigger;
     }
     BusyCursor busy;
-    auto tableSections = [this, oracle](QString name, const QString &head) {
+    // The caption shows a name with a blank in double quotes; the SQL gets the name quoted for the server.
+    const QString shown = kind == Trigger ? name : QuotedTableName(name);
+    const QString sqlName = SqlName(name, oracle);
+    auto tableSections = [this, oracle, sqlName](const QString &name, const QString &head) {
         QString fields;
-        GetFieldList(name, mConn, true);
+        QString table = sqlName;
+        GetFieldList(table, mConn, true);
         fields = CatalogResult;
         QString text = head + fields;
         GetListText(IndexSql(oracle, name), mConn);
@@ -165,22 +168,22 @@ void ucExplore::ucTable_DblClick()
     switch (kind) {
     case View: {
         SetTextPaneMode();
-        lblOpen->setText(QStringLiteral("View: ") + name);
+        lblOpen->setText(QStringLiteral("View: ") + shown);
         LogOpenedObject();
         CatalogResult.clear();
-        GetProcText(name, mConn);
+        GetProcText(oracle ? name : sqlName, mConn);
         const QString head = CatalogResult + vbCrLf + QStringLiteral("=======  /+\\Fields:/-\\") + vbCrLf;
         tableSections(name, head);
         break;
     }
     case Table:
         ucText->sGrid(QStringLiteral(",4500,8500"));
-        lblOpen->setText(QStringLiteral("Table: ") + name);
+        lblOpen->setText(QStringLiteral("Table: ") + shown);
         LogOpenedObject();
         tableSections(name, QString());
         break;
     case Sequence:
-        lblOpen->setText(QStringLiteral("Sequence: ") + name);
+        lblOpen->setText(QStringLiteral("Sequence: ") + shown);
         LogOpenedObject();
         GetListText(SequenceSql(name), mConn);
         ucText->sGrid(QStringLiteral(",3500,4500,8000,9000,10000,11000,12000"));
@@ -197,7 +200,7 @@ void ucExplore::ucTable_DblClick()
         if (oracle)
             GetTriggerText(name, mConn);
         else
-            GetProcText(name, mConn);
+            GetProcText(SqlName(name, false), mConn);
         break;
     }
     case None: break;
@@ -230,11 +233,8 @@ void ucExplore::GoToObject(const QString &word)
         return;
     }
     auto openGrid = [&] {
-        QString name = w;
-        if (InStr(2, name, QStringLiteral(" ")) > 0)
-            name = QLatin1Char('"') + name + QLatin1Char('"');
         PutDBParams();
-        openIn(Tool::Grid, GridQuery(name, oracle));
+        openIn(Tool::Grid, GridQuery(w, oracle));
     };
     auto findLine = [&w](const QString &list) {
         return InStr(vbCrLf + UCase(list) + vbCrLf, vbCrLf + UCase(w) + vbCrLf);
@@ -302,7 +302,7 @@ void ucExplore::cmdOpen_Click()
         openIn(Tool::Editor, name);
     } else if (kind == QLatin1String("Table")) {
         PutDBParams();
-        openIn(Tool::Grid, GridQuery(name, oracle));
+        openIn(Tool::Grid, GridQuery(CaptionName(name), oracle));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using namespace vb;
 
@@ -164,6 +165,8 @@ void ucExplore::LoadBothLists()
     if (!readTablesKind())
         return;
     ucTable->Text(mTableList);
+    m_shownKind = optTables;
+    showKindOption(optTables);
     TableListText = mTableList;
 }
 
@@ -214,9 +217,12 @@ void ucExplore::optTables_Click()
         remembered = currentLine(ucTable);
     {
         BusyCursor busy;
-        if (!readTablesKind())
+        if (!readTablesKind()) {
+            showKindOption(m_shownKind);
             return;
+        }
         ucTable->Text(mTableList);
+        m_shownKind = optTables;
         TableListText = mTableList;
         ListsReloaded = true;
     }
@@ -245,11 +251,13 @@ void ucExplore::optViews_Click()
         QString error;
         if (!tableList(QStringLiteral("VIEW"), &error)) {
             reportListError(QStringLiteral("Views:"), error);
+            showKindOption(m_shownKind);
             return;
         }
         QCoreApplication::processEvents();
         views = CatalogResult;
         ucTable->Text(views);
+        m_shownKind = optViews;
     }
     if (Len(remembered) > 1 && InStr(vbCrLf + views, vbCrLf + remembered + vbCrLf) > 0)
         FindObject(remembered);
@@ -260,6 +268,7 @@ void ucExplore::optTriggers_Click()
     SetTextPaneMode();
     ucTable->Text(QString());
     ucText->Text(QString());
+    m_shownKind = optTriggers;
     if (mBusy)
         return;
     BusyCursor busy;
@@ -272,10 +281,21 @@ void ucExplore::optSeq_Click()
     QString error;
     if (!queryToList(SequenceListSql(OwnerFilter), &error)) {
         reportListError(QStringLiteral("Sequences:"), error);
+        showKindOption(m_shownKind);
         return;
     }
     ucTable->Text(CatalogResult);
+    m_shownKind = optSeq;
     CatalogResult.clear();
+}
+
+// After a reload that failed, the option of the list still shown is chosen again, without reloading it.
+void ucExplore::showKindOption(QRadioButton *kind)
+{
+    if (!kind || kind->isChecked())
+        return;
+    const QSignalBlocker quiet(kind);
+    kind->setChecked(true);
 }
 
 void ucExplore::SetTextPaneMode()

@@ -1,6 +1,7 @@
 // The explorer's toolbar and its drop-down menus, the object history, the list snapshot buttons, the file viewer
 // hand-over and the list height switch.
 #include "workbench/explorer/ucExplore.h"
+#include "workbench/explorer/ExplorerDetails.h"
 #include "workbench/explorer/BusyCursor.h"
 
 #include "controls/ucListBox.h"
@@ -296,6 +297,8 @@ void ucExplore::OpenHistoryEntry(const QString &caption, int line)
         mPendingKind = 1;
         ucProc_DblClick();
     } else if (kind == QLatin1String("Table") || kind == QLatin1String("View") || kind == QLatin1String("Trigger")) {
+        if (kind != QLatin1String("Trigger"))
+            mPendingName = CaptionName(mPendingName);
         mPendingKind = kind == QLatin1String("Table") ? 1 : kind == QLatin1String("View") ? 2 : 3;
         ucTable_DblClick();
     }
@@ -358,12 +361,13 @@ ucListBox *ucExplore::activeList() const
 void ucExplore::ShowInFileViewer(bool check)
 {
     ucListBox *list = activeList();
+    const bool oracle = mKind == QLatin1String("ORACLE");
     const QString sel = list->getValue(true);
     QString title;
     QString item;
     if (sel.count(vbCrLf) < 2) {
         item = currentLine(list);
-        GetProcText(item, mConn);
+        GetProcText(oracle ? item : SqlName(item, false), mConn);
         if (CatalogResult.isEmpty())
             return;
         title = item;
@@ -372,7 +376,7 @@ void ucExplore::ShowInFileViewer(bool check)
         int from = 1;
         for (int br = InStr(sel, vbCrLf); br > 0; from = br + 2, br = InStr(from, sel, vbCrLf)) {
             const QString name = list->List(int(Val(Mid(sel, from, br - from))));
-            GetProcText(name, mConn);
+            GetProcText(oracle ? name : SqlName(name, false), mConn);
             all += QStringLiteral("::") + name + vbCrLf + CatalogResult + vbCrLf;
         }
         CatalogResult = all;

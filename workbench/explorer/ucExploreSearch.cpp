@@ -8,6 +8,7 @@
 #include "workbench/explorer/BusyCursor.h"
 #include "workbench/explorer/TextSearch.h"
 #include "workbench/explorer/ucExplore.h"
+#include "workbench/explorer/ExplorerDetails.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/RURereza.h"
 
@@ -168,11 +169,11 @@ void ucExplore::scanNames(const QString &names, SearchPhase phase, SearchRun &ru
                     GetTriggerText(name, mConn);
                     fetched = !CatalogResult.startsWith(QLatin1String("Error:"));
                 } else {
-                    fetched = GetProcText(name, mConn, QString());
+                    fetched = GetProcText(explorer::SqlName(name, false), mConn, QString());
                 }
             }
         } else {
-            fetched = GetProcText(line, mConn, QString());
+            fetched = GetProcText(oracle ? line : explorer::SqlName(line, false), mConn, QString());
         }
         // The stop button is read between two objects.
         QCoreApplication::processEvents();

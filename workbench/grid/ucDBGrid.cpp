@@ -133,8 +133,9 @@ void ucDBGrid::OpenGrid(QString &sWrd)
     } else if (!m_panes[1]->isBusy()) {
         chosen = 2;
     } else if (m_panes[2]->isBusy() && toolwin::HostKind(this) != 7) {
-        // The main window is full: a further grid window takes the text shortly.
-        RURereza::PendingParam = sWrd;
+        // The main window is full: a further grid window takes the text shortly. The text waits here, not in the
+        // shared request, which any window activated meanwhile would take for its own.
+        m_overflow = sWrd;
         m_tmr2->start();
         return;
     }
@@ -237,8 +238,13 @@ void ucDBGrid::tmr2_Timer()
     forms::DoEvents();
     if (!self)
         return;
-    if (frmMDI *mdi = frmMDI::Instance())
+    const QString request = m_overflow;
+    m_overflow.clear();
+    if (frmMDI *mdi = frmMDI::Instance()) {
+        // Handed over only now, when the new window takes it at once.
+        RURereza::PendingParam = request;
         mdi->MoreGrid();
+    }
 }
 
 void ucDBGrid::resizeEvent(QResizeEvent *event)

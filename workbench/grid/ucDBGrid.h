@@ -70,4 +70,5 @@ private:
     ucGrid *m_panes[3] = {nullptr, nullptr, nullptr};
     QTimer *m_tmr = nullptr;
     QTimer *m_tmr2 = nullptr;
+    QString m_overflow; // a query waiting for the further grid window
 };

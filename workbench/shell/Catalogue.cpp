@@ -218,6 +218,15 @@ QStringList NameParts(const QString &name)
     return parts;
 }
 
+bool QuotedWhole(const QString &part);
+
+// The name inside a part quoted whole, its doubled closing quotes made single.
+QString UnquotedPart(const QString &part)
+{
+    const QChar close = part.front() == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
+    return part.mid(1, part.size() - 2).replace(QString(2, close), QString(close));
+}
+
 bool QuotedWhole(const QString &part)
 {
     if (part.size() < 2)
@@ -291,22 +300,46 @@ QString SqlLiteralText(const QString &text)
     return out;
 }
 
-QString SqlIdentifier(const QString &name, bool oracle)
+namespace {
+bool PlainIdentifier(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral(R"(^[\p{L}_@#][\p{L}\p{N}_@#$]*$)"));
+    return plain.match(name).hasMatch();
+}
+
+QString QuotePart(const QString &part, bool oracle)
+{
+    if (oracle)
+        return QLatin1Char('"') + QString(part).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('[') + QString(part).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
+}
+
+// A catalogue routine's name with a blank goes in double quotes, as the profiles' queries expect; one already
+// quoted whole stays as it is.
+QString QuotedWhenBlank(const QString &name)
+{
+    if (!name.contains(QLatin1Char(' ')))
+        return name;
+    for (const QString &part : NameParts(name))
+        if (part.contains(QLatin1Char(' ')) && !QuotedWhole(Trim(part)))
+            return QuotePart(name, true);
+    return name;
+}
+} // namespace
+
+QString SqlIdentifier(const QString &name, bool oracle)
+{
     QStringList parts = NameParts(name);
     for (QString &part : parts) {
         const QString p = Trim(part);
-        if (p.isEmpty() || QuotedWhole(p) || plain.match(p).hasMatch()) {
-            part = p;
-            continue;
-        }
-        if (oracle)
-            part = QLatin1Char('"') + QString(p).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-        else
-            part = QLatin1Char('[') + QString(p).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
+        part = p.isEmpty() || QuotedWhole(p) || PlainIdentifier(p) ? p : QuotePart(p, oracle);
     }
     return parts.join(QLatin1Char('.'));
+}
+
+QString SqlQuotedName(const QString &name, bool oracle)
+{
+    return PlainIdentifier(name) ? name : QuotePart(name, oracle);
 }
 
 QString FillSqlParams(const QString &sql, const QString &param)
@@ -419,15 +452,17 @@ bool GetProcText(const QString &nameIn, ado::Connection &conn, const QString &ty
 
     QString query = GetProfileItem(QStringLiteral("Procedure"));
     CatalogResult.clear();
-    const int dot = InStr(name, QStringLiteral("."));
-    if (dot > 0) {
-        const QString owner = Left(name, dot - 1);
-        name = Trim(Mid(name, dot + 1));
+    // The owner is split off at the first dot outside quotes and brackets: a quoted name may hold dots.
+    const QStringList parts = NameParts(name);
+    if (parts.size() > 1) {
+        QString owner = parts.first();
+        name = Trim(Mid(name, int(owner.size()) + 2));
+        if (QuotedWhole(owner))
+            owner = UnquotedPart(owner);
         if (!owner.isEmpty())
             InsertBeforeOrderBy(query, QStringLiteral(" and OWNER='") + SqlLiteralText(owner) + QLatin1Char('\''));
     }
-    if (name.contains(QLatin1Char(' ')) && !name.startsWith(QLatin1Char('"')))
-        name = QLatin1Char('"') + name + QLatin1Char('"');
+    name = QuotedWhenBlank(name);
     query = FillSqlParams(query, name);
     if (!condition.isEmpty())
         InsertBeforeOrderBy(query, condition);
@@ -485,9 +520,7 @@ bool GetFieldList(QString &table, ado::Connection &conn, bool withTypes, QString
 {
     CatalogResult.clear();
     QString query = GetProfileItem(QStringLiteral("Table"));
-    table = FixDots(table);
-    if (table.contains(QLatin1Char(' ')) && !table.startsWith(QLatin1Char('"')))
-        table = QLatin1Char('"') + table + QLatin1Char('"');
+    table = QuotedWhenBlank(FixDots(table));
     query = FillSqlParams(query, table);
 
     ado::Recordset rs;

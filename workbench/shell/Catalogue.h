@@ -81,6 +81,9 @@ QString SqlLiteralText(const QString &text);
 // A possibly qualified name as an identifier: parts already quoted, and plain identifiers, stay as they are;
 // any other part is put in brackets with "]" doubled (in double quotes with '"' doubled for Oracle).
 QString SqlIdentifier(const QString &name, bool oracle);
+// A whole name as one identifier (a name from a list, dots and all): a plain identifier stays as it is, any other
+// name is put in brackets with "]" doubled (in double quotes with '"' doubled for Oracle).
+QString SqlQuotedName(const QString &name, bool oracle);
 
 } // namespace RURereza
 

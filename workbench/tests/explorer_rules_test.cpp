@@ -257,8 +257,11 @@ TEST(ExplorerDetails, CaptionsAndViews)
 
 TEST(ExplorerDetails, QueriesEscapeNames)
 {
-    EXPECT_EQ(IndexSql(false, QStringLiteral("\"Order Details\"")), QStringLiteral("sp_helpindex N'Order Details'"));
-    EXPECT_EQ(DependencySql(false, QStringLiteral("it's]")), QStringLiteral("sp_depends N'it''s]'"));
+    // SQL Server's procedures parse their argument as a name: it goes in quoted, then escaped as a literal.
+    EXPECT_EQ(IndexSql(false, QStringLiteral("Order Details")), QStringLiteral("sp_helpindex N'[Order Details]'"));
+    EXPECT_EQ(IndexSql(false, QStringLiteral("Orders")), QStringLiteral("sp_helpindex N'Orders'"));
+    EXPECT_EQ(DependencySql(false, QStringLiteral("it's]")), QStringLiteral("sp_depends N'[it''s]]]'"));
+    EXPECT_EQ(DependencySql(false, QStringLiteral("say \"hi\"")), QStringLiteral("sp_depends N'[say \"hi\"]'"));
     EXPECT_TRUE(IndexSql(true, QStringLiteral("E'MP")).contains(QStringLiteral("acl.TABLE_NAME='E''MP' and")));
     EXPECT_TRUE(IndexSql(true, QStringLiteral("EMP")).contains(QStringLiteral("ALL_CONS_COLUMNS acl  where")));
     EXPECT_EQ(DependencySql(true, QStringLiteral("EMP")),
@@ -269,6 +272,13 @@ TEST(ExplorerDetails, QueriesEscapeNames)
                     .endsWith(QStringLiteral("SEQUENCE_NAME='SQ''1' and SEQUENCE_OWNER='SCOTT'")));
     EXPECT_EQ(GridQuery(QStringLiteral("Orders"), false), QStringLiteral("Set RowCount 1500\r\nSelect * from Orders(NoLock)"));
     EXPECT_EQ(GridQuery(QStringLiteral("EMP"), true), QStringLiteral("Select * from EMP\r\nWhere RowNum<1501"));
+    EXPECT_EQ(GridQuery(QStringLiteral("a;drop table x;--"), false),
+              QStringLiteral("Set RowCount 1500\r\nSelect * from [a;drop table x;--](NoLock)"));
+    EXPECT_EQ(GridQuery(QStringLiteral("SCOTT.E\"MP X"), true),
+              QStringLiteral("Select * from SCOTT.\"E\"\"MP X\"\r\nWhere RowNum<1501"));
+    // The caption's quoting of a name with a blank comes off again, exactly one layer.
+    for (const char *name : {"Order Details", "\"a b\"", "\"ab\"", "plain", "say \"hi\""})
+        EXPECT_EQ(CaptionName(QuotedTableName(QString::fromUtf8(name))), QString::fromUtf8(name)) << name;
 }
 
 TEST(ExplorerDetails, SequenceStatement)

@@ -9,22 +9,30 @@
 #include "platform/system/Clipboard.h"
 #include "platform/text/TextFiles.h"
 #include "workbench/explorer/ExplorerConnect.h"
+#include "workbench/explorer/ExplorerDetails.h"
 #include "workbench/explorer/ucExplore.h"
 #include "workbench/frmContainer.h"
+#include "workbench/frmMDI.h"
+#include "workbench/grid/ucDBGrid.h"
+#include "workbench/grid/ucGrid.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/shell/clFunc.h"
 #include "workbench/toolwin/ToolControls.h"
 #include "tests/support/SampleServer.h"
+#include "tests/support/TestHome.h"
 #include "workbench/tests/shell_test_support.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +40,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace RURereza;
@@ -244,7 +253,7 @@ TEST_F(ExplorerWindow, OpenButtonHandsTheShownObjectOn)
     QTest::mouseClick(ex->cmdOpen, Qt::LeftButton);
     doubleClickLine(ex->ucProc, lineOf(ex->ucProc, QStringLiteral("spAddOrder")));
     QTest::mouseClick(ex->cmdOpen, Qt::LeftButton);
-    EXPECT_EQ(opened, (QStringList{"Grid:Set RowCount 1500\r\nSelect * from \"Order Details\"(NoLock)", "Editor:spAddOrder"}));
+    EXPECT_EQ(opened, (QStringList{"Grid:Set RowCount 1500\r\nSelect * from [Order Details](NoLock)", "Editor:spAddOrder"}));
     EXPECT_EQ(ConnectString, ex->Connect());
 }
 
@@ -262,7 +271,7 @@ TEST_F(ExplorerWindow, GoToObjectFindsTablesViewsAndProcedures)
     EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spRestock"));
     // With Chr(0) first the object goes to its tool window.
     ex->GoToObject(QString(QChar(0)) + QStringLiteral("Order Details"));
-    EXPECT_EQ(opened.last(), QStringLiteral("Grid:Set RowCount 1500\r\nSelect * from \"Order Details\"(NoLock)"));
+    EXPECT_EQ(opened.last(), QStringLiteral("Grid:Set RowCount 1500\r\nSelect * from [Order Details](NoLock)"));
 }
 
 // A name the lists do not show as they stand is looked for once more in the lists read again.
@@ -567,6 +576,259 @@ TEST_F(ExplorerWindow, ToolbarButtonsAndMenus)
     EXPECT_FALSE(ex->Unloaded());
     ex->ToolButton(QStringLiteral("Exit"))->click();
     EXPECT_TRUE(ex->Unloaded());
+}
+
+// Minimizing, maximizing and restoring the window shows the explorer again, but that is no new start: the
+// connection, the lists and the text pane stay as they were and nothing is read again.
+TEST_F(ExplorerWindow, MinimizeMaximizeAndRestoreKeepTheConnectionListsAndText)
+{
+    QMdiArea area;
+    area.resize(1400, 1000);
+    area.show();
+    auto *container = new frmContainer;
+    ex = std::make_unique<ucExplore>();
+    ucExplore *hosted = ex.get();
+    container->AddControl(hosted, QStringLiteral("AUTLOADED"));
+    hosted->setProperty("Tag", QStringLiteral("A_LOAD"));
+    area.addSubWindow(container);
+    container->show();
+    hosted->Start();
+    hosted->ChangeConnection(SampleParams);
+    hosted->show(); // the Show event connects
+    ASSERT_TRUE(hosted->Connected()) << script->lastPrompt().toStdString();
+    doubleClickLine(hosted->ucTable, lineOf(hosted->ucTable, QStringLiteral("Order Details")));
+    const QString caption = hosted->lblOpen->text();
+    const QString text = hosted->ucText->Text();
+    const QStringList procs = linesOf(hosted->ucProc);
+    const int queries = hosted->QueryCount();
+    const ado::Connection before = hosted->Conn();
+    ASSERT_EQ(caption, QStringLiteral("Table: \"Order Details\""));
+
+    const std::function<void()> steps[] = {[&] { container->showMinimized(); }, [&] { container->showNormal(); },
+                                           [&] { container->showMaximized(); }, [&] { container->showMinimized(); },
+                                           [&] { container->showMaximized(); }, [&] { container->showNormal(); }};
+    for (const auto &step : steps) {
+        step();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(hosted->isVisible());
+    EXPECT_EQ(hosted->QueryCount(), queries) << "the window state change read the catalogue again";
+    EXPECT_EQ(hosted->lblOpen->text(), caption);
+    EXPECT_EQ(hosted->ucText->Text(), text);
+    EXPECT_EQ(linesOf(hosted->ucProc), procs);
+    EXPECT_TRUE(hosted->Connected());
+    EXPECT_TRUE(hosted->Conn().State() == 1 && before.State() == 1) << "the connection was replaced";
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
+    container->RemoveControl(QStringLiteral("AUTLOADED"));
+    ex.release(); // the container deletes it
+}
+
+// A reload of a list kind that fails keeps the list that is shown, and with it the option that names that kind.
+TEST_F(ExplorerWindow, FailedReloadKeepsTheOptionOfTheListShown)
+{
+    connectTo();
+    QTest::mouseClick(ex->cmdTrig, Qt::LeftButton);
+    ASSERT_TRUE(ex->optTriggers->isChecked());
+    const QStringList triggers = linesOf(ex->ucTable);
+    ado::Connection shared = ex->Conn(); // the same connection, as the server would drop it
+    shared.Close();
+
+    struct Case {
+        const char *what;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {"the Views option", [&] { listclicks::ClickMark(ex->optViews); }},
+        {"the Views button", [&] { QTest::mouseClick(ex->cmdViews, Qt::LeftButton); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        script->records.clear();
+        c.click();
+        EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+        EXPECT_TRUE(script->lastPrompt().startsWith(QStringLiteral("Views: "))) << script->lastPrompt().toStdString();
+        EXPECT_EQ(linesOf(ex->ucTable), triggers);
+        EXPECT_TRUE(ex->optTriggers->isChecked());
+        EXPECT_FALSE(ex->optViews->isChecked());
+    }
+
+    // From the tables kind: a failed re-read of tables and views leaves the tables shown and chosen.
+    ex->ChangeConnection(SampleParams);
+    ASSERT_TRUE(ex->optTables->isChecked());
+    const QStringList tables = linesOf(ex->ucTable);
+    shared = ex->Conn();
+    shared.Close();
+    script->records.clear();
+    QTest::mouseClick(ex->cmdViews, Qt::LeftButton);
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_EQ(linesOf(ex->ucTable), tables);
+    EXPECT_TRUE(ex->optTables->isChecked());
+}
+
+// Names that are statements, quotes and brackets reach the server as names only: each table opens as itself,
+// shows its fields, indexes and dependencies, the grid's query reads it, and nothing else runs.
+TEST_F(ExplorerWindow, HostileNamesAreQuotedEverywhereTheyReachSql)
+{
+    connectTo();
+    const QStringList names{QStringLiteral("a;drop table x;--"), QStringLiteral("say \"hi\""),
+                            QStringLiteral("it's]odd"), QStringLiteral("Two \"Words\" here")};
+    {
+        ado::Connection conn;
+        ASSERT_TRUE(conn.Open(ex->Connect()));
+        conn.Execute(QStringLiteral("CREATE TABLE x (id int)"));
+        for (const QString &name : names) {
+            const QString q = explorer::SqlName(name, false);
+            const QString idx = QStringLiteral("[ix ") + QString(name).replace(QLatin1Char(']'), QStringLiteral("]]")) +
+                                QLatin1Char(']');
+            conn.Execute(QStringLiteral("CREATE TABLE ") + q + QStringLiteral(" (id int, label varchar(10))"));
+            conn.Execute(QStringLiteral("CREATE INDEX ") + idx + QStringLiteral(" ON ") + q + QStringLiteral(" (label)"));
+            conn.Execute(QStringLiteral("INSERT INTO ") + q + QStringLiteral(" VALUES (1, 'one')"));
+        }
+        conn.Execute(QStringLiteral("CREATE VIEW [v \"q\"] AS SELECT id FROM x"));
+        conn.Execute(QStringLiteral("CREATE PROCEDURE [p \"q\"] AS SELECT 1"));
+        ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    }
+    QTest::mouseClick(ex->cmdTbls, Qt::LeftButton);
+    ex->ToolButton(QStringLiteral("Refresh"))->click();
+
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const int line = lineOf(ex->ucTable, name);
+        ASSERT_GT(line, 0) << linesOf(ex->ucTable).join(QLatin1Char('|')).toStdString();
+        doubleClickLine(ex->ucTable, line);
+        EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Table: ") + explorer::QuotedTableName(name));
+        const QString text = ex->ucText->Text();
+        const int indexes = int(text.indexOf(QStringLiteral("=======  Indexes:")));
+        ASSERT_GE(indexes, 0) << text.toStdString();
+        EXPECT_TRUE(text.left(indexes).contains(QStringLiteral("label"))) << text.toStdString();
+        EXPECT_TRUE(text.mid(indexes).contains(QStringLiteral("ix ") + name)) << text.toStdString();
+
+        // The grid's query, from the Open button and from the text pane, reads that table and nothing else.
+        opened.clear();
+        QTest::mouseClick(ex->cmdOpen, Qt::LeftButton);
+        ex->GoToObject(QChar(0) + name);
+        ASSERT_EQ(opened.size(), 2);
+        EXPECT_EQ(opened[0], opened[1]);
+        ado::Connection conn;
+        ASSERT_TRUE(conn.Open(ex->Connect()));
+        ado::Recordset rs = conn.Execute(opened[0].mid(5));
+        EXPECT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString() << opened[0].toStdString();
+        ASSERT_EQ(rs.State(), 1);
+        EXPECT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("one"));
+        rs.Close();
+        rs = conn.Execute(QStringLiteral("select count(*) from x"));
+        EXPECT_TRUE(conn.Errors().isEmpty()) << "the table x was dropped";
+    }
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
+
+    // A view and a procedure whose names hold double quotes show their source.
+    doubleClickLine(ex->ucTable, lineOf(ex->ucTable, QStringLiteral("v \"q\"")));
+    EXPECT_TRUE(ex->ucText->Text().contains(QStringLiteral("SELECT id FROM x"))) << ex->ucText->Text().toStdString();
+    const int procLine = lineOf(ex->ucProc, QStringLiteral("p \"q\""));
+    ASSERT_GT(procLine, 0) << linesOf(ex->ucProc).join(QLatin1Char('|')).toStdString();
+    doubleClickLine(ex->ucProc, procLine);
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: p \"q\""));
+    EXPECT_TRUE(ex->ucText->Text().contains(QStringLiteral("AS SELECT 1"))) << ex->ucText->Text().toStdString();
+}
+
+// A query that waits for a further grid window (the main one is full) is not taken by the explorer's window when
+// a double click in its lists activates it: the further window opens with that query, never empty.
+TEST_F(ExplorerWindow, QueryWaitingForAFurtherGridIsNotTakenByTheExplorer)
+{
+    ucExplore::setOpener({});
+    auto main = std::make_unique<frmMDI>();
+    main->setCommandLineText(QStringLiteral("SAMPLE,Sales"));
+    ASSERT_EQ(main->Form_Load(), frmMDI::LoadResult::Running);
+    frmContainer *c0 = main->ContainerOf(0);
+    ASSERT_NE(c0, nullptr);
+    auto *explorer = qobject_cast<ucExplore *>(c0->Control(QStringLiteral("AUTLOADED")));
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_TRUE(explorer->Connected()) << script->lastPrompt().toStdString();
+    for (const char *q : {"select * from Regions", "select * from Shippers", "select * from Categories"})
+        main->RunDBGrid(QString::fromLatin1(q));
+    frmContainer *c1 = main->ContainerOf(1);
+    ASSERT_NE(c1, nullptr);
+    auto *grid = qobject_cast<ucDBGrid *>(c1->Control(QStringLiteral("AUTLOADED")));
+    ASSERT_NE(grid, nullptr);
+
+    // The fourth table opened from the explorer waits for a further grid window.
+    explorer->ucTable->SetStrPos(lineOf(explorer->ucTable, QStringLiteral("Orders")));
+    explorer->ucTable_DblClick();
+    QTest::mouseClick(explorer->cmdOpen, Qt::LeftButton);
+    ASSERT_TRUE(grid->tmr2()->isActive());
+
+    // Meanwhile the user double-clicks in the explorer's lists: its window is activated, the details show.
+    c0->mdiArea()->setActiveSubWindow(c0);
+    QCoreApplication::processEvents();
+    doubleClickLine(explorer->ucTable, lineOf(explorer->ucTable, QStringLiteral("Customers")));
+    EXPECT_EQ(explorer->lblOpen->text(), QStringLiteral("Table: Customers"));
+
+    grid->tmr2_Timer();
+    frmContainer *c7 = main->ContainerOf(7);
+    ASSERT_NE(c7, nullptr);
+    auto *more = qobject_cast<ucDBGrid *>(c7->Control(QStringLiteral("AUTLOADED")));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->Pane(1)->Text(), QStringLiteral("Set RowCount 1500\r\nSelect * from Orders(NoLock)\r\n"));
+    EXPECT_EQ(PendingParam, QString());
+    EXPECT_EQ(explorer->lblOpen->text(), QStringLiteral("Table: Customers"));
+    main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Starting the workbench on the sample database says nothing on standard error: no warning and no note, from
+// the main window's showing, the explorer's creation, its chooser or its connect.
+TEST_F(ExplorerWindow, StartingTheWorkbenchSaysNothing)
+{
+    ucExplore::setOpener({});
+    // A temporary folder of its own: notes about what other runs left there are not this start's.
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(testsupport::freshFolder(QStringLiteral("start"))));
+    // The shipped script library: the new explorer asks its chooser, and the user takes the connection offered.
+    const QString library = ProgramFolder::path() + QStringLiteral("/LibCode.txt");
+    ASSERT_TRUE(QFile::copy(testsupport::binFolder() + QStringLiteral("/LibCode.txt"), library));
+    struct LibraryCopy {
+        QString path;
+        ~LibraryCopy()
+        {
+            QFile::remove(path);
+            delete LangObj;
+            LangObj = nullptr;
+        }
+    } const libraryCopy{library};
+    QStringList pages;
+    script->onForm = [&pages](QWidget *form) {
+        pages << form->windowTitle();
+        if (auto *next = form->findChild<QAbstractButton *>(QStringLiteral("cmdNext")))
+            next->click();
+        auto *dialog = qobject_cast<QDialog *>(form);
+        return dialog ? dialog->result() : 0;
+    };
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+            messages << QString::fromLatin1(context.category ? context.category : "") + QStringLiteral(": ") + message;
+        });
+    {
+        frmMDI main;
+        main.setCommandLineText(QStringLiteral("SAMPLE,Sales"));
+        const bool running = main.Form_Load() == frmMDI::LoadResult::Running;
+        QCoreApplication::processEvents();
+        frmContainer *c0 = main.ContainerOf(0);
+        auto *explorer = c0 ? qobject_cast<ucExplore *>(c0->Control(QStringLiteral("AUTLOADED"))) : nullptr;
+        qInstallMessageHandler(previous);
+        ASSERT_TRUE(running);
+        ASSERT_NE(explorer, nullptr);
+        EXPECT_TRUE(explorer->Connected()) << script->lastPrompt().toStdString();
+        EXPECT_EQ(explorer->ucProc->ListCount(), 22);
+        EXPECT_EQ(pages, QStringList{QStringLiteral("Connect to a database")});
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (savedTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
+    EXPECT_EQ(messages, QStringList());
 }
 
 TEST_F(ExplorerWindow, RegisteredAsTheExplorerToolKind)

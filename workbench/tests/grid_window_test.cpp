@@ -83,7 +83,7 @@ TEST_F(GridWindow, FullMainWindowLeavesTheTextForAFurtherWindow)
     fill(w, 3);
     QString q = QStringLiteral("select * from Shippers");
     w.OpenGrid(q);
-    EXPECT_EQ(RURereza::PendingParam, q);
+    EXPECT_TRUE(RURereza::PendingParam.isEmpty()) << "the text waits in the window, not in the shared request";
     EXPECT_TRUE(w.tmr2()->isActive());
     for (int n = 1; n <= 3; ++n)
         EXPECT_TRUE(w.Pane(n)->Text().startsWith(QStringLiteral("select %1").arg(n)));

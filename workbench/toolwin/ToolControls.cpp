@@ -45,10 +45,17 @@ QWidget *CreateToolControl(int kind, QString *error)
         return nullptr;
     }
     const QString progId = QString::fromLatin1(info->progId);
+    const QString key = progId.toUpper();
     QString why;
-    QObject *object = automation::CreateObject(progId, &why);
-    if (!object && !registeredIds().contains(progId.toUpper()) && defaultControls().contains(progId.toUpper()))
-        object = defaultControls().value(progId.toUpper())();
+    QObject *object = nullptr;
+    // The workbench's own control serves its kind unless a class was registered for it or a library recorded as
+    // serving it: asking the automation layer first would only report the library it cannot find.
+    if (!registeredIds().contains(key) && defaultControls().contains(key) && automation::RegisteredLibrary(progId).isEmpty())
+        object = defaultControls().value(key)();
+    else
+        object = automation::CreateObject(progId, &why);
+    if (!object && !registeredIds().contains(key) && defaultControls().contains(key))
+        object = defaultControls().value(key)();
     if (!object) {
         if (registeredIds().contains(progId.toUpper())) {
             if (error)
