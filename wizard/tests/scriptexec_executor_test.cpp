@@ -287,9 +287,9 @@ TEST_F(Executor, JumpsDoNotReadTheSectionAgain)
 // as a search of the code still to run finds them.
 TEST_F(Executor, JumpsInsideSubsAndRepeatedLabels)
 {
-    go(QStringList{"DIM s, k", "s=\"\"", "SUB Count(n)", "DIM c", "c = 0", "top:", "c = c + 1", "s = s & c",
-                   "IF c < n THEN GOTO top", "END SUB", "top:", "k = k + 1", "CALL Count(k)", "s = s & \"|\"",
-                   "IF k < 3 THEN GOTO top"});
+    go(QStringList{"DIM s, k", "s=\"\"", "SUB Count(n)", "DIM c", "c = 0", "redo:", "c = c + 1", "s = s & c",
+                   "IF c < n THEN GOTO redo", "END SUB", "redo:", "k = k + 1", "CALL Count(k)", "s = s & \"|\"",
+                   "IF k < 3 THEN GOTO redo"});
     EXPECT_EQ(var("s"), "1|12|123|");
     EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
 
