@@ -69,7 +69,7 @@ TEST_F(Catalogue, ParametersAndScriptRun)
     // It is a run of its own, which reads the script library as every run does.
     ASSERT_TRUE(textfiles::PutFileText(ProgramFolder::path() + "/LibCode.txt", "{COMMON}\r\n}\r\n"));
     const QString other = file(QStringLiteral("other.kvz"),
-                               "CODE{\r\nDIM p, q\r\nGETPARAMS(p)\r\nq = p * 2\r\nPUTPARAMS(q, \"back\")\r\n}\r\n");
+                               "CODE{\r\n<% DIM p, q\r\nGETPARAMS(p)\r\nq = p * 2\r\nPUTPARAMS(q, \"back\") %>\r\n}\r\n");
     go(QStringList{"DIM a, b", "SCRIPTRUN(\"" + other + "\", 5)", "GETPARAMS(a, b)"});
     EXPECT_EQ(var("a"), "10");
     EXPECT_EQ(var("b"), "back");
@@ -78,7 +78,7 @@ TEST_F(Catalogue, ParametersAndScriptRun)
 
     // A script that runs itself is stopped by the nesting limit; the caller goes on.
     const QString self = QDir(folder).filePath(QStringLiteral("self.kvz"));
-    textfiles::PutFileText(self, "CODE{\r\nSCRIPTRUN(\"" + self + "\")\r\n}\r\n");
+    textfiles::PutFileText(self, "CODE{\r\n<% SCRIPTRUN(\"" + self + "\") %>\r\n}\r\n");
     go(QStringList{"DIM x", "SCRIPTRUN(\"" + self + "\")", "x=1"});
     EXPECT_EQ(errors(), QStringList{"Out of stack space"});
     EXPECT_EQ(var("x"), "1");

@@ -152,7 +152,7 @@ protected:
         ASSERT_TRUE(button);
         button->click();
     }
-    QStringList errorBoxes() const
+    QStringList errorBoxes()
     {
         QStringList out;
         for (const auto &r : boxes->records)
