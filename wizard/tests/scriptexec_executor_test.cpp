@@ -107,8 +107,9 @@ TEST_F(Executor, SubsAndFunctions)
 // The called SUB's position is the call's own: a FUNCTION that the arguments call enters its SUB meanwhile.
 TEST_F(Executor, CallWhoseArgumentCallsAFunction)
 {
-    const QStringList subs{"DIM seen", "seen=\"\"", "FUNCTION Twice(v)", "Twice = v * 2", "END FUNCTION",
-                           "SUB Show(a, b)", "seen = seen & a & \"/\" & b & \";\"", "END SUB"};
+    const QStringList subs{"DIM seen", "seen=\"\"", "SUB Show(a, b)", "seen = seen & a & \"/\" & b & \";\"", "END SUB",
+                           "FUNCTION Twice(v)", "Twice = v * 2", "END FUNCTION",
+                           "SUB Other(a, b)", "seen = seen & \"other;\"", "END SUB"};
     struct Case {
         QStringList calls;
         const char *seen;
