@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,33 @@ void BM_ExecuteLoop(benchmark::State &state)
     state.SetComplexityN(statements);
 }
 BENCHMARK(BM_ExecuteLoop)->Arg(125000)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The same loop at the top of its section and behind 8,000 statements: a jump back finds its label through
+// the section's label index, so where the loop stands must not change its time.
+void BM_LoopPlacement(benchmark::State &state)
+{
+    modal::ScopedScript boxes;
+    const bool behind = state.range(0) != 0;
+    QStringList filler;
+    for (int i = 0; i < 8000; ++i)
+        filler << QStringLiteral("x = 1");
+    const QString loop = QStringLiteral("i = 0\nWHILE i < 20000\ni = i + 1\ntotal = total + i\nWEND");
+    // The 8,000 statements are passed over once, so that the figures are the loop's.
+    const QString skipped = QStringLiteral("IF 1 = 2 THEN\n") + filler.join(QLatin1Char('\n')) + QStringLiteral("\nEND IF");
+    const QString script = QStringLiteral("DIM i, total, x\n") + (behind ? skipped + u'\n' + loop : loop + u'\n' + skipped);
+    QString total;
+    for (auto _ : state) {
+        orvane::ScriptInterpreter run;
+        run.StartRun();
+        run.RunScript(script);
+        run.LookupVariable(QStringLiteral("total"), total);
+        benchmark::DoNotOptimize(total);
+    }
+    if (total != QLatin1String("200010000"))
+        state.SkipWithError("the loop gave a wrong sum");
+    state.SetLabel(behind ? "behind 8,000 statements" : "at the top");
+}
+BENCHMARK(BM_LoopPlacement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SqliteLoop(benchmark::State &state)
 {

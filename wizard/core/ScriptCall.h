@@ -2,6 +2,7 @@
 #pragma once
 #include "wizard/core/ScriptCodeCursor.h"
 #include "wizard/core/ScriptInterpreter.h"
+#include "wizard/core/ScriptLabels.h"
 
 namespace orvane {
 
@@ -11,6 +12,7 @@ inline const QString kEndSubRecord = QStringLiteral("0000008END SUB:");
 struct ScriptInterpreter::Call {
     script::CodeCursor code;
     QString full;
+    script::LabelIndex labels; // of full, built at the first jump that needs it
     bool jumpPending = false;
     bool collecting = false;
     bool ended = false;

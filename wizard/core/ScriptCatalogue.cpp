@@ -2,13 +2,13 @@
 // is one expression whose comma operator joins several values with character 2. Programs and files are
 // reached through the platform layer: a command line becomes an argument vector, never a shell's input.
 #include "wizard/core/ScriptCall.h"
+#include "wizard/core/ScriptEntry.h"
 
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Process.h"
 #include "platform/system/Shell.h"
-#include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "wizard/core/ScriptStrings.h"
 #include "wizard/core/ScriptValues.h"
@@ -260,30 +260,17 @@ void ScriptInterpreter::scriptRun(const QString &value)
         RunTransferBuffer = value.mid(k) + QChar(kChr1);
         RunTransferBuffer.replace(QChar(kChr2), QChar(kChr1));
     }
-    QString path = name.trimmed();
-    if (!path.contains(QLatin1Char('/')))
-        path = ExpandPathMacros(path);
-    QString text;
-    QString error;
-    if (!textfiles::GetFileText(path, text, &error)) {
-        qCInfo(lcScript) << "SCRIPTRUN could not read" << path << error;
-        RunTransferBuffer.clear();
-        return;
-    }
-    // The called script shares nothing with this one but the parameters.
-    auto other = std::make_unique<ScriptInterpreter>(m_host);
-    other->HostIde = HostIde;
-    other->HostAppFolder = HostAppFolder;
-    other->HostConnection = HostConnection;
-    other->LibraryText = LibraryText;
-    other->NoDebug = NoDebug;
-    other->QuietRun = QuietRun;
-    other->StartRun();
-    other->HostParams = RunTransferBuffer;
-    other->CurrentScriptFile = path;
-    other->RunScript(text);
-    RunTransferBuffer = other->RunTransferBuffer;
-    other.reset();
+    // The called script is a run of its own, as the host starts one (templates, pages, file references), in a
+    // second interpreter: it shares nothing with this one but the parameters and the windows.
+    auto entry = std::make_unique<ScriptEntry>(m_host);
+    if (!LibraryFile.isEmpty())
+        entry->LibraryPath = LibraryFile;
+    entry->setNested(true);
+    RunBuffers buffers;
+    buffers.runTransfer = RunTransferBuffer;
+    entry->Execute(QChar(kChr1) + name.trimmed(), HostIde, HostAppFolder, HostConnection, buffers);
+    entry.reset();
+    RunTransferBuffer = buffers.hostOutput;
     if (!RunTransferBuffer.isEmpty()) {
         HostParams = RunTransferBuffer;
         RunTransferBuffer.clear();

@@ -28,6 +28,9 @@ public:
 
     QString LibraryPath;
     ScriptInterpreter &interpreter() { return m_run; }
+    // A run started by a script's SCRIPTRUN(: its code pane and editor are those of its own window, which is
+    // never shown, so the host's stay as the calling run leaves them.
+    void setNested(bool nested) { m_runner.HostPanes = !nested; }
 
 private:
     ScriptInterpreter m_run;

@@ -58,9 +58,33 @@ void ScriptInterpreter::RunStatements(QString &text)
     runLoop(call);
 }
 
+qsizetype ScriptInterpreter::findInCode(Call &call, const QString &target)
+{
+    CodeCursor &code = call.code;
+    if (!LabelIndex::Indexed(target)) {
+        const qsizetype x = code.indexOf(target);
+        JumpScanned += x < 0 ? code.size() : x + target.size();
+        return x;
+    }
+    // Text put back in front (a SUB body, a one-line IF) is not in the index: it is short and read as text.
+    const qsizetype front = code.frontSize();
+    if (front > 0) {
+        const qsizetype x = code.indexInFront(target);
+        JumpScanned += x < 0 ? front : x + target.size();
+        if (x >= 0)
+            return x;
+    }
+    if (!call.labels.built()) {
+        call.labels.build(call.full);
+        JumpScanned += call.full.size();
+    }
+    const qsizetype at = call.labels.find(target, code.tailPos());
+    return at < 0 ? -1 : at - code.tailPos() + front;
+}
+
 bool ScriptInterpreter::searchJump(Call &call)
 {
-    const qsizetype x = call.code.indexOf(JumpTarget);
+    const qsizetype x = findInCode(call, JumpTarget);
     if (x >= 0) {
         call.code.advance(x + JumpTarget.size());
         JumpTarget.clear();
@@ -157,6 +181,7 @@ void ScriptInterpreter::runLoop(Call &call)
                 // A later backward jump does not reach in front of the definition.
                 call.full = code.rest();
                 code.reset(call.full);
+                call.labels.clear();
             }
             continue;
         }
@@ -206,7 +231,7 @@ void ScriptInterpreter::runLoop(Call &call)
             }
             JumpTarget = target.toUpper();
             call.jumpPending = true;
-            const qsizetype x = code.indexOf(JumpTarget);
+            const qsizetype x = findInCode(call, JumpTarget);
             const qsizetype subEnd = CallDepth > 0 ? code.indexOf(kEndSubRecord) : -1;
             if (x >= 0 && !(subEnd >= 0 && x > subEnd)) {
                 code.advance(x + JumpTarget.size());
@@ -326,13 +351,14 @@ void ScriptInterpreter::callSub(Call &call, const QString &statement)
         ShowScriptError(QStringLiteral("Calling Sub Error."));
         return;
     }
+    // The position stays local: a FUNCTION called by the arguments below enters its own SUB meanwhile.
     SubPos = position;
-    const qsizetype headerEnd = SubCode.indexOf(vbCrLf, SubPos - 1);
+    const qsizetype headerEnd = SubCode.indexOf(vbCrLf, position - 1);
     if (headerEnd < 0) {
         ShowScriptError(QStringLiteral("Calling Sub Error."));
         return;
     }
-    const QString header = SubCode.mid(SubPos - 1, headerEnd - SubPos + 1);
+    const QString header = SubCode.mid(position - 1, headerEnd - position + 1);
     const qsizetype hOpen = header.indexOf(QLatin1Char('('));
     const qsizetype hClose = header.indexOf(QLatin1Char(')'), hOpen);
     const QString params = (hOpen >= 0 && hClose > hOpen ? header.mid(hOpen + 1, hClose - hOpen - 1) : QString()) +
@@ -383,14 +409,15 @@ void ScriptInterpreter::callSub(Call &call, const QString &statement)
         else
             SetVariable(index, value);
     }
-    CallStack = QString::number(SubPos) + QChar(kChr2) + CallStack;
-    if (!enterSub(call))
+    CallStack = QString::number(position) + QChar(kChr2) + CallStack;
+    if (!enterSub(call, position))
         returnFromSub();
 }
 
-bool ScriptInterpreter::enterSub(Call &call)
+bool ScriptInterpreter::enterSub(Call &call, int position)
 {
-    const qsizetype headerEnd = SubCode.indexOf(vbCrLf, SubPos - 1);
+    SubPos = position;
+    const qsizetype headerEnd = SubCode.indexOf(vbCrLf, position - 1);
     if (headerEnd < 0) {
         ShowScriptError(QStringLiteral("Unknown Sub"));
         return false;
@@ -439,8 +466,7 @@ void ScriptInterpreter::jumpBack(Call &call, bool gotoJump)
     const qsizetype end = call.code.indexOf(kEndSubRecord);
     if (end >= 0)
         call.code.advance(end + kEndSubRecord.size());
-    SubPos = position;
-    enterSub(call);
+    enterSub(call, position);
 }
 
 void ScriptInterpreter::resultStatement(const QString &statement)

@@ -48,6 +48,8 @@ public:
     bool NoShowMode = false;
     QVariant HostIde;
     QVariant HostConnection;
+    // The script library the run read (SCRIPTRUN( runs its script with the same one).
+    QString LibraryFile;
 
     // ---- Objects
     std::vector<std::unique_ptr<QObject>> ObjectTable; // element i-1 is object i
@@ -56,6 +58,9 @@ public:
 
     // Passes of the executor's loop that let pending events run (the periodic yield).
     qint64 EventYields = 0;
+    // Characters of code that jump-target searches read (label indexing included): a jump costs what it passes
+    // over at most, never the code in front of its target again.
+    qint64 JumpScanned = 0;
 
     // Deepest nesting of executor calls on one thread (FUNCTIONs in expressions, page events, SCRIPTRUN():
     // deeper recursion is refused through the error box instead of exhausting the stack.
@@ -88,9 +93,11 @@ private:
 
     void runLoop(Call &call);
     bool searchJump(Call &call);
+    // Where the target stands in the code still to run (from its front), or -1.
+    qsizetype findInCode(Call &call, const QString &target);
     void jumpForward(Call &call, const QString &target);
     void jumpBack(Call &call, bool gotoJump);
-    bool enterSub(Call &call);
+    bool enterSub(Call &call, int position);
     void callSub(Call &call, const QString &statement);
     void returnFromSub();
     void defineSub(const QString &statement);

@@ -55,7 +55,7 @@ void ScriptRunner::RunBlocks(const QString &script)
             t = QStringLiteral("FILE:") + t + vbCrLf;
         next = t;
     }
-    if (m_run.FocusEditBox)
+    if (m_run.FocusEditBox && HostPanes)
         m_run.host().FocusEditor();
 }
 
@@ -122,7 +122,7 @@ void ScriptRunner::endSequence(bool full)
     if (full) {
         if (m_run.PrintText.size() > 1)
             modal::MsgBox(m_run.PrintText, modal::vbOKOnly, QStringLiteral("Print Box"));
-        if (!m_run.QuietRun)
+        if (!m_run.QuietRun && HostPanes)
             m_run.host().ShowRunResult(m_run.ResultVar, !m_run.RunRequested);
     }
     if (!m_blockSeen)
@@ -135,6 +135,7 @@ void ScriptRunner::endSequence(bool full)
 void ScriptRunner::loadLibrary()
 {
     const QString path = LibraryPath.isEmpty() ? ScriptCore::LibraryFolder() + QStringLiteral("/LibCode.txt") : LibraryPath;
+    m_run.LibraryFile = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw RunFailure{file.errorString()};

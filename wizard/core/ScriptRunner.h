@@ -18,6 +18,8 @@ public:
 
     // The script library read at the start of every normal run ({COMMON} values, path macros).
     QString LibraryPath;
+    // The run's end hands RESULT to the host's code pane and the focus to its editor.
+    bool HostPanes = true;
     QString MenuText;
     // The description of the run error that ended the last run, "" when none did.
     QString RunError;

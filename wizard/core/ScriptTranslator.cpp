@@ -127,7 +127,7 @@ void ScriptCore::reportTranslateError(const QString &message, const QString &sta
 
 QString ScriptCore::TranslateCode(QString &code)
 {
-    CodeCursor cur{code, 0};
+    CodeCursor cur(code);
     QString out;
     QString openFunction;
     bool endMark = true;

@@ -27,6 +27,15 @@ bool Number(const QString &text, double &value)
 }
 } // namespace
 
+QStringView PlainControlName(QStringView name)
+{
+    if (!name.startsWith(QLatin1Char('(')))
+        return name;
+    name = name.mid(1);
+    const qsizetype amp = name.indexOf(QLatin1Char('&'));
+    return amp >= 0 ? name.left(amp) : name;
+}
+
 qint32 WholeOrAbandon(const QString &text)
 {
     qint64 n = 0;
@@ -37,7 +46,7 @@ qint32 WholeOrAbandon(const QString &text)
 
 QString PageLine::key(const char *word) const
 {
-    return GetKeyValue(line, QString::fromLatin1(word), run.variableDirectory);
+    return GetKeyValue(line, QString::fromLatin1(word), directory);
 }
 
 qsizetype PageLine::add(const PageControl &control)
@@ -80,7 +89,7 @@ void PageLine::claimName(const QString &name)
     const QString up = name.toUpper();
     bool taken = design.contains(up);
     for (const PageControl &c : std::as_const(page.controls))
-        taken = taken || c.name.toUpper() == up;
+        taken = taken || PlainControlName(c.name).compare(up, Qt::CaseInsensitive) == 0;
     if (taken || !valid.match(name).hasMatch())
         throw LineAbandoned{};
 }
@@ -111,13 +120,14 @@ void PageLine::applyFont(PageControl &control) const
 PageBuilder::PageBuilder(PageRunState &run)
     : m_run(run)
     , m_duplicate([](const QString &) { return true; })
+    , m_directory(&run.variableDirectory)
     , m_textWidth([](const QString &text) { return text.size() * 90.0; })
 {
 }
 
 QString PageBuilder::key(const QString &line, const char *word) const
 {
-    return GetKeyValue(line, QString::fromLatin1(word), m_run.variableDirectory);
+    return GetKeyValue(line, QString::fromLatin1(word), *m_directory);
 }
 
 BuiltPage PageBuilder::build(const QStringList &blockLines)
@@ -168,8 +178,11 @@ void PageBuilder::blockLine(QString line)
             m_page.helpText += line + kCrLf;
         return;
     }
-    if (code == QLatin1String("DIM "))
-        return; // declarations are the interpreter's (the runner hands them on)
+    if (code == QLatin1String("DIM ")) {
+        if (m_declare)
+            m_declare(line);
+        return;
+    }
     if (code == QLatin1String("HELP")) {
         m_page.helpText = line.mid(4) + kCrLf;
         m_inHelp = true;
@@ -190,9 +203,9 @@ void PageBuilder::addConstant(const QString &line)
     const QString name = line.mid(6, eq - 6).trimmed().toUpper();
     const QString value = line.mid(eq + 1).trimmed();
     const QString entry = QStringLiteral("<(_") + name + QLatin1Char('=');
-    if (name.isEmpty() || value.isEmpty() || m_run.variableDirectory.contains(entry))
+    if (name.isEmpty() || value.isEmpty() || m_directory->contains(entry))
         return;
-    m_run.variableDirectory += entry + value;
+    *m_directory += entry + value;
 }
 
 bool PageBuilder::nameCheck(const QString &name)
@@ -243,8 +256,7 @@ void PageBuilder::controlLine(const QString &line)
         m_run.stop = true;
         return;
     }
-    if (FlagOn(key(line, "MODIFIED=")))
-        m_page.mustModifyList += m_keys.name + kC2;
+    const bool mustModify = FlagOn(key(line, "MODIFIED="));
     m_keys.fontName = key(line, "FONTNAME=");
     m_keys.fontSize = key(line, "FONTSIZE=");
     m_keys.disabled = key(line, "ENABLED=").left(1).toUpper() == QLatin1String("F");
@@ -269,7 +281,8 @@ void PageBuilder::controlLine(const QString &line)
         m_place.nextTop = m_place.rowTop;
     }
 
-    PageLine kind{line, code, m_keys, m_place, m_page, m_run, m_textWidth, m_picturePath};
+    PageLine kind{line, code, m_keys, m_place, m_page, m_run, *m_directory, m_textWidth, m_picturePath};
+    const qsizetype before = m_page.controls.size();
     try {
         if (code == QLatin1String("FORM"))
             pageLine(line);
@@ -285,9 +298,17 @@ void PageBuilder::controlLine(const QString &line)
             textBox(kind);
         else if (QStringList{"COMM", "LINE", "IMAG", "PICT", "FRAM", "SHAP", "HREF", "LABE", "RADI", "OPTI", "CHEC"}
                      .contains(code))
-            genericControl(line);
+            genericControl(kind);
     } catch (const LineAbandoned &) {
-        qCDebug(lcPages) << "page line abandoned at a failed conversion";
+        qCDebug(lcPages) << "page line abandoned at a failed conversion or a name that cannot be used";
+    }
+    // Only a control the page got can be typed into: a dropped line's name would keep Next disabled for good.
+    if (mustModify) {
+        bool made = m_keys.name.isEmpty();
+        for (qsizetype i = before; i < m_page.controls.size() && !made; ++i)
+            made = PlainControlName(m_page.controls.at(i).name).compare(m_keys.name, Qt::CaseInsensitive) == 0;
+        if (made)
+            m_page.mustModifyList += m_keys.name + kC2;
     }
     if (m_place.nextTop > m_page.pageBottom)
         m_page.pageBottom = m_place.nextTop;
@@ -349,6 +370,7 @@ void PageBuilder::pageLine(const QString &line)
 
 void PageBuilder::textBox(PageLine &kind)
 {
+    kind.claimName(m_keys.name);
     const QString &line = kind.line;
     PageControl box;
     box.typeCode = QStringLiteral("TEXT");
@@ -440,12 +462,15 @@ void PageBuilder::textBox(PageLine &kind)
     }
 }
 
-void PageBuilder::genericControl(const QString &line)
+void PageBuilder::genericControl(PageLine &kind)
 {
     // Kinds whose own building is still to come stand as one row of a button's height.
-    Q_UNUSED(line)
     PageControl c;
-    c.typeCode = TypeCode(line);
+    c.typeCode = kind.typeCode;
+    // A label or shape with a name shorter than two characters gets a generated one instead.
+    const bool generated = (c.typeCode == QLatin1String("LABE") || c.typeCode == QLatin1String("SHAP")) && m_keys.name.size() < 2;
+    if (!m_keys.name.isEmpty() && !generated)
+        kind.claimName(m_keys.name);
     c.name = m_keys.name;
     c.caption = m_keys.caption;
     c.text = m_keys.defaultText;

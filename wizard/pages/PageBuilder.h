@@ -42,7 +42,7 @@ struct PageControl {
 
 // What outlives one page: the run's page counters and the texts the library keeps for the whole run.
 struct PageRunState {
-    QString variableDirectory;  // "<(_NAME=value" entries; CONST lines add to it
+    QString variableDirectory;  // "<(_NAME=value" entries; CONST lines add to it (a builder without the script's)
     QString formDictionary;     // chr1 NAME chr1 page text chr2 for every named page
     QString pageValueStore;     // "<(" page "|" then ".NAME=value" entries
     int pagesDone = 0;
@@ -106,6 +106,7 @@ struct PageLine {
     PagePlacement &at;
     BuiltPage &page;
     PageRunState &run;
+    const QString &directory; // the script's variables and constants
     const std::function<double(const QString &)> &textWidth;
     const std::function<QString(const QString &)> &picturePath;
 
@@ -115,8 +116,9 @@ struct PageLine {
     PageControl &control(qsizetype index) { return page.controls[index]; }
     // The caption label every captioned control gets, named "Lbl" + the label counter, at the running position.
     qsizetype addCaptionLabel(const QString &caption);
-    // A control added to the window by name: the name must be a valid control name that no control of the
-    // window (its own parts included) has yet, or the line is abandoned.
+    // Every control line's name: it must be a valid control name that no control of the window (its own parts
+    // and the elements of its arrays included) has yet, or the line is abandoned. Names travel in the page's
+    // control list and value records, so a name such as "a|b" or "x=y" would break them for the whole page.
     void claimName(const QString &name);
     void widenPage(double right);
     // The width of LEN=: up to 200 counts characters of 105 twips, more is twips; 20 characters when LEN= is no
@@ -125,6 +127,10 @@ struct PageLine {
     // FONTSIZE= and FONTNAME=, when given, onto a control.
     void applyFont(PageControl &control) const;
 };
+
+// The name the values use for a control: an array element's "(" NAME "&" index ")" (or "(" NAME while it is
+// built) gives NAME, any other name is itself.
+QStringView PlainControlName(QStringView name);
 
 // A whole number of a key's text (halves to the even one); a text that is no number, or beyond 32 bits,
 // abandons the line.
@@ -147,6 +153,15 @@ public:
     void setTextWidth(TextWidth width) { m_textWidth = std::move(width); }
     void setOneLineHeight(double twips) { m_oneLine = twips; }
     void setPicturePath(PicturePath path) { m_picturePath = std::move(path); }
+    // The script's variable directory, which the page's CONST lines add to and its bare key values are looked
+    // up in, and what declares the names of its DIM lines; without them the run state's own directory serves
+    // and DIM lines are passed over.
+    using Declare = std::function<void(QString &dimLine)>;
+    void setVariables(QString *directory, Declare declare)
+    {
+        m_directory = directory ? directory : &m_run.variableDirectory;
+        m_declare = std::move(declare);
+    }
 
     // Builds the page from the block's lines (the "FORM{" line, the body and the closing line, or only the
     // body); lines may still carry CR. Stops early when the run is stopped.
@@ -157,7 +172,7 @@ private:
     void controlLine(const QString &line);
     void pageLine(const QString &line);
     void textBox(PageLine &kind);
-    void genericControl(const QString &line);
+    void genericControl(PageLine &kind);
     bool nameCheck(const QString &name);
     void addConstant(const QString &line);
     QString key(const QString &line, const char *word) const;
@@ -166,6 +181,8 @@ private:
     DuplicateAnswer m_duplicate;
     TextWidth m_textWidth;
     PicturePath m_picturePath;
+    QString *m_directory;
+    Declare m_declare;
     double m_oneLine = 285;
 
     // State of the page being built.

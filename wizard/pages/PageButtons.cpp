@@ -14,6 +14,7 @@ constexpr double kButtonHeight = 300;
 
 void BuildPageButton(PageLine &l)
 {
+    l.claimName(l.keys.name);
     int &next = l.run.arrays[QStringLiteral("btn")];
     if (next == 0) {
         if (!FlagOn(l.key("FINISH=")))

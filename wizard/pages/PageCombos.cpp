@@ -12,6 +12,7 @@ namespace orvane::pages {
 
 void BuildComboBox(PageLine &l)
 {
+    l.claimName(l.keys.name);
     const QString type = l.key("TYPE=").toUpper();
     const bool events = FlagOn(l.key("WITHEVENTS="));
     PageControl c;
@@ -31,7 +32,6 @@ void BuildComboBox(PageLine &l)
         c.numbered = type == QLatin1String("N");
         c.name = c.tag + QLatin1Char('&') + QString::number(c.element) + QLatin1Char(')');
     } else {
-        l.claimName(l.keys.name);
         c.name = l.keys.name;
     }
     ListTail(l, l.add(c));

@@ -87,6 +87,10 @@ QString GetKeyValue(const QString &line, const QString &key, const QString &vari
     if (at < 0)
         return value;
     const qsizetype from = at + entry.size();
+    // A declared variable's entry holds only a reference into the value table: the word stays as written, so
+    // that a script variable never turns a page's caption or value into that reference.
+    if (from < variableDirectory.size() && variableDirectory.at(from) == QChar(script::kChr2))
+        return value;
     const qsizetype next = variableDirectory.indexOf(kEntryMarker, from);
     return variableDirectory.mid(from, next < 0 ? -1 : next - from);
 }

@@ -17,8 +17,9 @@ bool NeedsName(const QString &typeCode);
 
 // The decoded value of a key ("NAME=", "?=", …) in a control line, or empty when the key is absent. A key
 // counts only at the start of the line or after a comma or blank. Quoted values lose their quotes, text
-// between two characters 6 stands raw, and a bare word that names an outermost script variable in the
-// directory text ("<(_NAME=value…") gives that entry's text (never for "TYPE=").
+// between two characters 6 stands raw, and a bare word that names an outermost script constant in the
+// directory text ("<(_NAME=value…") gives that entry's text (never for "TYPE="); a word that names a declared
+// variable stays as written.
 QString GetKeyValue(const QString &line, const QString &key, const QString &variableDirectory = {});
 
 // Only the first character counts: T (any case) is on.

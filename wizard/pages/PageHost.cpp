@@ -54,12 +54,22 @@ PageHost::~PageHost() = default;
 
 void PageHost::Attach(ScriptInterpreter &run)
 {
+    // A run started inside another (SCRIPTRUN() counts, records and names its pages on its own.
+    if (!m_attached.isEmpty()) {
+        m_outerRuns.append(m_run);
+        m_run = PageRunState{};
+    }
     m_attached.append(&run);
 }
 
 void PageHost::Detach(ScriptInterpreter &run)
 {
-    m_attached.removeAll(&run);
+    const qsizetype at = m_attached.lastIndexOf(&run);
+    if (at < 0)
+        return;
+    m_attached.removeAt(at);
+    if (at > 0 && at == m_attached.size() && !m_outerRuns.isEmpty())
+        m_run = m_outerRuns.takeLast();
 }
 
 void PageHost::warn(const QString &message)
@@ -92,7 +102,6 @@ QString PageHost::ShowPage(const QString &pageText, bool noShow, bool showCall)
     const QString word = showPage(text, noShow);
     outer.pageValueStore = m_run.pageValueStore;
     outer.formDictionary = m_run.formDictionary;
-    outer.variableDirectory = m_run.variableDirectory;
     outer.stop = m_run.stop;
     m_run = outer;
     return word;
@@ -110,6 +119,10 @@ QString PageHost::showPage(const QString &pageText, bool noShow)
         ScriptInterpreter *run = interpreter();
         return run ? run->PicturePath(line) : QString();
     });
+    // The page and the script share one variable directory: a page's CONST is the script's too, and a bare key
+    // value finds the script's constants ({COMMON} values among them).
+    if (ScriptInterpreter *run = interpreter())
+        builder.setVariables(&run->VariableDirectory, [run](QString &dim) { run->DeclareVariables(dim); });
     const BuiltPage page = builder.build(pageText.split(QStringLiteral("\r\n")));
     if (m_run.stop || page.named)
         return m_run.stop ? QStringLiteral("0") : QStringLiteral("2");

@@ -38,6 +38,7 @@ private:
     ScriptInterpreter *interpreter() const { return m_attached.isEmpty() ? nullptr : m_attached.last(); }
 
     PageRunState m_run;
+    QList<PageRunState> m_outerRuns; // of the runs that a nested run interrupted, the latest last
     PageEvents m_events;
     QList<ScriptInterpreter *> m_attached; // the interpreters running through this host, the latest last
     QPointer<frmDlg> m_shown; // the page on the screen, whose events run

@@ -58,6 +58,7 @@ void AddItems(PageControl &c, QString list)
 
 void BuildRichList(PageLine &l)
 {
+    l.claimName(l.keys.name);
     PageControl c;
     c.typeCode = QStringLiteral("MLIS");
     c.array = QStringLiteral("m_lst");

@@ -192,7 +192,8 @@ QString CheckPageValue(const QString &value, const PageValueWarning &warn)
 
 QString EncodePageValue(const QString &typeCode, const QString &name, const QString &value)
 {
-    return typeCode + QLatin1Char('.') + name + QLatin1Char('=') + value + kC6;
+    // Character 6 ends an entry: one typed into a control would start a forged entry of another name.
+    return typeCode + QLatin1Char('.') + name + QLatin1Char('=') + QString(value).remove(kC6) + kC6;
 }
 
 std::optional<QString> SavePageValues(const QString &list, PageControls &window, const QString &boxArrayMap,
@@ -279,7 +280,7 @@ std::optional<QString> SavePageValues(const QString &list, PageControls &window,
             QString item;
             if (!list || !list->GetValue(value) || !list->ListIndex(index) || !list->List(index, item))
                 return std::nullopt;
-            value += kC11 + QString::number(index - 1) + kC10 + item;
+            value = CheckPageValue(value, warn) + kC11 + QString::number(index - 1) + kC10 + CheckPageValue(item, warn);
         } else {
             continue;
         }
@@ -360,22 +361,45 @@ void CutPageValues(QString &store, int page)
     store.remove(at, next < 0 ? store.size() - at : next - at);
 }
 
+namespace {
+// The first entry recorded under the whole name (upper case) in a text of page records, walked entry by entry:
+// what a control's value holds is never read as an entry of its own.
+bool FindEntry(const QString &text, const QString &name, QString &type, QString &value)
+{
+    const QStringView all(text);
+    qsizetype pos = 0;
+    while (pos < all.size()) {
+        if (all.mid(pos, 2) == kMarker) {
+            const qsizetype bar = all.indexOf(QLatin1Char('|'), pos + 2);
+            if (bar < 0)
+                return false;
+            pos = bar + 1;
+            continue;
+        }
+        const qsizetype end = all.indexOf(kC6, pos);
+        const QStringView entry = all.mid(pos, end < 0 ? -1 : end - pos);
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (entry.size() > 5 && entry.at(4) == QLatin1Char('.') && eq == 5 + name.size() && entry.mid(5, eq - 5) == name) {
+            type = entry.left(4).toString();
+            // An entry without its closing character 6 has no value.
+            value = end < 0 ? QString() : entry.mid(eq + 1).toString();
+            return true;
+        }
+        if (end < 0)
+            return false;
+        pos = end + 1;
+    }
+    return false;
+}
+} // namespace
+
 bool LookupPageValue(const QString &store, const QString &name, QString &value, int &listIndex, QString &listItem,
                      const QString &eventValues)
 {
-    const QString key = QLatin1Char('.') + name.toUpper() + QLatin1Char('=');
-    const QString *text = &eventValues;
-    qsizetype at = eventValues.indexOf(key, 4);
-    if (at < 0) {
-        text = &store;
-        at = store.indexOf(key, 4);
-    }
-    if (at < 0)
+    const QString upName = name.toUpper();
+    QString type;
+    if (!FindEntry(eventValues, upName, type, value) && !FindEntry(store, upName, type, value))
         return false;
-    const QString type = text->mid(at - 4, 4);
-    const qsizetype from = at + key.size();
-    const qsizetype end = text->indexOf(kC6, from);
-    value = end < 0 ? QString() : text->mid(from, end - from);
     if (type == QLatin1String("COMB") || type == QLatin1String("MLIS")) {
         const qsizetype c11 = value.lastIndexOf(kC11);
         if (c11 >= 0) {

@@ -207,6 +207,36 @@ TEST(PageBuilder, SkippedLinesAndLists)
     EXPECT_EQ(page.controlList, "TEXT.T|");
 }
 
+// Every kind's name is checked: a name that is no control name, or one the page already has (an array
+// element's plain name included), drops that line and only that line.
+TEST(PageBuilder, EveryKindChecksItsName)
+{
+    const QStringList kinds{"Text", "Text ?=Caption,height=3", "Check", "Radio", "Option", "Combo", "Combo withevents=T",
+                            "Combo type=N", "List", "mList", "Button", "Button withevents=T", "Command", "Frame",
+                            "Pict", "Href", "Labe"};
+    for (const QString &kind : kinds) {
+        const QString head = kind.section(' ', 0, 0) + " Name=";
+        const QString keys = kind.contains(' ') ? "," + kind.section(' ', 1) : QString();
+        for (const char *bad : {"a|b", "x=y", "1st", "(q&1)", "keep", "KEEP", "cmdNext", "tbx"}) {
+            const QString block = "FORM{\r\nText Name=keep\r\n" + head + bad + keys + "\r\nText Name=last\r\n}";
+            const p::BuiltPage page = Build(block);
+            const std::string what = (head + bad + keys).toStdString();
+            EXPECT_EQ(page.controlList, "TEXT.KEEP|TEXT.LAST|") << what;
+            ASSERT_EQ(page.controls.size(), 2) << what;
+            EXPECT_EQ(page.controls.at(1).name, "LAST") << what;
+            EXPECT_EQ(page.controls.at(1).top, 510) << what << ": the dropped line takes no room";
+        }
+        // A good name builds the line.
+        const p::BuiltPage good = Build("FORM{\r\n" + head + "Good_1" + (kind.contains(' ') ? "," + kind.section(' ', 1) : QString())
+                                        + "\r\n}");
+        EXPECT_FALSE(good.controls.isEmpty()) << kind.toStdString();
+    }
+    // A dropped line's MODIFIED= does not hold Next back: there is nothing to type into.
+    EXPECT_EQ(Build("FORM{\r\nText Name=ok,modified=T\r\nText Name=a|b,modified=T\r\nCheck Name=ok,modified=T\r\n}")
+                  .mustModifyList,
+              "OK" + QString(C2));
+}
+
 TEST(PageBuilder, ColourOverflowEndsTheRun)
 {
     p::PageRunState run;

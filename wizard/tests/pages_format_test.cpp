@@ -53,6 +53,10 @@ TEST(PageFormat, BareWordsTakeConstants)
     EXPECT_EQ(p::GetKeyValue("Form ?=title page", "?=", dir), "title page");     // blank: literal
     EXPECT_EQ(p::GetKeyValue("Text name=t,type=title", "TYPE=", dir), "title");  // TYPE= never replaced
     EXPECT_EQ(p::GetKeyValue("Form ?=unknown", "?=", dir), "unknown");
+    // A declared variable of the script (an entry that refers into the value table) leaves the word as written.
+    const QString declared = "<(_INNER=" + QString(QChar(2)) + "002<(_SIZE=42";
+    EXPECT_EQ(p::GetKeyValue("Form Name=Inner,?=Inner", "?=", declared), "Inner");
+    EXPECT_EQ(p::GetKeyValue("Text Name=b,len=size", "LEN=", declared), "42");
 }
 
 TEST(PageFormat, NormaliseAndTypeCode)

@@ -220,6 +220,52 @@ TEST_F(PageControlsFixture, EveryKindIsRecordedInItsForm)
     EXPECT_EQ(item, "third");
 }
 
+// A value is read by its whole entry: what is typed into one box never reads as another control's value,
+// whether it spells an entry's name or carries the character that ends an entry.
+TEST_F(PageControlsFixture, TypedTextNeverReadsAsAnotherControl)
+{
+    QLineEdit other;
+    window.named.insert("T2", &other);
+    other.setText("real");
+    rich.value = "x.T2=rich";
+    rich.rows[2] = "y" + C6 + "TEXT.T2=item";
+    struct Case {
+        QString typed;
+        QString readBack;
+    } cases[] = {
+        {"x.T2=evil", "x.T2=evil"},
+        {"TEXT.T2=evil", "TEXT.T2=evil"},
+        {"a" + C6 + "TEXT.T2=evil", "aTEXT.T2=evil"},
+        {C6 + "TEXT.T2=evil" + C6, "TEXT.T2=evil"},
+        {"=T2=", "=T2="},
+    };
+    for (const Case &c : cases) {
+        text.setText(c.typed);
+        const auto entries = save("TEXT.T|MLIS.(L&1)|TEXT.T2|");
+        ASSERT_TRUE(entries);
+        QString store;
+        p::StorePageValues(store, 1, *entries);
+        p::StorePageValues(store, 2, p::EncodePageValue("TEXT", "Q", c.typed));
+        QString value, item;
+        int index = 0;
+        ASSERT_TRUE(p::LookupPageValue(store, "T2", value, index, item));
+        EXPECT_EQ(value, "real") << c.typed.toStdString();
+        ASSERT_TRUE(p::LookupPageValue(store, "T", value, index, item));
+        EXPECT_EQ(value, c.readBack);
+        // During a page event the page as it stands is read the same way.
+        ASSERT_TRUE(p::LookupPageValue(QString(), "t2", value, index, item, "<(1|" + *entries));
+        EXPECT_EQ(value, "real");
+        ASSERT_TRUE(p::LookupPageValue(store, "L", value, index, item));
+        EXPECT_EQ(value, "x.T2=rich");
+        EXPECT_EQ(item, "yTEXT.T2=item");
+        // What comes back after Previous is the box's own value too.
+        const auto restored = p::PageValues(store, 1);
+        ASSERT_EQ(restored.size(), 3);
+        EXPECT_EQ(restored[2].name, "T2");
+        EXPECT_EQ(restored[2].value, "real");
+    }
+}
+
 TEST_F(PageControlsFixture, OneLineAndSingleLineEditorTexts)
 {
     struct Case {

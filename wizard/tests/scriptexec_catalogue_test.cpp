@@ -1,4 +1,5 @@
 // The statement catalogue: the statements written like function calls, their argument and their effects.
+#include "platform/ProgramFolder.h"
 #include "platform/system/Clipboard.h"
 #include "platform/text/TextFiles.h"
 #include "tests/support/TestHome.h"
@@ -65,8 +66,10 @@ TEST_F(Catalogue, ParametersAndScriptRun)
     EXPECT_EQ(run.RunTransferBuffer, C1 + "x" + C1 + "y" + C1);
 
     // The called script reads its parameters and hands two values back; the caller reads them with GETPARAMS(.
+    // It is a run of its own, which reads the script library as every run does.
+    ASSERT_TRUE(textfiles::PutFileText(ProgramFolder::path() + "/LibCode.txt", "{COMMON}\r\n}\r\n"));
     const QString other = file(QStringLiteral("other.kvz"),
-                               "CODE{\r\nDIM p, q\r\nGETPARAMS(p)\r\nq = p * 2\r\nPUTPARAMS(q, \"back\")\r\n}\r\n");
+                               "CODE{\r\n<% DIM p, q\r\nGETPARAMS(p)\r\nq = p * 2\r\nPUTPARAMS(q, \"back\") %>\r\n}\r\n");
     go(QStringList{"DIM a, b", "SCRIPTRUN(\"" + other + "\", 5)", "GETPARAMS(a, b)"});
     EXPECT_EQ(var("a"), "10");
     EXPECT_EQ(var("b"), "back");
@@ -75,7 +78,7 @@ TEST_F(Catalogue, ParametersAndScriptRun)
 
     // A script that runs itself is stopped by the nesting limit; the caller goes on.
     const QString self = QDir(folder).filePath(QStringLiteral("self.kvz"));
-    textfiles::PutFileText(self, "CODE{\r\nSCRIPTRUN(\"" + self + "\")\r\n}\r\n");
+    textfiles::PutFileText(self, "CODE{\r\n<% SCRIPTRUN(\"" + self + "\") %>\r\n}\r\n");
     go(QStringList{"DIM x", "SCRIPTRUN(\"" + self + "\")", "x=1"});
     EXPECT_EQ(errors(), QStringList{"Out of stack space"});
     EXPECT_EQ(var("x"), "1");

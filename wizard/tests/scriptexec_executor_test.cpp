@@ -2,6 +2,8 @@
 // hands them over, SUBs and FUNCTIONs, jumps, the words that end a run, and the executor's messages.
 #include "wizard/tests/ScriptExecFixture.h"
 
+#include <cstdlib>
+
 using orvane::testing::ScriptExec;
 
 namespace {
@@ -100,6 +102,30 @@ TEST_F(Executor, SubsAndFunctions)
                    "CALL Loop3()"});
     EXPECT_EQ(var("g"), "123123") << "a loop inside a SUB jumps back within the SUB's body";
     EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
+}
+
+// The called SUB's position is the call's own: a FUNCTION that the arguments call enters its SUB meanwhile.
+TEST_F(Executor, CallWhoseArgumentCallsAFunction)
+{
+    const QStringList subs{"DIM seen", "seen=\"\"", "SUB Show(a, b)", "seen = seen & a & \"/\" & b & \";\"", "END SUB",
+                           "FUNCTION Twice(v)", "Twice = v * 2", "END FUNCTION",
+                           "SUB Other(a, b)", "seen = seen & \"other;\"", "END SUB"};
+    struct Case {
+        QStringList calls;
+        const char *seen;
+    } cases[] = {
+        {{"CALL Show(Twice(4), 1)"}, "8/1;"},
+        {{"CALL Show(1, Twice(Twice(2)))", "CALL Show(2, 3)"}, "1/8;2/3;"},
+        {{"DIM i", "FOR i = 1 TO 2", "CALL Show(Twice(i), i)", "NEXT"}, "2/1;4/2;"},
+    };
+    for (const auto &c : cases) {
+        go(subs + c.calls);
+        EXPECT_EQ(var("seen"), c.seen) << c.calls.join(" | ").toStdString();
+        EXPECT_EQ(run.CallDepth, 0);
+        EXPECT_TRUE(run.CallStack.isEmpty());
+        EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
+        boxes->records.clear();
+    }
 }
 
 TEST_F(Executor, CallMatchesTheWholeSubName)
@@ -226,6 +252,53 @@ TEST_F(Executor, EventsRunEvery151Passes)
         code << "x=1";
     go(code);
     EXPECT_EQ(run.EventYields, 2) << "before the 152nd and the 303rd record";
+}
+
+// A jump finds its label through an index of the section's labels: a loop behind 8,000 statements reads no
+// more code per pass than the same loop at the top, where the search used to start at the section's front.
+TEST_F(Executor, JumpsDoNotReadTheSectionAgain)
+{
+    const QStringList filler = QStringList(8000, QStringLiteral("x=1"));
+    const QStringList loops{"n = 0", "FOR i = 1 TO 200", "s = s + i", "IF i = 3 THEN s = s + 0", "n++", "NEXT",
+                            "j = 0", "again:", "j = j + 1", "IF j < 200 THEN GOTO again"};
+    struct Case {
+        const char *where;
+        QStringList code;
+    } cases[] = {
+        {"at the top", QStringList{"DIM i, j, n, s, x"} + loops + filler},
+        {"behind 8,000 statements", QStringList{"DIM i, j, n, s, x"} + filler + loops},
+    };
+    qint64 scanned[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        run.JumpScanned = 0;
+        go(cases[k].code);
+        EXPECT_EQ(var("s"), "20100") << cases[k].where;
+        EXPECT_EQ(var("n"), "200") << cases[k].where;
+        EXPECT_EQ(var("j"), "200") << cases[k].where;
+        EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
+        scanned[k] = run.JumpScanned;
+    }
+    // 400 jumps back: reading the 8,000 statements in front of them once per jump would be millions.
+    const qint64 section = 8000 * 10;
+    EXPECT_LT(scanned[1], 2 * section) << "the section is indexed once, not searched per jump";
+    EXPECT_LT(std::abs(scanned[1] - scanned[0]), 10000) << scanned[0] << " vs " << scanned[1];
+}
+
+// Labels in text put back in front of the code (a SUB's body, a one-line IF) are found before the section's,
+// as a search of the code still to run finds them.
+TEST_F(Executor, JumpsInsideSubsAndRepeatedLabels)
+{
+    go(QStringList{"DIM s, k", "s=\"\"", "SUB Count(n)", "DIM c", "c = 0", "redo:", "c = c + 1", "s = s & c",
+                   "IF c < n THEN GOTO redo", "END SUB", "redo:", "k = k + 1", "CALL Count(k)", "s = s & \"|\"",
+                   "IF k < 3 THEN GOTO redo"});
+    EXPECT_EQ(var("s"), "1|12|123|");
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
+
+    // Two IF blocks of one level share their label: every forward jump lands on the next one.
+    go(QStringList{"DIM a, r", "r=\"\"", "FOR a = 1 TO 3", "IF a = 2 THEN", "r = r & \"two\"", "ELSE", "r = r & a",
+                   "END IF", "IF a > 1 THEN", "r = r & \"+\"", "END IF", "NEXT"});
+    EXPECT_EQ(var("r"), "1two+3+");
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
 }
 
 TEST_F(Executor, LongAndOddInputDoesNotBreakTheRun)

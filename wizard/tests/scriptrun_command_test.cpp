@@ -6,9 +6,13 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestHome.h"
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QFile>
-
+#include <QLineEdit>
+#include <QPushButton>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -114,6 +118,135 @@ TEST_F(WizardCommand, ParametersTravelBetweenHostAndScript)
                           .toStdString();
     }).join();
     EXPECT_EQ(otherThread, "") << "another thread has its own buffers";
+}
+
+// Runs whose pages a stand-in user answers in the modal seam: each step fills the page's boxes by name and
+// leaves it with one of its buttons.
+class WizardPages : public WizardCommand {
+protected:
+    QList<std::function<void(QWidget &)>> steps;
+    QStringList titles;
+
+    void SetUp() override
+    {
+        WizardCommand::SetUp();
+        boxes->onForm = [this](QWidget *form) {
+            auto *page = qobject_cast<QDialog *>(form);
+            if (!page || steps.isEmpty())
+                return 0;
+            titles << page->windowTitle();
+            page->show();
+            steps.takeFirst()(*page);
+            return page->result();
+        };
+    }
+    static void type(QWidget &page, const char *name, const QString &text)
+    {
+        auto *box = page.findChild<QLineEdit *>(QString::fromLatin1(name));
+        ASSERT_TRUE(box) << name;
+        box->setText(text);
+    }
+    static void next(QWidget &page)
+    {
+        auto *button = page.findChild<QPushButton *>(QStringLiteral("cmdNext"));
+        ASSERT_TRUE(button);
+        button->click();
+    }
+    QStringList errorBoxes()
+    {
+        QStringList out;
+        for (const auto &r : boxes->records)
+            if (r.kind == QLatin1String("MsgBox"))
+                out << r.prompt;
+        return out;
+    }
+};
+
+// SCRIPTRUN( runs its file as the host runs one: the file's own file references, its page, its template text
+// and sections, in a run of its own; the caller gets back what it handed out and keeps its own variables.
+TEST_F(WizardPages, ScriptRunRunsItsScriptThroughTheBlockRunner)
+{
+    workshopFile("part.kvz", "FORM{\r\nForm ?=Called\r\nText Name=who\r\nText Name=first\r\n}\r\n");
+    workshopFile("called.kvz", "FILE:part.kvz\r\nCODE{\r\nHello <%=WHO%>!<% DIM p, x\r\nx = \"theirs\"\r\n"
+                               "GETPARAMS(p)\r\nPUTPARAMS(p & \":\" & RESULT & \":\" & FIRST) %>\r\n}\r\n");
+    steps << [](QWidget &page) {
+        type(page, "FIRST", "outer");
+        next(page);
+    };
+    steps << [](QWidget &page) {
+        type(page, "WHO", "Ann");
+        type(page, "FIRST", "inner");
+        next(page);
+    };
+    const QString answer = command("RUNSCRIPT:FORM{\r\nForm ?=Caller\r\nText Name=first\r\n}\r\n"
+                                   "CODE{\r\n<% DIM a, x\r\nx = \"mine\"\r\nSCRIPTRUN(\"called.kvz\", 5)\r\n"
+                                   "GETPARAMS(a)\r\nRESULT = a & \"/\" & x & \"/\" & FIRST %>\r\n}\r\n");
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(titles, (QStringList{"Caller", "Called"}));
+    EXPECT_EQ(answer, "5:Hello Ann!:inner/mine/outer") << errorBoxes().join("; ").toStdString();
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join("; ").toStdString();
+}
+
+// A page and its script share one variable directory: the page's CONST and DIM are the script's, and a bare key
+// value names the script's constants, the {COMMON} values of the library among them.
+TEST_F(WizardPages, PagesAndTheScriptShareTheirVariables)
+{
+    QString shown, size;
+    steps << [&](QWidget &page) {
+        shown = page.findChild<QLineEdit *>(QStringLiteral("HELLO"))->text();
+        size = page.findChild<QLineEdit *>(QStringLiteral("BIG"))->text();
+        next(page);
+    };
+    const QString answer = command("RUNSCRIPT:FORM{\r\nForm ?=Consts\r\nCONST Size = 42\r\nDIM picked\r\n"
+                                   "Text Name=hello,default=$GREETING\r\nText Name=big,default=SIZE\r\n}\r\n"
+                                   "CODE{\r\n<% picked = SIZE + 1 %><%=HELLO%>|<%=BIG%>|<%=SIZE%>|<%=$GREETING%>|<%=picked%>\r\n}\r\n");
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(shown, "Hello");
+    EXPECT_EQ(size, "42");
+    EXPECT_EQ(answer, "Hello|42|42|Hello|43" + CRLF);
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join("; ").toStdString();
+}
+
+// A line whose name cannot be used is dropped on its own: the page's other boxes are built, and their values
+// reach the script.
+TEST_F(WizardPages, ABadNameDropsItsLineOnly)
+{
+    int boxesShown = 0;
+    bool checkShown = true;
+    steps << [&](QWidget &page) {
+        boxesShown = int(page.findChildren<QLineEdit *>().size());
+        checkShown = page.findChild<QCheckBox *>() != nullptr;
+        EXPECT_FALSE(page.findChild<QWidget *>(QStringLiteral("A|B")));
+        type(page, "FIRST", "Ann");
+        type(page, "LAST", "Lee");
+        next(page);
+    };
+    const QString answer = command("RUNSCRIPT:FORM{\r\nForm ?=Names\r\nText Name=first\r\nText Name=a|b\r\n"
+                                   "Text Name=x=y\r\nCheck Name=first\r\nCombo Name=1st,list=a|b\r\n"
+                                   "Text Name=cmdNext\r\nText Name=last\r\nText Name=q.r,modified=T\r\n}\r\n"
+                                   "CODE{\r\n<%=FIRST%>/<%=LAST%>\r\n}\r\n");
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(boxesShown, 2);
+    EXPECT_FALSE(checkShown);
+    EXPECT_EQ(answer, "Ann/Lee" + CRLF);
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join("; ").toStdString();
+}
+
+// A value is looked up by its whole entry: text typed into one box never reads as another box's value.
+TEST_F(WizardPages, TypedTextNeverReadsAsAnotherBox)
+{
+    const QString c6(QChar(6));
+    for (const QString &typed : {QStringLiteral("x.NAME2=evil"), "TEXT.NAME2=evil" + c6, c6 + "TEXT.NAME2=evil"}) {
+        steps << [&](QWidget &page) {
+            type(page, "NAME1", typed);
+            type(page, "NAME2", "real");
+            next(page);
+        };
+        const QString answer = command("RUNSCRIPT:FORM{\r\nForm ?=Forge\r\nText Name=name1\r\nText Name=name2\r\n}\r\n"
+                                       "CODE{\r\n<%=NAME2%>|<%=NAME1%>\r\n}\r\n");
+        EXPECT_TRUE(steps.isEmpty());
+        EXPECT_EQ(answer, "real|" + QString(typed).remove(c6) + CRLF) << typed.toStdString();
+    }
 }
 
 } // namespace
