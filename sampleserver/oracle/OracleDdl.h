@@ -37,6 +37,14 @@ TableDdl ParseAddConstraint(const QString &sql);
 // constraints[0] (type P and no name for DROP PRIMARY KEY).
 TableDdl ParseDropConstraint(const QString &sql);
 
+struct AddColumns {
+    bool matched = false;  // ALTER TABLE … ADD of columns
+    QString owner, table;
+    QStringList definitions;  // each column as written
+};
+// ALTER TABLE [owner.]name ADD [(] column type …[, column type …] [)].
+AddColumns ParseAddColumns(const QString &sql);
+
 struct TriggerHead {
     bool ok = false;
     QString owner, name;  // the trigger's
