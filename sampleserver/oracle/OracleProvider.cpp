@@ -190,7 +190,9 @@ public:
             m_nextCalls.clear();
             // A PL/SQL unit is kept as written; the rest is put into words SQLite runs.
             const bool plsql = oracle::IsPlsqlUnit(statement);
-            QString refused = plsql ? QString() : oracle::GroupingError(statement);
+            QString refused = plsql ? QString() : oracle::RefusedFeature(statement);
+            if (refused.isEmpty() && !plsql)
+                refused = oracle::GroupingError(statement);
             const QString joined = plsql || !refused.isEmpty() ? statement : oracle::RewriteOuterJoins(statement, &refused);
             if (!refused.isEmpty()) {
                 fail(&r, refused);

@@ -909,6 +909,30 @@ QString RewriteOuterJoins(const QString &statement, QString *error)
     return s;
 }
 
+QString RefusedFeature(const QString &statement)
+{
+    const Tokens t(statement);
+    const qsizetype f = t.next(0);
+    QString feature;
+    if (t.isWord(f, L("MERGE")))
+        feature = QStringLiteral("MERGE");
+    for (qsizetype i = f; feature.isEmpty() && i < t.size(); i = t.next(i + 1)) {
+        if (t[i].kind != Token::Word || t.isSymbol(t.previous(i), L(".")))
+            continue;
+        const qsizetype n = t.next(i + 1);
+        if (t.isWord(i, L("CONNECT")) && t.isWord(n, L("BY")))
+            feature = QStringLiteral("CONNECT BY");
+        else if ((t.isWord(i, L("PIVOT")) || t.isWord(i, L("UNPIVOT"))) && t.isSymbol(n, L("(")))
+            feature = t.text(i).toString().toUpper();
+        else if (t.isWord(i, L("INTERVAL")) && n < t.size() && t[n].kind == Token::String)
+            feature = QStringLiteral("INTERVAL");
+        else if (t.isWord(i, L("MATCH_RECOGNIZE")))
+            feature = QStringLiteral("MATCH_RECOGNIZE");
+    }
+    return feature.isEmpty() ? QString()
+                             : QStringLiteral("ORA-00900: invalid SQL statement (%1 is not supported by the embedded server)").arg(feature);
+}
+
 QString GroupingError(const QString &statement)
 {
     if (!statement.contains(QLatin1String("GROUP"), Qt::CaseInsensitive) && !statement.contains(QLatin1Char('(')))

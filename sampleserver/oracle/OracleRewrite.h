@@ -24,6 +24,10 @@ QStringList ColumnHeadings(const QString &statement);
 // beside ANSI joins, two tables in one term).
 QString RewriteOuterJoins(const QString &statement, QString *error);
 
+// The ORA-00900 error naming a feature the embedded server does not take (MERGE, CONNECT BY, PIVOT, UNPIVOT,
+// INTERVAL literals, MATCH_RECOGNIZE); "" when the statement uses none.
+QString RefusedFeature(const QString &statement);
+
 // Oracle's error for a query whose select list names a column that is neither grouped nor aggregated (ORA-00979,
 // or ORA-00937 without GROUP BY); "" otherwise. Only plain columns of the outermost query are checked.
 QString GroupingError(const QString &statement);

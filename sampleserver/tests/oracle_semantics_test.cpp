@@ -11,9 +11,11 @@ protected:
     void SetUp() override
     {
         OracleServer::SetUp();
-        for (const char *t : {"N", "T", "D", "E", "G"})
+        for (const char *t : {"N", "T", "D", "E", "G", "K"})
             conn.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
         conn.Execute(QStringLiteral("DROP TABLE HR.HRONLY"));
+        for (const char *q : {"S1", "S2", "S3", "S4"})
+            conn.Execute(QStringLiteral("DROP SEQUENCE %1").arg(QLatin1String(q)));
     }
 };
 
@@ -265,6 +267,18 @@ TEST_F(OracleSemantics, PlusMarksTheOuterJoinedTable)
     });
 }
 
+TEST_F(OracleSemantics, WhatStaysRefusedIsNamed)
+{
+    expectRefused({
+        {"MERGE INTO T USING DUAL ON (1 = 1) WHEN MATCHED THEN UPDATE SET K = 1", "MERGE is not supported"},
+        {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < 3", "CONNECT BY is not supported"},
+        {"SELECT SYSDATE + INTERVAL '1' DAY FROM DUAL", "INTERVAL is not supported"},
+        {"SELECT * FROM T PIVOT (COUNT(*) FOR K IN (1, 2))", "PIVOT is not supported"},
+    });
+    // The words alone, as names or in strings, are no such use.
+    expectRows({{"SELECT 'CONNECT BY' FROM DUAL", "CONNECT BY"}});
+}
+
 TEST_F(OracleSemantics, DefaultInValuesTakesTheColumnsDefault)
 {
     ok(QStringLiteral("CREATE TABLE T (K NUMBER, V VARCHAR2(3) DEFAULT 'x', W NUMBER DEFAULT 7);\n"
@@ -287,6 +301,22 @@ TEST_F(OracleSemantics, AnotherOwnersTableNeedsItsOwnersName)
     });
     expectRows({{"SELECT COUNT(*) FROM HR.HRONLY", "1"}});
     ok(QStringLiteral("DROP TABLE HR.HRONLY"));
+}
+
+TEST_F(OracleSemantics, DictionaryShowsSequenceBoundsAsDigitsAndKeyIndexes)
+{
+    ok(QStringLiteral("CREATE SEQUENCE S1;\nCREATE SEQUENCE S2 CACHE 5 INCREMENT BY -1;\nCREATE SEQUENCE S3 NOCACHE;\n"
+                      "CREATE TABLE K (A NUMBER CONSTRAINT PK_K PRIMARY KEY, B NUMBER)"));
+    expectRows({
+        {"SELECT SEQUENCE_NAME, MIN_VALUE, MAX_VALUE, CACHE_SIZE FROM USER_SEQUENCES WHERE SEQUENCE_NAME IN ('S1', 'S2', "
+         "'S3') ORDER BY 1",
+         "S1|1|9999999999999999999999999999|20;S2|-999999999999999999999999999|-1|5;S3|1|9999999999999999999999999999|0"},
+        {"SELECT OBJECT_NAME FROM USER_OBJECTS WHERE OBJECT_TYPE = 'INDEX' AND OBJECT_NAME = 'PK_K'", "PK_K"},
+        {"SELECT INDEX_NAME, TABLE_NAME, UNIQUENESS FROM USER_INDEXES WHERE TABLE_NAME = 'K'", "PK_K|K|UNIQUE"},
+    });
+    ok(QStringLiteral("ALTER SEQUENCE S1 CACHE 100"));
+    expectRows({{"SELECT CACHE_SIZE FROM USER_SEQUENCES WHERE SEQUENCE_NAME = 'S1'", "100"}});
+    expectRefused({{"CREATE SEQUENCE S4 CACHE 1", "ORA-04010"}});
 }
 
 TEST_F(OracleSemantics, ColumnHeadingsAreTheExpressionAsTyped)
