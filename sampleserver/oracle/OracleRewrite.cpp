@@ -644,7 +644,8 @@ private:
                 }
                 if (t.isSymbol(j, L(";")))
                     break;
-                static const char *const ends[] = {"LIMIT", "OFFSET", "FETCH", "FOR", "UNION", "INTERSECT", "MINUS", "EXCEPT", "ROWS", "RANGE"};
+                static const char *const ends[] = {"LIMIT", "OFFSET", "FETCH", "FOR", "UNION", "INTERSECT", "MINUS",
+                                                   "EXCEPT", "ROWS", "RANGE", "ORDER", "SELECT", "FROM", "WHERE"};
                 bool end = false;
                 for (const char *w : ends)
                     end = end || t.isWord(j, L(w));

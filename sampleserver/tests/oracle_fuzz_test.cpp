@@ -158,3 +158,34 @@ TEST(OracleFuzz, MutatedScriptsLeaveTheSampleOwnersWhole)
         sqlite3_close(file);
     }
 }
+
+// Long statements of one shape each: every rewrite walks them in time proportional to their length.
+TEST(OracleFuzz, LongStatementsAnswerInTime)
+{
+    const QString name = testsupport::freshOracleSampleServer();
+    if (name.isEmpty())
+        GTEST_SKIP() << "the build has no Oracle sample server";
+    std::unique_ptr<ado::Provider> db = makeOracleProvider(ProgramFolder::path() + QStringLiteral("/Data/") + name);
+    ado::ConnectionParams params;
+    params.userId = QStringLiteral("SALES");
+    ASSERT_EQ(db->open(params), QString());
+    const QStringList statements = {
+        QStringLiteral("SELECT ") + QStringLiteral("1 + ").repeated(25000) + QStringLiteral("1 FROM DUAL"),
+        QStringLiteral("SELECT ") + QStringLiteral("2 * ").repeated(25000) + QStringLiteral("1 FROM DUAL"),
+        QStringLiteral("SELECT 1 FROM DUAL ") + QStringLiteral("ORDER BY 1 ").repeated(10000),
+        QStringLiteral("SELECT 1 FROM DUAL WHERE ") + QStringLiteral("1 = 1(+) AND ").repeated(10000) + QStringLiteral("1 = 1"),
+        QStringLiteral("SELECT ") + QStringLiteral("(").repeated(30000) + QStringLiteral("1") + QStringLiteral(")").repeated(30000) +
+            QStringLiteral(" FROM DUAL"),
+        QStringLiteral("SELECT 1 FROM DUAL MINUS ").repeated(10000) + QStringLiteral("SELECT 1 FROM DUAL"),
+        QStringLiteral("SELECT TO_CHAR(SYSDATE, '") + QStringLiteral("YYYY").repeated(25000) + QStringLiteral("') FROM DUAL"),
+        QStringLiteral("SELECT EXTRACT(YEAR FROM DATE '2024-01-01') ").repeated(3000),
+        QStringLiteral("DELETE ") + QStringLiteral("x").repeated(100000),
+    };
+    for (const QString &sql : statements) {
+        QElapsedTimer timer;
+        timer.start();
+        db->execute(sql, 30);
+        EXPECT_LT(timer.elapsed(), 10000) << sql.left(60).toStdString();
+    }
+    EXPECT_EQ(db->execute(QStringLiteral("SELECT 1 FROM DUAL"), 5).error, QString());
+}
