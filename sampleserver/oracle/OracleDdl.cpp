@@ -389,7 +389,7 @@ TableDdl ParseCreateTable(const QString &sql)
     d.matched = true;
     d.sqliteSql = sql;
     if (!r.symbol(L("(")))
-        return d;  // CREATE TABLE … AS SELECT
+        return d.asSelect = true, d;  // CREATE TABLE … AS SELECT
     QList<QPair<qsizetype, qsizetype>> drop;
     QList<QPair<qsizetype, QString>> insert;
     for (const auto &e : elements(r.t, r.i)) {

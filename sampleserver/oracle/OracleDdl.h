@@ -21,6 +21,7 @@ struct Constraint {
 
 struct TableDdl {
     bool matched = false;  // the statement is a CREATE TABLE or an ALTER TABLE … ADD constraint
+    bool asSelect = false; // CREATE TABLE … AS query
     QString owner;         // "" for the connection's own
     QString table;
     QList<Constraint> constraints;

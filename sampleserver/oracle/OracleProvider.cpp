@@ -425,6 +425,8 @@ private:
         atomically(r, [&] {
             if (create) {
                 QString err = run(oracle::RewriteOwnPrefix(d.sqliteSql, m_owner), {});
+                if (err.isEmpty() && d.asSelect)
+                    err = oracle::RetypeCreatedTable(m_db, schema, d.table, oracle::ViewQuery(oracle::RewriteOwnPrefix(d.sqliteSql, m_owner)));
                 if (err.isEmpty())
                     err = oracle::ApplyStoreRules(m_db, schema, d.owner.isEmpty() ? m_owner : d.owner, d.table);
                 return err.isEmpty() ? m_dictionary->addConstraints(d.owner, d.table, d.constraints, false) : err;

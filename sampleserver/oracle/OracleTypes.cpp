@@ -208,6 +208,61 @@ bool RegisterTypeFunctions(sqlite3 *db)
                                    nullptr) == SQLITE_OK;
 }
 
+QString RetypeCreatedTable(sqlite3 *db, const QString &schema, const QString &table, const QString &query)
+{
+    using embedded::sqlIdent;
+    const QByteArray q = query.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, q.constData(), int(q.size()), &st, nullptr) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return {};  // the table stands as SQLite made it
+    }
+    QStringList declared;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const char *d = sqlite3_column_decltype(st, i);
+        declared << QString::fromUtf8(d ? d : "");
+    }
+    sqlite3_finalize(st);
+    const QString full = sqlIdent(schema) + QLatin1Char('.') + sqlIdent(table);
+    QList<QVariantList> columns;
+    QString err = embedded::Run(db, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid"), {table, schema}, &columns);
+    if (!err.isEmpty() || columns.size() != declared.size())
+        return err;
+    QStringList defs;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString name = columns[i].value(0).toString();
+        QString type = declared[i];
+        if (type.isEmpty() || !(isNumberType(DeclaredType::parse(type).name) || DeclaredType::parse(type).isCharacter() ||
+                                DeclaredType::parse(type).name == QLatin1String("DATE"))) {
+            // Computed: by what its values are.
+            QList<QVariantList> kinds;
+            err = embedded::Run(db, QStringLiteral("SELECT SUM(typeof(%1) IN ('integer', 'real')), SUM(typeof(%1) = 'text'), "
+                                                   "SUM(typeof(%1) = 'text' AND length(%1) = 19 AND %1 GLOB "
+                                                   "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'), "
+                                                   "MAX(length(CAST(%1 AS BLOB))) FROM %2").arg(sqlIdent(name), full),
+                                {}, &kinds);
+            if (!err.isEmpty())
+                return err;
+            const QVariantList k = kinds.value(0);
+            const qint64 numbers = k.value(0).toLongLong(), texts = k.value(1).toLongLong(), dates = k.value(2).toLongLong();
+            type = texts > 0 && dates == texts && numbers == 0 ? QStringLiteral("DATE")
+                 : texts > 0 ? QStringLiteral("VARCHAR2(%1)").arg(qMax<qint64>(1, k.value(3).toLongLong()))
+                 : QStringLiteral("NUMBER");
+        }
+        defs << sqlIdent(name) + QLatin1Char(' ') + type +
+                    (DeclaredType::parse(type).name == QLatin1String("CHAR") ? QStringLiteral(" COLLATE RTRIM") : QString());
+    }
+    const QString made = QStringLiteral("TALVO$RETYPE");
+    err = embedded::Run(db, QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(sqlIdent(schema), sqlIdent(made), defs.join(QStringLiteral(", "))));
+    if (err.isEmpty())
+        err = embedded::Run(db, QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3").arg(sqlIdent(schema), sqlIdent(made), full));
+    if (err.isEmpty())
+        err = embedded::Run(db, QStringLiteral("DROP TABLE %1").arg(full));
+    if (err.isEmpty())
+        err = embedded::Run(db, QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(sqlIdent(schema), sqlIdent(made), sqlIdent(table)));
+    return err;
+}
+
 QString ApplyStoreRules(sqlite3 *db, const QString &schema, const QString &owner, const QString &table)
 {
     using embedded::sqlIdent;

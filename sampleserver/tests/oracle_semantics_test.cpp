@@ -319,6 +319,22 @@ TEST_F(OracleSemantics, DictionaryShowsSequenceBoundsAsDigitsAndKeyIndexes)
     expectRefused({{"CREATE SEQUENCE S4 CACHE 1", "ORA-04010"}});
 }
 
+TEST_F(OracleSemantics, CreateTableAsSelectGivesOracleTypes)
+{
+    ok(QStringLiteral("CREATE TABLE E (ENAME VARCHAR2(10), SAL NUMBER(7,2), HIRED DATE);\n"
+                      "INSERT INTO E VALUES ('Ann', 100.5, DATE '2024-01-02');\n"
+                      "CREATE TABLE G AS SELECT ENAME, SAL, HIRED, SAL * 2 AS DOUBLED, 'abc' || ENAME AS LABEL, HIRED + 1 AS NEXT_DAY FROM E"));
+    expectRows({
+        {"SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE FROM USER_TAB_COLUMNS WHERE TABLE_NAME = "
+         "'G' ORDER BY COLUMN_ID",
+         "ENAME|VARCHAR2|10|NULL|NULL;SAL|NUMBER|22|7|2;HIRED|DATE|7|NULL|NULL;DOUBLED|NUMBER|22|NULL|NULL;"
+         "LABEL|VARCHAR2|6|NULL|NULL;NEXT_DAY|DATE|7|NULL|NULL"},
+        {"SELECT ENAME, SAL, DOUBLED, LABEL, TO_CHAR(NEXT_DAY, 'YYYY-MM-DD') FROM G", "Ann|100.5|201|abcAnn|2024-01-03"},
+    });
+    // The new table keeps its types' rules.
+    expectRefused({{"INSERT INTO G (ENAME) VALUES ('far too long a name')", "ORA-12899"}});
+}
+
 TEST_F(OracleSemantics, ColumnHeadingsAreTheExpressionAsTyped)
 {
     ok(QStringLiteral("CREATE TABLE E (ENAME VARCHAR2(10), SAL NUMBER, COMM NUMBER)"));
