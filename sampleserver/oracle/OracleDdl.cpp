@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace oracle {
 
@@ -218,16 +219,45 @@ void element(Reader &r, qsizetype end, QList<Constraint> *out, QList<QPair<qsize
     }
 }
 
-QString without(const Tokens &t, const QList<QPair<qsizetype, qsizetype>> &drop)
+// The text without the token ranges of drop, with the texts of insert put before their tokens.
+QString without(const Tokens &t, QList<QPair<qsizetype, qsizetype>> drop, const QList<QPair<qsizetype, QString>> &insert = {})
 {
+    std::sort(drop.begin(), drop.end());
     QString out;
     qsizetype from = 0;
+    qsizetype k = 0;
+    auto upTo = [&](qsizetype end) {
+        for (; k < insert.size() && insert[k].first <= end; ++k) {
+            if (insert[k].first < from)
+                continue;
+            out += t.span(from, insert[k].first);
+            out += insert[k].second;
+            from = insert[k].first;
+        }
+        out += t.span(from, qMax(from, end));
+        from = qMax(from, end);
+    };
     for (const auto &d : drop) {
-        out += t.span(from, d.first);
-        from = d.second;
+        upTo(d.first);
+        from = qMax(from, d.second);
     }
-    out += t.span(from, t.size());
+    upTo(t.size());
     return out;
+}
+
+// The place after a CHAR(n) column's type, where SQLite is told to compare it blank-padded as Oracle does; -1
+// for any other element.
+qsizetype charTypeEnd(const Tokens &t, qsizetype first, qsizetype end)
+{
+    static const char *const constraintWords[] = {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"};
+    for (const char *w : constraintWords)
+        if (t.isWord(first, L(w)))
+            return -1;
+    const qsizetype type = t.next(first + 1);
+    if (type >= end || !(t.isWord(type, L("CHAR")) || t.isWord(type, L("NCHAR"))))
+        return -1;
+    const qsizetype open = t.next(type + 1);
+    return open < end && t.isSymbol(open, L("(")) ? t.closing(open) + 1 : type + 1;
 }
 
 // ALTER TABLE [owner.]name, leaving r after the name; false for any other statement.
@@ -359,15 +389,19 @@ TableDdl ParseCreateTable(const QString &sql)
     d.matched = true;
     d.sqliteSql = sql;
     if (!r.symbol(L("(")))
-        return d;  // CREATE TABLE … AS SELECT
+        return d.asSelect = true, d;  // CREATE TABLE … AS SELECT
     QList<QPair<qsizetype, qsizetype>> drop;
+    QList<QPair<qsizetype, QString>> insert;
     for (const auto &e : elements(r.t, r.i)) {
         Reader el = r;
         el.i = el.t.next(e.first);
+        const qsizetype charEnd = charTypeEnd(r.t, el.i, e.second);
+        if (charEnd >= 0 && charEnd <= e.second)
+            insert.append({charEnd, QStringLiteral(" COLLATE RTRIM")});
         element(el, e.second, &d.constraints, &drop);
     }
-    if (!drop.isEmpty())
-        d.sqliteSql = without(r.t, drop);
+    if (!drop.isEmpty() || !insert.isEmpty())
+        d.sqliteSql = without(r.t, drop, insert);
     return d;
 }
 
@@ -419,6 +453,38 @@ TableDdl ParseDropConstraint(const QString &sql)
     d.constraints << c;
     d.matched = true;
     return d;
+}
+
+AddColumns ParseAddColumns(const QString &sql)
+{
+    AddColumns a;
+    Reader r(sql);
+    TableDdl d;
+    if (!alterTable(r, &d) || !r.take(L("ADD")))
+        return a;
+    QList<QPair<qsizetype, qsizetype>> list;
+    if (r.symbol(L("("))) {
+        if (r.t.next(r.t.closing(r.i) + 1) < r.t.size())
+            return a;
+        list = elements(r.t, r.i);
+    } else {
+        list = {{r.i, r.t.size()}};
+    }
+    for (const auto &e : list) {
+        const qsizetype first = r.t.next(e.first);
+        if (first >= e.second || r.t.isWord(first, L("CONSTRAINT")) || r.t.isWord(first, L("PRIMARY")) ||
+            r.t.isWord(first, L("UNIQUE")) || r.t.isWord(first, L("FOREIGN")) || r.t.isWord(first, L("CHECK")) ||
+            r.t.isWord(first, L("COLUMN")))
+            return a;
+        const qsizetype charEnd = charTypeEnd(r.t, first, e.second);
+        a.definitions << (charEnd >= 0 && charEnd <= e.second
+                              ? r.t.span(first, charEnd).toString() + QStringLiteral(" COLLATE RTRIM") + r.t.span(charEnd, e.second).toString()
+                              : r.t.span(first, e.second).toString()).trimmed();
+    }
+    a.owner = d.owner;
+    a.table = d.table;
+    a.matched = true;
+    return a;
 }
 
 TriggerHead ParseTriggerHead(const QString &unit)

@@ -21,6 +21,7 @@ struct Constraint {
 
 struct TableDdl {
     bool matched = false;  // the statement is a CREATE TABLE or an ALTER TABLE … ADD constraint
+    bool asSelect = false; // CREATE TABLE … AS query
     QString owner;         // "" for the connection's own
     QString table;
     QList<Constraint> constraints;
@@ -36,6 +37,14 @@ TableDdl ParseAddConstraint(const QString &sql);
 // ALTER TABLE [owner.]name DROP CONSTRAINT n | DROP PRIMARY KEY; matched with the constraint's name in
 // constraints[0] (type P and no name for DROP PRIMARY KEY).
 TableDdl ParseDropConstraint(const QString &sql);
+
+struct AddColumns {
+    bool matched = false;  // ALTER TABLE … ADD of columns
+    QString owner, table;
+    QStringList definitions;  // each column as written
+};
+// ALTER TABLE [owner.]name ADD [(] column type …[, column type …] [)].
+AddColumns ParseAddColumns(const QString &sql);
 
 struct TriggerHead {
     bool ok = false;

@@ -84,7 +84,8 @@ QString Dictionary::setUp()
 
 QStringList Dictionary::views() const
 {
-    QStringList users, tables, columns, views, sequences, objects, source, constraints, consColumns, triggers, arguments;
+    QStringList users, tables, columns, views, sequences, objects, source, constraints, consColumns, triggers, arguments,
+        indexes;
     for (qsizetype i = 0; i < m_owners.size(); ++i) {
         const QString o = embedded::sqlString(m_owners[i]);
         const QString &schema = m_schemas[i];
@@ -110,8 +111,16 @@ QStringList Dictionary::views() const
         objects << QStringLiteral("SELECT %1 AS OWNER, name AS OBJECT_NAME, upper(type) AS OBJECT_TYPE, 'VALID' AS "
                                   "STATUS FROM %2 WHERE type IN ('table', 'view', 'trigger', 'index') AND name NOT "
                                   "LIKE 'sqlite\\_%%' ESCAPE '\\' AND name NOT LIKE 'TALVO$%%' AND name <> 'DUAL' UNION ALL SELECT %1, SEQUENCE_NAME, "
-                                  "'SEQUENCE', 'VALID' FROM %3 UNION ALL SELECT DISTINCT %1, NAME, TYPE, 'VALID' FROM %4")
-                       .arg(o, m, seq, src);
+                                  "'SEQUENCE', 'VALID' FROM %3 UNION ALL SELECT DISTINCT %1, NAME, TYPE, 'VALID' FROM %4 UNION ALL "
+                                  "SELECT %1, INDEX_NAME, 'INDEX', 'VALID' FROM %5 WHERE INDEX_NAME IS NOT NULL")
+                       .arg(o, m, seq, src, table(schema, kConstraints));
+        // A key's index is named as its constraint, as Oracle names the index it makes for it.
+        indexes << QStringLiteral("SELECT %1 AS OWNER, INDEX_NAME, 'NORMAL' AS INDEX_TYPE, %1 AS TABLE_OWNER, TABLE_NAME, "
+                                  "'TABLE' AS TABLE_TYPE, 'UNIQUE' AS UNIQUENESS, 'VALID' AS STATUS FROM %2 WHERE INDEX_NAME IS "
+                                  "NOT NULL UNION ALL SELECT %1, i.name, 'NORMAL', %1, i.tbl_name, 'TABLE', CASE WHEN i.sql LIKE "
+                                  "'CREATE UNIQUE%%' THEN 'UNIQUE' ELSE 'NONUNIQUE' END, 'VALID' FROM %3 i WHERE i.type = 'index' "
+                                  "AND i.sql IS NOT NULL AND i.name NOT LIKE 'TALVO$%%'")
+                       .arg(o, table(schema, kConstraints), m);
         constraints << QStringLiteral("SELECT %1 AS OWNER, CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME, SEARCH_CONDITION, "
                                       "R_OWNER, R_CONSTRAINT_NAME, DELETE_RULE, 'ENABLED' AS STATUS, "
                                       "'NOT DEFERRABLE' AS \"DEFERRABLE\", 'IMMEDIATE' AS \"DEFERRED\", 'VALIDATED' AS VALIDATED, GENERATED, INDEX_NAME "
@@ -143,6 +152,7 @@ QStringList Dictionary::views() const
         {"CONS_COLUMNS", consColumns.join(union_), "OWNER"},
         {"TRIGGERS", triggers.join(union_), "OWNER"},
         {"ARGUMENTS", arguments.join(union_), "OWNER"},
+        {"INDEXES", indexes.join(union_), "OWNER"},
         // Units are kept as written and never compiled, so every one is valid and none has errors.
         {"ERRORS", QStringLiteral("SELECT NULL AS OWNER, NULL AS NAME, NULL AS TYPE, NULL AS SEQUENCE, NULL AS LINE, "
                                   "NULL AS POSITION, NULL AS TEXT, NULL AS ATTRIBUTE, NULL AS MESSAGE_NUMBER WHERE 0"),

@@ -1,4 +1,6 @@
 #include "sampleserver/oracle/OracleFunctions.h"
+#include "sampleserver/oracle/OracleFormats.h"
+#include "sampleserver/oracle/OracleValues.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -80,163 +82,30 @@ void resultError(sqlite3_context *ctx, const QString &text)
     sqlite3_result_error(ctx, t.constData(), int(t.size()));
 }
 
-// One element of a date format: its Oracle name and its width in TO_DATE input (0: letters, read as a word).
-struct DateElement {
-    const char *name;
-    int digits;
-};
-// Longest names first, so that HH24 is not read as HH then 24.
-constexpr DateElement kElements[] = {{"YYYY", 4}, {"MONTH", 0}, {"HH24", 2}, {"HH12", 2}, {"MON", 0}, {"DAY", 0},
-                                     {"YY", 2},   {"MM", 2},     {"DD", 2},   {"HH", 2},   {"MI", 2},  {"SS", 2},
-                                     {"DY", 0}};
-
-const DateElement *elementAt(QStringView format, qsizetype i)
-{
-    for (const DateElement &e : kElements)
-        if (format.sliced(i).startsWith(QLatin1String(e.name), Qt::CaseInsensitive))
-            return &e;
-    return nullptr;
-}
-
-bool isLiteral(QChar c) { return !c.isLetterOrNumber() && c != QLatin1Char('"'); }
-
-// TO_CHAR of a date with an Oracle format; false for an element it does not know.
-bool formatDate(const QDateTime &when, QStringView format, QString *out)
-{
-    const QLocale c = QLocale::c();
-    for (qsizetype i = 0; i < format.size();) {
-        if (format[i] == QLatin1Char('"')) {
-            const qsizetype end = format.indexOf(QLatin1Char('"'), i + 1);
-            *out += format.sliced(i + 1, (end < 0 ? format.size() : end) - i - 1);
-            i = end < 0 ? format.size() : end + 1;
-            continue;
-        }
-        if (isLiteral(format[i])) {
-            *out += format[i++];
-            continue;
-        }
-        const DateElement *e = elementAt(format, i);
-        if (!e)
-            return false;
-        const QString name = QLatin1String(e->name);
-        const QDate d = when.date();
-        const QTime t = when.time();
-        auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-        if (name == QLatin1String("YYYY"))
-            *out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
-        else if (name == QLatin1String("YY"))
-            *out += two(d.year() % 100);
-        else if (name == QLatin1String("MM"))
-            *out += two(d.month());
-        else if (name == QLatin1String("DD"))
-            *out += two(d.day());
-        else if (name == QLatin1String("HH24"))
-            *out += two(t.hour());
-        else if (name == QLatin1String("HH") || name == QLatin1String("HH12"))
-            *out += two(t.hour() % 12 == 0 ? 12 : t.hour() % 12);
-        else if (name == QLatin1String("MI"))
-            *out += two(t.minute());
-        else if (name == QLatin1String("SS"))
-            *out += two(t.second());
-        else if (name == QLatin1String("MON"))
-            *out += c.monthName(d.month(), QLocale::ShortFormat).toUpper();
-        else if (name == QLatin1String("MONTH"))
-            *out += c.monthName(d.month()).toUpper().leftJustified(9);
-        else if (name == QLatin1String("DY"))
-            *out += c.dayName(d.dayOfWeek(), QLocale::ShortFormat).toUpper();
-        else
-            *out += c.dayName(d.dayOfWeek()).toUpper().leftJustified(9);
-        i += name.size();
-    }
-    return true;
-}
-
-// TO_DATE of text with an Oracle format (numbers and MON); an invalid QDateTime when the text does not fit.
-QDateTime parseDate(QStringView text, QStringView format)
-{
-    int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-    bool twelve = false;
-    qsizetype p = 0;
-    for (qsizetype i = 0; i < format.size();) {
-        if (isLiteral(format[i])) {
-            if (p >= text.size() || text[p] != format[i])
-                return {};
-            ++p;
-            ++i;
-            continue;
-        }
-        const DateElement *e = elementAt(format, i);
-        if (!e)
-            return {};
-        const QString name = QLatin1String(e->name);
-        i += name.size();
-        if (name == QLatin1String("MON")) {
-            const QStringView word = text.sliced(p).left(3);
-            month = 0;
-            for (int m = 1; m <= 12; ++m)
-                if (word.compare(QLocale::c().monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
-                    month = m;
-            if (month == 0)
-                return {};
-            p += 3;
-            continue;
-        }
-        if (e->digits == 0)
-            return {};
-        qsizetype q = p;
-        while (q < text.size() && q - p < e->digits && text[q].isDigit())
-            ++q;
-        if (q == p)
-            return {};
-        const int v = text.sliced(p, q - p).toInt();
-        p = q;
-        if (name == QLatin1String("YYYY"))
-            year = v;
-        else if (name == QLatin1String("YY"))
-            year = 2000 + v;
-        else if (name == QLatin1String("MM"))
-            month = v;
-        else if (name == QLatin1String("DD"))
-            day = v;
-        else if (name == QLatin1String("HH24"))
-            hour = v;
-        else if (name == QLatin1String("HH") || name == QLatin1String("HH12"))
-            hour = v, twelve = true;
-        else if (name == QLatin1String("MI"))
-            minute = v;
-        else if (name == QLatin1String("SS"))
-            second = v;
-    }
-    if (p != text.size())
-        return {};
-    if (twelve && (hour < 1 || hour > 12))
-        return {};
-    const QDateTime when(QDate(year, month, day), QTime(hour, minute, second));
-    return when.isValid() ? when : QDateTime();
-}
-
-constexpr auto kStored = "yyyy-MM-dd HH:mm:ss";
-
+// TO_CHAR(date [, format]), TO_CHAR(number [, format]), TO_CHAR(text).
 void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    if (isNull(argv[0])) {
+    if (isOracleNull(argv[0]) || (argc > 1 && isOracleNull(argv[1]))) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (argc == 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
-        resultText(ctx, valueText(argv[0]));
-        return;
+    QString out, error;
+    QDateTime when;
+    embedded::Decimal n;
+    if (DateOf(argv[0], &when)) {
+        if (!FormatDate(when, argc > 1 ? valueText(argv[1]) : QStringLiteral("DD-MON-RR"), &out, &error))
+            return resultError(ctx, error);
+        return resultText(ctx, out);
     }
-    const QDateTime when = QDateTime::fromString(valueText(argv[0]), QLatin1String(kStored));
-    if (!when.isValid()) {
-        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
-        return;
+    const int type = sqlite3_value_type(argv[0]);
+    if (argc == 1) {
+        const QString number = NumberValueText(argv[0]);
+        return resultText(ctx, number.isEmpty() ? valueText(argv[0]) : number);
     }
-    QString out;
-    if (!formatDate(when, valueText(argv[1]), &out)) {
-        resultError(ctx, QStringLiteral("ORA-01821: date format not recognized"));
-        return;
-    }
+    if ((type != SQLITE_INTEGER && type != SQLITE_FLOAT && type != SQLITE_TEXT) || !NumberOf(argv[0], &n))
+        return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    if (!FormatNumber(n, valueText(argv[1]), &out, &error))
+        return resultError(ctx, error);
     resultText(ctx, out);
 }
 
@@ -246,13 +115,14 @@ void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString format = argc > 1 ? valueText(argv[1]) : QStringLiteral("DD-MON-YY");
-    const QDateTime when = parseDate(valueText(argv[0]), format);
-    if (!when.isValid()) {
-        resultError(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
-        return;
-    }
-    resultText(ctx, when.toString(QLatin1String(kStored)));
+    QDateTime when;
+    if (argc == 1 && DateOf(argv[0], &when))
+        return sqlite3_result_value(ctx, argv[0]);
+    QString error;
+    const QString format = argc > 1 ? valueText(argv[1]) : QStringLiteral("DD-MON-RR");
+    if (!ParseDate(valueText(argv[0]).trimmed(), format, &when, &error))
+        return resultError(ctx, error);
+    resultText(ctx, DateText(when));
 }
 
 void toNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -261,28 +131,25 @@ void toNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString text = valueText(argv[0]).trimmed();
-    bool ok = false;
-    const qlonglong whole = text.toLongLong(&ok);
-    if (ok) {
-        sqlite3_result_int64(ctx, whole);
-        return;
-    }
-    const double real = text.toDouble(&ok);
-    if (!ok) {
-        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
-        return;
-    }
-    sqlite3_result_double(ctx, real);
+    embedded::Decimal n;
+    if (!NumberOf(argv[0], &n))
+        return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    ResultNumber(ctx, n);
 }
 
 // a || b || …: NULL counts as the empty string; when all are empty the result is NULL.
 void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     QByteArray out;
-    for (int i = 0; i < argc; ++i)
-        if (!isNull(argv[i]))
+    for (int i = 0; i < argc; ++i) {
+        if (isNull(argv[i]))
+            continue;
+        const int type = sqlite3_value_type(argv[i]);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            out.append(NumberValueText(argv[i]).toUtf8());  // 0.5 joins as .5
+        else
             out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+    }
     if (out.isEmpty())
         sqlite3_result_null(ctx);
     else
@@ -354,10 +221,213 @@ void trim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // The stored date a value holds; invalid when it holds none.
 QDateTime storedDate(sqlite3_value *v)
 {
-    return sqlite3_value_type(v) == SQLITE_TEXT ? QDateTime::fromString(valueText(v), QLatin1String(kStored)) : QDateTime();
+    QDateTime when;
+    return DateOf(v, &when) ? when : QDateTime();
 }
 
-void resultDate(sqlite3_context *ctx, const QDateTime &when) { resultText(ctx, when.toString(QLatin1String(kStored))); }
+void resultDate(sqlite3_context *ctx, const QDateTime &when) { resultText(ctx, DateText(when)); }
+
+// GREATEST and LEAST: NULL when any argument is; numbers compare as numbers, dates as dates, the rest as text,
+// by the type of the first argument.
+template <bool Greatest>
+void extreme(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc < 1)
+        return resultError(ctx, QStringLiteral("ORA-00938: not enough arguments for function"));
+    for (int i = 0; i < argc; ++i)
+        if (isOracleNull(argv[i]))
+            return sqlite3_result_null(ctx);
+    const int type = sqlite3_value_type(argv[0]);
+    const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    int best = 0;
+    embedded::Decimal bestNumber, n;
+    if (numeric)
+        NumberOf(argv[0], &bestNumber);
+    for (int i = 1; i < argc; ++i) {
+        int cmp = 0;
+        if (numeric) {
+            if (!NumberOf(argv[i], &n))
+                return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+            cmp = n.compare(bestNumber);
+        } else {
+            cmp = valueText(argv[i]).compare(valueText(argv[best]));
+        }
+        if (Greatest ? cmp > 0 : cmp < 0) {
+            best = i;
+            bestNumber = n;
+        }
+    }
+    if (numeric)
+        return ResultNumber(ctx, bestNumber);
+    sqlite3_result_value(ctx, argv[best]);
+}
+
+// LAST_DAY(d): the last day of d's month, at d's time.
+void lastDay(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const QDateTime when = storedDate(argv[0]);
+    if (!when.isValid())
+        return resultError(ctx, QStringLiteral("ORA-01858: a non-numeric character was found where a numeric was expected"));
+    const QDate d = when.date();
+    resultDate(ctx, QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), when.time(), Qt::UTC));
+}
+
+// NEXT_DAY(d, 'MONDAY'): the first such weekday after d, at d's time.
+void nextDay(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0]) || isOracleNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const QDateTime when = storedDate(argv[0]);
+    if (!when.isValid())
+        return resultError(ctx, QStringLiteral("ORA-01858: a non-numeric character was found where a numeric was expected"));
+    const QString name = valueText(argv[1]).trimmed();
+    int weekday = 0;
+    for (int k = 1; k <= 7 && name.size() >= 2; ++k)
+        if (QLocale::c().dayName(k).startsWith(name, Qt::CaseInsensitive))
+            weekday = k;
+    if (weekday == 0)
+        return resultError(ctx, QStringLiteral("ORA-01846: not a valid day of the week"));
+    int ahead = (weekday - when.date().dayOfWeek() + 7) % 7;
+    resultDate(ctx, when.addDays(ahead == 0 ? 7 : ahead));
+}
+
+// EXTRACT(part FROM d), written by the rewrite as ORA$EXTRACT('part', d).
+void extract(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const QDateTime when = storedDate(argv[1]);
+    if (!when.isValid())
+        return resultError(ctx, QStringLiteral("ORA-30076: invalid extract field for extract source"));
+    const QString part = valueText(argv[0]).toUpper();
+    const QDate d = when.date();
+    const QTime t = when.time();
+    const int v = part == QLatin1String("YEAR") ? d.year() : part == QLatin1String("MONTH") ? d.month()
+                : part == QLatin1String("DAY") ? d.day() : part == QLatin1String("HOUR") ? t.hour()
+                : part == QLatin1String("MINUTE") ? t.minute() : part == QLatin1String("SECOND") ? t.second() : -1;
+    if (v < 0)
+        return resultError(ctx, QStringLiteral("ORA-30076: invalid extract field for extract source"));
+    sqlite3_result_int(ctx, v);
+}
+
+// A whole-number argument; false when it is no number.
+bool intArg(sqlite3_value *v, qint64 *out)
+{
+    embedded::Decimal d;
+    if (!NumberOf(v, &d))
+        return false;
+    d.rescale(0, true);
+    return d.toInt64(out);
+}
+
+// INSTR(s, search [, position [, occurrence]]): where the occurrence-th match starts, 1-based; a negative position
+// searches backward from that far from the end; 0 when there is none.
+void instr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (isOracleNull(argv[i]))
+            return sqlite3_result_null(ctx);
+    const QString s = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? valueText(argv[0]) : NumberValueText(argv[0]);
+    const QString search = valueText(argv[1]);
+    qint64 position = 1, occurrence = 1;
+    if ((argc > 2 && !intArg(argv[2], &position)) || (argc > 3 && !intArg(argv[3], &occurrence)))
+        return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    if (position == 0)
+        return sqlite3_result_int(ctx, 0);
+    if (occurrence < 1)
+        return resultError(ctx, QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+    qsizetype at = -1;
+    if (position > 0) {
+        qsizetype from = position - 1;
+        for (qint64 k = 0; k < occurrence && from <= s.size(); ++k) {
+            at = s.indexOf(search, from);
+            if (at < 0)
+                break;
+            from = at + 1;
+        }
+    } else {
+        qsizetype from = s.size() + position;
+        for (qint64 k = 0; k < occurrence && from >= 0; ++k) {
+            at = s.lastIndexOf(search, from);
+            if (at < 0)
+                break;
+            from = at - 1;
+        }
+    }
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+// LPAD and RPAD(s, n [, pad]): s cut or padded (with blanks by default) to n characters.
+template <bool Left>
+void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (isOracleNull(argv[i]))
+            return sqlite3_result_null(ctx);
+    QString s = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? valueText(argv[0]) : NumberValueText(argv[0]);
+    qint64 n = 0;
+    if (!intArg(argv[1], &n))
+        return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    n = qMin<qint64>(n, 32767);
+    if (n < 1)
+        return sqlite3_result_null(ctx);
+    const QString with = argc > 2 ? valueText(argv[2]) : QStringLiteral(" ");
+    if (s.size() >= n)
+        return resultText(ctx, s.left(n));
+    QString fill;
+    while (fill.size() < n - s.size())
+        fill += with;
+    fill.truncate(n - s.size());
+    resultText(ctx, Left ? fill + s : s + fill);
+}
+
+// TRANSLATE(s, from, to): each character of from becomes the one at its place in to, or goes when to is shorter.
+void translate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    for (int i = 0; i < 3; ++i)
+        if (isOracleNull(argv[i]))
+            return sqlite3_result_null(ctx);
+    const QString s = valueText(argv[0]), from = valueText(argv[1]), to = valueText(argv[2]);
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        const qsizetype k = from.indexOf(c);
+        if (k < 0)
+            out += c;
+        else if (k < to.size())
+            out += to[k];
+    }
+    resultOracleText(ctx, out);
+}
+
+// A DATE or TIMESTAMP literal that names no date.
+void badDate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultError(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
+}
+
+// CHR(n): the character of code n.
+void chr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    qint64 n = 0;
+    if (!intArg(argv[0], &n) || n < 0 || n > 0x10FFFF)
+        return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    const char32_t c = char32_t(n);
+    resultText(ctx, QString::fromUcs4(&c, 1));
+}
+
+// ASCII(s): the code of the first character.
+void ascii(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isOracleNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const QString s = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? valueText(argv[0]) : NumberValueText(argv[0]);
+    sqlite3_result_int64(ctx, s.toUcs4().value(0));
+}
 
 bool isLastDay(QDate d) { return d.day() == d.daysInMonth(); }
 
@@ -400,51 +470,6 @@ void monthsBetween(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const double seconds = (a.date().day() - b.date().day()) * 86400.0 + b.time().secsTo(a.time());
     sqlite3_result_double(ctx, months + seconds / (31 * 86400.0));
-}
-
-// TRUNC(date [, format]) to the day, or to the month, year, hour or minute the format names; TRUNC(n [, places])
-// of a number toward zero.
-void truncate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (isOracleNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QDateTime when = storedDate(argv[0]);
-    if (when.isValid()) {
-        const QString f = argc > 1 ? valueText(argv[1]).trimmed().toUpper() : QStringLiteral("DD");
-        const QDate d = when.date();
-        const QTime t = when.time();
-        if (f == QLatin1String("DD") || f == QLatin1String("DDD") || f == QLatin1String("J"))
-            resultDate(ctx, QDateTime(d, QTime(0, 0)));
-        else if (f == QLatin1String("MM") || f == QLatin1String("MON") || f == QLatin1String("MONTH"))
-            resultDate(ctx, QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0)));
-        else if (QStringList({"YYYY", "YYY", "YY", "Y", "YEAR", "SYYYY"}).contains(f))
-            resultDate(ctx, QDateTime(QDate(d.year(), 1, 1), QTime(0, 0)));
-        else if (f == QLatin1String("HH") || f == QLatin1String("HH24") || f == QLatin1String("HH12"))
-            resultDate(ctx, QDateTime(d, QTime(t.hour(), 0)));
-        else if (f == QLatin1String("MI"))
-            resultDate(ctx, QDateTime(d, QTime(t.hour(), t.minute())));
-        else
-            resultError(ctx, QStringLiteral("ORA-01821: date format not recognized"));
-        return;
-    }
-    const int type = sqlite3_value_numeric_type(argv[0]);
-    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
-        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
-        return;
-    }
-    const int places = argc > 1 ? int(qBound(qint64(-30), qint64(sqlite3_value_int64(argv[1])), qint64(30))) : 0;
-    if (type == SQLITE_INTEGER && places >= 0) {
-        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-        return;
-    }
-    const double scale = std::pow(10.0, places);
-    const double cut = std::trunc(sqlite3_value_double(argv[0]) * scale) / scale;
-    if (places <= 0 && std::abs(cut) < 9e15)
-        sqlite3_result_int64(ctx, qint64(cut));
-    else
-        sqlite3_result_double(ctx, cut);
 }
 
 // UPPER and LOWER of every alphabet, not only of ASCII letters as SQLite's own; one letter gives one letter, so
@@ -542,11 +567,26 @@ bool RegisterFunctions(sqlite3 *db)
            sqlite3_create_function(db, "RTRIM", 2, flags, nullptr, trim<false, true>, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "ADD_MONTHS", 2, flags, nullptr, addMonths, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "MONTHS_BETWEEN", 2, flags, nullptr, monthsBetween, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "TRUNC", 1, flags, nullptr, truncate, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "TRUNC", 2, flags, nullptr, truncate, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "UPPER", 1, flags, nullptr, mapCase<QChar::toUpper>, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "LOWER", 1, flags, nullptr, mapCase<QChar::toLower>, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "INITCAP", 1, flags, nullptr, initcap, nullptr, nullptr) == SQLITE_OK;
+           sqlite3_create_function(db, "INITCAP", 1, flags, nullptr, initcap, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "GREATEST", -1, flags, nullptr, extreme<true>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "LEAST", -1, flags, nullptr, extreme<false>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "LAST_DAY", 1, flags, nullptr, lastDay, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "NEXT_DAY", 2, flags, nullptr, nextDay, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "ORA$EXTRACT", 2, flags, nullptr, extract, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "INSTR", 2, flags, nullptr, instr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "INSTR", 3, flags, nullptr, instr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "INSTR", 4, flags, nullptr, instr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "LPAD", 2, flags, nullptr, pad<true>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "LPAD", 3, flags, nullptr, pad<true>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "RPAD", 2, flags, nullptr, pad<false>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "RPAD", 3, flags, nullptr, pad<false>, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "TRANSLATE", 3, flags, nullptr, translate, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "CONCAT", 2, flags, nullptr, concat, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "CHR", 1, flags, nullptr, chr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "ASCII", 1, flags, nullptr, ascii, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "ORA$BAD_DATE", 1, flags, nullptr, badDate, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool RegisterRownum(sqlite3 *db, RownumCounters *c)

@@ -3,10 +3,12 @@
 #include "sampleserver/oracle/OracleDictionary.h"
 #include "sampleserver/oracle/OracleErrors.h"
 #include "sampleserver/oracle/OracleFunctions.h"
+#include "sampleserver/oracle/OracleNames.h"
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleText.h"
 #include "sampleserver/oracle/OracleTypes.h"
+#include "sampleserver/oracle/OracleValues.h"
 #include "sampleserver/core/SqlQuote.h"
 #include "sampleserver/core/SqliteRun.h"
 
@@ -120,7 +122,9 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_busy_timeout(m_db, 5000);
-        if (!oracle::RegisterFunctions(m_db) || !oracle::RegisterTypeFunctions(m_db) ||
+        // LIKE tells capitals from small letters, as Oracle's does.
+        sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+        if (!oracle::RegisterFunctions(m_db) || !oracle::RegisterValueFunctions(m_db) || !oracle::RegisterTypeFunctions(m_db) ||
             !oracle::RegisterRownum(m_db, &m_rownum) ||
             sqlite3_create_function(m_db, "NEXTVAL", 3, SQLITE_UTF8, this, &OracleProvider::nextval, nullptr,
                                     nullptr) != SQLITE_OK ||
@@ -149,6 +153,7 @@ public:
             }
         }
         m_owner = owners[own];
+        m_names.install(m_db);
         QStringList schemas = owners;
         schemas[own] = QStringLiteral("main");
         // Every owner has its DUAL and engine tables; the dictionary views are temporary, found from all.
@@ -184,7 +189,16 @@ public:
             m_rownum.taken.clear();
             m_nextCalls.clear();
             // A PL/SQL unit is kept as written; the rest is put into words SQLite runs.
-            const QString sql = oracle::IsPlsqlUnit(statement) ? statement : rewrite(statement);
+            const bool plsql = oracle::IsPlsqlUnit(statement);
+            QString refused = plsql ? QString() : oracle::RefusedFeature(statement);
+            if (refused.isEmpty() && !plsql)
+                refused = oracle::GroupingError(statement);
+            const QString joined = plsql || !refused.isEmpty() ? statement : oracle::RewriteOuterJoins(statement, &refused);
+            if (!refused.isEmpty()) {
+                fail(&r, refused);
+                break;
+            }
+            const QString sql = plsql ? statement : rewrite(joined);
             m_original = statement;
             if (!runStatement(sql, &r))
                 break;  // what ran before stays; the failing statement changed nothing
@@ -204,7 +218,8 @@ private:
         // Block numbers from a random start, so that the blocks of stored views and of the statement differ.
         const quint32 firstBlock = QRandomGenerator::global()->bounded(1u << 30);
         return oracle::RewriteStatement(oracle::RewriteRownum(
-            oracle::RewriteConcat(oracle::RewriteEmptyStrings(oracle::RewriteBareNames(statement))), firstBlock));
+            oracle::RewriteConcat(oracle::RewriteClauses(oracle::RewriteEmptyStrings(oracle::RewriteBareNames(statement)))),
+            firstBlock));
     }
 
     // The schema an owner's objects live in on this connection; "" for no such owner.
@@ -382,6 +397,9 @@ private:
     // any other statement.
     bool tableStatement(const QString &sql, ado::ExecResult *r)
     {
+        const oracle::AddColumns columns = oracle::ParseAddColumns(sql);
+        if (columns.matched)
+            return addColumns(columns, r);
         oracle::TableDdl d = oracle::ParseCreateTable(sql);
         const bool create = d.matched;
         bool add = false;
@@ -395,12 +413,22 @@ private:
             return false;
         if (!d.error.isEmpty())
             return !fail(r, d.error);
+        // The dictionary keeps a check's condition as it was written, not as SQLite runs it.
+        const oracle::TableDdl written = create ? oracle::ParseCreateTable(m_original)
+                                        : add ? oracle::ParseAddConstraint(m_original) : oracle::TableDdl();
+        if (written.constraints.size() == d.constraints.size())
+            for (qsizetype i = 0; i < d.constraints.size(); ++i)
+                d.constraints[i].condition = written.constraints[i].condition;
         const QString schema = schemaOf(d.owner);
         if (schema.isEmpty())
             return !fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(d.owner));
         atomically(r, [&] {
             if (create) {
-                const QString err = run(oracle::RewriteOwnPrefix(d.sqliteSql, m_owner), {});
+                QString err = run(oracle::RewriteOwnPrefix(d.sqliteSql, m_owner), {});
+                if (err.isEmpty() && d.asSelect)
+                    err = oracle::RetypeCreatedTable(m_db, schema, d.table, oracle::ViewQuery(oracle::RewriteOwnPrefix(d.sqliteSql, m_owner)));
+                if (err.isEmpty())
+                    err = oracle::ApplyStoreRules(m_db, schema, d.owner.isEmpty() ? m_owner : d.owner, d.table);
                 return err.isEmpty() ? m_dictionary->addConstraints(d.owner, d.table, d.constraints, false) : err;
             }
             qint64 exists = 0;
@@ -410,6 +438,22 @@ private:
                 return QStringLiteral("ORA-00942: table or view does not exist");
             return add ? m_dictionary->addConstraints(d.owner, d.table, d.constraints, true)
                        : m_dictionary->dropConstraint(d.owner, d.table, d.constraints.value(0));
+        });
+        return true;
+    }
+
+    // ALTER TABLE … ADD (columns): one SQLite ALTER a column, as one statement.
+    bool addColumns(const oracle::AddColumns &a, ado::ExecResult *r)
+    {
+        const QString schema = schemaOf(a.owner);
+        if (schema.isEmpty())
+            return !fail(r, QStringLiteral("ORA-01918: user '%1' does not exist").arg(a.owner));
+        const QString table = embedded::sqlIdent(schema) + QLatin1Char('.') + embedded::sqlIdent(a.table);
+        atomically(r, [&] {
+            QString err;
+            for (qsizetype i = 0; err.isEmpty() && i < a.definitions.size(); ++i)
+                err = run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, a.definitions[i]), {});
+            return err.isEmpty() ? oracle::ApplyStoreRules(m_db, schema, a.owner.isEmpty() ? m_owner : a.owner, a.table) : err;
         });
         return true;
     }
@@ -493,8 +537,11 @@ private:
         const QByteArray text = oracle::RewriteOwnPrefix(sql, m_owner).toUtf8();
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, &tail) != SQLITE_OK)
-            return fail(r, sqliteError(m_db));
+        m_names.begin(QString::fromUtf8(text));
+        const int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, &tail);
+        m_names.end();
+        if (prepared != SQLITE_OK)
+            return fail(r, m_names.refused() ? QStringLiteral("ORA-00942: table or view does not exist") : sqliteError(m_db));
         if (!st)
             return true;
         const int columns = sqlite3_column_count(st);
@@ -517,6 +564,7 @@ private:
         if (columns > 0) {
             if (set.columns.isEmpty())
                 set.columns = columnInfos(st, false);
+            nameColumns(&set.columns);
             ado::ExecEvent e;
             e.kind = ado::ExecEvent::Rows;
             e.set = int(r->sets.size());
@@ -531,6 +579,17 @@ private:
         }
         sqlite3_finalize(st);
         return true;
+    }
+
+    // Columns are headed as Oracle heads them: by the expression as typed, not as SQLite runs it.
+    void nameColumns(QList<ado::ColumnInfo> *columns) const
+    {
+        const QStringList headings = oracle::ColumnHeadings(m_original);
+        if (headings.size() != columns->size())
+            return;
+        for (qsizetype i = 0; i < headings.size(); ++i)
+            if (!headings[i].isEmpty())
+                (*columns)[i].name = headings[i];
     }
 
     // Reports the error, as an ORA- error where SQLite's has one; false.
@@ -550,6 +609,7 @@ private:
     QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
     QHash<QString, qint64> m_nextCalls;  // "OWNER.SEQ" → the NEXTVAL calls of the running statement
     oracle::RownumCounters m_rownum;
+    oracle::NameGuard m_names;
     QString m_original;  // the running statement as it was written
     sqlite3 *m_db = nullptr;
 };

@@ -1,8 +1,13 @@
 #include "sampleserver/oracle/OracleRewrite.h"
+#include "sampleserver/oracle/OracleDdl.h"
 #include "sampleserver/oracle/OracleTokens.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <functional>
 
 namespace oracle {
 
@@ -21,7 +26,8 @@ bool isBoundaryWord(QStringView word)
                               "CROSS", "NATURAL", "USING", "INTO", "VALUES", "SET", "ASC", "DESC", "NULLS", "DISTINCT",
                               "UNIQUE", "UPDATE", "DELETE", "INSERT", "CREATE", "REPLACE", "TABLE", "VIEW", "LIMIT",
                               "OFFSET", "WITH", "CONNECT", "START", "PRIOR", "EXISTS", "ANY", "SOME", "FOR", "DEFAULT",
-                              "PRIMARY", "KEY", "REFERENCES", "CHECK", "CONSTRAINT", "COLLATE", "RETURNING"})
+                              "PRIMARY", "KEY", "REFERENCES", "CHECK", "CONSTRAINT", "COLLATE", "RETURNING",
+                              "MINVALUE", "MAXVALUE", "CACHE"})
             s.insert(QString::fromLatin1(w));
         return s;
     }();
@@ -77,13 +83,13 @@ private:
     }
 
     // Operands joined by ||, + and -, left to right; past its last token. A run of || is one ORA$CONCAT call (a
-    // tree of calls of at most kArgs arguments, shallow enough for SQLite's parser). What goes round the first
-    // operand is gathered apart, so that a long chain costs its length.
+    // tree of calls of at most kArgs arguments, shallow enough for SQLite's parser); + and - are ORA$ADD and
+    // ORA$SUB calls, which compute exactly and know dates. What goes round the first operand is gathered apart,
+    // so that a long chain costs its length.
     qsizetype chain(qsizetype i, qsizetype e, QString *out)
     {
         QString first;
         qsizetype j = term(i, e, &first);
-        QString plain = first;  // the chain as written, for a chain without ||
         QStringList openers;    // what goes before the first operand, innermost first
         QString rest;           // what comes after it
         QStringList run;        // the operands joined by || to what came before them
@@ -96,7 +102,6 @@ private:
             rest += tree.mid(at + 1);
             run.clear();
         };
-        bool concat = false;
         while (true) {
             const qsizetype op = t.next(j);
             if (op >= e || !(t.isSymbol(op, L("||")) || t.isSymbol(op, L("+")) || t.isSymbol(op, L("-"))))
@@ -106,23 +111,16 @@ private:
                 break;
             QString right;
             const qsizetype past = term(m, e, &right);
-            plain += t.span(j, m);
-            plain += right;
             if (t.isSymbol(op, L("||"))) {
-                concat = true;
                 run << right;
             } else {
                 endRun();
-                openers << QStringLiteral("(");
-                rest += QLatin1Char(' ') + t.text(op).toString() + QLatin1Char(' ') + right + QLatin1Char(')');
+                openers << (t.isSymbol(op, L("+")) ? QStringLiteral("ORA$ADD(") : QStringLiteral("ORA$SUB("));
+                rest += QStringLiteral(", ") + right + QLatin1Char(')');
             }
             j = past;
         }
         endRun();
-        if (!concat) {
-            *out += plain;
-            return j;
-        }
         for (qsizetype k = openers.size() - 1; k >= 0; --k)
             *out += openers[k];
         *out += first + rest;
@@ -141,7 +139,7 @@ private:
         return terms.value(0);
     }
 
-    // Signs, then operands joined by *, / and %.
+    // Signs, then operands joined by * and /, as ORA$MUL and ORA$DIV calls.
     qsizetype term(qsizetype i, qsizetype e, QString *out)
     {
         while (t.isSymbol(i, L("+")) || t.isSymbol(i, L("-"))) {
@@ -149,22 +147,31 @@ private:
             *out += t.span(i, m);
             i = m;
         }
-        qsizetype j = primary(i, e, out);
+        QString first;
+        qsizetype j = primary(i, e, &first);
+        QStringList openers;
+        QString rest;
         while (true) {
             const qsizetype op = t.next(j);
-            if (op >= e || !(t.isSymbol(op, L("*")) || t.isSymbol(op, L("/")) || t.isSymbol(op, L("%"))))
-                return j;
+            if (op >= e || !(t.isSymbol(op, L("*")) || t.isSymbol(op, L("/"))))
+                break;
             qsizetype m = t.next(op + 1);
             if (!startsTerm(m, e))
-                return j;
-            *out += t.span(j, m);
+                break;
+            QString right;
             while (t.isSymbol(m, L("+")) || t.isSymbol(m, L("-"))) {
                 const qsizetype k = t.next(m + 1);
-                *out += t.span(m, k);
+                right += t.span(m, k);
                 m = k;
             }
-            j = primary(m, e, out);
+            j = primary(m, e, &right);
+            openers << (t.isSymbol(op, L("*")) ? QStringLiteral("ORA$MUL(") : QStringLiteral("ORA$DIV("));
+            rest += QStringLiteral(", ") + right + QLatin1Char(')');
         }
+        for (qsizetype k = openers.size() - 1; k >= 0; --k)
+            *out += openers[k];
+        *out += first + rest;
+        return j;
     }
 
     // "(" … ")" from open, its inside rewritten; past the ")".
@@ -440,7 +447,611 @@ private:
     QHash<qsizetype, QString> m_after;
 };
 
+// Oracle's clauses in the words SQLite takes, as edits of token ranges.
+class ClauseWriter {
+public:
+    explicit ClauseWriter(const Tokens &t) : t(t) {}
+
+    QString write()
+    {
+        statementHead();
+        for (qsizetype i = t.next(0); i < t.size(); i = t.next(i + 1)) {
+            if (t[i].kind != Token::Word || t.isSymbol(t.previous(i), L(".")))
+                continue;
+            if (t.isWord(i, L("MINUS")))
+                edit(i, i + 1, QStringLiteral("EXCEPT"));
+            else if (t.isWord(i, L("EXTRACT")))
+                extract(i);
+            else if (t.isWord(i, L("DATE")) || t.isWord(i, L("TIMESTAMP")))
+                dateLiteral(i);
+            else if (t.isWord(i, L("ORDER")) && t.isWord(t.next(i + 1), L("BY")))
+                orderBy(t.next(i + 1));
+            else if (t.isWord(i, L("FOR")) && t.isWord(t.next(i + 1), L("UPDATE")) && m_query)
+                edit(i, t.size(), QString());  // rows are not locked here: every statement commits as it runs
+        }
+        std::sort(m_edits.begin(), m_edits.end(), [](const Edit &a, const Edit &b) { return a.from < b.from; });
+        QString out;
+        qsizetype from = 0;
+        for (const Edit &e : m_edits) {
+            if (e.from < from)
+                continue;  // inside an earlier edit
+            out += t.span(from, e.from);
+            out += e.text;
+            from = e.to;
+        }
+        out += t.span(from, t.size());
+        return out;
+    }
+
+private:
+    struct Edit {
+        qsizetype from, to;
+        QString text;
+    };
+    void edit(qsizetype from, qsizetype to, const QString &text) { m_edits.append({from, to, text}); }
+    bool isName(qsizetype i) const
+    {
+        return i < t.size() && (t[i].kind == Token::QuotedName || (t[i].kind == Token::Word && !isBoundaryWord(t.text(i))));
+    }
+    // Past a name and its owner, from i.
+    qsizetype pastName(qsizetype i) const
+    {
+        qsizetype j = i + 1;
+        while (t.isSymbol(t.next(j), L(".")) && isName(t.next(t.next(j) + 1)))
+            j = t.next(t.next(j) + 1) + 1;
+        return j;
+    }
+
+    // DELETE without FROM, TRUNCATE TABLE as a DELETE; and whether the statement is a query.
+    void statementHead()
+    {
+        const qsizetype f = t.next(0);
+        m_query = t.isWord(f, L("SELECT")) || t.isWord(f, L("WITH")) || t.isSymbol(f, L("("));
+        if (t.isWord(f, L("DELETE"))) {
+            const qsizetype n = t.next(f + 1);
+            if (isName(n))
+                edit(n, n, QStringLiteral("FROM "));
+        } else if (t.isWord(f, L("INSERT")) && t.isWord(t.next(f + 1), L("INTO"))) {
+            defaultValues(t.next(t.next(f + 1) + 1));
+        } else if (t.isWord(f, L("TRUNCATE")) && t.isWord(t.next(f + 1), L("TABLE"))) {
+            const qsizetype n = t.next(t.next(f + 1) + 1);
+            if (!isName(n))
+                return;
+            const qsizetype e = pastName(n);
+            // REUSE STORAGE, DROP [ALL] STORAGE: there is no storage to keep or give back.
+            qsizetype rest = t.next(e);
+            if (t.isWord(rest, L("REUSE")) || t.isWord(rest, L("DROP"))) {
+                rest = t.next(rest + 1);
+                if (t.isWord(rest, L("ALL")))
+                    rest = t.next(rest + 1);
+                if (t.isWord(rest, L("STORAGE")))
+                    rest = t.next(rest + 1);
+            }
+            if (rest >= t.size())
+                edit(f, e, QStringLiteral("DELETE FROM ") + t.span(n, e).toString());
+        }
+    }
+
+    // The elements of "( a, b (c), d )" at open, as token ranges.
+    QList<QPair<qsizetype, qsizetype>> elementsAt(qsizetype open) const
+    {
+        QList<QPair<qsizetype, qsizetype>> out;
+        const qsizetype close = t.closing(open);
+        qsizetype start = open + 1;
+        for (qsizetype j = open + 1; j < close; ++j) {
+            if (t.isSymbol(j, L("(")))
+                j = t.closing(j);
+            else if (t.isSymbol(j, L(","))) {
+                out.append({start, j});
+                start = j + 1;
+            }
+        }
+        out.append({start, close});
+        return out;
+    }
+
+    // INSERT INTO t (a, b) VALUES (1, DEFAULT): the column left out, so that it takes its default.
+    void defaultValues(qsizetype name)
+    {
+        if (!isName(name))
+            return;
+        const qsizetype cols = t.next(pastName(name));
+        if (!t.isSymbol(cols, L("(")) || t.closing(cols) >= t.size())
+            return;
+        const qsizetype values = t.next(t.closing(cols) + 1);
+        const qsizetype vals = t.next(values + 1);
+        if (!t.isWord(values, L("VALUES")) || !t.isSymbol(vals, L("(")) || t.closing(vals) >= t.size() ||
+            t.next(t.closing(vals) + 1) < t.size())
+            return;
+        const auto c = elementsAt(cols), v = elementsAt(vals);
+        if (c.size() != v.size())
+            return;
+        QStringList keptColumns, keptValues;
+        for (qsizetype k = 0; k < c.size(); ++k) {
+            const qsizetype only = t.next(v[k].first);
+            if (t.isWord(only, L("DEFAULT")) && t.next(only + 1) >= v[k].second)
+                continue;
+            keptColumns << t.span(c[k].first, c[k].second).toString().trimmed();
+            keptValues << t.span(v[k].first, v[k].second).toString().trimmed();
+        }
+        if (keptColumns.size() == c.size())
+            return;
+        edit(cols, t.closing(vals) + 1,
+             keptColumns.isEmpty() ? QStringLiteral("DEFAULT VALUES")
+                                   : QStringLiteral("(%1) VALUES (%2)").arg(keptColumns.join(QStringLiteral(", ")),
+                                                                           keptValues.join(QStringLiteral(", "))));
+    }
+
+    // EXTRACT(part FROM d) → ORA$EXTRACT('part', d).
+    void extract(qsizetype i)
+    {
+        const qsizetype open = t.next(i + 1);
+        const qsizetype part = t.next(open + 1);
+        const qsizetype from = t.next(part + 1);
+        if (!t.isSymbol(open, L("(")) || part >= t.size() || t[part].kind != Token::Word || !t.isWord(from, L("FROM")))
+            return;
+        edit(i, from + 1, QStringLiteral("ORA$EXTRACT('%1',").arg(t.text(part).toString().toUpper()));
+    }
+
+    // DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]' as the stored text of the date.
+    void dateLiteral(qsizetype i)
+    {
+        const qsizetype s = t.next(i + 1);
+        if (s >= t.size() || t[s].kind != Token::String || t[s].length < 2 || !t.text(s).endsWith(QLatin1Char('\'')))
+            return;
+        const QString text = t.text(s).sliced(1, t[s].length - 2).trimmed().toString();
+        static const QRegularExpression date(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+        static const QRegularExpression stamp(
+            QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2}) (\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d*)?)?$"));
+        const QRegularExpressionMatch m = (t.isWord(i, L("DATE")) ? date : stamp).match(text);
+        if (!m.hasMatch()) {
+            edit(i, s + 1, QStringLiteral("ORA$BAD_DATE(%1)").arg(t.text(s)));
+            return;
+        }
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        const QTime tm(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (!d.isValid() || !tm.isValid()) {
+            edit(i, s + 1, QStringLiteral("ORA$BAD_DATE(%1)").arg(t.text(s)));
+            return;
+        }
+        edit(i, s + 1, QLatin1Char('\'') + QDateTime(d, tm, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                           QLatin1Char('\''));
+    }
+
+    // ORDER BY items without NULLS FIRST/LAST get Oracle's order: NULLs last ascending, first descending.
+    void orderBy(qsizetype by)
+    {
+        int depth = 0;
+        bool hasNulls = false;
+        qsizetype last = -1;
+        auto close = [&] {
+            if (last >= 0 && !hasNulls)
+                m_edits.append({last + 1, last + 1,
+                                t.isWord(last, L("DESC")) ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST")});
+            hasNulls = false;
+            last = -1;
+        };
+        for (qsizetype j = t.next(by + 1); j < t.size(); j = t.next(j + 1)) {
+            if (t.isSymbol(j, L("("))) {
+                ++depth;
+            } else if (t.isSymbol(j, L(")"))) {
+                if (--depth < 0)
+                    break;
+            } else if (depth == 0) {
+                if (t.isSymbol(j, L(","))) {
+                    close();
+                    continue;
+                }
+                if (t.isSymbol(j, L(";")))
+                    break;
+                static const char *const ends[] = {"LIMIT", "OFFSET", "FETCH", "FOR", "UNION", "INTERSECT", "MINUS",
+                                                   "EXCEPT", "ROWS", "RANGE", "ORDER", "SELECT", "FROM", "WHERE"};
+                bool end = false;
+                for (const char *w : ends)
+                    end = end || t.isWord(j, L(w));
+                if (end)
+                    break;
+                if (t.isWord(j, L("NULLS")))
+                    hasNulls = true;
+            }
+            last = j;
+        }
+        close();
+    }
+
+    const Tokens &t;
+    QList<Edit> m_edits;
+    bool m_query = false;
+};
+
 } // namespace
+
+QString RewriteClauses(const QString &statement)
+{
+    const Tokens t(statement);
+    return ClauseWriter(t).write();
+}
+
+QStringList ColumnHeadings(const QString &statement)
+{
+    const Tokens t(statement);
+    qsizetype i = t.next(0);
+    // WITH name [(columns)] AS (query) [, …] SELECT
+    if (t.isWord(i, L("WITH"))) {
+        for (i = t.next(i + 1); i < t.size() && !t.isWord(i, L("SELECT")); i = t.next(i + 1))
+            if (t.isSymbol(i, L("(")))
+                i = t.closing(i);
+    }
+    if (!t.isWord(i, L("SELECT")))
+        return {};
+    i = t.next(i + 1);
+    if (t.isWord(i, L("DISTINCT")) || t.isWord(i, L("UNIQUE")) || t.isWord(i, L("ALL")))
+        i = t.next(i + 1);
+    QList<QList<qsizetype>> items(1);
+    for (; i < t.size() && !t.isWord(i, L("FROM")); i = t.next(i + 1)) {
+        if (t.isSymbol(i, L(","))) {
+            items.append(QList<qsizetype>());
+            continue;
+        }
+        if (t.isSymbol(i, L("("))) {
+            const qsizetype close = qMin(t.closing(i), t.size() - 1);
+            for (qsizetype k = i; k <= close; k = t.next(k + 1))
+                items.last() << k;
+            i = close;
+            continue;
+        }
+        items.last() << i;
+    }
+    QStringList out;
+    for (const QList<qsizetype> &item : items) {
+        if (item.isEmpty() || t.isSymbol(item.last(), L("*")))
+            return {};  // * stands for columns the list does not show
+        const qsizetype last = item.last();
+        const bool name = t[last].kind == Token::Word || t[last].kind == Token::QuotedName;
+        bool hasCase = false;
+        for (qsizetype k : item)
+            hasCase = hasCase || t.isWord(k, L("CASE"));
+        if (item.size() > 1 && name && !(hasCase && t.isWord(last, L("END")))) {
+            const qsizetype before = item[item.size() - 2];
+            const bool operatorBefore = t[before].kind == Token::Symbol && !t.isSymbol(before, L(")"));
+            if (!operatorBefore) {
+                out << QString();  // an alias: SQLite names the column so
+                continue;
+            }
+        }
+        // A column, bare or qualified: its name.
+        bool qualified = true;
+        for (qsizetype k = 0; k < item.size(); ++k)
+            qualified = qualified && (k % 2 == 0 ? (t[item[k]].kind == Token::Word || t[item[k]].kind == Token::QuotedName)
+                                                 : t.isSymbol(item[k], L(".")));
+        if (qualified && item.size() % 2 == 1) {
+            out << NameOf(t.text(last));
+            continue;
+        }
+        // An expression: as typed, without blanks, in capitals but for quoted names.
+        QString heading;
+        for (qsizetype k : item)
+            heading += t[k].kind == Token::QuotedName ? NameOf(t.text(k)) : t.text(k).toString().toUpper();
+        out << heading;
+    }
+    return out;
+}
+
+namespace {
+
+bool isMarker(const Tokens &t, qsizetype i)
+{
+    return t.isSymbol(i, L("(")) && t.isSymbol(t.next(i + 1), L("+")) && t.isSymbol(t.next(t.next(i + 1) + 1), L(")"));
+}
+
+// One query block with (+) in its WHERE clause written with LEFT JOIN; "" with *error set when it cannot be.
+QString outerJoinPass(const QString &statement, QString *error)
+{
+    const Tokens t(statement);
+    QList<int> depth(t.size() + 1, 0);
+    int d = 0;
+    qsizetype marker = -1;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        depth[i] = d;
+        if (marker < 0 && isMarker(t, i))
+            marker = i;
+        if (t.isSymbol(i, L("(")))
+            ++d;
+        else if (t.isSymbol(i, L(")")))
+            d = qMax(0, d - 1);
+    }
+    depth[t.size()] = 0;
+    if (marker < 0)
+        return statement;
+    const int level = depth[marker];
+    auto fail = [&](const QString &e) {
+        *error = e;
+        return QString();
+    };
+    // The block: its SELECT, FROM and WHERE at the marker's level.
+    qsizetype where = -1, from = -1, select = -1;
+    for (qsizetype i = marker - 1; i >= 0; --i) {
+        if (depth[i] < level)
+            break;
+        if (depth[i] != level || t[i].kind != Token::Word)
+            continue;
+        if (where < 0 && t.isWord(i, L("WHERE")))
+            where = i;
+        else if (where >= 0 && from < 0 && t.isWord(i, L("FROM")))
+            from = i;
+        else if (from >= 0 && t.isWord(i, L("SELECT"))) {
+            select = i;
+            break;
+        }
+    }
+    if (select < 0)
+        return fail(QStringLiteral("ORA-01719: outer join operator (+) not allowed here (the embedded server takes it in "
+                                   "the WHERE clause of a query, in terms joined by AND)"));
+    qsizetype whereEnd = t.size();
+    static const char *const ends[] = {"GROUP", "HAVING", "ORDER", "CONNECT", "START", "UNION", "INTERSECT", "MINUS", "EXCEPT", "FOR"};
+    for (qsizetype i = where + 1; i < t.size(); ++i) {
+        if (depth[i] < level || (t.isSymbol(i, L(")")) && depth[i] == level)) {
+            whereEnd = i;
+            break;
+        }
+        bool end = false;
+        for (const char *w : ends)
+            end = end || (depth[i] == level && t.isWord(i, L(w)));
+        if (end) {
+            whereEnd = i;
+            break;
+        }
+    }
+    // The terms of WHERE joined by AND at the block's level.
+    QList<QPair<qsizetype, qsizetype>> terms;
+    qsizetype start = where + 1;
+    bool between = false;
+    for (qsizetype i = where + 1; i < whereEnd; ++i) {
+        if (depth[i] != level || t[i].kind != Token::Word)
+            continue;
+        if (t.isWord(i, L("BETWEEN")))
+            between = true;
+        else if (t.isWord(i, L("OR")))
+            return fail(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of OR or IN"));
+        else if (t.isWord(i, L("AND"))) {
+            if (between) {
+                between = false;
+                continue;
+            }
+            terms.append({start, i});
+            start = i + 1;
+        }
+    }
+    terms.append({start, whereEnd});
+    // The FROM items, each with the name it is known by.
+    struct Item {
+        QString text, name;
+        QStringList on;
+    };
+    QList<Item> items;
+    start = from + 1;
+    for (qsizetype i = from + 1; i <= where; ++i) {
+        if (i < where && depth[i] == level && (t.isWord(i, L("JOIN")) || t.isWord(i, L("ON")) || t.isWord(i, L("USING"))))
+            return fail(QStringLiteral("ORA-25156: old style outer join (+) cannot be used with ANSI joins"));
+        if (i == where || (depth[i] == level && t.isSymbol(i, L(",")))) {
+            Item item;
+            item.text = t.span(start, i).toString().trimmed();
+            const qsizetype last = t.previous(i);
+            if (last >= start && (t[last].kind == Token::Word || t[last].kind == Token::QuotedName))
+                item.name = NameOf(t.text(last));
+            items << item;
+            start = i + 1;
+        }
+    }
+    QStringList plain;
+    for (const auto &term : terms) {
+        QString text, table;
+        for (qsizetype i = term.first; i < term.second; ++i) {
+            if (isMarker(t, i)) {
+                const qsizetype column = t.previous(i);
+                const qsizetype dot = t.previous(column);
+                if (!t.isSymbol(dot, L(".")))
+                    return fail(QStringLiteral("ORA-00900: invalid SQL statement (the embedded server needs the table or "
+                                               "alias of a column marked (+))"));
+                const QString q = NameOf(t.text(t.previous(dot)));
+                if (!table.isEmpty() && table != q)
+                    return fail(QStringLiteral("ORA-01468: a predicate may reference only one outer-joined table"));
+                table = q;
+                i = t.next(t.next(i + 1) + 1);
+                continue;
+            }
+            text += t.text(i);
+        }
+        text = text.trimmed();
+        if (table.isEmpty()) {
+            if (!text.isEmpty())
+                plain << text;
+            continue;
+        }
+        bool found = false;
+        for (Item &item : items)
+            if (item.name == table) {
+                item.on << text;
+                found = true;
+            }
+        if (!found)
+            return fail(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(table));
+    }
+    QStringList inner, joins;
+    for (const Item &item : items)
+        (item.on.isEmpty() ? inner : joins) << (item.on.isEmpty() ? item.text
+                                                                  : QStringLiteral("LEFT JOIN %1 ON %2").arg(item.text, item.on.join(QStringLiteral(" AND "))));
+    if (inner.isEmpty())
+        return fail(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
+    QString out = t.span(0, from + 1).toString() + QLatin1Char(' ') + inner.join(QStringLiteral(", "));
+    if (!joins.isEmpty())
+        out += QLatin1Char(' ') + joins.join(QLatin1Char(' '));
+    if (!plain.isEmpty())
+        out += QStringLiteral(" WHERE ") + plain.join(QStringLiteral(" AND "));
+    out += QLatin1Char(' ') + t.span(whereEnd, t.size()).toString();
+    return out;
+}
+
+} // namespace
+
+QString RewriteOuterJoins(const QString &statement, QString *error)
+{
+    static const QRegularExpression marker(QStringLiteral("\\(\\s*\\+\\s*\\)"));
+    QString s = statement;
+    // One block a pass, outermost first; a block copied whole keeps its inner blocks' markers for the next.
+    for (int pass = 0; pass < 100 && s.contains(marker); ++pass) {
+        const QString next = outerJoinPass(s, error);
+        if (!error->isEmpty())
+            return {};
+        if (next == s)
+            break;
+        s = next;
+    }
+    return s;
+}
+
+QString RefusedFeature(const QString &statement)
+{
+    const Tokens t(statement);
+    const qsizetype f = t.next(0);
+    QString feature;
+    if (t.isWord(f, L("MERGE")))
+        feature = QStringLiteral("MERGE");
+    for (qsizetype i = f; feature.isEmpty() && i < t.size(); i = t.next(i + 1)) {
+        if (t[i].kind != Token::Word || t.isSymbol(t.previous(i), L(".")))
+            continue;
+        const qsizetype n = t.next(i + 1);
+        if (t.isWord(i, L("CONNECT")) && t.isWord(n, L("BY")))
+            feature = QStringLiteral("CONNECT BY");
+        else if ((t.isWord(i, L("PIVOT")) || t.isWord(i, L("UNPIVOT"))) && t.isSymbol(n, L("(")))
+            feature = t.text(i).toString().toUpper();
+        else if (t.isWord(i, L("INTERVAL")) && n < t.size() && t[n].kind == Token::String)
+            feature = QStringLiteral("INTERVAL");
+        else if (t.isWord(i, L("MATCH_RECOGNIZE")))
+            feature = QStringLiteral("MATCH_RECOGNIZE");
+    }
+    return feature.isEmpty() ? QString()
+                             : QStringLiteral("ORA-00900: invalid SQL statement (%1 is not supported by the embedded server)").arg(feature);
+}
+
+QString GroupingError(const QString &statement)
+{
+    if (!statement.contains(QLatin1String("GROUP"), Qt::CaseInsensitive) && !statement.contains(QLatin1Char('(')))
+        return {};
+    const Tokens t(statement);
+    qsizetype i = t.next(0);
+    if (!t.isWord(i, L("SELECT")))
+        return {};
+    i = t.next(i + 1);
+    if (t.isWord(i, L("DISTINCT")) || t.isWord(i, L("UNIQUE")) || t.isWord(i, L("ALL")))
+        i = t.next(i + 1);
+    // The items of a list at depth 0, from i to a token that stop() names.
+    auto list = [&](qsizetype from, const std::function<bool(qsizetype)> &stop, qsizetype *end) {
+        QList<QList<qsizetype>> items(1);
+        qsizetype k = from;
+        for (; k < t.size() && !stop(k); k = t.next(k + 1)) {
+            if (t.isSymbol(k, L(","))) {
+                items.append(QList<qsizetype>());
+                continue;
+            }
+            const qsizetype close = t.isSymbol(k, L("(")) ? qMin(t.closing(k), t.size() - 1) : k;
+            for (qsizetype j = k; j <= close; j = t.next(j + 1))
+                items.last() << j;
+            k = close;
+        }
+        *end = k;
+        return items;
+    };
+    auto isName = [&](qsizetype k) { return t[k].kind == Token::Word || t[k].kind == Token::QuotedName; };
+    // A column, bare or qualified: its name; "" for anything else.
+    auto columnOf = [&](const QList<qsizetype> &item) {
+        if (item.isEmpty() || item.size() % 2 == 0)
+            return QString();
+        for (qsizetype k = 0; k < item.size(); ++k)
+            if (k % 2 == 0 ? !isName(item[k]) : !t.isSymbol(item[k], L(".")))
+                return QString();
+        static const QSet<QString> pseudo = {"ROWNUM", "SYSDATE", "USER", "LEVEL", "NULL", "ROWID", "SYSTIMESTAMP"};
+        const QString n = NameOf(t.text(item.last()));
+        return pseudo.contains(n) || isBoundaryWord(t.text(item.last())) ? QString() : n;
+    };
+    auto text = [&](const QList<qsizetype> &item) {
+        QString out;
+        for (qsizetype k : item)
+            out += t.text(k).toString().toUpper();
+        return out;
+    };
+    qsizetype fromAt = 0;
+    QList<QList<qsizetype>> select = list(i, [&](qsizetype k) { return t.isWord(k, L("FROM")); }, &fromAt);
+    // The select list's own items, without their aliases.
+    bool aggregate = false;
+    for (QList<qsizetype> &item : select) {
+        if (item.size() > 1 && isName(item.last()) && !t.isSymbol(item[item.size() - 2], L("."))) {
+            item.removeLast();
+            if (!item.isEmpty() && t.isWord(item.last(), L("AS")))
+                item.removeLast();
+        }
+        int level = 0;  // aggregates of subqueries are theirs
+        for (qsizetype k = 0; k < item.size(); ++k) {
+            if (t.isSymbol(item[k], L("(")))
+                ++level;
+            else if (t.isSymbol(item[k], L(")")))
+                --level;
+            if (level > 0)
+                continue;
+            static const char *const functions[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+            bool isAggregate = false;
+            for (const char *f : functions)
+                isAggregate = isAggregate || t.isWord(item[k], L(f));
+            if (isAggregate && k + 1 < item.size() && t.isSymbol(item[k + 1], L("("))) {
+                const qsizetype close = t.closing(item[k + 1]);
+                if (!t.isWord(t.next(close + 1), L("OVER")))
+                    aggregate = true;
+            }
+        }
+    }
+    // GROUP BY at the query's own level.
+    int depth = 0;
+    qsizetype groupAt = -1;
+    for (qsizetype k = fromAt; k < t.size(); k = t.next(k + 1)) {
+        if (t.isSymbol(k, L("(")))
+            ++depth;
+        else if (t.isSymbol(k, L(")")))
+            --depth;
+        else if (depth == 0 && (t.isWord(k, L("UNION")) || t.isWord(k, L("INTERSECT")) || t.isWord(k, L("MINUS")) ||
+                                t.isWord(k, L("EXCEPT"))))
+            break;
+        else if (depth == 0 && t.isWord(k, L("GROUP")) && t.isWord(t.next(k + 1), L("BY"))) {
+            groupAt = t.next(t.next(k + 1) + 1);
+            break;
+        }
+    }
+    if (groupAt < 0 && !aggregate)
+        return {};
+    QSet<QString> groupNames, groupTexts;
+    if (groupAt >= 0) {
+        qsizetype end = 0;
+        const auto groups = list(groupAt, [&](qsizetype k) {
+            return t.isWord(k, L("HAVING")) || t.isWord(k, L("ORDER")) || t.isWord(k, L("UNION")) ||
+                   t.isWord(k, L("INTERSECT")) || t.isWord(k, L("MINUS")) || t.isWord(k, L("EXCEPT")) ||
+                   t.isSymbol(k, L(")"));
+        }, &end);
+        for (const auto &g : groups) {
+            // ROLLUP, CUBE and GROUPING SETS: every name inside counts.
+            for (qsizetype k : g)
+                if (isName(k))
+                    groupNames.insert(NameOf(t.text(k)));
+            groupTexts.insert(text(g));
+        }
+    }
+    for (const QList<qsizetype> &item : select) {
+        const QString column = columnOf(item);
+        if (column.isEmpty() || groupNames.contains(column) || groupTexts.contains(text(item)))
+            continue;
+        return groupAt >= 0 ? QStringLiteral("ORA-00979: not a GROUP BY expression")
+                            : QStringLiteral("ORA-00937: not a single-group group function");
+    }
+    return {};
+}
 
 QString RewriteBareNames(const QString &statement)
 {
@@ -466,7 +1077,8 @@ QString RewriteEmptyStrings(const QString &statement)
 
 QString RewriteConcat(const QString &statement)
 {
-    if (!statement.contains(QLatin1String("||")))
+    static const QRegularExpression operators(QStringLiteral("[|+*/-]"));
+    if (!statement.contains(operators))
         return statement;
     const Tokens t(statement);
     return ConcatWriter(t).range(0, t.size());

@@ -2,16 +2,41 @@
 // PL/SQL unit, whose text is kept as given) and leaves strings, quoted names and comments alone.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace oracle {
 
 // Oracle folds bare names to capitals, so that "create table emp" makes EMP; quoted names stay as written.
 QString RewriteBareNames(const QString &statement);
 
+// Oracle's clauses as SQLite takes them: MINUS as EXCEPT, DELETE without FROM, TRUNCATE TABLE as DELETE, FOR
+// UPDATE left out, EXTRACT(part FROM d), DATE and TIMESTAMP literals as stored dates, and ORDER BY items with
+// Oracle's place for NULLs (last ascending, first descending).
+QString RewriteClauses(const QString &statement);
+
+// The headings Oracle gives the columns of a query: the expression as typed, without blanks and in capitals
+// (quoted names as written), a column's name for a column, "" where the query names the column (an alias);
+// empty when the select list holds a *.
+QStringList ColumnHeadings(const QString &statement);
+
+// Oracle's old outer joins: the terms of a WHERE clause that mark a table's columns with (+) become the ON of a
+// LEFT JOIN of that table; "" with Oracle's error in *error where (+) stands where Oracle refuses it (with OR,
+// beside ANSI joins, two tables in one term).
+QString RewriteOuterJoins(const QString &statement, QString *error);
+
+// The ORA-00900 error naming a feature the embedded server does not take (MERGE, CONNECT BY, PIVOT, UNPIVOT,
+// INTERVAL literals, MATCH_RECOGNIZE); "" when the statement uses none.
+QString RefusedFeature(const QString &statement);
+
+// Oracle's error for a query whose select list names a column that is neither grouped nor aggregated (ORA-00979,
+// or ORA-00937 without GROUP BY); "" otherwise. Only plain columns of the outermost query are checked.
+QString GroupingError(const QString &statement);
+
 // Oracle keeps no empty strings: the literal '' is NULL.
 QString RewriteEmptyStrings(const QString &statement);
 
-// a || b as ORA$CONCAT(a, b): NULL counts as '' and || binds as tightly as + and -, left to right.
+// a || b as ORA$CONCAT(a, b): NULL counts as '' and || binds as tightly as + and -, left to right; + - * / as
+// ORA$ADD, ORA$SUB, ORA$MUL and ORA$DIV calls (exact, true division, date arithmetic).
 QString RewriteConcat(const QString &statement);
 
 // ROWNUM: each query block that uses it counts the rows that pass its WHERE, in the order they come, before its

@@ -68,6 +68,13 @@ QString SetUpSequenceTable(sqlite3 *db, const QString &schema)
             if (err.isEmpty())
                 err = embedded::Run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, QLatin1String(column)));
     }
+    // A file written before the cache size was kept: Oracle's default of 20.
+    rows.clear();
+    if (err.isEmpty())
+        err = embedded::Run(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?1, ?2) WHERE name = 'CACHE_SIZE'"),
+                            {QString::fromLatin1(kSequenceTable), schema}, &rows);
+    if (err.isEmpty() && !rows.isEmpty() && rows[0][0].toInt() == 0)
+        err = embedded::Run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN CACHE_SIZE INTEGER NOT NULL DEFAULT 20").arg(table));
     return err;
 }
 
@@ -119,7 +126,6 @@ SequenceStatement ParseSequenceStatement(const QString &sql)
     };
     for (qsizetype i = 0; i < words.size() && s.error.isEmpty();) {
         const QString &w = words[i];
-        std::optional<qint64> cache;
         if (w == QLatin1String("START")) {
             if (!number(&i, {"START", "WITH"}, &s.start))
                 s.error = notEnded;
@@ -133,8 +139,10 @@ SequenceStatement ParseSequenceStatement(const QString &sql)
             if (!number(&i, {"MINVALUE"}, &s.minValue))
                 s.error = notEnded;
         } else if (w == QLatin1String("CACHE")) {
-            if (!number(&i, {"CACHE"}, &cache))
+            if (!number(&i, {"CACHE"}, &s.cache))
                 s.error = notEnded;
+            else if (*s.cache < 2)
+                s.error = QStringLiteral("ORA-04010: the number of values to CACHE must be greater than 1");
         } else {
             if (w == QLatin1String("NOMAXVALUE"))
                 s.noMaxValue = true;
@@ -142,7 +150,9 @@ SequenceStatement ParseSequenceStatement(const QString &sql)
                 s.noMinValue = true;
             else if (w == QLatin1String("CYCLE") || w == QLatin1String("NOCYCLE"))
                 s.cycle = w == QLatin1String("CYCLE");
-            else if (w != QLatin1String("NOCACHE") && w != QLatin1String("ORDER") && w != QLatin1String("NOORDER"))
+            else if (w == QLatin1String("NOCACHE"))
+                s.cache = 0;
+            else if (w != QLatin1String("ORDER") && w != QLatin1String("NOORDER"))
                 s.error = notEnded;
             ++i;
         }
@@ -180,15 +190,15 @@ QString ApplySequenceStatement(sqlite3 *db, const QString &table, const Sequence
         if (start > b.max)
             return QStringLiteral("ORA-04008: START WITH cannot be more than MAXVALUE");
         err = embedded::Run(db, QStringLiteral("INSERT INTO %1 (SEQUENCE_NAME, NEXT_NUMBER, INCREMENT_BY, MIN_VALUE, MAX_VALUE, "
-                                     "CYCLE_FLAG) VALUES (?1, ?2, ?3, ?4, ?5, ?6)").arg(table),
+                                     "CYCLE_FLAG, CACHE_SIZE) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)").arg(table),
                   {s.name, qlonglong(start), qlonglong(increment), min, max,
-                   cycle ? QStringLiteral("Y") : QStringLiteral("N")});
+                   cycle ? QStringLiteral("Y") : QStringLiteral("N"), qlonglong(s.cache.value_or(20))});
         return err.isEmpty() ? QString() : QStringLiteral("ORA-00955: name is already used by an existing object");
     }
     // ALTER: what is not named stays.
     QList<QVariantList> rows;
-    QString err = embedded::Run(db, QStringLiteral("SELECT NEXT_NUMBER, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG FROM %1 "
-                                         "WHERE SEQUENCE_NAME = ?1").arg(table), {s.name}, &rows);
+    QString err = embedded::Run(db, QStringLiteral("SELECT NEXT_NUMBER, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, CACHE_SIZE "
+                                         "FROM %1 WHERE SEQUENCE_NAME = ?1").arg(table), {s.name}, &rows);
     if (!err.isEmpty())
         return err;
     if (rows.isEmpty())
@@ -212,9 +222,9 @@ QString ApplySequenceStatement(sqlite3 *db, const QString &table, const Sequence
     if (b.min > qMax(last, next))
         return QStringLiteral("ORA-04007: MINVALUE cannot be made to exceed the current value");
     return embedded::Run(db, QStringLiteral("UPDATE %1 SET NEXT_NUMBER = ?2, INCREMENT_BY = ?3, MIN_VALUE = ?4, MAX_VALUE = ?5, "
-                                  "CYCLE_FLAG = ?6 WHERE SEQUENCE_NAME = ?1").arg(table),
+                                  "CYCLE_FLAG = ?6, CACHE_SIZE = ?7 WHERE SEQUENCE_NAME = ?1").arg(table),
                {s.name, qlonglong(last + increment), qlonglong(increment), min, max,
-                cycle ? QStringLiteral("Y") : QStringLiteral("N")});
+                cycle ? QStringLiteral("Y") : QStringLiteral("N"), qlonglong(s.cache.value_or(rows[0][5].toLongLong()))});
 }
 
 QString NextSequenceValue(sqlite3 *db, const QString &table, const QString &name, qint64 *value)
@@ -247,10 +257,11 @@ QString NextSequenceValue(sqlite3 *db, const QString &table, const QString &name
 
 QString SequenceDictionaryColumns()
 {
+    // The bounds of no MINVALUE and no MAXVALUE are wider than 64 bits: as their digits, never an exponent.
     return QStringLiteral("SEQUENCE_NAME, COALESCE(MIN_VALUE, CASE WHEN INCREMENT_BY > 0 THEN 1 ELSE "
-                          "-99999999999999999999999999 END) AS MIN_VALUE, COALESCE(MAX_VALUE, CASE WHEN INCREMENT_BY > 0 "
-                          "THEN 999999999999999999999999999 ELSE -1 END) AS MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, 'N' AS "
-                          "ORDER_FLAG, 0 AS CACHE_SIZE, NEXT_NUMBER AS LAST_NUMBER");
+                          "'-999999999999999999999999999' END) AS MIN_VALUE, COALESCE(MAX_VALUE, CASE WHEN INCREMENT_BY > 0 "
+                          "THEN '9999999999999999999999999999' ELSE -1 END) AS MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, 'N' AS "
+                          "ORDER_FLAG, CACHE_SIZE, NEXT_NUMBER AS LAST_NUMBER");
 }
 
 } // namespace oracle

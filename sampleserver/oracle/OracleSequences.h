@@ -23,6 +23,7 @@ struct SequenceStatement {
     std::optional<qint64> start, increment, minValue, maxValue;
     bool noMinValue = false, noMaxValue = false;
     std::optional<bool> cycle;
+    std::optional<qint64> cache;  // 0 for NOCACHE
 };
 SequenceStatement ParseSequenceStatement(const QString &sql);
 

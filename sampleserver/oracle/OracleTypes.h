@@ -28,7 +28,17 @@ struct DeclaredType {
 };
 
 // ORA$COLUMN_SIZE(declared type, part) for the dictionary views, part one of 'LENGTH', 'PRECISION', 'SCALE',
-// 'CHAR'; false when SQLite refused it.
+// 'CHAR', and ORA$STORED(value, declared type, owner, table, column), the value as a column of the type keeps
+// it (numbers rounded to the scale, CHAR blank-padded, text as a date) or Oracle's error (ORA-01438, ORA-12899,
+// ORA-01722, …); false when SQLite refused them.
 bool RegisterTypeFunctions(sqlite3 *db);
+
+// The table just made by CREATE TABLE … AS query made again with Oracle's types: a column of a table keeps its
+// declared type, a computed one is NUMBER, DATE or VARCHAR2 of its longest value; "" or the error.
+QString RetypeCreatedTable(sqlite3 *db, const QString &schema, const QString &table, const QString &query);
+
+// Makes (again) the triggers of schema.table that keep what is inserted or updated as Oracle stores it, with
+// ORA$STORED; "" or the error.
+QString ApplyStoreRules(sqlite3 *db, const QString &schema, const QString &owner, const QString &table);
 
 } // namespace oracle

@@ -37,9 +37,10 @@ TEST_F(OracleServer, FunctionsAnswerAsOracleDocumentsThem)
         {"SELECT TO_CHAR(TO_DATE('07-MAR-2023', 'DD-MON-YYYY'), 'DY DD MON YYYY \"at\" HH24:MI') FROM DUAL",
          "TUE 07 MAR 2023 at 00:00"},
         {"SELECT TO_CHAR(TO_DATE('05/01/2024', 'MM/DD/YYYY'), 'MONTH') FROM DUAL", "MAY      "},
-        {"SELECT TO_DATE('2023-02-29', 'YYYY-MM-DD') FROM DUAL", "error: ORA-01861: literal does not match format string"},
-        {"SELECT TO_DATE('2023-01-01x', 'YYYY-MM-DD') FROM DUAL", "error: ORA-01861: literal does not match format string"},
-        {"SELECT TO_CHAR(SYSDATE, 'YYYY Q') FROM DUAL", "error: ORA-01821: date format not recognized"},
+        {"SELECT TO_DATE('2023-02-29', 'YYYY-MM-DD') FROM DUAL", "error: ORA-01839: date not valid for month specified"},
+        {"SELECT TO_DATE('2023-01-01x', 'YYYY-MM-DD') FROM DUAL",
+         "error: ORA-01830: date format picture ends before converting entire input string"},
+        {"SELECT TO_CHAR(SYSDATE, 'YYYY XQ') FROM DUAL", "error: ORA-01821: date format not recognized"},
         {"SELECT TO_CHAR(NULL) FROM DUAL", "NULL"},
         {"SELECT TO_CHAR(42) FROM DUAL", "42"},
         {"SELECT TO_NUMBER(' 12 ') + TO_NUMBER('0.5') FROM DUAL", "12.5"},
@@ -92,7 +93,7 @@ TEST_F(OracleServer, DateFunctionsAndTheLoginAnswerAsOracleDocumentsThem)
         {"select * from user_errors where name = 'X'", ""},
     });
     expectRefused({
-        {"SELECT TRUNC(SYSDATE, 'Q') FROM DUAL", "ORA-01821"},
+        {"SELECT TRUNC(SYSDATE, 'QQ') FROM DUAL", "ORA-01899"},
         {"SELECT TRUNC('abc') FROM DUAL", "ORA-01722"},
         {"SELECT ADD_MONTHS('not a date', 1) FROM DUAL", "ORA-01861"},
     });

@@ -1,0 +1,36 @@
+// NUMBER and DATE values as the Oracle-flavoured server keeps them in SQLite, and the arithmetic on them.
+// A NUMBER is a 64-bit integer when whole, else a double of its first 15 significant digits; every operation reads
+// those digits back into a Decimal and computes exactly. A DATE is text "YYYY-MM-DD HH24:MI:SS".
+#pragma once
+#include "platform/data/Decimal.h"
+
+#include <QDateTime>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_value;
+struct sqlite3_context;
+
+namespace oracle {
+
+// The date a value holds; false for anything else.
+bool DateOf(sqlite3_value *v, QDateTime *out);
+QString DateText(const QDateTime &when);
+// The date the text holds, in the stored form; false for any other text.
+bool DateFromText(QStringView text, QDateTime *out);
+
+// The number a value holds (integers, doubles, numeric text); false for a date, a blob or text that is no number.
+bool NumberOf(sqlite3_value *v, embedded::Decimal *out);
+void ResultNumber(sqlite3_context *ctx, const embedded::Decimal &d);
+// n rounded half away from zero (or cut) to places, which may be negative (tens, hundreds, …).
+bool RoundNumber(embedded::Decimal n, int places, bool cut, embedded::Decimal *out);
+// A number as Oracle prints it without a format: no trailing zeros, no zero before the point (".5", "-1.25").
+QString NumberText(const embedded::Decimal &d);
+// The Oracle text of a SQLite integer or double value; "" for other values.
+QString NumberValueText(sqlite3_value *v);
+
+// ORA$ADD, ORA$SUB, ORA$MUL, ORA$DIV for + - * / (with dates: date ± days, date − date in days), ROUND and MOD,
+// and the aggregates SUM and AVG, exact; false when SQLite refused a registration.
+bool RegisterValueFunctions(sqlite3 *db);
+
+} // namespace oracle
