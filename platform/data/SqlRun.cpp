@@ -6,6 +6,7 @@
 #include "platform/data/ProviderFactory.h"
 #include "platform/data/Decimal.h"
 #include "platform/text/SqlWords.h"
+#include "platform/text/ScriptText.h"
 #include "platform/text/TextFiles.h"
 
 #include <QBuffer>
@@ -801,7 +802,7 @@ int runScript(const SqlRunOptions &options, SqlRunWriter &out)
         out.flush();
         return 2;
     }
-    if (!textfiles::GetFileText(path, script, &readError)) {
+    if (!textfiles::GetScriptText(path, script, &readError)) {
         out.write((QStringLiteral("Error: the script file %1 cannot be read: %2").arg(path, readError) + kCrLf).toUtf8());
         out.flush();
         return 2;

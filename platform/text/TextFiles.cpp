@@ -1,4 +1,5 @@
 #include "platform/text/TextFiles.h"
+#include "platform/text/ScriptText.h"
 
 #include "platform/ProgramFolder.h"
 
@@ -118,19 +119,19 @@ bool openRegularFile(QFile &f, const QString &native, QString &why)
     return true;
 }
 
-} // namespace
 
-QString DecodeText(const QByteArray &bytes)
+QString decode(const QByteArray &bytes, bool crLf)
 {
+    const auto ends = [crLf](const QString &s) { return crLf ? lfToCrLf(s) : s; };
     const QByteArrayView v(bytes);
     if (v.startsWith("\xEF\xBB\xBF")) {
         QStringDecoder dec(QStringDecoder::Utf8);
-        return lfToCrLf(dec.decode(v.sliced(3)));
+        return ends(dec.decode(v.sliced(3)));
     }
     if (v.startsWith("\xFF\xFE"))
-        return lfToCrLf(fromUtf16(v.sliced(2), false));
+        return ends(fromUtf16(v.sliced(2), false));
     if (v.startsWith("\xFE\xFF"))
-        return lfToCrLf(fromUtf16(v.sliced(2), true));
+        return ends(fromUtf16(v.sliced(2), true));
     // A 16-bit CR LF after a character of U+0000..U+00FF: odd offset in little-endian, even in big-endian text.
     const qsizetype p = v.first(std::min<qsizetype>(v.size(), 300)).indexOf(QByteArrayView("\0\r\0\n", 4));
     if (p >= 0) {
@@ -138,16 +139,16 @@ QString DecodeText(const QByteArray &bytes)
         QString s = fromUtf16(v, bigEndian);
         if (s.startsWith(QChar(0xFEFF)))
             s.remove(0, 1);
-        return lfToCrLf(s);
+        return ends(s);
     }
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString s = dec.decode(v);
     if (dec.hasError())
         s = fromCp1251(v);
-    return lfToCrLf(s);
+    return ends(s);
 }
 
-bool GetFileText(const QString &path, QString &text, QString *error)
+bool readText(const QString &path, QString &text, QString *error, bool crLf)
 {
     text.clear();
     if (path.isEmpty())
@@ -170,9 +171,17 @@ bool GetFileText(const QString &path, QString &text, QString *error)
             *error = f.errorString();
         return false;
     }
-    text = DecodeText(bytes);
+    text = decode(bytes, crLf);
     return true;
 }
+
+} // namespace
+
+QString DecodeText(const QByteArray &bytes) { return decode(bytes, true); }
+
+bool GetFileText(const QString &path, QString &text, QString *error) { return readText(path, text, error, true); }
+
+bool GetScriptText(const QString &path, QString &text, QString *error) { return readText(path, text, error, false); }
 
 QString GetFileText(const QString &path)
 {

@@ -37,6 +37,7 @@ const Known kKnown[] = {
      ErrorReach::Transaction},
     {"Some part of your SQL statement is nested too deeply.", 191, 15, 1, ErrorReach::Batch},
     {"Invalid object name", 208, 16, 1, ErrorReach::Batch},
+    {"Ad hoc updates to system catalogs are not enabled.", 259, 16, 1, ErrorReach::Statement},
     {"Invalid column name", 207, 16, 1, ErrorReach::Batch},
     {"Must declare the", 137, 15, 2, ErrorReach::Batch},
     {"Incorrect syntax near", 102, 15, 1, ErrorReach::Batch},

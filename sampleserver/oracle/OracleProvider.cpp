@@ -7,16 +7,21 @@
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleText.h"
+#include "sampleserver/oracle/OracleTokens.h"
 #include "sampleserver/oracle/OracleTypes.h"
 #include "sampleserver/oracle/OracleValues.h"
+#include "sampleserver/core/EngineTables.h"
 #include "sampleserver/core/SqlQuote.h"
 #include "sampleserver/core/SqliteRun.h"
+#include "sampleserver/core/StoredDates.h"
+#include "platform/data/Decimal.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 #include <sqlite3.h>
 
@@ -51,26 +56,42 @@ int columnType(const char *declared, int valueType)
     }
 }
 
-QVariant columnValue(sqlite3_stmt *st, int i, int adoType)
+// The value of column i of the current row as a typed cell for a column of adoType: dates from their stored
+// text without Qt's parser, exact numbers from their keys. Text and bytes point into the row.
+void columnCell(sqlite3_stmt *st, int i, int adoType, ado::Cell *cell)
 {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_NULL:
-        return QVariant();
+        cell->kind = ado::Cell::Null;
+        return;
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+        cell->number = sqlite3_column_int64(st, i);
+        cell->kind = ado::Cell::BigInt;
+        return;
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
+        cell->real = sqlite3_column_double(st, i);
+        cell->kind = ado::Cell::Double;
+        return;
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+        cell->data = static_cast<const char *>(sqlite3_column_blob(st, i));
+        cell->size = sqlite3_column_bytes(st, i);
+        cell->kind = ado::Cell::Bytes;
+        return;
     default: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                               sqlite3_column_bytes(st, i));
-        if (adoType == ado::adDBTimeStamp) {
-            const QDateTime when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (when.isValid())
-                return when;
+        const unsigned char *text = sqlite3_column_text(st, i);
+        const int size = sqlite3_column_bytes(st, i);
+        if (adoType == ado::adDBTimeStamp && embedded::StoredDateTimeCell(text, size, cell))
+            return;
+        cell->data = reinterpret_cast<const char *>(text);
+        cell->size = size;
+        embedded::Decimal d;
+        if (embedded::Decimal::isKey(cell->bytes()) && embedded::Decimal::fromKey(QString::fromUtf8(cell->data, size), &d)) {
+            cell->value = embedded::Decimal::toVariant(d);
+            cell->kind = ado::Cell::Variant;
+            return;
         }
-        return text;
+        cell->kind = ado::Cell::Text;
+        return;
     }
     }
 }
@@ -156,6 +177,8 @@ public:
         m_names.install(m_db);
         QStringList schemas = owners;
         schemas[own] = QStringLiteral("main");
+        for (const QString &schema : std::as_const(schemas))
+            writeAhead(schema);
         // Every owner has its DUAL and engine tables; the dictionary views are temporary, found from all.
         m_dictionary = std::make_unique<oracle::Dictionary>(m_db, owners, schemas, m_owner);
         const QString err = m_dictionary->setUp();
@@ -169,6 +192,7 @@ public:
 
     void close() override
     {
+        endOpenQueries();
         if (m_db)
             sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -178,32 +202,52 @@ public:
     }
     bool isOpen() const override { return m_db != nullptr; }
 
-    ado::ExecResult execute(const QString &commandText, int) override
+    ado::ExecResult execute(const QString &commandText, int) override { return runScript(commandText, nullptr); }
+    ado::ExecResult executeStreaming(const QString &commandText, int, ado::RowSink *sink) override
     {
-        ado::ExecResult r;
-        if (!m_db) {
-            r.error = QStringLiteral("The connection is closed.");
-            return r;
+        return runScript(commandText, sink);
+    }
+
+    std::unique_ptr<ado::RowCursor> openCursor(const QString &commandText, int) override
+    {
+        if (!m_db)
+            return nullptr;
+        const QStringList statements = oracle::SplitStatements(commandText);
+        if (statements.size() != 1 || oracle::IsPlsqlUnit(statements[0]))
+            return nullptr;
+        static const QRegularExpression query(QStringLiteral("^[\\s(]*(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (!query.match(statements[0]).hasMatch() || usesEngineTable(statements[0]))
+            return nullptr;
+        startStatement();
+        QString refused;
+        const QString rewritten = prepareStatement(statements[0], &refused);
+        if (!refused.isEmpty())
+            return nullptr;  // execute reports it
+        m_original = statements[0];
+        const QString sql = oracle::RewriteOwnPrefix(rewritten, m_owner);
+        // NEXTVAL writes: such a query runs whole, so that its numbers are committed when it ends.
+        if (sql.contains(QLatin1String("NEXTVAL(")))
+            return nullptr;
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt *st = nullptr;
+        if (prepare(text, &st) != SQLITE_OK || !st || sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
+            sqlite3_finalize(st);
+            return nullptr;  // execute runs it, and reports its error
         }
-        for (const QString &statement : oracle::SplitStatements(commandText)) {
-            m_rownum.taken.clear();
-            m_nextCalls.clear();
-            // A PL/SQL unit is kept as written; the rest is put into words SQLite runs.
-            const bool plsql = oracle::IsPlsqlUnit(statement);
-            QString refused = plsql ? QString() : oracle::RefusedFeature(statement);
-            if (refused.isEmpty() && !plsql)
-                refused = oracle::GroupingError(statement);
-            const QString joined = plsql || !refused.isEmpty() ? statement : oracle::RewriteOuterJoins(statement, &refused);
-            if (!refused.isEmpty()) {
-                fail(&r, refused);
-                break;
-            }
-            const QString sql = plsql ? statement : rewrite(joined);
-            m_original = statement;
-            if (!runStatement(sql, &r))
-                break;  // what ran before stays; the failing statement changed nothing
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            sqlite3_finalize(st);
+            return nullptr;
         }
-        return r;
+        auto open = std::make_shared<OpenQuery>();
+        open->provider = this;
+        open->statement = st;
+        open->pending = rc == SQLITE_ROW;
+        m_openQueries.removeIf([](const std::weak_ptr<OpenQuery> &q) { return q.expired(); });
+        m_openQueries << open;
+        QList<ado::ColumnInfo> columns = columnInfos(st, rc == SQLITE_ROW);
+        nameColumns(&columns);
+        return std::make_unique<OracleCursor>(open, columns);
     }
 
     QString currentDatabase() const override { return m_owner; }
@@ -213,6 +257,145 @@ public:
     }
 
 private:
+    // A query a client reads row by row; its statement goes when the client is done or the connection closes.
+    struct OpenQuery {
+        OracleProvider *provider = nullptr;
+        sqlite3_stmt *statement = nullptr;
+        bool pending = false;  // the statement stands on a row not yet handed out
+        ~OpenQuery() { sqlite3_finalize(statement); }
+    };
+
+    class OracleCursor : public ado::RowCursor {
+    public:
+        OracleCursor(std::shared_ptr<OpenQuery> query, QList<ado::ColumnInfo> columns)
+            : m_query(std::move(query)), m_columns(std::move(columns))
+        {
+            for (const ado::ColumnInfo &c : std::as_const(m_columns))
+                m_types << c.type;
+        }
+        QList<ado::ColumnInfo> columns() const override { return m_columns; }
+        QString error() const override { return m_error; }
+        bool fetch(QVariantList *row) override
+        {
+            OpenQuery &q = *m_query;
+            if (!q.statement) {
+                if (!q.provider && !m_done)
+                    m_error = QStringLiteral("The connection is closed.");
+                m_done = true;
+                return false;
+            }
+            if (!q.pending) {
+                const int rc = sqlite3_step(q.statement);
+                if (rc != SQLITE_ROW) {
+                    if (rc != SQLITE_DONE)
+                        m_error = q.provider->oracleError(sqliteError(q.provider->m_db));
+                    sqlite3_finalize(q.statement);
+                    q.statement = nullptr;
+                    m_done = true;
+                    return false;
+                }
+            }
+            q.pending = false;
+            const int n = int(m_types.size());
+            row->clear();
+            row->reserve(n);
+            ado::Cell cell;
+            for (int i = 0; i < n; ++i) {
+                columnCell(q.statement, i, m_types[i], &cell);
+                row->append(cell.toVariant());
+            }
+            return true;
+        }
+
+    private:
+        std::shared_ptr<OpenQuery> m_query;
+        QList<ado::ColumnInfo> m_columns;
+        QList<int> m_types;
+        QString m_error;
+        bool m_done = false;
+    };
+
+    // Ends the queries clients still read: their connection goes away.
+    void endOpenQueries()
+    {
+        for (const auto &weak : std::as_const(m_openQueries))
+            if (const auto q = weak.lock()) {
+                sqlite3_finalize(q->statement);
+                q->statement = nullptr;
+                q->provider = nullptr;
+            }
+        m_openQueries.clear();
+    }
+
+    bool queriesOpen() const
+    {
+        return std::any_of(m_openQueries.cbegin(), m_openQueries.cend(),
+                           [](const std::weak_ptr<OpenQuery> &q) { return !q.expired(); });
+    }
+
+    // What one statement counts starts afresh; the blocks of a query a client still reads keep their counts.
+    void startStatement()
+    {
+        if (!queriesOpen())
+            m_rownum.taken.clear();
+        m_nextCalls.clear();
+    }
+
+    ado::ExecResult runScript(const QString &commandText, ado::RowSink *sink)
+    {
+        ado::ExecResult r;
+        if (!m_db) {
+            r.error = QStringLiteral("The connection is closed.");
+            return r;
+        }
+        for (const QString &statement : oracle::SplitStatements(commandText)) {
+            startStatement();
+            const bool plsql = oracle::IsPlsqlUnit(statement);
+            if (!plsql && usesEngineTable(statement)) {
+                fail(&r, QStringLiteral("ORA-00942: table or view does not exist"));
+                break;
+            }
+            // A PL/SQL unit is kept as written; the rest is put into words SQLite runs.
+            QString refused;
+            const QString sql = plsql ? statement : prepareStatement(statement, &refused);
+            if (!refused.isEmpty()) {
+                fail(&r, refused);
+                break;
+            }
+            m_original = statement;
+            if (!runStatement(sql, &r, sink))
+                break;  // what ran before stays; the failing statement changed nothing
+        }
+        return r;
+    }
+
+    // Whether a statement names one of the engine's own tables (SQLite's catalogue and counters, the server's
+    // TALVO$ bookkeeping), which are no objects of any owner: no statement reads or changes them.
+    static bool usesEngineTable(const QString &statement)
+    {
+        if (!statement.contains(QLatin1String("sqlite_"), Qt::CaseInsensitive) &&
+            !statement.contains(QLatin1String("TALVO$"), Qt::CaseInsensitive))
+            return false;
+        const oracle::Tokens t(statement);
+        for (qsizetype i = t.next(0); i < t.size(); i = t.next(i + 1)) {
+            if (t[i].kind != oracle::Token::Word && t[i].kind != oracle::Token::QuotedName)
+                continue;
+            // SQLite finds its tables in any case, quoted or not; sqlite_version() and its kind are functions.
+            const QString name = t[i].kind == oracle::Token::Word ? t.text(i).toString() : oracle::NameOf(t.text(i));
+            if (name.startsWith(QLatin1String("TALVO$"), Qt::CaseInsensitive))
+                return true;
+            if (embedded::IsSqliteTable(name) &&
+                (!t.isSymbol(t.next(i + 1), QLatin1String("(")) || embedded::IsSqliteCatalogueName(name)))
+                return true;
+        }
+        return false;
+    }
+
+    QString oracleError(const QString &message) const
+    {
+        return m_dictionary ? oracle::OracleError(message, *m_dictionary) : message;
+    }
+
     static QString rewrite(const QString &statement)
     {
         // Block numbers from a random start, so that the blocks of stored views and of the statement differ.
@@ -220,6 +403,50 @@ private:
         return oracle::RewriteStatement(oracle::RewriteRownum(
             oracle::RewriteConcat(oracle::RewriteClauses(oracle::RewriteEmptyStrings(oracle::RewriteBareNames(statement)))),
             firstBlock));
+    }
+
+    // A statement other than a PL/SQL unit in words SQLite runs; what Oracle refuses in it goes to refused.
+    QString prepareStatement(const QString &statement, QString *refused)
+    {
+        *refused = oracle::RefusedFeature(statement);
+        if (refused->isEmpty())
+            *refused = oracle::GroupingError(statement);
+        if (!refused->isEmpty())
+            return QString();
+        const QString joined = oracle::RewriteOuterJoins(statement, refused);
+        return refused->isEmpty() ? rewrite(joined) : QString();
+    }
+
+    // Prepares one statement, with another owner's tables refused unless named with their owner.
+    int prepare(const QByteArray &text, sqlite3_stmt **st)
+    {
+        m_names.begin(QString::fromUtf8(text));
+        const int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), st, nullptr);
+        m_names.end();
+        return prepared;
+    }
+
+    // Columns are headed as Oracle heads them: by the expression as typed, not as SQLite runs it.
+    void nameColumns(QList<ado::ColumnInfo> *columns) const
+    {
+        const QStringList headings = oracle::ColumnHeadings(m_original);
+        if (headings.size() != columns->size())
+            return;
+        for (qsizetype i = 0; i < headings.size(); ++i)
+            if (!headings[i].isEmpty())
+                (*columns)[i].name = headings[i];
+    }
+
+    // Write-ahead logging: readers of other connections go on while one writes and see only what it committed,
+    // and a commit need not wait for the disk. A file another connection holds in the old mode stays in it.
+    void writeAhead(const QString &schema)
+    {
+        const QString name = embedded::sqlIdent(schema);
+        QList<QVariantList> mode;
+        embedded::Run(m_db, QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(name), {}, &mode);
+        if (mode.value(0).value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            qCWarning(lcOracleServer) << "no write-ahead log for" << schema << "in" << m_folder;
+        embedded::Run(m_db, QStringLiteral("PRAGMA %1.synchronous = NORMAL").arg(name), {}, nullptr);
     }
 
     // The schema an owner's objects live in on this connection; "" for no such owner.
@@ -529,73 +756,86 @@ private:
         return false;
     }
 
-    bool runStatement(const QString &sql, ado::ExecResult *r)
+    bool runStatement(const QString &sql, ado::ExecResult *r, ado::RowSink *sink)
     {
         if (engineStatement(sql, r) || sequenceStatement(sql, r) || plsqlStatement(sql, r) || dropStatement(sql, r) || tableStatement(sql, r) ||
             viewStatement(sql, m_original, r))
             return r->error.isEmpty();
         const QByteArray text = oracle::RewriteOwnPrefix(sql, m_owner).toUtf8();
         sqlite3_stmt *st = nullptr;
-        const char *tail = nullptr;
-        m_names.begin(QString::fromUtf8(text));
-        const int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, &tail);
-        m_names.end();
-        if (prepared != SQLITE_OK)
+        if (prepare(text, &st) != SQLITE_OK)
             return fail(r, m_names.refused() ? QStringLiteral("ORA-00942: table or view does not exist") : sqliteError(m_db));
         if (!st)
             return true;
+        const bool ok = sqlite3_column_count(st) > 0 ? readRows(st, r, sink) : change(st, r);
+        sqlite3_finalize(st);
+        return ok;
+    }
+
+    bool change(sqlite3_stmt *st, ado::ExecResult *r)
+    {
+        if (sqlite3_step(st) != SQLITE_DONE)
+            return fail(r, sqliteError(m_db));
+        r->rowsAffected = sqlite3_changes64(m_db);
+        ado::ExecEvent e;
+        e.kind = ado::ExecEvent::RowCount;
+        e.count = r->rowsAffected;
+        r->events << e;
+        return true;
+    }
+
+    // The rows of a query: to the sink as typed cells as they are read, or kept in the result.
+    bool readRows(sqlite3_stmt *st, ado::ExecResult *r, ado::RowSink *sink)
+    {
         const int columns = sqlite3_column_count(st);
+        int rc = sqlite3_step(st);
         ado::ResultSet set;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (set.columns.isEmpty())
-                set.columns = columnInfos(st, true);
-            QVariantList row;
-            row.reserve(columns);
-            for (int i = 0; i < columns; ++i)
-                row << columnValue(st, i, set.columns[i].type);
-            set.rows << row;
-        }
-        if (rc != SQLITE_DONE) {
-            const QString err = sqliteError(m_db);
-            sqlite3_finalize(st);
-            return fail(r, err);
-        }
-        if (columns > 0) {
-            if (set.columns.isEmpty())
-                set.columns = columnInfos(st, false);
-            nameColumns(&set.columns);
+        set.columns = columnInfos(st, rc == SQLITE_ROW);
+        nameColumns(&set.columns);
+        QList<int> types;
+        for (const ado::ColumnInfo &c : std::as_const(set.columns))
+            types << c.type;
+        auto addSet = [&] {
             ado::ExecEvent e;
             e.kind = ado::ExecEvent::Rows;
             e.set = int(r->sets.size());
             r->events << e;
-            r->sets << set;
-        } else {
-            r->rowsAffected = sqlite3_changes64(m_db);
-            ado::ExecEvent e;
-            e.kind = ado::ExecEvent::RowCount;
-            e.count = r->rowsAffected;
-            r->events << e;
+            r->sets << std::move(set);
+        };
+        if (sink) {
+            addSet();
+            sink->beginSet(*r);
         }
-        sqlite3_finalize(st);
+        std::vector<ado::Cell> cells(static_cast<size_t>(columns));
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+            for (int i = 0; i < columns; ++i)
+                columnCell(st, i, types[i], &cells[size_t(i)]);
+            if (sink) {
+                sink->rowCells(cells.data(), columns);
+                continue;
+            }
+            QVariantList row;
+            row.reserve(columns);
+            for (const ado::Cell &c : cells)
+                row << c.toVariant();
+            set.rows << std::move(row);
+        }
+        if (rc != SQLITE_DONE) {
+            if (sink)
+                sink->failSet();
+            return fail(r, sqliteError(m_db));
+        }
+        if (sink)
+            sink->endSet();
+        else
+            addSet();
         return true;
-    }
-
-    // Columns are headed as Oracle heads them: by the expression as typed, not as SQLite runs it.
-    void nameColumns(QList<ado::ColumnInfo> *columns) const
-    {
-        const QStringList headings = oracle::ColumnHeadings(m_original);
-        if (headings.size() != columns->size())
-            return;
-        for (qsizetype i = 0; i < headings.size(); ++i)
-            if (!headings[i].isEmpty())
-                (*columns)[i].name = headings[i];
     }
 
     // Reports the error, as an ORA- error where SQLite's has one; false.
     bool fail(ado::ExecResult *r, const QString &message) const
     {
-        r->error = m_dictionary ? oracle::OracleError(message, *m_dictionary) : message;
+        r->error = oracleError(message);
         ado::ExecEvent e;
         e.kind = ado::ExecEvent::Error;
         e.text = r->error;
@@ -611,6 +851,7 @@ private:
     oracle::RownumCounters m_rownum;
     oracle::NameGuard m_names;
     QString m_original;  // the running statement as it was written
+    QList<std::weak_ptr<OpenQuery>> m_openQueries;
     sqlite3 *m_db = nullptr;
 };
 

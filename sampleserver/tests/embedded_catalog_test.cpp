@@ -320,3 +320,46 @@ TEST_F(Catalog, QuotedIdentifierSettingTravelsWithTheProcedure)
     EXPECT_EQ(value("SELECT OBJECTPROPERTY(OBJECT_ID('Greeting'), 'ExecIsQuotedIdentOn')").toInt(), 0);
     EXPECT_TRUE(run("SELECT \"hello\"").error.contains("hello"));  // a name again now
 }
+
+// A view names its tables: once one is renamed or dropped, using the view is msg 208 for that name, as SQL Server
+// answers; a table of that name brings it back.
+TEST_F(Catalog, ViewOfARenamedOrDroppedTableIsAnInvalidObject)
+{
+    ok("INSERT INTO Customer (name, city) VALUES ('Ada', 'Oslo')");
+    ok("CREATE VIEW CustomerNames AS SELECT name FROM Customer");
+    ok("CREATE VIEW OsloNames AS SELECT name FROM CustomerNames WHERE name LIKE 'A%'");
+    auto expectInvalid = [&](const char *sql, const char *name) {
+        const ExecResult r = run(QString::fromUtf8(sql));
+        const auto errors = std::count_if(r.events.cbegin(), r.events.cend(), [](const ExecEvent &e) {
+            return e.kind == ExecEvent::Error && e.number == 208;
+        });
+        EXPECT_EQ(errors, 1) << sql << ": " << r.error.toStdString();
+        EXPECT_EQ(r.error, QStringLiteral("Invalid object name '%1'.").arg(QString::fromUtf8(name))) << sql;
+    };
+    ok("EXEC sp_rename 'Customer', 'Client'");
+    expectInvalid("SELECT * FROM CustomerNames", "Customer");
+    expectInvalid("SELECT * FROM OsloNames", "Customer");
+    expectInvalid("SELECT COUNT(*) FROM Sale s JOIN CustomerNames c ON c.name = s.id", "Customer");
+    EXPECT_EQ(value("SELECT name FROM Client").toString(), "Ada");
+    ok("EXEC sp_rename 'Client', 'Customer'");
+    EXPECT_EQ(value("SELECT name FROM OsloNames").toString(), "Ada");
+
+    ok("CREATE TABLE Extra (x int)");
+    ok("CREATE VIEW ExtraView AS SELECT x FROM Extra");
+    ok("DROP TABLE Extra");
+    expectInvalid("SELECT * FROM ExtraView", "Extra");
+    ok("CREATE TABLE Extra (x int)");
+    ok("INSERT INTO Extra VALUES (7)");
+    EXPECT_EQ(value("SELECT x FROM ExtraView").toInt(), 7);
+
+    // On the sample database: its views over a renamed table.
+    const QString sample = testsupport::freshSampleServer();
+    if (sample.isEmpty())
+        GTEST_SKIP() << "the build has no sample server";
+    QString err;
+    db = testsupport::openEmbedded(sample, QStringLiteral("Sales"), &err);
+    ASSERT_TRUE(db) << err.toStdString();
+    ok("EXEC sp_rename 'Orders', 'OldOrders'");
+    expectInvalid("SELECT * FROM vwOrderTotals", "Orders");
+    EXPECT_GT(value("SELECT COUNT(*) FROM OldOrders").toInt(), 0);
+}

@@ -272,3 +272,101 @@ TEST_F(ServerErrors, ClosingWithAnOpenTransactionRollsItBack)
     EXPECT_EQ(other->execute("INSERT INTO Regions VALUES (3, 'East')", 5).error, QString());
     EXPECT_EQ(value("SELECT COUNT(*) FROM Regions").toInt(), 2);
 }
+
+// A CHECK constraint holds on exact numbers (decimal, numeric, money, smallmoney) as on int and float: a row that
+// breaks it is refused with msg 547, compared by value, and ALTER TABLE … ADD CHECK refuses rows already there.
+TEST_F(ServerErrors, CheckConstraintsHoldOnExactNumbersAsOnOtherNumbers)
+{
+    ok("CREATE TABLE Prices (id int, i int CONSTRAINT CK_i CHECK (i >= 0), f float CONSTRAINT CK_f CHECK (f >= 0), "
+       "d decimal(10,2) CONSTRAINT CK_d CHECK (d >= 0 AND d < 1000.5), m money CONSTRAINT CK_m CHECK (m > 0), "
+       "sm smallmoney CONSTRAINT CK_sm CHECK (sm <> 0), n numeric(5,0) CONSTRAINT CK_n CHECK (n BETWEEN 1 AND 99), "
+       "lo decimal(10,2), hi decimal(10,2), CONSTRAINT CK_range CHECK (lo <= hi))");
+    struct Case {
+        const char *values;  // of the columns i, f, d, m, sm, n, lo, hi
+        const char *broken;  // the constraint the row breaks, "" for none
+    } const cases[] = {
+        {"0, 0, 0, 0.0001, 1, 1, 1, 1", ""},
+        {"-1, 0, 0, 1, 1, 1, 1, 1", "CK_i"},
+        {"0, -0.5, 0, 1, 1, 1, 1, 1", "CK_f"},
+        {"0, 0, -0.01, 1, 1, 1, 1, 1", "CK_d"},
+        {"0, 0, 1000.49, 1, 1, 1, 1, 1", ""},
+        {"0, 0, 1000.50, 1, 1, 1, 1, 1", "CK_d"},
+        {"0, 0, 999.99, 0, 1, 1, 1, 1", "CK_m"},
+        {"0, 0, 0, -922337203685477.5808, 1, 1, 1, 1", "CK_m"},
+        {"0, 0, 0, 1, 0, 1, 1, 1", "CK_sm"},
+        {"0, 0, 0, 1, -0.0001, 1, 1, 1", ""},
+        {"0, 0, 0, 1, 1, 100, 1, 1", "CK_n"},
+        {"0, 0, 0, 1, 1, 99, 9.5, 10", ""},
+        {"0, 0, 0, 1, 1, 99, 10.01, 10", "CK_range"},  // as text, '10.01' <= '10' would hold
+        {"0, 0, 0, 1, 1, 99, -2, -10", "CK_range"},
+    };
+    int id = 0;
+    for (const Case &c : cases) {
+        const ExecResult r =
+            run(QStringLiteral("INSERT INTO Prices VALUES (%1, %2)").arg(++id).arg(QString::fromUtf8(c.values)));
+        const auto errors = errorsOf(r);
+        if (*c.broken == 0) {
+            EXPECT_TRUE(errors.isEmpty()) << c.values << ": " << r.error.toStdString();
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1) << c.values;
+        EXPECT_EQ(errors[0].number, 547) << c.values;
+        EXPECT_TRUE(errors[0].text.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.broken)))) << c.values;
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Prices").toInt(), 4);
+    // An UPDATE is held to it too, and so is a temporary table's.
+    const auto update = errorsOf(run("UPDATE Prices SET d = d - 1 WHERE d = 0"));
+    ASSERT_EQ(update.size(), 1);
+    EXPECT_EQ(update[0].number, 547);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Prices WHERE d < 0").toInt(), 0);
+    ok("CREATE TABLE #t (a money CHECK (a >= 10))");
+    EXPECT_EQ(errorsOf(run("INSERT INTO #t VALUES (9.99)")).value(0).number, 547);
+    ok("INSERT INTO #t VALUES (10)");
+    // Rows already there that break a new check keep it from being added.
+    ok("CREATE TABLE Fees (amount decimal(8,2))");
+    ok("INSERT INTO Fees VALUES (5) INSERT INTO Fees VALUES (-5)");
+    const auto added = errorsOf(run("ALTER TABLE Fees ADD CONSTRAINT CK_Fees CHECK (amount > 0)"));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0].number, 547);
+    ok("DELETE FROM Fees WHERE amount < 0");
+    ok("ALTER TABLE Fees ADD CONSTRAINT CK_Fees CHECK (amount > 0)");
+    EXPECT_EQ(errorsOf(run("INSERT INTO Fees VALUES (-0.01)")).value(0).number, 547);
+}
+
+// RAISERROR reports the line it stands on: within its batch, or within the procedure that raised it.
+TEST_F(ServerErrors, RaiserrorReportsItsOwnLine)
+{
+    ok("CREATE PROCEDURE Warn AS\r\nBEGIN\r\n    PRINT 'warning'\r\n    RAISERROR('in Warn', 16, 1)\r\nEND");
+    const ExecResult r = run("PRINT 'start'\r\n"
+                             "\r\n"
+                             "RAISERROR('third line %d', 16, 2, 7)\r\n"
+                             "GO\r\n"
+                             "SELECT 1\r\n"
+                             "  RAISERROR('second line', 11, 1)\r\n"
+                             "RAISERROR('only a message', 10, 1)\r\n"
+                             "EXEC Warn\r\n"
+                             "IF 1 = 1\r\n"
+                             "    RAISERROR ('fifth line',\r\n"
+                             "               16, 1)\r\n");
+    const auto errors = errorsOf(r);
+    ASSERT_EQ(errors.size(), 4);
+    struct Expected {
+        const char *text;
+        int line;
+        const char *procedure;
+        int state;
+    } const expected[] = {
+        {"third line 7", 3, "", 2},
+        {"second line", 2, "", 1},
+        {"in Warn", 4, "Warn", 1},
+        {"fifth line", 6, "", 1},
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(errors[i].text, QString::fromUtf8(expected[i].text));
+        EXPECT_EQ(errors[i].number, 50000) << expected[i].text;
+        EXPECT_EQ(errors[i].line, expected[i].line) << expected[i].text;
+        EXPECT_EQ(errors[i].procedure, QString::fromUtf8(expected[i].procedure)) << expected[i].text;
+        EXPECT_EQ(errors[i].state, expected[i].state) << expected[i].text;
+    }
+    EXPECT_TRUE(r.messages.contains("only a message"));
+}

@@ -162,3 +162,45 @@ TEST_F(ServerFlow, IdentitySeedIncrementAndRollback)
     EXPECT_EQ(r[2][0].toInt(), 80);
     EXPECT_FALSE(run("CREATE TABLE Z (id int IDENTITY(1, 0))").error.isEmpty());
 }
+
+// TRUNCATE TABLE starts the identity again at its seed; DELETE does not. On the sample database as on a new table.
+TEST_F(ServerFlow, TruncateRestartsTheIdentityAtItsSeed)
+{
+    struct Case {
+        const char *identity;
+        int first, second;  // the first two values of the table
+        int afterDelete;    // the value after three rows and a DELETE, 0 when not checked
+    } const cases[] = {{"IDENTITY", 1, 2, 4}, {"IDENTITY(100, 10)", 100, 110, 130}, {"IDENTITY(0, -5)", 0, -5, 0}};
+    for (const Case &c : cases) {
+        ok(QStringLiteral("CREATE TABLE T (id int %1, v int)").arg(QString::fromUtf8(c.identity)));
+        ok("INSERT INTO T (v) VALUES (1) INSERT INTO T (v) VALUES (2) INSERT INTO T (v) VALUES (3)");
+        if (c.afterDelete != 0) {
+            ok("DELETE FROM T");
+            EXPECT_EQ(value("INSERT INTO T (v) VALUES (4) SELECT id FROM T").toInt(), c.afterDelete) << c.identity;
+        }
+        ok("TRUNCATE TABLE T");
+        ok("INSERT INTO T (v) VALUES (5) INSERT INTO T (v) VALUES (6)");
+        const auto r = rows("SELECT id FROM T ORDER BY v");
+        ASSERT_EQ(r.size(), 2) << c.identity;
+        EXPECT_EQ(r[0][0].toInt(), c.first) << c.identity;
+        EXPECT_EQ(r[1][0].toInt(), c.second) << c.identity;
+        // Also after values a rolled-back insert took.
+        ok("BEGIN TRAN INSERT INTO T (v) VALUES (7) ROLLBACK TRUNCATE TABLE T");
+        EXPECT_EQ(value("INSERT INTO T (v) VALUES (8) SELECT id FROM T").toInt(), c.first) << c.identity;
+        ok("DROP TABLE T");
+    }
+
+    const QString sample = testsupport::freshSampleServer();
+    if (sample.isEmpty())
+        GTEST_SKIP() << "the build has no sample server";
+    QString err;
+    auto sales = testsupport::openEmbedded(sample, QStringLiteral("Sales"), &err);
+    ASSERT_TRUE(sales) << err.toStdString();
+    const ExecResult r = sales->execute("TRUNCATE TABLE StockMovements\r\n"
+                                        "INSERT INTO StockMovements (ProductID, Quantity, Reason) SELECT TOP 1 "
+                                        "ProductID, 1, 'count' FROM Products\r\n"
+                                        "SELECT MovementID FROM StockMovements", 30);
+    ASSERT_EQ(r.error, QString());
+    ASSERT_EQ(r.sets.size(), 1);
+    EXPECT_EQ(r.sets[0].rows.value(0).value(0).toInt(), 1);
+}

@@ -1,13 +1,16 @@
 // Mutated scripts on a copy of the sample server: the sample database's own script and the engine tests'
 // statements, cut, doubled, shuffled and sprinkled with tokens. None may crash the server, hang it past the
-// command timeout or leave the database file damaged.
+// command timeout, leave the database file damaged or make a file beside the databases (either flavour).
+#include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
 #include "platform/data/Provider.h"
+#include "sampleserver/oracle/OracleText.h"
 #include "sampleserver/tsql/SqlFunctions.h"
 #include "platform/text/TextFiles.h"
 #include "tests/support/SampleServer.h"
 #include "tests/support/TestHome.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <random>
@@ -143,4 +146,113 @@ TEST(EmbeddedFuzz, MutatedScriptsLeaveTheSampleDatabaseWhole)
     EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok");
     sqlite3_finalize(check);
     sqlite3_close(file);
+}
+
+namespace {
+
+// The files of a server folder, by name.
+QStringList filesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// SQLite's verdict on a database file once every connection is gone.
+std::string integrityOf(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "cannot open";
+    }
+    embedded::registerFunctions(db, nullptr);
+    sqlite3_stmt *check = nullptr;
+    std::string out = "no answer";
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW)
+        out = reinterpret_cast<const char *>(sqlite3_column_text(check, 0));
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+    return out;
+}
+
+// Statements that would make files if they reached the storage engine.
+const char *const kFileMakers[] = {
+    "ATTACH DATABASE 'stray.db' AS stray", "VACUUM INTO 'stray.db'", "SELECT * INTO OUTFILE 'stray.txt'",
+    "CREATE TABLE stray.t (x int)", "PRAGMA journal_mode = DELETE", "BACKUP DATABASE Sales TO DISK = 'stray.bak'",
+};
+
+} // namespace
+
+// Mutated scripts of both flavours, with statements that would make files sprinkled in: once the connections are
+// closed the server folders hold exactly the files they held before, each database whole.
+TEST(EmbeddedFuzz, MutatedScriptsCreateNoFileBesideTheDatabases)
+{
+    std::mt19937 rng(20261214);
+    auto sprinkle = [&](QString sql) {
+        if (rng() % 4 == 0)
+            sql.insert(int(rng() % unsigned(sql.size() + 1)),
+                       QStringLiteral("\r\n%1\r\n").arg(QString::fromUtf8(kFileMakers[rng() % std::size(kFileMakers)])));
+        return sql;
+    };
+
+    const QString tsql = testsupport::freshSampleServer();
+    if (tsql.isEmpty())
+        GTEST_SKIP() << "the build has no sample server";
+    const QStringList tsqlBefore = filesOf(tsql);
+    {
+        QString script;
+        ASSERT_TRUE(textfiles::GetFileText(testsupport::sampleServerSource() + "/Sales.sql", script));
+        QStringList corpus;
+        for (const QString &b : ado::SplitBatches(script))
+            if (b.size() < 4000 && !kDestructive.match(b).hasMatch())
+                corpus << b;
+        for (const char *f : kFileMakers)
+            corpus << QString::fromUtf8(f);
+        QString err;
+        auto db = testsupport::openEmbedded(tsql, QStringLiteral("Sales"), &err);
+        ASSERT_TRUE(db) << err.toStdString();
+        for (int i = 0; i < 600; ++i) {
+            const QString sql = sprinkle(mutate(corpus[int(rng() % unsigned(corpus.size()))], rng));
+            if (kDestructive.match(sql).hasMatch())
+                continue;
+            db->execute(sql, 1);
+            db->execute("SET ROWCOUNT 0 SET XACT_ABORT OFF SET NOCOUNT OFF WHILE @@TRANCOUNT > 0 ROLLBACK", 5);
+        }
+        EXPECT_EQ(db->execute("SELECT COUNT(*) FROM Orders", 5).error, QString());
+        db->close();
+    }
+    EXPECT_EQ(filesOf(tsql), tsqlBefore);
+    for (const QString &f : tsqlBefore)
+        EXPECT_EQ(integrityOf(tsql + QLatin1Char('/') + f), "ok") << f.toStdString();
+
+    const QString oracle = testsupport::freshOracleSampleServer();
+    ASSERT_FALSE(oracle.isEmpty());
+    const QString oracleFolder = ProgramFolder::path() + QStringLiteral("/Data/") + oracle;
+    const QStringList oracleBefore = filesOf(oracleFolder);
+    {
+        QStringList corpus;
+        for (const QString &owner : {QStringLiteral("SALES"), QStringLiteral("HR")})
+            for (const QString &s : oracle::SplitStatements(testsupport::oracleSampleScript(owner)))
+                if (s.size() < 4000 && !s.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive))
+                    corpus << s;
+        for (const char *f : kFileMakers)
+            corpus << QString::fromUtf8(f);
+        ASSERT_GT(corpus.size(), 20);
+        ado::Connection sales, hr;
+        ASSERT_TRUE(sales.Open(testsupport::oracleConnectString(oracle))) << sales.Errors().toStdString();
+        ASSERT_TRUE(hr.Open(testsupport::oracleConnectString(oracle, QStringLiteral("HR")))) << hr.Errors().toStdString();
+        for (int i = 0; i < 600; ++i) {
+            QString sql = sprinkle(mutate(corpus[int(rng() % unsigned(corpus.size()))], rng));
+            if (sql.contains(QLatin1String("DROP"), Qt::CaseInsensitive) ||
+                sql.contains(QLatin1String("TRUNCATE"), Qt::CaseInsensitive))
+                continue;
+            (i % 2 ? sales : hr).Execute(sql);
+        }
+        sales.Execute("SELECT COUNT(*) FROM ORDERS");
+        EXPECT_EQ(sales.Errors(), QString());
+        sales.Close();
+        hr.Close();
+    }
+    EXPECT_EQ(filesOf(oracleFolder), oracleBefore);
+    for (const QString &f : oracleBefore)
+        EXPECT_EQ(integrityOf(oracleFolder + QLatin1Char('/') + f), "ok") << f.toStdString();
 }

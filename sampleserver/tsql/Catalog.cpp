@@ -245,14 +245,27 @@ QList<CatColumn> catalogColumns(Session &s, qint64 id)
     return out;
 }
 
-QString translateExpr(Session &s, const QString &text, TType *type = nullptr)
+// columns: the table's, when the expression names them (a check compares exact numbers by their value).
+QString translateExpr(Session &s, const QString &text, const QList<TableColumn> &columns = {})
 {
     QStringList params;
-    const QString sql = Parser::translateStandaloneExpression(text, &s, &params);
+    const QString sql = Parser::translateStandaloneExpression(text, &s, &params, columns);
     if (!params.isEmpty())
         fail(QStringLiteral("Variables are not allowed in a column definition."));
-    Q_UNUSED(type);
     return sql;
+}
+
+template<typename Column>
+QList<TableColumn> typedColumns(const QList<Column> &columns)
+{
+    QList<TableColumn> out;
+    for (const Column &c : columns) {
+        TableColumn t;
+        t.name = c.name;
+        t.type = c.type;
+        out << t;
+    }
+    return out;
 }
 
 struct KeyConstraint {
@@ -375,7 +388,7 @@ QString tableDdl(Session &s, qint64 id, const QString &sqliteName)
                                 {id});
     for (const auto &c : checks)
         parts << QStringLiteral("CONSTRAINT ") + sqlIdent(c[1].toString()) + QStringLiteral(" CHECK (") +
-                     translateExpr(s, moduleText(s, c[0].toLongLong())) + QLatin1Char(')');
+                     translateExpr(s, moduleText(s, c[0].toLongLong()), typedColumns(cols)) + QLatin1Char(')');
     return QStringLiteral("CREATE TABLE ") + sqlIdent(sqliteName) + QStringLiteral(" (") +
            parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
@@ -604,7 +617,7 @@ void addConstraint(Session &s, qint64 tableId, const QString &tableName, const C
     case ConstraintDef::Check: {
         if (name.isEmpty())
             name = autoName("CK", tableName, c.columns.value(0), cid);
-        translateExpr(s, c.checkText);
+        translateExpr(s, c.checkText, typedColumns(cols));
         insertObject(s, name, cid, QStringLiteral("C"), tableId, 0);
         setComments(s, cid, QLatin1Char('(') + c.checkText + QLatin1Char(')'));
         break;
@@ -668,7 +681,7 @@ QString temporaryTableDdl(Session &s, const TableDef &def, const QString &sqlite
         else if (k.kind == ConstraintDef::Unique)
             parts << QStringLiteral("UNIQUE (") + kc.join(QStringLiteral(", ")) + QLatin1Char(')');
         else if (k.kind == ConstraintDef::Check)
-            parts << QStringLiteral("CHECK (") + translateExpr(s, k.checkText) + QLatin1Char(')');
+            parts << QStringLiteral("CHECK (") + translateExpr(s, k.checkText, typedColumns(def.columns)) + QLatin1Char(')');
     }
     return QStringLiteral("CREATE TEMP TABLE ") + sqlIdent(sqliteName) + QStringLiteral(" (") +
            parts.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -736,6 +749,15 @@ void upgradeExactNumbers(Session &s, const QString &schema, const QString &maste
 }
 
 } // namespace
+
+bool isSystemTable(const QString &name)
+{
+    if (name.compare(QLatin1String(kSysDatabases.name), Qt::CaseInsensitive) == 0)
+        return true;
+    return std::any_of(std::cbegin(kSysTables), std::cend(kSysTables), [&](const SysTable &t) {
+        return name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0;
+    });
+}
 
 void ensureSystemTables(Session &s, const QString &schema, bool master)
 {
@@ -1218,6 +1240,7 @@ void truncateTable(Session &s, const ObjName &n)
         s.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t.name});
     if (!seed.isEmpty() && seed[0][0].toLongLong() != 1)
         setSequence(s, t.name, seed[0][0].toLongLong() - 1);
+    s.restartIdentity(t.id);
 }
 
 namespace {
@@ -1638,7 +1661,16 @@ QString rename(Session &s, const QString &objName, const QString &newName, const
                             "that is not permitted.").arg(newName));
     atomically(s, [&] {
         if (o.xtype == QLatin1String("U")) {
-            s.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(sqlIdent(o.name), sqlIdent(newName)));
+            // Views name their tables, as on SQL Server: they keep the old name (and fail with it) rather than
+            // follow; foreign keys refer to the table itself and follow it.
+            s.exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+            try {
+                s.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(sqlIdent(o.name), sqlIdent(newName)));
+            } catch (...) {
+                s.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+                throw;
+            }
+            s.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
             s.exec(QStringLiteral("UPDATE sysindexes SET name = ? WHERE id = ? AND indid = 0"), {newName, o.id});
         }
         s.exec(QStringLiteral("UPDATE sysobjects SET name = ? WHERE id = ?"), {newName, o.id});

@@ -13,6 +13,8 @@ class Session;
 namespace catalog {
 
 void ensureSystemTables(Session &s, const QString &schema, bool master);
+// One of the system tables (sysobjects, syscolumns, …, sysdatabases), in any case.
+bool isSystemTable(const QString &name);
 qint64 nextId(Session &s);
 QString now();
 

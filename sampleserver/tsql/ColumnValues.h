@@ -3,7 +3,6 @@
 #include "platform/data/Cell.h"
 #include "sampleserver/core/SqlTypes.h"
 
-#include <QDateTime>
 #include <QVariant>
 
 struct sqlite3_stmt;
@@ -19,9 +18,5 @@ void ColumnOutputCell(sqlite3_stmt *stmt, int col, const TType &type, ado::Cell 
 
 // The range check of an integer column; throws SqlError when value does not fit.
 void CheckIntegerRange(qint64 value, const TType &type);
-
-// The local zone's offset from UTC at a wall-clock date and time; false for a wall time the zone skips. The offset
-// is looked up once per hour of a day and kept, so that a column of datetimes does not ask the zone for every value.
-bool LocalOffset(QDate date, QTime time, int *offsetSeconds);
 
 } // namespace embedded

@@ -121,12 +121,14 @@ TType typeFromValues(const QList<QVariantList> &rows, int col)
 
 Interpreter::Interpreter(Session &s, ado::ExecResult &out) : m_s(s), m_out(out) {}
 
-void Interpreter::raise(const QString &message, int severity, int state)
+void Interpreter::raise(const QString &message, int severity, int state, int line)
 {
     SqlError e{message};
     e.number = 50000;
     e.severity = severity;
     e.state = state;
+    e.line = line;
+    e.procedure = m_module;
     recordError(e);
 }
 
@@ -863,7 +865,7 @@ void Interpreter::raisError(Parser &p, const Stmt &s, Frame &f)
     }
     if (severity >= 20)
         fail(msg);
-    raise(msg, severity, values[2].toInt());
+    raise(msg, severity, values[2].toInt(), s.line);
 }
 
 // ---------------------------------------------------------------------------------------------------------

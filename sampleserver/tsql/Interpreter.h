@@ -41,7 +41,8 @@ public:
     ado::ExecResult &result() { return m_out; }
     void message(const QString &text);
     void addResult(const QStringList &names, const QList<TType> &types, const QList<QVariantList> &rows);
-    void raise(const QString &message, int severity = 16, int state = 1);  // does not stop the batch, as RAISERROR
+    // Does not stop the batch, as RAISERROR; line: of the statement, in the batch or the running module.
+    void raise(const QString &message, int severity, int state, int line);
     // A result set for the client, followed by its row count unless NOCOUNT is on.
     void addSet(ado::ResultSet rs);
     void reportRows(qint64 n);

@@ -105,6 +105,8 @@ public:
     qint64 nextIdentity(const QString &table);
     // Puts back what a rollback took from the stored identity counters.
     void keepIdentities();
+    // The table's identity starts again at its seed (TRUNCATE TABLE): what this connection handed out is forgotten.
+    void restartIdentity(qint64 tableId) { m_identityTaken.remove(tableId); }
 
     // Used by the parser, the SQL functions and the system procedures.
     sqlite3 *db() const { return m_db; }

@@ -16,6 +16,7 @@
 namespace embedded {
 
 class Session;
+struct TableColumn;
 
 // A name of up to four parts: server.database.owner.object.
 struct ObjName {
@@ -232,8 +233,10 @@ public:
     QString tokenText(int begin, int end) const;
     const QList<Token> &tokens() const { return m_tok; }
     ParseContext &context() { return m_ctx; }
-    // SQL of a T-SQL expression written in a column definition (default, check, computed column).
-    static QString translateStandaloneExpression(const QString &expr, Session *session, QStringList *params);
+    // SQL of a T-SQL expression written in a column definition (default, check, computed column); columns, when
+    // given, are the table's that it may name.
+    static QString translateStandaloneExpression(const QString &expr, Session *session, QStringList *params,
+                                                 const QList<TableColumn> &columns = {});
     // "@a int, @b varchar(10) OUTPUT" as sp_executesql takes its parameter list.
     static QList<ParamDef> parseParamList(const QString &text);
 

@@ -1,6 +1,8 @@
 // Queries, expressions and data changes: T-SQL in, SQLite out.
 #include "sampleserver/tsql/TsqlParserPrivate.h"
 #include "sampleserver/tsql/InfoSchema.h"
+#include "sampleserver/core/EngineTables.h"
+#include "sampleserver/tsql/Catalog.h"
 
 namespace embedded {
 
@@ -706,6 +708,10 @@ QString Parser::tableRef(const ObjName &n, QString *schemaOut, QString *tableOut
     } else if (!n.db.isEmpty()) {
         schema = n.db;
     }
+    // The engine's own tables (SQLite's catalogue and counters, the server's bookkeeping) are no objects of the
+    // database: a statement can neither read nor change them.
+    if (table == n.name && (IsSqliteTable(table) || table.startsWith(QLatin1String("__"))))
+        fail(QStringLiteral("Invalid object name '%1'.").arg(n.display()), n.line);
     if (n.owner.compare(QLatin1String("INFORMATION_SCHEMA"), Qt::CaseInsensitive) == 0) {
         const QString catalog = n.db.isEmpty() ? QStringLiteral("ts_db_name()") : sqlString(n.db);
         const QString query = informationSchemaQuery(n.name, schema, catalog);
@@ -1673,6 +1679,12 @@ DmlPlan Parser::translateDml(const Stmt &s)
     m_paramIndex.clear();
     m_pos = s.begin;
     Session *session = m_ctx.session;
+    // The catalogue is the server's to keep: a change by hand would leave it out of step with the tables.
+    auto refuseCatalog = [&]() {
+        if (plan.schema != QLatin1String("temp") && catalog::isSystemTable(plan.table))
+            fail(QStringLiteral("Ad hoc updates to system catalogs are not enabled. The system administrator must "
+                                "reconfigure SQL Server to allow this."), plan.target.line);
+    };
     auto readTarget = [&]() {
         if (cur().type == Token::Variable) {
             const Token v = take();
@@ -1683,6 +1695,7 @@ DmlPlan Parser::translateDml(const Stmt &s)
         }
         plan.target = takeName();
         tableRef(plan.target, &plan.schema, &plan.table);
+        refuseCatalog();
     };
     auto targetRef = [&]() {
         return plan.schema == QLatin1String("main") ? sqlIdent(plan.table)
@@ -1691,6 +1704,7 @@ DmlPlan Parser::translateDml(const Stmt &s)
     // Without a FROM clause the target is the scope's one table, under the name it was written with; a FROM
     // clause that does not name it gets the target in front.
     auto addTargetToScope = [&](Scope &scope, bool hasFrom, QString &from, QString &targetAlias) {
+        refuseCatalog();
         Scope::Table t;
         t.schema = plan.schema;
         t.table = plan.table;
@@ -2000,7 +2014,8 @@ DmlPlan Parser::translateDml(const Stmt &s)
     return plan;
 }
 
-QString Parser::translateStandaloneExpression(const QString &expr, Session *session, QStringList *params)
+QString Parser::translateStandaloneExpression(const QString &expr, Session *session, QStringList *params,
+                                              const QList<TableColumn> &columns)
 {
     const QList<Token> toks = lexTsql(expr);
     ParseContext ctx;
@@ -2008,7 +2023,14 @@ QString Parser::translateStandaloneExpression(const QString &expr, Session *sess
     Parser p(expr, toks, 0, toks.size() - 1, ctx);
     Translated t;
     p.m_out = &t;
-    const Ex e = p.parseExpr(nullptr);
+    Scope table;
+    if (!columns.isEmpty()) {
+        Scope::Table own;
+        own.loaded = true;
+        own.cols = columns;
+        table.tables << own;
+    }
+    const Ex e = p.parseExpr(columns.isEmpty() ? nullptr : &table);
     if (p.cur().type != Token::End)
         p.syntaxError(p.cur());
     if (params)
