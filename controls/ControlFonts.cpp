@@ -18,7 +18,7 @@ QString available(const QString &name)
 {
     for (const QString &s : QFont::substitutes(name))
         if (present(s))
-            return s;
+            return QFontInfo(QFont(s)).family(); // the family as the database spells it (substitutes are lower case)
     return present(name) ? name : QString();
 }
 

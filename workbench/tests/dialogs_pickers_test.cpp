@@ -146,7 +146,8 @@ TEST_F(Pickers, GifFramesPlayWithTheirOwnDelaysInMemory)
         EXPECT_FALSE(f.Image1->pixmap().isNull());
         QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
     });
-    EXPECT_EQ(got, QString());
+    // Cancel keeps the folder of the list's line, as in every picker: here the line is the picture's path.
+    EXPECT_EQ(got, dir + QChar(1));
     EXPECT_TRUE(listHidden);
     EXPECT_EQ(frames, (QList<int>{0, 1, 2, 0, 1}));
     EXPECT_EQ(intervals, (QList<int>{400, 100, 200, 300, 100, 200}));
