@@ -1,5 +1,6 @@
 #include "controls/LvButton.h"
 
+#include "controls/ControlFonts.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/System.h"
 #include "platform/forms/Twips.h"
@@ -51,7 +52,7 @@ LvButton::LvButton(QWidget *parent, ControlBuild build)
 {
     pic = new forms::PictureBox(this);
     pic->setObjectName(QStringLiteral("pic"));
-    pic->setFontName(QStringLiteral("MS Sans Serif"));
+    pic->setFontName(TextFontFamily(QStringLiteral("MS Sans Serif")));
     pic->setFontSize(8.25);
     pic->setFontBold(true);
     pic->setBackColor(ButtonFace);
@@ -130,9 +131,11 @@ void LvButton::DrawFace()
 
 void LvButton::applyFont(const QFont &font)
 {
-    pic->setFontName(font.family());
+    pic->setFontName(TextFontFamily(font.family()));
     if (font.pointSizeF() > 0)
         pic->setFontSize(font.pointSizeF());
+    else if (font.pixelSize() > 0)
+        pic->setFontSize(font.pixelSize() * 72.0 / 96.0);
     pic->setFontBold(font.bold());
     pic->setFontItalic(font.italic());
     pic->setFontUnderline(font.underline());
@@ -228,7 +231,11 @@ void LvButton::Enabled(bool New_Enabled)
 
 QFont LvButton::Font() const
 {
-    return pic->SurfaceFont();
+    // The font object in points, as the property bag keeps it: the surface draws with a pixel size, which a
+    // bag read back would not see as a size.
+    QFont f = pic->SurfaceFont();
+    f.setPointSizeF(pic->FontSize());
+    return f;
 }
 
 void LvButton::Font(const QFont &New_Font)
@@ -292,7 +299,7 @@ QVariantMap LvButton::WriteProperties() const
         {QStringLiteral("ForeColor"), mForeColor},
         {QStringLiteral("BackColor"), pic->BackColor()},
         {QStringLiteral("Enabled"), mEnabled},
-        {QStringLiteral("Font"), pic->SurfaceFont()},
+        {QStringLiteral("Font"), Font()},
         {QStringLiteral("BorderStyle"), mBorderStyle},
         {QStringLiteral("ToolTip"), pic->toolTip()},
     };

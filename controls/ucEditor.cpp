@@ -1,5 +1,6 @@
 #include "controls/ucEditor.h"
 
+#include "controls/ControlFonts.h"
 #include "controls/editor/ColourMarks.h"
 #include "controls/editor/ColourScheme.h"
 #include "controls/editor/Colouriser.h"
@@ -94,7 +95,7 @@ void ucEditor::buildChildren()
 {
     Frame = new QWidget(this);
     sf.pic = new forms::PictureBox(Frame);
-    sf.pic->setFontName(DefaultFontName);
+    sf.pic->setFontName(FixedFontFamily(DefaultFontName));
     sf.pic1 = new forms::PictureBox(this);
     sf.pic1->setFocusPolicy(Qt::NoFocus);
     sf.pic1->raise();
@@ -720,7 +721,7 @@ QString ucEditor::FontName() const
 void ucEditor::FontName(const QString &New_FontName)
 {
     const double size = sf.pic->FontSize();
-    sf.pic->setFontName(New_FontName);
+    sf.pic->setFontName(FixedFontFamily(New_FontName));
     FontSize(size);
 }
 

@@ -31,21 +31,40 @@ const QString &MarkPrefix()
     return m;
 }
 
+const QString &EmptyMark()
+{
+    return ClassMark(0);
+}
+
 QString StripMarks(const QString &stored)
+{
+    return StripMarks(stored, nullptr);
+}
+
+QString StripMarks(const QString &stored, std::vector<qsizetype> *endMarksAt)
 {
     if (!stored.contains(QChar(5)))
         return stored;
     QString out;
     out.reserve(stored.size());
-    // Class marks first (prefix and the character after it), then end marks, as two passes do.
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        if (stored.at(i) == QChar(5) && i + 1 < stored.size() && stored.at(i + 1) == QLatin1Char('#')) {
-            i += 2; // skips the prefix and the digit
-            continue;
+    const qsizetype n = stored.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = stored.at(i);
+        if (c == QChar(5) && i + 1 < n) {
+            if (stored.at(i + 1) == u'#') {
+                i += 2; // the prefix and the character after it
+                continue;
+            }
+            if (i + 2 < n && stored.at(i + 1) == u'~' && stored.at(i + 2) == u'#') {
+                if (endMarksAt)
+                    endMarksAt->push_back(out.size());
+                i += 2;
+                continue;
+            }
         }
-        out.append(stored.at(i));
+        out.append(c);
     }
-    return out.remove(EndMark());
+    return out;
 }
 
 int EndStateOf(const QString &stored, int startState)

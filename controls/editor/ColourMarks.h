@@ -2,6 +2,7 @@
 // closes it. Every part of the editor that writes or looks for marks uses these strings.
 #pragma once
 #include <QString>
+#include <vector>
 
 namespace editor {
 
@@ -17,9 +18,15 @@ const QString &ClassMark(int k);
 const QString &EndMark();
 // Chr(5) & "#": the two characters that begin every class mark.
 const QString &MarkPrefix();
+// Chr(5) & "#0": a class mark of no class. It opens nothing and changes no state; the colouriser writes it after
+// a Chr(5) of the text that "#" or "~" follows, so that the pair does not read as a mark.
+const QString &EmptyMark();
 
-// The line without marks: each MarkPrefix with the character after it removed, then every EndMark.
+// The line without marks: each MarkPrefix with the character after it removed, and every EndMark, in one pass
+// from the left (removing one kind first would join a Chr(5) of the text with the "~#" after an empty mark).
 QString StripMarks(const QString &stored);
+// The same, also giving the positions in the result where end marks stood, in order.
+QString StripMarks(const QString &stored, std::vector<qsizetype> *endMarksAt);
 
 // Walks the marks of a stored line from a start state: a class mark adds its digit, the end mark sets 33.
 // This is the state the painter leaves after drawing the line, and the start state of the next line.

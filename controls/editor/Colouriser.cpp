@@ -609,7 +609,8 @@ struct ScriptList {
     int token;
 };
 
-QString colourScript(const QString &T)
+// stop: the character that ends colouring (a Chr(5) of the text, which the caller may have stood in for).
+QString colourScript(const QString &T, QChar stop)
 {
     static const ScriptList dollar[] = {
         {5, u"|$SET |$REF |$LBL:|$KAR{", 1, 4},
@@ -643,8 +644,8 @@ QString colourScript(const QString &T)
             ++i;
             continue;
         }
-        if (T.at(i) == QChar(5)) {
-            O += QStringView(T).mid(i); // marks already in the text: leave the rest alone
+        if (T.at(i) == stop) {
+            O += QStringView(T).mid(i); // a Chr(5) in the text: the rest is left alone
             break;
         }
         if (QStringView(U).mid(i).startsWith(u"$REM ")) {
@@ -686,6 +687,39 @@ QString colourScript(const QString &T)
 
 } // namespace
 
+namespace {
+
+QString colourText(const QString &line, int startState, const ColourOptions &opt, QChar stop)
+{
+    if (opt.rules == RuleSet::Script)
+        return colourScript(line, stop);
+    SqlColouriser s(line, opt);
+    QString text = s.run(startState);
+    // The stored line keeps no spare room (shrinking in place costs no copy).
+    if (text.capacity() - text.size() > 32)
+        text.squeeze();
+    return text;
+}
+
+// A character of the private-use area that the line does not hold: it stands in for the line's own Chr(5)
+// while the rules run, so that a Chr(5) of the text is never mistaken for a mark.
+QChar standIn(const QString &line)
+{
+    std::vector<bool> used(0x10000);
+    for (QChar c : line)
+        used[c.unicode()] = true;
+    for (char16_t u = 0xE000; u < 0xF900; ++u)
+        if (!used[u])
+            return QChar(u);
+    // A line that holds the whole private-use area: any other character beyond Latin-1 that it lacks.
+    for (char16_t u = 0x100; u < 0xD800; ++u)
+        if (!used[u])
+            return QChar(u);
+    return QChar(u'\xFFFF');
+}
+
+} // namespace
+
 ColouredLine ColourLine(const QString &line, int startState, const ColourOptions &opt)
 {
     ColouredLine r;
@@ -693,14 +727,25 @@ ColouredLine ColourLine(const QString &line, int startState, const ColourOptions
         r.endState = startState;
         return r;
     }
-    if (opt.rules == RuleSet::Script) {
-        r.text = colourScript(line);
+    if (!line.contains(QChar(5))) {
+        r.text = colourText(line, startState, opt, QChar(5));
     } else {
-        SqlColouriser s(line, opt);
-        r.text = s.run(startState);
-        // The stored line keeps no spare room (shrinking in place costs no copy).
-        if (r.text.capacity() - r.text.size() > 32)
-            r.text.squeeze();
+        // The text's own Chr(5) goes back in its place, followed by the empty mark wherever it would otherwise
+        // read as the start of a mark: so the line strips back to the text it was.
+        const QChar stand = standIn(line);
+        const QString coloured = colourText(QString(line).replace(QChar(5), stand), startState, opt, stand);
+        const qsizetype n = coloured.size();
+        r.text.reserve(n + 8);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = coloured.at(i);
+            if (c != stand) {
+                r.text += c;
+                continue;
+            }
+            r.text += QChar(5);
+            if (i + 1 < n && (coloured.at(i + 1) == u'#' || coloured.at(i + 1) == u'~'))
+                r.text += EmptyMark();
+        }
     }
     r.endState = EndStateOf(r.text, startState);
     return r;

@@ -1,5 +1,6 @@
 #include "controls/editor/LineList.h"
 
+#include "controls/ControlFonts.h"
 #include "controls/editor/ColourMarks.h"
 #include "controls/ucEditor.h"
 #include "platform/forms/Twips.h"
@@ -22,7 +23,7 @@ LineList::LineList(ucEditor &e)
     , ed(e)
 {
     setObjectName(QStringLiteral("lbx"));
-    QFont f(QStringLiteral("Arial"));
+    QFont f(TextFontFamily(QStringLiteral("Arial")));
     f.setPointSizeF(9.75);
     setFont(f);
     QPalette pal = palette();

@@ -24,26 +24,19 @@ QString GetLineText(const LineStore &store, const EditorState &st, int line, boo
         if (p > 0)
             s = Left(s, p - 1);
     }
-    // Class marks: the prefix and the character after it, in one pass (removing them one by one moved the rest
-    // of a long line once per mark). The search goes on right after each mark, as it did.
-    const QString &pre = MarkPrefix();
-    if (qsizetype p = s.indexOf(pre); p >= 0) {
-        QString out;
-        out.reserve(s.size());
-        qsizetype from = 0;
-        for (; p >= 0; p = s.indexOf(pre, from)) {
-            out += QStringView(s).mid(from, p - from);
-            from = std::min(p + 3, s.size());
-        }
-        out += QStringView(s).mid(from);
-        s = out;
-    }
+    // Marks of both kinds in one pass (removing class marks first would join a Chr(5) of the text with the "~#"
+    // after it). For analysis, the first end mark directly followed by a blank is wanted too.
+    std::vector<qsizetype> ends;
+    s = StripMarks(s, forAnalysis ? &ends : nullptr);
     if (forAnalysis) {
-        const qsizetype q = s.indexOf(EndMark() + QLatin1Char(' '));
-        if (q >= 0 && !s.left(q).contains(QLatin1Char(',')))
-            s[q + 3] = QLatin1Char('=');
+        for (qsizetype q : ends) {
+            if (q < s.size() && s.at(q) == u' ') {
+                if (!s.left(q).contains(QLatin1Char(',')))
+                    s[q] = QLatin1Char('=');
+                break;
+            }
+        }
     }
-    s.remove(EndMark());
     if (forAnalysis) {
         s.replace(QStringLiteral("distinct "), QStringLiteral("distinct="), Qt::CaseInsensitive);
         s.replace(QStringLiteral(" into "), QStringLiteral(" into="), Qt::CaseInsensitive);

@@ -255,10 +255,11 @@ TEST_F(EditorFormatter, CommentAndUncommentMarkedOrSelectedLines)
 TEST_F(EditorFormatter, OtherBuilds)
 {
     // The help viewer formats without the rules after WHERE and after a line ending in AND. Its colouring knows
-    // no SQL, but keeps marks a line already holds: the WHERE line is given coloured.
+    // no SQL: the WHERE line is stored coloured as the workbench would store it.
     const QString where = ClassMark(1) + QStringLiteral("WHERE") + EndMark();
     for (const ControlBuild b : {ControlBuild::Workbench, ControlBuild::HelpViewer}) {
-        open({where, QStringLiteral("x = 1")}, values({34, 34}), b);
+        open({QStringLiteral("WHERE"), QStringLiteral("x = 1")}, values({34, 34}), b);
+        e->Lines().setText(1, where);
         format(true);
         const QString condition = b == ControlBuild::Workbench ? QStringLiteral("        x = 1") : QStringLiteral("    x = 1");
         EXPECT_EQ(linesOf(*e), (QStringList{QStringLiteral("    WHERE"), condition}));

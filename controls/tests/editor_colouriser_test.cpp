@@ -17,6 +17,7 @@ namespace {
 QString show(const QString &stored)
 {
     QString s = stored;
+    s.replace(EmptyMark(), QStringLiteral("{}"));
     for (int k = 1; k <= 6; ++k)
         s.replace(ClassMark(k), QStringLiteral("{%1:").arg(k));
     return s.replace(EndMark(), QStringLiteral("}"));
@@ -36,14 +37,13 @@ void runTable(const std::vector<Case> &cases, const ColourOptions &opt)
         const ColouredLine r = ColourLine(QString::fromUtf8(c.in), c.start, opt);
         EXPECT_EQ(show(r.text), QString::fromUtf8(c.out)) << c.name;
         EXPECT_EQ(r.endState, c.end) << c.name;
-        // Stripping the marks gives the text back (unless the text held marks itself).
+        // Stripping the marks gives the text back, also where the text held Chr(5) itself.
         // The script rules write command words in capitals.
         const QString in = QString::fromUtf8(c.in);
-        if (!in.contains(QChar(5)))
-            EXPECT_EQ(StripMarks(r.text).compare(in, opt.rules == RuleSet::Script ? Qt::CaseInsensitive
-                                                                                    : Qt::CaseSensitive),
-                      0)
-                << c.name;
+        EXPECT_EQ(StripMarks(r.text).compare(in, opt.rules == RuleSet::Script ? Qt::CaseInsensitive
+                                                                                : Qt::CaseSensitive),
+                  0)
+            << c.name;
     }
 }
 
@@ -211,7 +211,8 @@ TEST(EditorColouriser, ScriptRules)
             {"long words", "$MENUITEM a $BACKGROUND b", 33, "{1:$MENUITEM} a {1:$BACKGROUND} b", 33},
             {"class 5 words", "$PIC=a $FRAME=2 $FRAME 3", 33, "{5:$PIC}{2:=}a {5:$FRAME}{2:=}2 {1:$FRAME} 3", 33},
             {"no strings or comments", "'x' -- /*", 33, "{2:'}x{2:'} -- /*", 33},
-            {"marks in the input stop colouring", "(a\x05#1b", 33, "{2:(}a{1:b", 34},
+            {"a Chr(5) in the input stops colouring and stays text", "(a\x05#1b (", 33, "{2:(}a\x05{}#1b (", 33},
+            {"a Chr(5) before an end mark's letters", "x\x05~# y", 33, "x\x05{}~# y", 33},
         },
         o);
 }

@@ -4,9 +4,12 @@
 #include "controls/editor/HostSettings.h"
 #include "controls/tests/editor_test_support.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/PinnedFonts.h"
 #include "tests/support/TestHome.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QScrollBar>
@@ -55,6 +58,33 @@ TEST(EditorWidget, LoadingSplitsAtLineBreaks)
     EXPECT_EQ(e->List(3), QString());
     // Reading the text back strips the colour marks but not the letters' case.
     EXPECT_TRUE(e->Lines().text(1).contains(ClassMark(1)));
+}
+
+// Chr(5) begins the colour marks inside the stored lines; a text's own Chr(5) before "#1" or "~#" must not
+// read as one, whichever rules colour the line and whatever run is open around it.
+TEST(EditorWidget, TextHoldingMarkCharactersLoadsUnchanged)
+{
+    const QString c5(QChar(5));
+    const QString text = c5 + QStringLiteral("#1\r\nselect ") + c5 + QStringLiteral("#1x ") + c5 +
+                         QStringLiteral("~# from t\r\n'a") + c5 + QStringLiteral("#3' -- ") + c5 +
+                         QStringLiteral("~#\r\n/* ") + c5 + QStringLiteral("#6\r\n") + c5 + c5 +
+                         QStringLiteral("##") + c5 + QStringLiteral("\r\n$SET ") + c5 +
+                         QStringLiteral("#1 $REM\r\n");
+    for (ControlBuild build : {ControlBuild::Workbench, ControlBuild::CommandLibrary, ControlBuild::HelpViewer}) {
+        auto e = shownEditor(8, build);
+        e->Text(text);
+        EXPECT_EQ(e->Text(), text) << int(build);
+        EXPECT_EQ(e->ListCount(), 6);
+        EXPECT_EQ(e->List(1), c5 + QStringLiteral("#1"));
+        EXPECT_EQ(e->GetLineText(2, true).count(c5), 2) << "analysis keeps the characters too";
+        // The runs around them are still coloured, and the comment still carries over to the next line.
+        if (build != ControlBuild::HelpViewer) {
+            EXPECT_TRUE(e->Lines().text(2).startsWith(ClassMark(1) + QStringLiteral("select")));
+            EXPECT_EQ(e->GetLineKind(5), 39);
+        }
+        e->Refresh();
+        EXPECT_EQ(e->Text(), text) << int(build);
+    }
 }
 
 TEST(EditorWidget, SecondAssignmentDuringALoadWins)
@@ -366,6 +396,34 @@ TEST(EditorWidget, PropertiesAndFont)
     EXPECT_EQ(e.FontName(), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(e.FontSize(), 16);
     EXPECT_DOUBLE_EQ(e.State().LineHeight, e.Surface()->TextHeight(QStringLiteral("A")));
+}
+
+// A family the machine lacks is not left to the font configuration (which may pick a thin face): the editor draws
+// in the system's fixed-width font instead; a family that is present, or that the application substitutes, stands.
+TEST(EditorWidget, MissingFontFallsBackToTheSystemFixedFont)
+{
+    const QString missing = QStringLiteral("No Such Family Qx7");
+    ASSERT_FALSE(QFontDatabase::hasFamily(missing));
+    ucEditor e;
+    e.FontSize(12);
+    e.FontName(missing);
+    EXPECT_NE(e.FontName(), missing);
+    EXPECT_TRUE(QFontDatabase::hasFamily(e.FontName())) << e.FontName().toStdString();
+    EXPECT_TRUE(QFontInfo(e.Surface()->SurfaceFont()).fixedPitch()) << e.FontName().toStdString();
+    const QFontInfo fixed(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (fixed.fixedPitch())
+        EXPECT_EQ(e.FontName(), fixed.family());
+    EXPECT_EQ(e.FontSize(), 12) << "the size is kept";
+
+    e.FontName(testsupport::pinnedMonoFamily());
+    EXPECT_EQ(e.FontName(), testsupport::pinnedMonoFamily());
+    // The default "Courier New" of a new editor: the test main substitutes the pinned family for it.
+    EXPECT_EQ(ucEditor().FontName(), testsupport::pinnedMonoFamily());
+    const QString standIn = QStringLiteral("Stand In Family Qx8");
+    QFont::insertSubstitution(standIn, testsupport::pinnedMonoFamily());
+    e.FontName(standIn);
+    EXPECT_EQ(e.FontName(), testsupport::pinnedMonoFamily());
+    QFont::removeSubstitutions(standIn);
 }
 
 TEST(EditorWidget, UnhandledKeysGoToTheHost)

@@ -206,6 +206,8 @@ TEST_F(ButtonTest, SavedPropertiesRoundTrip)
     EXPECT_FALSE(copy.Enabled());
     EXPECT_EQ(copy.Font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_TRUE(copy.Font().italic());
+    EXPECT_DOUBLE_EQ(copy.Font().pointSizeF(), 11) << "the size is kept, not the 8.25 points of a new button";
+    EXPECT_DOUBLE_EQ(copy.WriteProperties().value(QStringLiteral("Font")).value<QFont>().pointSizeF(), 11);
     EXPECT_EQ(copy.BorderStyle(), 2);
     EXPECT_EQ(copy.ToolTip(), QStringLiteral("Runs the package"));
     EXPECT_EQ(copy.pictureLabel()->toolTip(), QStringLiteral("Runs the package"));
@@ -216,6 +218,17 @@ TEST_F(ButtonTest, SavedPropertiesRoundTrip)
     QSignalSpy clicks(&copy, &LvButton::Click);
     QTest::mouseClick(copy.surface(), Qt::LeftButton, {}, QPoint(60, 10));
     EXPECT_EQ(clicks.count(), 0);
+
+    // A font given in pixels (as the drawing surface holds it) keeps its size too.
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(20);
+    LvButton other;
+    other.ReadProperties({{QStringLiteral("Font"), pixels}});
+    EXPECT_DOUBLE_EQ(other.Font().pointSizeF(), 15);
+    // A family the machine lacks gives the application's font, not whatever the font configuration substitutes.
+    other.Font(QFont(QStringLiteral("No Such Family Qx7"), 9));
+    EXPECT_EQ(other.Font().family(), QApplication::font().family());
+    EXPECT_DOUBLE_EQ(other.Font().pointSizeF(), 9);
 
     // Nothing saved: the defaults, and no picture.
     LvButton fresh;

@@ -1,6 +1,7 @@
 // Test main: an offscreen QApplication, a temporary program folder in TALVO_HOME, and a scripted modal seam
 // so that no test can block on a dialog.
 #include "platform/modal/Modal.h"
+#include "tests/support/PinnedFonts.h"
 #include "tests/support/TestHome.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Talvo"));
     QApplication::setOrganizationName(QStringLiteral("TalvoTests"));
+    // Drawn text comes out the same on every machine: the fonts are loaded from known files.
+    testsupport::pinApplicationFonts();
     qputenv("TALVO_HOME", testsupport::programFolder().toUtf8());
     // Registry stand-in writes stay inside the temporary area.
     qputenv("XDG_CONFIG_HOME", testsupport::freshFolder(QStringLiteral("config")).toUtf8());

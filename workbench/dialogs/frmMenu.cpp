@@ -184,11 +184,11 @@ QString frmMenu::pickedFolderOrLine() const
         if (close >= 0)
             value = value.left(close);
         value = value.trimmed();
-        if (!value.endsWith(QLatin1Char('\\')))
-            value += QLatin1Char('\\');
+        if (!value.endsWith(QLatin1Char('/')))
+            value += QLatin1Char('/');
         return value + QChar(1);
     }
-    if (value.endsWith(QStringLiteral("\\*.*")))
+    if (value.endsWith(QStringLiteral("/*.*")))
         return value.left(value.size() - 3) + QChar(1);
     return value;
 }
@@ -232,9 +232,9 @@ void frmMenu::cmdCancel_Click()
     mOk = 0;
     if (!mOpt && ucLst->ListIndex() > 0) {
         const QString line = ucLst->List(ucLst->ListIndex());
-        const qsizetype slash = line.lastIndexOf(QLatin1Char('\\'));
+        const qsizetype slash = line.lastIndexOf(QLatin1Char('/'));
         if (slash >= 0) {
-            mDir = line.left(slash);
+            mDir = slash == 0 ? QStringLiteral("/") : line.left(slash); // a file at the root keeps the root
             const QDir folder(ProgramFolder::nativePath(mDir));
             if (folder.entryList(QDir::Files).isEmpty())
                 mDir.clear();

@@ -66,10 +66,12 @@ TEST_F(Pickers, RecentFilePickerAnswersLinesAndFolders)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("recent"));
     testsupport::writeFile(dir + QStringLiteral("/f.sql"), "x");
-    const QString file = dir + QStringLiteral("\\f.sql");
+    const QString file = dir + QStringLiteral("/f.sql");
+    const QString emptyDir = testsupport::freshFolder(QStringLiteral("nofiles"));
     testsupport::writeFile(home + QStringLiteral("/RecentFiles.txt"),
-                           (file + CRLF + QStringLiteral("<HREF=DIR:C:\\Work>Work") + CRLF +
-                            QStringLiteral("D:\\Data\\*.*") + CRLF + QStringLiteral("plain"))
+                           (file + CRLF + QStringLiteral("<HREF=DIR:/work>Work") + CRLF + emptyDir +
+                            QStringLiteral("/*.*") + CRLF + QStringLiteral("plain") + CRLF +
+                            QStringLiteral("<HREF=DIR: /srv/data/ >Data"))
                                .toUtf8());
     struct Case {
         int line;
@@ -79,11 +81,12 @@ TEST_F(Pickers, RecentFilePickerAnswersLinesAndFolders)
     };
     const QList<Case> cases{
         {1, true, false, file},
-        {2, true, false, QStringLiteral("C:\\Work\\") + QChar(1)},
-        {3, true, false, QStringLiteral("D:\\Data\\") + QChar(1)},
+        {2, true, false, QStringLiteral("/work/") + QChar(1)},
+        {5, true, false, QStringLiteral("/srv/data/") + QChar(1)}, // trimmed, one trailing "/"
+        {3, true, false, emptyDir + QStringLiteral("/") + QChar(1)},
         {1, false, false, dir + QChar(1)},       // Cancel keeps the folder of a file line when it holds files
-        {3, false, false, QString()},            // "D:\Data" holds no file here
-        {4, false, false, QString()},            // no "\" in the line
+        {3, false, false, QString()},            // that folder holds no file
+        {4, false, false, QString()},            // no "/" in the line
         {3, true, true, QStringLiteral("3")},    // b_Opt: the number
         {1, false, true, QString()},             // b_Opt: Cancel answers nothing
     };
@@ -115,13 +118,13 @@ TEST_F(Pickers, MissingRecentListAndEmptyFavouritesDoNothing)
     });
     EXPECT_EQ(lines, 2);
 
-    testsupport::writeFile(home + QStringLiteral("/Wizards/Favr_Dirs.txt"), "<HREF=DIR:E:\\Fav>Fav");
+    testsupport::writeFile(home + QStringLiteral("/Wizards/Favr_Dirs.txt"), "<HREF=DIR:/home/fav>Fav");
     const QString got = menu(QStringLiteral("1"), false, [&](frmMenu &f) {
         QTest::mouseClick(f.lvDir, Qt::LeftButton);
         f.ucLst->SetStrPos(f.ucLst->ListCount());
         QTest::mouseClick(f.cmdOk, Qt::LeftButton);
     });
-    EXPECT_EQ(got, QStringLiteral("E:\\Fav\\") + QChar(1));
+    EXPECT_EQ(got, QStringLiteral("/home/fav/") + QChar(1));
 }
 
 TEST_F(Pickers, GifFramesPlayWithTheirOwnDelaysInMemory)
@@ -143,7 +146,8 @@ TEST_F(Pickers, GifFramesPlayWithTheirOwnDelaysInMemory)
         EXPECT_FALSE(f.Image1->pixmap().isNull());
         QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
     });
-    EXPECT_EQ(got, QString());
+    // Cancel keeps the folder of the list's line, as in every picker: here the line is the picture's path.
+    EXPECT_EQ(got, dir + QChar(1));
     EXPECT_TRUE(listHidden);
     EXPECT_EQ(frames, (QList<int>{0, 1, 2, 0, 1}));
     EXPECT_EQ(intervals, (QList<int>{400, 100, 200, 300, 100, 200}));
