@@ -743,7 +743,7 @@ QList<OracleScriptPiece> SplitOracleScript(const QString &script)
             bufferLine = i + 1;
             started = true;
         }
-        buffer += line + QLatin1Char('\n');
+        buffer += lines.at(i) + QLatin1Char('\n');  // as written: a literal keeps its CR LF
         // The head of a unit may run over several lines ("CREATE OR REPLACE" and "PROCEDURE p" on the next).
         if (started && !unit && buffer.size() < 1000)
             unit = startsPlsqlUnit(buffer);

@@ -86,24 +86,6 @@ public:
     qsizetype i;
 };
 
-// Elements of "( a, b (c, d), e )" at open: their token ranges, split at the commas of its own level.
-QList<QPair<qsizetype, qsizetype>> elements(const Tokens &t, qsizetype open)
-{
-    QList<QPair<qsizetype, qsizetype>> out;
-    const qsizetype close = t.closing(open);
-    qsizetype start = open + 1;
-    for (qsizetype j = open + 1; j < close; ++j) {
-        if (t.isSymbol(j, L("(")))
-            j = t.closing(j);
-        else if (t.isSymbol(j, L(","))) {
-            out.append({start, j});
-            start = j + 1;
-        }
-    }
-    out.append({start, close});
-    return out;
-}
-
 // REFERENCES [owner.]table [(cols)] [ON DELETE CASCADE | SET NULL] at r; the owner's tokens go to *drop.
 void references(Reader &r, Constraint *c, QList<QPair<qsizetype, qsizetype>> *drop)
 {
@@ -302,7 +284,7 @@ void subprogram(Reader &r, QList<Argument> *out)
         const qsizetype open = r.i;
         const qsizetype close = r.t.closing(open);
         int position = 0;
-        for (const auto &e : elements(r.t, open)) {
+        for (const auto &e : r.t.elements(open)) {
             Reader a = r;
             a.i = a.t.next(e.first);
             if (a.atEnd(e.second) || !a.isName())
@@ -392,7 +374,7 @@ TableDdl ParseCreateTable(const QString &sql)
         return d.asSelect = true, d;  // CREATE TABLE … AS SELECT
     QList<QPair<qsizetype, qsizetype>> drop;
     QList<QPair<qsizetype, QString>> insert;
-    for (const auto &e : elements(r.t, r.i)) {
+    for (const auto &e : r.t.elements(r.i)) {
         Reader el = r;
         el.i = el.t.next(e.first);
         const qsizetype charEnd = charTypeEnd(r.t, el.i, e.second);
@@ -414,7 +396,7 @@ TableDdl ParseAddConstraint(const QString &sql)
     QList<QPair<qsizetype, qsizetype>> drop;
     QList<QPair<qsizetype, qsizetype>> list;
     if (r.symbol(L("(")))
-        list = elements(r.t, r.i);
+        list = r.t.elements(r.i);
     else
         list = {{r.i, r.t.size()}};
     for (const auto &e : list) {
@@ -466,7 +448,7 @@ AddColumns ParseAddColumns(const QString &sql)
     if (r.symbol(L("("))) {
         if (r.t.next(r.t.closing(r.i) + 1) < r.t.size())
             return a;
-        list = elements(r.t, r.i);
+        list = r.t.elements(r.i);
     } else {
         list = {{r.i, r.t.size()}};
     }

@@ -532,24 +532,6 @@ private:
         }
     }
 
-    // The elements of "( a, b (c), d )" at open, as token ranges.
-    QList<QPair<qsizetype, qsizetype>> elementsAt(qsizetype open) const
-    {
-        QList<QPair<qsizetype, qsizetype>> out;
-        const qsizetype close = t.closing(open);
-        qsizetype start = open + 1;
-        for (qsizetype j = open + 1; j < close; ++j) {
-            if (t.isSymbol(j, L("(")))
-                j = t.closing(j);
-            else if (t.isSymbol(j, L(","))) {
-                out.append({start, j});
-                start = j + 1;
-            }
-        }
-        out.append({start, close});
-        return out;
-    }
-
     // INSERT INTO t (a, b) VALUES (1, DEFAULT): the column left out, so that it takes its default.
     void defaultValues(qsizetype name)
     {
@@ -563,7 +545,7 @@ private:
         if (!t.isWord(values, L("VALUES")) || !t.isSymbol(vals, L("(")) || t.closing(vals) >= t.size() ||
             t.next(t.closing(vals) + 1) < t.size())
             return;
-        const auto c = elementsAt(cols), v = elementsAt(vals);
+        const auto c = t.elements(cols), v = t.elements(vals);
         if (c.size() != v.size())
             return;
         QStringList keptColumns, keptValues;

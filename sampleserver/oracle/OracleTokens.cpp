@@ -128,4 +128,21 @@ qsizetype Tokens::closing(qsizetype open) const
     return m < 0 ? m_tokens.size() : m;
 }
 
+QList<QPair<qsizetype, qsizetype>> Tokens::elements(qsizetype open) const
+{
+    QList<QPair<qsizetype, qsizetype>> out;
+    const qsizetype close = closing(open);
+    qsizetype start = open + 1;
+    for (qsizetype j = open + 1; j < close; ++j) {
+        if (isSymbol(j, QLatin1StringView("(")))
+            j = closing(j);
+        else if (isSymbol(j, QLatin1StringView(","))) {
+            out.append({start, j});
+            start = j + 1;
+        }
+    }
+    out.append({start, close});
+    return out;
+}
+
 } // namespace oracle

@@ -32,6 +32,8 @@ public:
     qsizetype previous(qsizetype i) const;
     // The token that closes the "(" at open; size() when it is never closed.
     qsizetype closing(qsizetype open) const;
+    // The elements of "( a, b (c, d), e )" at open: their token ranges, split at the commas of its own level.
+    QList<QPair<qsizetype, qsizetype>> elements(qsizetype open) const;
 
 private:
     QString m_text;

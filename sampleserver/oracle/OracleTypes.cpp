@@ -148,7 +148,8 @@ void stored(sqlite3_context *ctx, int, sqlite3_value **argv)
         if (DateOf(v, &when))
             return fail(ctx, QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
         if (!NumberOf(v, &n))
-            return fail(ctx, QStringLiteral("ORA-01722: invalid number"));
+            return fail(ctx, type == SQLITE_FLOAT || type == SQLITE_INTEGER ? QStringLiteral("ORA-01426: numeric overflow")
+                                                                              : QStringLiteral("ORA-01722: invalid number"));
         int precision = 0, scale = 0;
         if (!numberBounds(declared, t, &precision, &scale))
             return ResultNumber(ctx, n);

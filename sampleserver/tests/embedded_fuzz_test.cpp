@@ -8,6 +8,7 @@
 #include "sampleserver/tsql/SqlFunctions.h"
 #include "platform/text/TextFiles.h"
 #include "tests/support/SampleServer.h"
+#include "sampleserver/tests/script_mutator.h"
 #include "tests/support/TestHome.h"
 
 #include <QDir>
@@ -51,39 +52,7 @@ const char *const kTokens[] = {
 const QRegularExpression kDestructive(QStringLiteral(R"(\b(DROP\s+(TABLE|DATABASE|VIEW)|TRUNCATE|DATABASE|USE|ALTER)\b)"),
                                       QRegularExpression::CaseInsensitiveOption);
 
-QString mutate(QString s, std::mt19937 &rng)
-{
-    auto pick = [&](int n) { return n <= 0 ? 0 : int(rng() % unsigned(n)); };
-    const int edits = 1 + pick(4);
-    for (int e = 0; e < edits; ++e) {
-        const int n = int(s.size());
-        const int at = pick(n + 1);
-        const int len = 1 + pick(qMin(40, n + 1));
-        switch (pick(5)) {
-        case 0:
-            s.remove(at, len);
-            break;
-        case 1:
-            s.insert(at, s.mid(pick(n), len));
-            break;
-        case 2:
-            s.insert(at, QLatin1Char(' ') + QString::fromUtf8(kTokens[pick(int(std::size(kTokens)))]) + QLatin1Char(' '));
-            break;
-        case 3:
-            if (n > 1) {
-                const int other = pick(n);
-                const QChar c = s[at % n];
-                s[at % n] = s[other];
-                s[other] = c;
-            }
-            break;
-        default:
-            s.insert(at, QString(len, QChar(u"(9'Ж"[pick(4)])));
-            break;
-        }
-    }
-    return s;
-}
+QString mutate(const QString &s, std::mt19937 &rng) { return MutateScript(s, rng, kTokens); }
 
 } // namespace
 

@@ -321,7 +321,7 @@ TEST_F(OracleServer, SqlrunTakesTheSameSwitches)
     const QString script = ProgramFolder::path() + QStringLiteral("/ora_script.sql");
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("SELECT NVL(NULL, 'from sqlrun') AS WHO FROM DUAL;\nGO\nSELECT COUNT(*) AS N FROM HR.NO_SUCH_TABLE\nGO\n");
+    f.write("SELECT NVL(NULL, 'from sqlrun') AS WHO FROM DUAL;\nSELECT COUNT(*) AS N FROM HR.NO_SUCH_TABLE;\n");
     f.close();
     SqlRunOptions options;
     options.server = QStringLiteral("ORATEST");

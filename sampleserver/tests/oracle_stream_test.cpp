@@ -46,7 +46,7 @@ protected:
         ok("CREATE TABLE T (ID NUMBER(6) PRIMARY KEY, N NUMBER(7,2), F FLOAT, V VARCHAR2(20), C CHAR(4), D DATE)");
         ok("INSERT INTO T VALUES (1, 12.5, 0.1, 'Ёж 😀', 'ab', TO_DATE('2024-03-31 02:30:00', 'YYYY-MM-DD HH24:MI:SS'))");
         ok("INSERT INTO T (ID) VALUES (2)");
-        ok("INSERT INTO T VALUES (3, -7, 1e300, 'x', 'abcd', TO_DATE('1999-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS'))");
+        ok("INSERT INTO T VALUES (3, -7, 1e100, 'x', 'abcd', TO_DATE('1999-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS'))");
         provider = makeOracleProvider(ProgramFolder::path() + QStringLiteral("/Data/OraTest"));
         ConnectionParams params;
         params.userId = QStringLiteral("scott");
@@ -226,6 +226,10 @@ TEST_F(OracleStream, ReadersGoOnWhileAnotherConnectionWrites)
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ProgramFolder::path() + "/Data/OraTest/SCOTT.db").constData(), &writer,
                               SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
+    // The table's store rules call the server's own function; this plain connection passes values through.
+    sqlite3_create_function(writer, "ORA$STORED", -1, SQLITE_UTF8, nullptr,
+                            [](sqlite3_context *ctx, int, sqlite3_value **argv) { sqlite3_result_value(ctx, argv[0]); },
+                            nullptr, nullptr);
     ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE; INSERT INTO T (ID) VALUES (50)", nullptr, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(writer);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM T"), "3");
