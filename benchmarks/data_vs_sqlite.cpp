@@ -3,6 +3,7 @@
 // QSQLITE driver reading the same file forward-only (and scrollable, keeping the rows it read); the sqlrun tool (to standard output and with -o to a file)
 // beside the sqlite3 shell, each as a whole process (wall time), with its peak memory. Compare each pair of the
 // same argument; the README lists the ratios.
+#include "benchmarks/CoreApp.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
 
@@ -23,15 +24,6 @@ extern char **environ;
 namespace {
 
 constexpr int kMaxRows = 1000000;
-
-QCoreApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
-    return a;
-}
 
 struct Server {
     QString home;

@@ -3,6 +3,7 @@
 // columns (integer, text, exact number, date, text with NULLs) into a forward-only Recordset and into the default
 // client cursor, every value read. Each fetch reports peak_MB, the most memory the process took above what it held
 // before the fetch. Compare the T-SQL and Oracle figures of one size, and each with its QSQLITE line.
+#include "benchmarks/CoreApp.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
 
@@ -20,15 +21,6 @@ namespace {
 
 constexpr int kMaxRows = 1000000;
 constexpr int kInserts = 10000;
-
-QCoreApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
-    return a;
-}
 
 struct Flavour {
     const char *name;
