@@ -987,17 +987,18 @@ void ucGrid::layoutPane()
         b->setGeometry(x, 1, px(600), rowH - 2);
         x += px(630);
     }
-    // The two combos and the row label take what the buttons leave; in a narrow pane they shrink alike rather
-    // than run out of sight.
+    // The two combos and the row label take what the buttons leave. In a narrow pane the label keeps room for a
+    // count first, and the combos shrink alike rather than run out of sight.
     const int rest = std::max(0, width() - x - 4);
     const int design = px(1530) + px(1730) + px(1800);
-    const double k = rest >= design ? 1.0 : double(rest) / design;
-    const int actionsWidth = int(px(1500) * k);
-    const int columnsWidth = int(px(1700) * k);
+    const int countWidth = std::min(rest, m_lblRows->fontMetrics().horizontalAdvance(QStringLiteral("Rows: 000000")) + 8);
+    const double k = rest >= design ? 1.0 : std::min(1.0, double(rest - countWidth) / (design - px(1800)));
+    const int actionsWidth = std::max(0, int(px(1500) * k));
+    const int columnsWidth = std::max(0, int(px(1700) * k));
     m_cmbActions->setGeometry(x, 1, actionsWidth, rowH - 2);
-    x += int(px(1530) * k);
+    x += std::max(0, int(px(1530) * k));
     m_cmbCol->setGeometry(x, 1, columnsWidth, rowH - 2);
-    x += int(px(1730) * k);
+    x += std::max(0, int(px(1730) * k));
     m_lblRows->setGeometry(x, 1, std::max(0, width() - x - 4), rowH - 2);
 
     const int gridTop = rowH + 2;

@@ -244,6 +244,8 @@ TEST_F(GridWindow, ShellOpenedWindowShowsSqlBoxGridAndButtonsAtEverySize)
         EXPECT_GE(run.width(), 20) << when;
         EXPECT_GE(run.height(), 15) << when;
         EXPECT_GE(rows.width(), 40) << when;
+        // The label has room for a count, not just "Rows: …".
+        EXPECT_GE(rows.width(), pane->lblRows()->fontMetrics().horizontalAdvance(QStringLiteral("Rows: 000000"))) << when;
         EXPECT_LE(area.bottom() - sql.bottom(), 30) << when;
         EXPECT_LT(run.bottom(), grid.top()) << when;
         EXPECT_LT(grid.bottom(), sql.top()) << when;
