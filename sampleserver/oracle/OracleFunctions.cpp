@@ -516,8 +516,12 @@ void rownumPeek(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, counters(ctx)->taken.value(block(argv[0])) + 1);
 }
 
-void rownumTake(sqlite3_context *ctx, int, sqlite3_value **argv)
+void rownumTake(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
+    if (argc < 2) {
+        sqlite3_result_error(ctx, "ROWNUM$TAKE needs a block and a condition", -1);
+        return;
+    }
     const bool passes = !isNull(argv[1]) && sqlite3_value_int64(argv[1]) != 0;
     if (passes)
         ++counters(ctx)->taken[block(argv[0])];
@@ -591,9 +595,10 @@ bool RegisterFunctions(sqlite3 *db)
 
 bool RegisterRownum(sqlite3 *db, RownumCounters *c)
 {
-    // Not deterministic: SQLite must call them row by row, in the order the rewrite puts them.
+    // Not deterministic: SQLite must call them row by row, in the order the rewrite puts them. ROWNUM$TAKE takes
+    // the rowids of a join's tables after its two arguments, only so that it is called once per joined row.
     return sqlite3_create_function(db, "ROWNUM$PEEK", 1, SQLITE_UTF8, c, rownumPeek, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "ROWNUM$TAKE", 2, SQLITE_UTF8, c, rownumTake, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "ROWNUM$TAKE", -1, SQLITE_UTF8, c, rownumTake, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "ROWNUM$NOW", 1, SQLITE_UTF8, c, rownumNow, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(db, "ROWNUM$RESET", 1, SQLITE_UTF8, c, rownumReset, nullptr, nullptr) == SQLITE_OK;
 }

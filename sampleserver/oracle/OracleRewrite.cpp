@@ -250,6 +250,7 @@ private:
 // A query block met while walking a statement: where its clauses start, and its ROWNUMs.
 struct Block {
     int depth = 0;
+    qsizetype from = -1;      // the FROM token
     qsizetype where = -1;     // the WHERE token
     qsizetype whereEnd = -1;  // the first token after the WHERE clause at the block's level
     qsizetype tail = -1;      // the first of GROUP BY, HAVING, ORDER BY, CONNECT BY, LIMIT
@@ -321,6 +322,11 @@ private:
 
     void clause(Block *b, qsizetype i)
     {
+        if (t.isWord(i, L("FROM"))) {
+            if (b->from < 0 && b->where < 0 && b->tail < 0)
+                b->from = i;
+            return;
+        }
         if (t.isWord(i, L("WHERE"))) {
             if (b->where < 0 && b->tail < 0)
                 b->where = i;
@@ -379,14 +385,24 @@ private:
                 const bool inWhere = b.where >= 0 && r > b.where && r < whereEnd;
                 m_replace[r] = QStringLiteral("ROWNUM$%1(%2)").arg(inWhere ? L("PEEK") : L("NOW"), k);
             }
+            // SQLite tests a term at the outermost loop that has what it reads: naming every table's rowid makes
+            // it count the rows of the join, not those of its first table.
+            QString joined;
+            if (b.from >= 0) {
+                const qsizetype fromEnd = b.where >= 0 ? b.where : (b.tail >= 0 ? b.tail : b.end);
+                const QStringList names = fromNames(b.from + 1, fromEnd);
+                if (names.size() > 1)
+                    for (const QString &name : names)
+                        joined += QStringLiteral(", ") + name + QStringLiteral(".ROWID");
+            }
             if (b.where >= 0) {
                 QString plain;
                 for (const QString &term : plainTerms(b.where + 1, whereEnd))
                     plain += QLatin1Char('(') + term + QStringLiteral(") AND ");
                 append(b.where, QStringLiteral(" %1ROWNUM$TAKE(%2, CASE WHEN (").arg(plain, k));
-                append(lastBefore(whereEnd), QStringLiteral(") THEN 1 ELSE 0 END)"));
+                append(lastBefore(whereEnd), QStringLiteral(") THEN 1 ELSE 0 END%1)").arg(joined));
             } else {
-                append(lastBefore(b.tail >= 0 ? b.tail : b.end), QStringLiteral(" WHERE ROWNUM$TAKE(%1, 1)").arg(k));
+                append(lastBefore(b.tail >= 0 ? b.tail : b.end), QStringLiteral(" WHERE ROWNUM$TAKE(%1, 1%2)").arg(k, joined));
             }
             if (!b.compound && !b.limited) {
                 append(lastBefore(b.end), QStringLiteral(" LIMIT ROWNUM$RESET(%1)").arg(k));
@@ -396,6 +412,50 @@ private:
         // An ordered subquery with a LIMIT is neither merged into the query around it nor stripped of its order.
         if (lastInParens && b.ordered && !b.limited && !limitAdded)
             append(lastBefore(b.end), QStringLiteral(" LIMIT -1"));
+    }
+
+    // The names by which a query reaches the items of its FROM clause (an alias, else the table's own name); empty
+    // when an item has none, such as a subquery without an alias.
+    QStringList fromNames(qsizetype from, qsizetype to) const
+    {
+        static const char *const joins[] = {"INNER", "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "NATURAL", "JOIN"};
+        QStringList names;
+        qsizetype last = -1;  // the last token of the item being read
+        bool inCondition = false, ok = true;
+        auto endItem = [&] {
+            if (last < 0)
+                return;
+            if (t[last].kind == Token::Word || t[last].kind == Token::QuotedName)
+                names << t.text(last).toString();
+            else
+                ok = false;
+            last = -1;
+        };
+        for (qsizetype i = t.next(from); ok && i < to; i = t.next(i + 1)) {
+            bool isJoin = false;
+            for (const char *w : joins)
+                isJoin = isJoin || t.isWord(i, L(w));
+            if (isJoin || t.isSymbol(i, L(","))) {
+                endItem();
+                inCondition = false;
+            } else if (t.isWord(i, L("ON")) || t.isWord(i, L("USING"))) {
+                endItem();
+                inCondition = true;
+            } else {
+                if (t.isSymbol(i, L("("))) {
+                    const qsizetype close = t.closing(i);
+                    if (close >= to)
+                        return {};
+                    if (!inCondition)
+                        last = close;
+                    i = close;
+                } else if (!inCondition) {
+                    last = i;
+                }
+            }
+        }
+        endItem();
+        return ok ? names : QStringList();
     }
 
     // The terms joined by AND at the top of a WHERE clause that hold no ROWNUM, each on one line.
