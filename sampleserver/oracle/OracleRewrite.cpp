@@ -405,7 +405,13 @@ private:
                 append(lastBefore(b.tail >= 0 ? b.tail : b.end), QStringLiteral(" WHERE ROWNUM$TAKE(%1, 1%2)").arg(k, joined));
             }
             if (!b.compound && !b.limited) {
-                append(lastBefore(b.end), QStringLiteral(" LIMIT ROWNUM$RESET(%1)").arg(k));
+                // No more rows than ROWNUM <= n lets pass: a LIMIT of n ends the scan there. Never below 1, which would
+                // take the one row of COUNT(*). ROWNUM$RESET gives -1.
+                const qint64 bound = b.where >= 0 ? rownumBound(b.where + 1, whereEnd) : -1;
+                if (bound >= 0)
+                    append(lastBefore(b.end), QStringLiteral(" LIMIT ROWNUM$RESET(%1) + %2").arg(k).arg(qMax<qint64>(bound, 1) + 1));
+                else
+                    append(lastBefore(b.end), QStringLiteral(" LIMIT ROWNUM$RESET(%1)").arg(k));
                 limitAdded = true;
             }
         }
@@ -456,6 +462,65 @@ private:
         }
         endItem();
         return ok ? names : QStringList();
+    }
+
+    // The most rows a WHERE clause lets pass by a term ROWNUM <= n, ROWNUM < n or ROWNUM = 1 (or with the sides
+    // swapped) among those joined by AND at its top; -1 when it has none.
+    qint64 rownumBound(qsizetype from, qsizetype to) const
+    {
+        qint64 bound = -1;
+        QList<qsizetype> term;  // the term's first tokens, up to one past the three of the form sought
+        int level = 0, cases = 0;
+        bool between = false;
+        auto endTerm = [&] {
+            if (term.size() == 3) {
+                qsizetype n = term[2];
+                QStringView op = t.text(term[1]);
+                bool rownumFirst = isRownum(t, term[0]) && t[term[2]].kind == Token::Number;
+                if (!rownumFirst && isRownum(t, term[2]) && t[term[0]].kind == Token::Number) {
+                    n = term[0];
+                    op = op == u"<=" ? u">=" : op == u">=" ? u"<=" : op == u"<" ? u">" : op == u">" ? u"<" : op;
+                    rownumFirst = true;
+                }
+                bool isInt = false;
+                const qint64 v = qMin(t.text(n).toLongLong(&isInt), qint64(1) << 53);
+                if (rownumFirst && isInt && t[term[1]].kind == Token::Symbol) {
+                    qint64 limit = -1;
+                    if (op == u"<=")
+                        limit = qMax<qint64>(v, 0);
+                    else if (op == u"<")
+                        limit = qMax<qint64>(v - 1, 0);
+                    else if (op == u"=")
+                        limit = v == 1 ? 1 : 0;
+                    if (limit >= 0 && (bound < 0 || limit < bound))
+                        bound = limit;
+                }
+            }
+            term.clear();
+        };
+        for (qsizetype i = t.next(from); i < to; i = t.next(i + 1)) {
+            const bool topAnd = level == 0 && cases == 0 && t.isWord(i, L("AND"));
+            if (topAnd && between) {
+                between = false;
+            } else if (topAnd) {
+                endTerm();
+                continue;
+            }
+            if (term.size() < 4)
+                term << i;
+            if (t.isSymbol(i, L("(")))
+                ++level;
+            else if (t.isSymbol(i, L(")")))
+                --level;
+            else if (level == 0 && t.isWord(i, L("CASE")))
+                ++cases;
+            else if (level == 0 && t.isWord(i, L("END")))
+                --cases;
+            else if (level == 0 && cases == 0 && t.isWord(i, L("BETWEEN")))
+                between = true;
+        }
+        endTerm();
+        return bound;
     }
 
     // The terms joined by AND at the top of a WHERE clause that hold no ROWNUM, each on one line.

@@ -67,6 +67,29 @@ TEST_F(OracleRows, RownumCountsRowsAsOracleDoes)
     EXPECT_TRUE(value(QStringLiteral("SELECT E.ROWNUM FROM EMP E")).startsWith(QStringLiteral("error:")));
 }
 
+TEST_F(OracleRows, RownumBoundStopsReadingRows)
+{
+    expectRows({
+        // Employee 5 would divide by zero: the query stops before reading it.
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM <= 2 AND 1 / (EMPNO - 5) <> 0", "1;2"},
+        {"SELECT EMPNO FROM EMP WHERE 1 / (EMPNO - 5) <> 0 AND 3 > ROWNUM", "1;2"},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM = 1 AND 1 / (EMPNO - 2) <> 0", "1"},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM < 5 AND 1 / (EMPNO - 5) <> 0 AND ROWNUM <= 3", "1;2;3"},
+        // Still counted before ORDER BY, DISTINCT and aggregates.
+        {"SELECT SAL FROM EMP WHERE ROWNUM <= 3 ORDER BY SAL DESC", "1600;1250;800"},
+        {"SELECT DISTINCT DEPTNO FROM EMP WHERE ROWNUM <= 4 ORDER BY DEPTNO", "10;20;30"},
+        {"SELECT COUNT(*) FROM EMP WHERE ROWNUM <= 4", "4"},
+        {"SELECT COUNT(*) FROM EMP WHERE ROWNUM <= 99999999999999999999", "10"},
+        {"SELECT COUNT(*) FROM EMP WHERE ROWNUM = 2", "0"},
+        {"SELECT COUNT(*), MAX(SAL) FROM EMP WHERE ROWNUM < 1", "0|NULL"},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM <= 0", ""},
+        // No bound under OR or NOT.
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM <= 3 OR EMPNO = 9", "1;2;3;9"},
+        {"SELECT COUNT(*) FROM EMP WHERE NOT ROWNUM > 3", "3"},
+    });
+    expectRefused({{"SELECT EMPNO FROM EMP WHERE ROWNUM <= 5 AND 1 / (EMPNO - 5) <> 0", "ORA-01476"}});
+}
+
 TEST_F(OracleRows, RownumCountsTheRowsOfAJoin)
 {
     ok(QStringLiteral("CREATE TABLE DEPT (DEPTNO NUMBER(2), DNAME VARCHAR2(10));\n"
