@@ -413,8 +413,36 @@ private:
             *refused = oracle::GroupingError(statement);
         if (!refused->isEmpty())
             return QString();
+        *refused = aliasInWhere(statement);
+        if (!refused->isEmpty())
+            return QString();
         const QString joined = oracle::RewriteOuterJoins(statement, refused);
         return refused->isEmpty() ? rewrite(joined) : QString();
+    }
+
+    // ORA-00904 for a select-list alias the WHERE clause of its query reads; SQLite itself tells whether the name
+    // is a column there, by preparing the statement with the alias renamed.
+    QString aliasInWhere(const QString &statement)
+    {
+        QStringList aliases;
+        const QString hidden = oracle::HideWhereAliases(statement, &aliases);
+        if (hidden.isEmpty())
+            return {};
+        QString ignored;
+        const QString joined = oracle::RewriteOuterJoins(hidden, &ignored);
+        if (joined.isEmpty())
+            return {};
+        const QByteArray text = rewrite(joined).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        QString error;
+        if (prepare(text, &st) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+            for (const QString &alias : std::as_const(aliases))
+                if (message == QStringLiteral("no such column: ") + alias)
+                    error = QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(alias);
+        }
+        sqlite3_finalize(st);
+        return error;
     }
 
     // Prepares one statement, with another owner's tables refused unless named with their owner.

@@ -1041,6 +1041,155 @@ QString RefusedFeature(const QString &statement)
                              : QStringLiteral("ORA-00900: invalid SQL statement (%1 is not supported by the embedded server)").arg(feature);
 }
 
+// The name a bare or quoted word stands for: bare words in capitals, quoted ones as written.
+QString nameOf(const Tokens &t, qsizetype i)
+{
+    if (t[i].kind == Token::QuotedName)
+        return t.text(i).sliced(1, t[i].length - 2).toString();
+    return t.text(i).toString().toUpper();
+}
+
+// The select-list aliases of each query block that its WHERE clause names, renamed in the select list and in
+// ORDER BY, so that preparing the result shows whether the WHERE clause reads them.
+class AliasHider {
+public:
+    explicit AliasHider(const Tokens &t) : t(t) {}
+
+    QString write(QStringList *aliases)
+    {
+        struct Open {
+            int depth = 0;
+            qsizetype select = -1, from = -1, where = -1, whereEnd = -1, order = -1, end = -1;
+        };
+        QList<Open> open;
+        int depth = 0;
+        auto close = [&](int level, qsizetype at) {
+            while (!open.isEmpty() && (level < 0 || open.last().depth == level)) {
+                Open b = open.takeLast();
+                if (b.end < 0)
+                    b.end = at;
+                if (b.where >= 0 && b.from >= 0)
+                    hide(b.select, b.from, b.where, b.whereEnd >= 0 ? b.whereEnd : b.end, b.order, b.end, aliases);
+            }
+        };
+        for (qsizetype i = t.next(0); i < t.size(); i = t.next(i + 1)) {
+            if (t.isSymbol(i, L("("))) {
+                ++depth;
+                continue;
+            }
+            if (t.isSymbol(i, L(")"))) {
+                close(depth, i);
+                depth = qMax(0, depth - 1);
+                continue;
+            }
+            if (t[i].kind != Token::Word)
+                continue;
+            Open *b = open.isEmpty() || open.last().depth != depth ? nullptr : &open.last();
+            if (t.isWord(i, L("SELECT"))) {
+                if (b && b->end >= 0)
+                    close(depth, b->end);
+                Open n;
+                n.depth = depth;
+                n.select = i;
+                open << n;
+            } else if (b && t.isWord(i, L("FROM")) && b->from < 0) {
+                b->from = i;
+            } else if (b && t.isWord(i, L("WHERE")) && b->from >= 0 && b->where < 0 && b->order < 0) {
+                b->where = i;
+            } else if (b) {
+                static const char *const after[] = {"GROUP", "HAVING", "ORDER", "CONNECT", "START", "UNION",
+                                                    "INTERSECT", "EXCEPT", "MINUS"};
+                for (const char *w : after) {
+                    if (!t.isWord(i, L(w)))
+                        continue;
+                    if (b->where >= 0 && b->whereEnd < 0)
+                        b->whereEnd = i;
+                    if (t.isWord(i, L("ORDER")) && b->order < 0)
+                        b->order = i;
+                    if (!t.isWord(i, L("GROUP")) && !t.isWord(i, L("HAVING")) && !t.isWord(i, L("ORDER")) &&
+                        !t.isWord(i, L("CONNECT")) && !t.isWord(i, L("START")))
+                        b->end = i;
+                }
+            }
+        }
+        close(-1, t.size());
+        if (m_replace.isEmpty())
+            return {};
+        QString out;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            out += m_replace.contains(i) ? m_replace.value(i) : t.text(i).toString();
+        return out;
+    }
+
+private:
+    bool bareName(qsizetype i) const
+    {
+        return (t[i].kind == Token::Word || t[i].kind == Token::QuotedName) && !t.isSymbol(t.previous(i), L(".")) &&
+               !t.isSymbol(t.next(i + 1), L(".")) && !t.isSymbol(t.next(i + 1), L("("));
+    }
+
+    // The token after i, past a subquery that starts at i: a subquery is a block of its own.
+    qsizetype skipSubquery(qsizetype i) const
+    {
+        if (t.isSymbol(i, L("(")) && t.isWord(t.next(i + 1), L("SELECT")))
+            i = t.closing(i);
+        return t.next(i + 1);
+    }
+
+    void hide(qsizetype select, qsizetype from, qsizetype where, qsizetype whereEnd, qsizetype order, qsizetype end,
+              QStringList *aliases)
+    {
+        // The aliases: the last word of a select-list item of more than one token, not after a "."
+        QHash<QString, qsizetype> named;
+        qsizetype first = t.next(select + 1), last = -1;
+        while (t.isWord(first, L("DISTINCT")) || t.isWord(first, L("UNIQUE")) || t.isWord(first, L("ALL")))
+            first = t.next(first + 1);
+        auto endItem = [&] {
+            if (last >= 0 && last != first && bareName(last) && !t.isWord(last, L("END")))
+                named.insert(nameOf(t, last), last);
+        };
+        for (qsizetype i = first; i < from; i = t.next(i + 1)) {
+            if (t.isSymbol(i, L(","))) {
+                endItem();
+                first = t.next(i + 1);
+                last = -1;
+                continue;
+            }
+            if (t.isSymbol(i, L("(")))
+                i = qMin(t.closing(i), from - 1);
+            last = i;
+        }
+        endItem();
+        if (named.isEmpty())
+            return;
+        QSet<QString> used;
+        for (qsizetype i = t.next(where + 1); i < whereEnd; i = skipSubquery(i))
+            if (bareName(i) && named.contains(nameOf(t, i)))
+                used.insert(nameOf(t, i));
+        for (const QString &name : std::as_const(used)) {
+            const QString hidden = QStringLiteral("ORA$ALIAS$%1").arg(m_replace.size() + 1);
+            m_replace.insert(named.value(name), hidden);
+            *aliases << name;
+            if (order < 0)
+                continue;
+            for (qsizetype i = t.next(order + 1); i < end; i = skipSubquery(i))
+                if (bareName(i) && nameOf(t, i) == name)
+                    m_replace.insert(i, hidden);
+        }
+    }
+
+    const Tokens &t;
+    QHash<qsizetype, QString> m_replace;
+};
+
+QString HideWhereAliases(const QString &statement, QStringList *aliases)
+{
+    if (!statement.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+        return {};
+    const Tokens t(statement);
+    return AliasHider(t).write(aliases);
+}
+
 QString GroupingError(const QString &statement)
 {
     if (!statement.contains(QLatin1String("GROUP"), Qt::CaseInsensitive) && !statement.contains(QLatin1Char('(')))

@@ -32,6 +32,11 @@ QString RefusedFeature(const QString &statement);
 // or ORA-00937 without GROUP BY); "" otherwise. Only plain columns of the outermost query are checked.
 QString GroupingError(const QString &statement);
 
+// Oracle reads no select-list alias in the WHERE clause of its query, but SQLite does where no column has the
+// name: the statement with each alias its WHERE clause names renamed (in the select list and ORDER BY), and those
+// names in *aliases; "" when there is none. Preparing it fails on an alias the WHERE clause really reads.
+QString HideWhereAliases(const QString &statement, QStringList *aliases);
+
 // Oracle keeps no empty strings: the literal '' is NULL.
 QString RewriteEmptyStrings(const QString &statement);
 

@@ -149,6 +149,12 @@ TEST(OracleFuzz, LongStatementsAnswerInTime)
         QStringLiteral("SELECT TO_CHAR(SYSDATE, '") + QStringLiteral("YYYY").repeated(25000) + QStringLiteral("') FROM DUAL"),
         QStringLiteral("SELECT EXTRACT(YEAR FROM DATE '2024-01-01') ").repeated(3000),
         QStringLiteral("DELETE ") + QStringLiteral("x").repeated(100000),
+        QStringLiteral("SELECT ROWNUM FROM ") + QStringLiteral("DUAL, ").repeated(10000) + QStringLiteral("DUAL WHERE ROWNUM <= 1"),
+        QStringLiteral("SELECT ROWNUM FROM DUAL WHERE ") + QStringLiteral("ROWNUM <= 5 AND ").repeated(10000) + QStringLiteral("1 = 1"),
+        QStringLiteral("SELECT 1 A FROM DUAL WHERE ") + QStringLiteral("A = 1 AND ").repeated(10000) + QStringLiteral("A = 1"),
+        QStringLiteral("SELECT 1 A FROM DUAL WHERE A IN (").repeated(2000) + QStringLiteral("1") + QStringLiteral(")").repeated(2000),
+        QStringLiteral("SELECT ROWNUM R FROM DUAL X, DUAL Y WHERE ROWNUM IN (").repeated(2000) + QStringLiteral("1") +
+            QStringLiteral(")").repeated(2000),
     };
     for (const QString &sql : statements) {
         QElapsedTimer timer;

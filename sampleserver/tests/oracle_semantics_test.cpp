@@ -212,6 +212,28 @@ TEST_F(OracleSemantics, ColumnsOutsideGroupByAreRefused)
     });
 }
 
+TEST_F(OracleSemantics, SelectListAliasesAreNotReadInWhere)
+{
+    ok(QStringLiteral("CREATE TABLE AL (ENAME VARCHAR2(10), DEPTNO NUMBER, SAL NUMBER);\n"
+                      "INSERT INTO AL VALUES ('A', 10, 100);\nINSERT INTO AL VALUES ('B', 10, 200);\n"
+                      "INSERT INTO AL VALUES ('C', 20, 300)"));
+    expectRefused({
+        {"SELECT SAL * 2 AS DOUBLED FROM AL WHERE DOUBLED > 300", "ORA-00904: \"DOUBLED\": invalid identifier"},
+        {"select ename n from al where n = 'A' order by n", "ORA-00904: \"N\": invalid identifier"},
+        {"SELECT ENAME \"who\" FROM AL WHERE \"who\" = 'A'", "ORA-00904: \"who\": invalid identifier"},
+        {"SELECT * FROM (SELECT SAL S FROM AL WHERE S > 1)", "ORA-00904: \"S\": invalid identifier"},
+        {"INSERT INTO AL (ENAME) SELECT ENAME X FROM AL WHERE X = 'A'", "ORA-00904: \"X\": invalid identifier"},
+    });
+    // A column of the same name is the column.
+    expectRows({
+        {"SELECT SAL * 2 AS SAL FROM AL WHERE SAL > 150 ORDER BY SAL", "400;600"},
+        {"SELECT ENAME D FROM AL, (SELECT 10 D FROM DUAL) X WHERE DEPTNO = D ORDER BY D, 1", "A;B"},
+        {"SELECT ENAME N FROM AL WHERE ENAME = 'C' ORDER BY N", "C"},
+        {"SELECT ENAME N FROM AL WHERE ENAME IN (SELECT ENAME N FROM AL WHERE SAL > 250)", "C"},
+        {"SELECT CASE WHEN SAL > 150 THEN 'hi' END FROM AL WHERE SAL < 150", "NULL"},
+    });
+}
+
 TEST_F(OracleSemantics, FunctionsScriptsUse)
 {
     expectRows({
