@@ -406,8 +406,9 @@ private:
             }
             if (!b.compound && !b.limited) {
                 // No more rows than ROWNUM <= n lets pass: a LIMIT of n ends the scan there. Never below 1, which would
-                // take the one row of COUNT(*). ROWNUM$RESET gives -1.
-                const qint64 bound = b.where >= 0 ? rownumBound(b.where + 1, whereEnd) : -1;
+                // take the one row of COUNT(*). Not with GROUP BY or ORDER BY, which SQLite could then read by an
+                // index in their order, numbering other rows. ROWNUM$RESET gives -1.
+                const qint64 bound = b.where >= 0 && b.tail < 0 ? rownumBound(b.where + 1, whereEnd) : -1;
                 if (bound >= 0)
                     append(lastBefore(b.end), QStringLiteral(" LIMIT ROWNUM$RESET(%1) + %2").arg(k).arg(qMax<qint64>(bound, 1) + 1));
                 else
