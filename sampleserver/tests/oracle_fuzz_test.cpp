@@ -160,7 +160,9 @@ TEST(OracleFuzz, LongStatementsAnswerInTime)
         QElapsedTimer timer;
         timer.start();
         db->execute(sql, 30);
-        EXPECT_LT(timer.elapsed(), 10000) << sql.left(60).toStdString();
+        // A guard against hangs, not a speed figure: each takes milliseconds here, and sanitizer builds or a loaded
+        // machine many times that.
+        EXPECT_LT(timer.elapsed(), 60000) << sql.left(60).toStdString();
     }
     EXPECT_EQ(db->execute(QStringLiteral("SELECT 1 FROM DUAL"), 5).error, QString());
 }
