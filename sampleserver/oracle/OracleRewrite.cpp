@@ -266,6 +266,34 @@ bool isRownum(const Tokens &t, qsizetype i)
     return t.isWord(i, L("ROWNUM")) && !t.isSymbol(t.previous(i), L("."));
 }
 
+// Finds the ANDs that join a WHERE clause's terms at its top: brackets, CASE … END and BETWEEN's own AND stay
+// inside a term. Fed the tokens in order.
+struct TopAndScan {
+    int level = 0, cases = 0;
+    bool between = false;
+    // Whether token i is such an AND; otherwise notes what it opens or closes.
+    bool ends(const Tokens &t, qsizetype i)
+    {
+        if (level == 0 && cases == 0 && t.isWord(i, L("AND"))) {
+            if (!between)
+                return true;
+            between = false;
+            return false;
+        }
+        if (t.isSymbol(i, L("(")))
+            ++level;
+        else if (t.isSymbol(i, L(")")))
+            --level;
+        else if (level == 0 && t.isWord(i, L("CASE")))
+            ++cases;
+        else if (level == 0 && t.isWord(i, L("END")))
+            --cases;
+        else if (level == 0 && cases == 0 && t.isWord(i, L("BETWEEN")))
+            between = true;
+        return false;
+    }
+};
+
 class RownumWriter {
 public:
     RownumWriter(const Tokens &t, quint32 firstBlock) : t(t), m_next(firstBlock) {}
@@ -471,8 +499,7 @@ private:
     {
         qint64 bound = -1;
         QList<qsizetype> term;  // the term's first tokens, up to one past the three of the form sought
-        int level = 0, cases = 0;
-        bool between = false;
+        TopAndScan scan;
         auto endTerm = [&] {
             if (term.size() == 3) {
                 qsizetype n = term[2];
@@ -500,25 +527,12 @@ private:
             term.clear();
         };
         for (qsizetype i = t.next(from); i < to; i = t.next(i + 1)) {
-            const bool topAnd = level == 0 && cases == 0 && t.isWord(i, L("AND"));
-            if (topAnd && between) {
-                between = false;
-            } else if (topAnd) {
+            if (scan.ends(t, i)) {
                 endTerm();
                 continue;
             }
             if (term.size() < 4)
                 term << i;
-            if (t.isSymbol(i, L("(")))
-                ++level;
-            else if (t.isSymbol(i, L(")")))
-                --level;
-            else if (level == 0 && t.isWord(i, L("CASE")))
-                ++cases;
-            else if (level == 0 && t.isWord(i, L("END")))
-                --cases;
-            else if (level == 0 && cases == 0 && t.isWord(i, L("BETWEEN")))
-                between = true;
         }
         endTerm();
         return bound;
@@ -529,8 +543,8 @@ private:
     {
         QStringList out;
         qsizetype start = from;
-        bool hasRownum = false, between = false;
-        int level = 0, cases = 0;
+        bool hasRownum = false;
+        TopAndScan scan;
         auto keep = [&](qsizetype end) {
             QString text;
             for (qsizetype j = start; j < end; ++j)
@@ -543,24 +557,10 @@ private:
                 continue;
             if (t.isWord(i, L("ROWNUM")))
                 hasRownum = true;
-            if (t.isSymbol(i, L("(")))
-                ++level;
-            else if (t.isSymbol(i, L(")")))
-                --level;
-            else if (level == 0 && t.isWord(i, L("CASE")))
-                ++cases;
-            else if (level == 0 && t.isWord(i, L("END")))
-                --cases;
-            else if (level == 0 && cases == 0 && t.isWord(i, L("BETWEEN")))
-                between = true;
-            else if (level == 0 && cases == 0 && t.isWord(i, L("AND"))) {
-                if (between) {
-                    between = false;
-                } else {
-                    keep(i);
-                    start = i + 1;
-                    hasRownum = false;
-                }
+            if (scan.ends(t, i)) {
+                keep(i);
+                start = i + 1;
+                hasRownum = false;
             }
         }
         keep(to);
