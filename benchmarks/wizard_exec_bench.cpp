@@ -17,12 +17,9 @@ namespace {
 // jump back.
 constexpr int kStatementsPerPass = 5;
 
-void BM_ExecuteLoop(benchmark::State &state)
+// Runs the script in a new interpreter each iteration; the value of its variable total.
+QString runForTotal(benchmark::State &state, const QString &script)
 {
-    modal::ScopedScript boxes;
-    const qint64 statements = state.range(0);
-    const qint64 passes = statements / kStatementsPerPass;
-    const QString script = QStringLiteral("DIM i, total\ni = 0\nWHILE i < %1\ni = i + 1\ntotal = total + i\nWEND").arg(passes);
     QString total;
     for (auto _ : state) {
         orvane::ScriptInterpreter run;
@@ -31,6 +28,16 @@ void BM_ExecuteLoop(benchmark::State &state)
         run.LookupVariable(QStringLiteral("total"), total);
         benchmark::DoNotOptimize(total);
     }
+    return total;
+}
+
+void BM_ExecuteLoop(benchmark::State &state)
+{
+    modal::ScopedScript boxes;
+    const qint64 statements = state.range(0);
+    const qint64 passes = statements / kStatementsPerPass;
+    const QString script = QStringLiteral("DIM i, total\ni = 0\nWHILE i < %1\ni = i + 1\ntotal = total + i\nWEND").arg(passes);
+    const QString total = runForTotal(state, script);
     if (total.toDouble() != double(passes * (passes + 1) / 2))
         state.SkipWithError("the loop gave a wrong sum");
     state.SetItemsProcessed(state.iterations() * statements);
@@ -51,14 +58,7 @@ void BM_LoopPlacement(benchmark::State &state)
     // The 8,000 statements are passed over once, so that the figures are the loop's.
     const QString skipped = QStringLiteral("IF 1 = 2 THEN\n") + filler.join(QLatin1Char('\n')) + QStringLiteral("\nEND IF");
     const QString script = QStringLiteral("DIM i, total, x\n") + (behind ? skipped + u'\n' + loop : loop + u'\n' + skipped);
-    QString total;
-    for (auto _ : state) {
-        orvane::ScriptInterpreter run;
-        run.StartRun();
-        run.RunScript(script);
-        run.LookupVariable(QStringLiteral("total"), total);
-        benchmark::DoNotOptimize(total);
-    }
+    const QString total = runForTotal(state, script);
     if (total != QLatin1String("200010000"))
         state.SkipWithError("the loop gave a wrong sum");
     state.SetLabel(behind ? "behind 8,000 statements" : "at the top");
