@@ -158,6 +158,8 @@ ucEdit::ucEdit(QWidget *parent) : QWidget(parent)
 
 ucEdit::~ucEdit()
 {
+    // The operations panel is a window of its own: closing it as the pane goes must not call back into the pane.
+    m_frame->disconnect(this);
     delete m_files;
     delete m_ops;
 }
