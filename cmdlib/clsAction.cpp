@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include "cmdlib/clsAction.h"
 
 #include "cmdlib/LibRoutines.h"

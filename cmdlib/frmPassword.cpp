@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include "cmdlib/frmPassword.h"
 
 #include "cmdlib/ModuleState.h"

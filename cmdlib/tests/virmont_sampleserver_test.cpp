@@ -1,6 +1,7 @@
 // The connection, catalogue and record-set words against the shipped sample server (Sales) and the shipped
 // MSSQL profile. Expected answers are what the Sales script creates and inserts; the object texts are taken
 // from the script itself, so the library must hand back exactly what the server keeps.
+#include <QFileInfo>
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
 #include "cmdlib/tests/virmont_test_support.h"

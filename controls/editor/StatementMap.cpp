@@ -1,6 +1,9 @@
 #include "controls/editor/StatementMap.h"
 
 
+#include <QStringList>
+
+#include <algorithm>
 #include <vector>
 
 namespace editor {

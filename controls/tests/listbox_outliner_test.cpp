@@ -1,4 +1,5 @@
 // The list control's text import: keyword and block marks per code style, and the state carried across lines.
+#include <QStringList>
 #include "controls/listbox/Outliner.h"
 
 #include <gtest/gtest.h>

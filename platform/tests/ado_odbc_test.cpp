@@ -1,6 +1,7 @@
 // The ODBC provider for real, on the SQLite ODBC driver (package libsqliteodbc) named as the SQL Server driver
 // in the settings: statements, result sets, NULL values, column types, GO batches and errors go through Qt's
 // ODBC driver and unixODBC as they do for FreeTDS and the Oracle driver.
+#include <QDateTime>
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
 #include "platform/data/OdbcProvider.h"

@@ -1,4 +1,5 @@
 // Vazi's window driven through its command lines in a temporary update root.
+#include <QTimer>
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"

@@ -1,5 +1,6 @@
 // A shipped wizard run end to end by the automate tool: Orvane.clsAction shows its pages as real page windows,
 // a stand-in user (automate --answers) fills and leaves them, and the run answers the text the script made.
+#include <QFileInfo>
 #include "platform/ProgramFolder.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/ToolRun.h"

@@ -1,5 +1,6 @@
 // The explorer window on a fresh copy of the sample server, through the shipped MSSQL profile: the connection
 // roads, the lists and their caches, the details, the history and snapshot buttons, bad input.
+#include <QTimer>
 #include "workbench/tests/explorer_test_support.h"
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"

@@ -1,4 +1,5 @@
 // The row walk's statement texts, value literals and date order, UPDATE rows and the search, on table grids.
+#include <QDateTime>
 #include "workbench/tests/grid2_support.h"
 
 #include "workbench/grid/GridViewRows.h"
