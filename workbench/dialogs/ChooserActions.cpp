@@ -549,7 +549,7 @@ qsizetype findPackage(const QString &cache, const QString &name)
 void OpenSqlLists(Fields &f, const ChooserCatalogue &cat, QString &packageCache)
 {
     if (f.mFoundTables.size() > 3) {
-        f.mTables = SortByKey(f, f.mFoundTables, false) + f.mTables;
+        f.mTables = SortByKey(f, f.mFoundTables, false) + (f.mTables.startsWith(CrLf) ? f.mTables.mid(2) : f.mTables);
         if (f.mContext == 0 && f.mTables.size() >= 7 && cat.fieldList) {
             const QStringList ls = lines(f.mTables.mid(2));
             QString blocks;
@@ -616,7 +616,7 @@ void OpenSqlLists(Fields &f, const ChooserCatalogue &cat, QString &packageCache)
     }
 
     if (f.mFoundProcs.size() > 3)
-        f.mProcs = SortByKey(f, f.mFoundProcs, true) + f.mProcs;
+        f.mProcs = SortByKey(f, f.mFoundProcs, true) + (f.mProcs.startsWith(CrLf) ? f.mProcs.mid(2) : f.mProcs);
     if (f.mTables.endsWith(CrLf))
         f.mTables.chop(2);
     if (f.mProcs.endsWith(CrLf))

@@ -84,6 +84,9 @@ bool DefaultPictureShown = false;
 qint64 ChooserLeft = 0;
 qint64 ChooserTop = 0;
 qint64 ChooserState = 0;
+qint64 ChooserWidth = 0;
+qint64 ChooserHeight = 0;
+bool WrapInsert = false;
 
 namespace {
 
@@ -109,10 +112,10 @@ void ResetSharedState()
                        &GalleryIndexCopy, &GalleryList[0], &GalleryList[1], &GalleryList[2]})
         s->clear();
     for (bool *b : {&StartMaximized, &StartupDone, &ListNoCount, &ListsReloaded, &TabSwitching, &ChooserActive,
-                    &DefaultPictureShown})
+                    &DefaultPictureShown, &WrapInsert})
         *b = false;
     for (qint64 *n : {&LoadedCursor, &SavedClassCursor, &BatchSaveMode, &ExplorerStartCode, &GalleryShuffled,
-                      &ChooserLeft, &ChooserTop, &ChooserState})
+                      &ChooserLeft, &ChooserTop, &ChooserState, &ChooserWidth, &ChooserHeight})
         *n = 0;
     GalleryMode = 0;
     GalleryPos[0] = GalleryPos[1] = GalleryPos[2] = 0;

@@ -78,7 +78,10 @@ extern qint64 GalleryShuffled;   // 1 once the built-in picture picker made its 
 extern bool DefaultPictureShown;
 extern qint64 ChooserLeft;       // the chooser dialog's window position (twips) and state
 extern qint64 ChooserTop;
-extern qint64 ChooserState;
+extern qint64 ChooserState;     // 1 normal, 3 maximized, 0 never placed
+extern qint64 ChooserWidth;     // the chooser's normal size (twips), kept for the program's life
+extern qint64 ChooserHeight;
+extern bool WrapInsert;         // the editor wraps a comma list the chooser hands back
 
 // Puts every variable back to its start value (empty, 0, False, nothing). LangObj is only forgotten, not
 // deleted: its owner releases it.

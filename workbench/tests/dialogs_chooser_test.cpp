@@ -414,3 +414,225 @@ TEST(ChooserActions, TagDetailsJoinTheTemplateAndTheHelpArticle)
     EXPECT_EQ(TagDetails(templ, QStringLiteral("<a>"), help), QString()); // names under two letters are not looked up
     EXPECT_EQ(TagDetails(templ, QStringLiteral("<p>"), QString()), QString());
 }
+
+// ---- the window, driven through the modal seam
+#include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/data/Ado.h"
+#include "platform/modal/Modal.h"
+#include "sampleserver/core/EmbeddedProvider.h"
+#include "tests/support/SampleServer.h"
+#include "workbench/dialogs/frmChoose.h"
+#include "workbench/shell/Catalogue.h"
+#include "workbench/shell/Profiles.h"
+#include "workbench/shell/RURereza.h"
+#include "workbench/tests/fake_wizard.h"
+#include "workbench/tests/list_clicks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using namespace RURereza;
+
+class ChooserWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSharedState(); }
+    void TearDown() override { LangObj = nullptr; }
+    modal::ScopedScript script;
+
+    // Display with the window shown while drive acts on it; the answer comes back.
+    QString display(const QString &marked, const QString &tables, const QString &procs, ado::Connection *conn,
+                    const QString &kind, const std::function<void(frmChoose &)> &drive, QWidget *parent = nullptr)
+    {
+        QString text = marked;
+        const qsizetype caret = text.indexOf(u'|');
+        text.remove(caret, 1);
+        frmChoose dlg(parent);
+        script->onForm = [&](QWidget *form) {
+            form->show();
+            QApplication::processEvents();
+            drive(dlg);
+            return 0;
+        };
+        return dlg.Display(text, caret, tables, procs, conn, QStringLiteral("SAMPLE"), QStringLiteral("Sales"), kind);
+    }
+    static int rowOf(ucListBox *l, const QString &text)
+    {
+        for (int i = 1; i <= l->ListCount(); ++i)
+            if (l->List(i).trimmed() == text)
+                return i;
+        return 0;
+    }
+};
+
+TEST_F(ChooserWindow, TablePickCompletesTheTypedPrefix)
+{
+    const QString answer = display(QStringLiteral("select * from Ord|"), QStringLiteral("Customers\r\nOrders"), QString(),
+                                   nullptr, QString(), [&](frmChoose &d) {
+                                       d.lst->setCurrentRow(1);
+                                       ASSERT_EQ(d.category(), QStringLiteral("Tables"));
+                                       EXPECT_EQ(d.lst1->List(1).trimmed(), QStringLiteral("Orders")); // promoted
+                                       listclicks::DoubleClickLine(d.lst1, 1);
+                                   });
+    EXPECT_EQ(answer, QString(QChar(3)) + QStringLiteral("ers"));
+}
+
+TEST_F(ChooserWindow, EscAnswersNothingAndExecPreselectsProcedures)
+{
+    QString preset;
+    const QString answer = display(QStringLiteral("exec |"), QString(), QStringLiteral("GetOrders\r\nAddOrder"), nullptr,
+                                   QString(), [&](frmChoose &d) {
+                                       preset = d.category();
+                                       QTest::keyClick(d.lst1->surface(), Qt::Key_Escape);
+                                   });
+    EXPECT_EQ(preset, QStringLiteral("Procedures"));
+    EXPECT_EQ(answer, QString());
+}
+
+TEST_F(ChooserWindow, OracleModeShowsTheSchemaBoxAndPackages)
+{
+    QStringList cats;
+    bool schemaBox = false, checks = true;
+    display(QStringLiteral("select * from |"), QString(), QString(), nullptr, QStringLiteral("ORACLE"), [&](frmChoose &d) {
+        for (int i = 0; i < d.lst->count(); ++i)
+            cats << d.lst->item(i)->text();
+        d.ShowActions();
+        schemaBox = d.txtFiltr->isVisible();
+        checks = d.chkName->isVisible() || d.chkAlias->isVisible();
+        d.close();
+    });
+    EXPECT_TRUE(cats.contains(QStringLiteral("Packages, Types")));
+    EXPECT_FALSE(cats.contains(QStringLiteral("Debug")));
+    EXPECT_TRUE(schemaBox);
+    EXPECT_FALSE(checks);
+}
+
+TEST_F(ChooserWindow, SavedPlacementWinsOverAWideMainWindow)
+{
+    QWidget main;
+    main.resize(forms::TwipsToPixels(14000), 400);
+    int width = 0;
+    display(QStringLiteral("x|"), QString(), QString(), nullptr, QString(), [&](frmChoose &d) {
+        width = int(forms::PixelsToTwips(d.width()));
+        d.close();
+    }, &main);
+    EXPECT_NEAR(width, 12000, 30);
+    ChooserState = 1;
+    ChooserWidth = 9000;
+    ChooserHeight = 6000;
+    display(QStringLiteral("x|"), QString(), QString(), nullptr, QString(), [&](frmChoose &d) {
+        width = int(forms::PixelsToTwips(d.width()));
+        d.close();
+    }, &main);
+    EXPECT_NEAR(width, 9000, 30);
+}
+
+TEST_F(ChooserWindow, HtmlModeOffersTagsAndAnswersAColour)
+{
+    script->colourAnswers = {QColor(0x12, 0xAB, 0xEF)};
+    QStringList cats;
+    const QString answer = display(QStringLiteral("<p>|"), QString(), QString(), nullptr, QStringLiteral("HTML"), [&](frmChoose &d) {
+        for (int i = 0; i < d.lst->count(); ++i)
+            cats << d.lst->item(i)->text();
+        d.lst->setCurrentRow(3);
+        listclicks::DoubleClickLine(d.lst1, 1);
+    });
+    EXPECT_EQ(cats, QStringList({QStringLiteral("Variables"), QStringLiteral("<Tags>"), QStringLiteral("Referencies"), QStringLiteral("Others")}));
+    EXPECT_EQ(answer, QStringLiteral("#12ABEF"));
+}
+
+class ChooserSample : public ChooserWindow {
+protected:
+    void SetUp() override
+    {
+        ChooserWindow::SetUp();
+        folder = testsupport::freshSampleServer();
+        ASSERT_FALSE(folder.isEmpty());
+        ado::setProviderFactory([f = folder](const ado::ConnectionParams &, QString *) { return makeEmbeddedProvider(f); });
+        ASSERT_TRUE(conn.Open(QStringLiteral("Provider=SQLOLEDB.1;Data Source=SAMPLE;Initial Catalog=Sales")))
+            << conn.Errors().toStdString();
+        ASSERT_TRUE(LoadProfile(QStringLiteral("MSSQL")));
+        ProfileKind = QStringLiteral("MSSQL");
+        GetTableList(QStringLiteral("TABLE"), conn);
+        tables = CatalogResult;
+        GetProcList(conn);
+        procs = CatalogResult;
+    }
+    void TearDown() override
+    {
+        ChooserWindow::TearDown();
+        conn.Close();
+        ado::setProviderFactory(nullptr);
+    }
+    QString folder, tables, procs;
+    ado::Connection conn;
+};
+
+TEST_F(ChooserSample, AliasedFieldsLeadTheVariablesAndComplete)
+{
+    QString first;
+    const QString answer = display(QStringLiteral("select o.| from Orders o"), tables, procs, &conn, QString(), [&](frmChoose &d) {
+        EXPECT_TRUE(d.fields().mAliasHit);
+        first = d.lst1->List(1).trimmed();
+        listclicks::DoubleClickLine(d.lst1, 1);
+    });
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(answer, first);
+}
+
+TEST_F(ChooserSample, TableDetailsShowTypedFieldsAndShowDataLendsTheConnection)
+{
+    FakeWizard wizard;
+    FakeWizard::calls.clear();
+    FakeWizard::answers.clear();
+    LangObj = &wizard;
+    QString details;
+    display(QStringLiteral("select * from |"), tables, procs, &conn, QString(), [&](frmChoose &d) {
+        ASSERT_EQ(d.category(), QStringLiteral("Tables"));
+        const int row = rowOf(d.lst1, QStringLiteral("Orders"));
+        ASSERT_GT(row, 0);
+        listclicks::ClickLine(d.lst1, row);
+        EXPECT_TRUE(d.tmr->isActive());
+        d.tmr_Timer(); // the tick itself, not the clock
+        details = d.ucDet->Text();
+        d.ShowActions();
+        QTest::mouseClick(d.cmdShow, Qt::LeftButton);
+        d.close();
+    });
+    EXPECT_TRUE(details.contains(QStringLiteral("OrderID,"))) << details.toStdString();
+    const QString sep(QChar(2));
+    const QStringList runs = FakeWizard::calls.filter(QRegularExpression(QStringLiteral("^(Connect|Command (PutParams|RUN):)")));
+    EXPECT_EQ(runs, (QStringList{QStringLiteral("Command PutParams:SAMPLE") + sep + QStringLiteral("Sales") + sep + QStringLiteral("Orders") + sep + QStringLiteral("MSSQL"),
+                                 QStringLiteral("Connect Set:"),
+                                 QStringLiteral("Command RUN:") + ProgramFolder::file(QStringLiteral("Settings/ShowGrid.kvz")),
+                                 QStringLiteral("Connect Reset:")}));
+}
+
+TEST_F(ChooserSample, ProcedureDetailsGiveItsCall)
+{
+    const QString answer = display(QStringLiteral("exec |"), tables, procs, &conn, QString(), [&](frmChoose &d) {
+        ASSERT_EQ(d.category(), QStringLiteral("Procedures"));
+        const int row = rowOf(d.lst1, QStringLiteral("spCustomerOrders"));
+        ASSERT_GT(row, 0);
+        listclicks::ClickLine(d.lst1, row);
+        d.tmr_Timer();
+        ASSERT_GT(d.ucDet->ListCount(), 1);
+        listclicks::DoubleClickLine(d.ucDet, 1);
+    });
+    EXPECT_TRUE(answer.contains(QStringLiteral("spCustomerOrders"))) << answer.toStdString();
+    EXPECT_TRUE(answer.contains(QStringLiteral("@CustomerID"))) << answer.toStdString();
+    EXPECT_FALSE(answer.contains(QStringLiteral("Exec "))) << "EXEC was typed already";
+    EXPECT_EQ(RecentChoices, QStringLiteral("spCustomerOrders\r\n")); // a click in the details keeps the name
+}
+
+} // namespace
+
+#include "moc_fake_wizard.cpp"
