@@ -591,7 +591,8 @@ void LoadHtmlTemplate(Fields &f, const QString &fileText)
 {
     if (fileText.isEmpty())
         return;
-    QString text = fileText;
+    // The first section is found like the others.
+    QString text = fileText.startsWith(CrLf) ? fileText : CrLf + fileText;
     const qsizetype inl = text.lastIndexOf(CrLf + QStringLiteral("InLine{"), -1, Qt::CaseInsensitive);
     if (inl >= 0) {
         const qsizetype brace = inl + 2 + 6;

@@ -3,12 +3,14 @@
 #include "platform/data/Ado.h"
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
+#include "workbench/dialogs/frmChoose.h"
 #include "workbench/dialogs/frmFind.h"
 #include "workbench/dialogs/frmHist.h"
 #include "workbench/dialogs/frmMenu.h"
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmNotes.h"
 #include "workbench/dialogs/frmSearch.h"
+#include "workbench/dialogs/frmTag.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
@@ -99,6 +101,56 @@ const scenes::Registrar notes(
         NotesText = QStringLiteral("select * from Orders where OrderID = @id\r\nSet NoCount On\r\n-- TODO: Наталья");
         auto *f = new frmNotes;
         f->Display(QStringLiteral("CustomerID"));
+        return f;
+    });
+
+const scenes::Registrar chooserSql(
+    QStringLiteral("dialogs-chooser-sql"), QStringLiteral("The code-insertion chooser on SAMPLE/Sales, the caret after an alias"), [] {
+        quietSeam();
+        LoadProfile(QStringLiteral("MSSQL"));
+        ProfileKind = QStringLiteral("MSSQL");
+        static ado::Connection conn;
+        conn.Open(GetProfileItem(QStringLiteral("Connect"), QStringLiteral("Initial Catalog=Sales;Data Source=SAMPLE;")));
+        GetTableList(QStringLiteral("TABLE"), conn);
+        const QString tables = CatalogResult;
+        GetProcList(conn);
+        const QString procs = CatalogResult;
+        const QString text = QStringLiteral("declare @from datetime\r\nselect o. from Orders o join Customers c on c.CustomerID = o.CustomerID\r\n");
+        auto *f = new frmChoose;
+        f->Display(text, text.indexOf(QStringLiteral("o.")) + 2, tables, procs, &conn, QStringLiteral("SAMPLE"), QStringLiteral("Sales"), QString());
+        return f;
+    });
+
+const scenes::Registrar chooserOracle(
+    QStringLiteral("dialogs-chooser-oracle"), QStringLiteral("The chooser in Oracle mode inside a procedure"), [] {
+        quietSeam();
+        const QString text = QStringLiteral("CREATE OR REPLACE PROCEDURE add_order(p_customer IN NUMBER, p_total OUT NUMBER) IS\r\n"
+                                            "  v_count NUMBER;\r\nBEGIN\r\n  SELECT COUNT(*) INTO v_count FROM \r\nEND;\r\n");
+        auto *f = new frmChoose;
+        f->Display(text, text.indexOf(QStringLiteral("FROM ")) + 5, QStringLiteral("SALES.  ORDERS\r\nSALES.  CUSTOMERS\r\nHR.  EMPLOYEES"),
+                   QStringLiteral("p() SALES.  ORDER_PKG\r\npf() SALES.  ORDER_TOTAL"), nullptr, QStringLiteral("ORASAMPLE"),
+                   QStringLiteral("SALES"), QStringLiteral("ORACLE"));
+        return f;
+    });
+
+const scenes::Registrar chooserHtml(
+    QStringLiteral("dialogs-chooser-html"), QStringLiteral("The chooser in HTML mode, the caret inside an image tag"), [] {
+        quietSeam();
+        const QString text = QStringLiteral("<html><body>\r\n<img al");
+        auto *f = new frmChoose;
+        f->Display(text, text.size(), QString(), QString(), nullptr, QString(), QString(), QStringLiteral("HTML"));
+        return f;
+    });
+
+const scenes::Registrar tagForm(
+    QStringLiteral("dialogs-tag"), QStringLiteral("The tag form of an image tag with its help"), [] {
+        quietSeam();
+        QString parm = QStringLiteral("<IMG\r\nSRC=\"pics/logo.gif\"\r\nALIGN=left\r\nBORDER=0\r\nSTYLE=\"color:navy\"\r\n>\r\n");
+        QString def = QStringLiteral("<IMG\r\nSRC=url\r\nALT=text\r\nALIGN=[left,right,top,middle,bottom]\r\nWIDTH=pixels\r\n"
+                                     "HEIGHT=pixels\r\nBORDER=pixels\r\n>");
+        QString dir;
+        auto *f = new frmTag;
+        f->Display(parm, def, dir);
         return f;
     });
 

@@ -4,6 +4,8 @@
 #include "controls/listbox/Interaction.h"
 #include "controls/ucListBox.h"
 #include "workbench/dialogs/frmMsDet.h"
+#include "workbench/dialogs/frmTag.h"
+#include "controls/editor/TagAssist.h"
 
 #include "platform/ProgramFolder.h"
 #include "workbench/shell/clFunc.h"
@@ -12,6 +14,7 @@
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 Q_LOGGING_CATEGORY(lcShell, "talvo.shell")
@@ -214,6 +217,11 @@ void PublishControlSettings()
     ucListBox::setHtmlConverter([](const QString &html) { return clFunc().ofHtml(html); });
     // The list's look-up of a whole text opens the workbench's detail dialog.
     listbox::Services().showDetail = &ShowWholeText;
+    // The editor's tag key opens the workbench's tag form.
+    editor::TagDialogService() = [](QString &sParm, QString &sDef, QString &sDir) {
+        frmTag form(QApplication::activeWindow());
+        form.Display(sParm, sDef, sDir);
+    };
 }
 
 } // namespace RURereza
