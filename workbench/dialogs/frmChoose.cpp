@@ -417,8 +417,8 @@ void frmChoose::tmr_Timer()
         QString text;
         const bool ok = catl.procText && catl.procText(item, text);
         ucDet->sGrid(m.mOracle ? QStringLiteral("ORA") : QStringLiteral("SQL"));
-        ucDet->noColor = false;
-        ucDet->Text(ok ? text : QString());
+        ucDet->noColor = !ok;
+        ucDet->Text(text); // an error answer shows as what it is
     } else if (cat == category::Tags) {
         if (item.size() < 3)
             return;
@@ -621,15 +621,17 @@ ChooserCatalogue frmChoose::catalogue()
         if (!GetFieldList(t, *conn, types, &error))
             return false;
         fields = CatalogResult;
-        // A catalogue error answer is shown as an error, never picked as fields.
+        // A catalogue error answer is shown as an error, never picked, copied or parsed.
         return !fields.startsWith(QStringLiteral("Error:"));
     };
     c.procText = [conn](const QString &name, QString &text) {
         QString error;
-        if (!GetProcText(name, *conn, QString(), &error))
+        if (!GetProcText(name, *conn, QString(), &error)) {
+            text = QStringLiteral("Error: ") + error;
             return false;
+        }
         text = CatalogResult;
-        return true;
+        return !text.startsWith(QStringLiteral("Error:"));
     };
     c.queryToList = [conn](const QString &sql, QString &rows) {
         QString error;

@@ -384,6 +384,12 @@ TEST(ChooserActions, DeclarationFormPutsDefaultsIntoComments)
     EXPECT_EQ(f.mResult, QStringLiteral(" Declare @a int , -- = 1,& @b int"));
 }
 
+TEST(ChooserActions, PackageQueryTakesTheSchemaAsALiteral)
+{
+    EXPECT_FALSE(PackageQuery(QString()).contains(QStringLiteral("OWNER=")));
+    EXPECT_TRUE(PackageQuery(QStringLiteral("O'X")).endsWith(QStringLiteral(" AND OWNER='O''X'")));
+}
+
 TEST(ChooserActions, ResultHistoryAndNamedTables)
 {
     Fields f;
@@ -631,6 +637,54 @@ TEST_F(ChooserSample, ProcedureDetailsGiveItsCall)
     EXPECT_TRUE(answer.contains(QStringLiteral("@CustomerID"))) << answer.toStdString();
     EXPECT_FALSE(answer.contains(QStringLiteral("Exec "))) << "EXEC was typed already";
     EXPECT_EQ(RecentChoices, QStringLiteral("spCustomerOrders\r\n")); // a click in the details keeps the name
+}
+
+class ChooserOracle : public ChooserWindow {
+protected:
+    void SetUp() override
+    {
+        ChooserWindow::SetUp();
+        server = testsupport::freshOracleSampleServer();
+        ASSERT_FALSE(server.isEmpty());
+        ASSERT_TRUE(conn.Open(testsupport::oracleConnectString(server))) << conn.Errors().toStdString();
+        ASSERT_TRUE(LoadProfile(QStringLiteral("ORACLE")));
+        ProfileKind = QStringLiteral("ORACLE");
+    }
+    void TearDown() override
+    {
+        ChooserWindow::TearDown();
+        conn.Close();
+    }
+    QString server;
+    ado::Connection conn;
+};
+
+TEST_F(ChooserOracle, PackageMemberCallWithParameterNamesOnly)
+{
+    QString packItems;
+    const QString answer = display(QStringLiteral("begin\r\n  order_pkg.|\r\nend;"), QString(), QString(), &conn,
+                                   QStringLiteral("ORACLE"), [&](frmChoose &d) {
+        packItems = d.fields().mPackItems;
+        const int row = [&] {
+            for (int i = 0; i < d.lst->count(); ++i)
+                if (d.lst->item(i)->text() == QLatin1String("Packages, Types"))
+                    return i;
+            return -1;
+        }();
+        ASSERT_GE(row, 0);
+        d.lst->setCurrentRow(row);
+        listclicks::ClickLine(d.lst1, 1);
+        d.tmr_Timer();
+        int header = 0;
+        for (int i = 1; i <= d.ucDet->ListCount(); ++i)
+            if (d.ucDet->List(i).contains(QStringLiteral("PROCEDURE PAY")))
+                header = i;
+        ASSERT_GT(header, 0) << d.ucDet->Text().toStdString();
+        listclicks::DoubleClickLine(d.ucDet, header);
+    });
+    EXPECT_TRUE(packItems.contains(QStringLiteral("p() /-\\ORDER_PKG"))) << packItems.toStdString();
+    EXPECT_FALSE(ProcListCache.isEmpty()) << "the package list is kept for the next opening";
+    EXPECT_EQ(answer, QStringLiteral("PAY(p_order_id,p_amount)"));
 }
 
 } // namespace
