@@ -1,6 +1,18 @@
 // The naming rules: sections of a rules page, names split into its words, spelling, and the checks of tables,
 // columns, procedures and variables with their exact message lines.
+#include "controls/ucListBox.h"
+#include "platform/modal/Modal.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestHome.h"
+#include "workbench/dialogs/frmCheck.h"
+#include "workbench/dialogs/frmMsDet.h"
+#include "workbench/shell/RURereza.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include "workbench/dialogs/NameRules.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +158,141 @@ TEST(NameRules, HugeAndHostileNamesStayQuick)
     EXPECT_FALSE(longName.accepted);
     EXPECT_FALSE(ProcVariables(QString(100000, u'@')).contains(u'@'));
     EXPECT_EQ(CheckTables(ReadRulesPage(QString(100000, u':')), QStringLiteral("a\r\n"), 0).size(), 0);
+}
+
+// ---- the window, through the modal seam
+
+class CheckWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RURereza::ResetSharedState();
+        frmCheck::RulesPagePath().clear();
+        rules = testsupport::programFolder() + QStringLiteral("/Wizards/ShopChk.nlg");
+        testsupport::writeFile(rules, QStringLiteral("::Shop\r\n::2. prefixes\r\ntbl=Table\r\n::3. words\r\nCustomer=Customer\r\n"
+                                                     "Order=Order\r\n::5. procedure words\r\nGet=Read\r\n::").toUtf8());
+        RURereza::TableListText = QStringLiteral("tblCustomerOrder\r\ntblCustomerXYZ\r\n");
+        RURereza::ProcListText = QStringLiteral("GettblCustomerOrder\r\nPutOrder\r\n");
+    }
+    void TearDown() override { QFile::remove(rules); }
+    QString display(const QString &setting, const QString &proc, const std::function<void(frmCheck &)> &drive)
+    {
+        frmCheck dlg;
+        script->onForm = [&](QWidget *form) {
+            if (form != &dlg)
+                return 0;
+            form->show();
+            QApplication::processEvents();
+            drive(dlg);
+            return 0;
+        };
+        return dlg.Display(setting, proc, nullptr);
+    }
+    QString rules;
+    modal::ScopedScript script;
+};
+
+TEST_F(CheckWindow, ActionsRulesPageAndBreaches)
+{
+    int actions = 0;
+    QString title, breaches;
+    display(QStringLiteral("Help=Shop.nlg"), QStringLiteral("GetOrders"), [&](frmCheck &d) {
+        actions = d.cmbActions->count();
+        title = d.windowTitle();
+        EXPECT_EQ(d.cmdOpen->text(), QStringLiteral("Compare...")); // opens on the log view
+        d.cmbActions->setCurrentIndex(0);
+        d.cmbActions_Click();
+        breaches = d.txtError->Text();
+        d.close();
+    });
+    EXPECT_EQ(actions, 8);
+    EXPECT_EQ(title, QStringLiteral("Checking names. File=") + rules);
+    EXPECT_TRUE(breaches.contains(QStringLiteral("tblCustomerXYZ"))) << breaches.toStdString();
+    EXPECT_TRUE(breaches.contains(QStringLiteral("PutOrder"))) << breaches.toStdString();
+    EXPECT_FALSE(breaches.contains(QStringLiteral("tblCustomerOrder"))) << breaches.toStdString();
+
+    // A later opening for another database keeps the page in use.
+    display(QStringLiteral("Help=Other.nlg"), QString(), [&](frmCheck &d) {
+        actions = d.cmbActions->count();
+        title = d.windowTitle();
+        d.close();
+    });
+    EXPECT_EQ(actions, 7);
+    EXPECT_EQ(title, QStringLiteral("Checking names. File=") + rules);
+}
+
+TEST_F(CheckWindow, AMissingPageStartsAsACopyOfTheDefault)
+{
+    const QString fallback = testsupport::programFolder() + QStringLiteral("/TalvoChk.nlg");
+    testsupport::writeFile(fallback, QByteArrayLiteral("::1. vars\r\nn=INT\r\n::"));
+    const QString made = testsupport::programFolder() + QStringLiteral("/Wizards/FreshChk.nlg");
+    QFile::remove(made);
+    display(QStringLiteral("x=Fresh.nlg"), QString(), [](frmCheck &d) { d.close(); });
+    EXPECT_EQ(testsupport::readFile(made), QByteArrayLiteral("::1. vars\r\nn=INT\r\n::"));
+    QFile::remove(made);
+    QFile::remove(fallback);
+}
+
+TEST_F(CheckWindow, DoubleClickOpensTheObjectDialogOfItsKind)
+{
+    QStringList opened;
+    display(QStringLiteral("Help=Shop.nlg"), QString(), [&](frmCheck &d) {
+        script->onForm = [&](QWidget *form) {
+            if (auto *m = qobject_cast<frmMsDet *>(form))
+                opened << m->windowTitle();
+            return 0;
+        };
+        d.cmbActions->setCurrentIndex(0);
+        d.cmbActions_Click();
+        for (int line = 1; line <= d.txtError->ListCount(); ++line) {
+            d.txtError->SetStrPos(line);
+            d.tmr_Timer();
+        }
+        d.close();
+    });
+    // One table line, then the procedure line.
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[0], opened[1]);
+}
+
+TEST_F(CheckWindow, DictionaryListsDescriptionsAndTheirLines)
+{
+    QStringList entries;
+    QString shown;
+    display(QStringLiteral("Help=Shop.nlg"), QString(), [&](frmCheck &d) {
+        d.cmbActions->setCurrentIndex(2);
+        d.cmbActions_Click();
+        for (int i = 0; i < d.lst->count(); ++i)
+            entries << d.lst->item(i)->text();
+        EXPECT_TRUE(d.lst->isVisible());
+        d.lst->setCurrentRow(entries.indexOf(QStringLiteral("Read")));
+        emit d.lst->itemClicked(d.lst->currentItem());
+        shown = d.txtError->Text();
+        d.close();
+    });
+    EXPECT_EQ(entries, QStringList({QStringLiteral("Customer"), QStringLiteral("Order"), QStringLiteral("Read"), QStringLiteral("Table")}));
+    EXPECT_TRUE(shown.contains(QStringLiteral("GettblCustomerOrder"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("tblCustomerXYZ"))) << shown.toStdString();
+}
+
+TEST(CheckTexts, LogEntriesAndCompareAnswer)
+{
+    const QString log = QStringLiteral("Orders\tSAMPLE\tSales\t{2026-12-14 10:00}\tsaved\r\n"
+                                       "View: Totals\tSAMPLE\tSales\t{2026-12-13 09:00}\tsaved\r\n"
+                                       "orders\tSAMPLE\tSales\t{2026-12-12 08:00}\tsaved\r\n"
+                                       "Orders\tSAMPLE\tOther\t{2026-12-11 08:00}\tsaved\r\n"
+                                       "Proc(1)\tsample\tsales\t{2026-12-10 08:00}\tsaved\r\n"
+                                       "Cut\tSAMPLE\tSales\t{2026-12-09 08:00}\tno line end");
+    EXPECT_EQ(frmCheck::LogEntries(log, QStringLiteral("SAMPLE"), QStringLiteral("Sales")),
+              QStringLiteral("Orders, 2026-12-14 10:00\r\nView: Totals, 2026-12-13 09:00\r\nProc1), 2026-12-10 08:00"));
+    EXPECT_EQ(frmCheck::CompareAnswer(QStringLiteral("Orders, 2026-12-14 10:00\r\nView: Totals, 2026-12-13\r\nx\r\n")),
+              QStringLiteral("Procedure:   Orders|View: Totals|"));
+    bool formed = false;
+    EXPECT_TRUE(frmCheck::CandidatePath(QStringLiteral("Help = Sales.nlg"), &formed).endsWith(QStringLiteral("Wizards/SalesChk.nlg")));
+    EXPECT_TRUE(formed);
+    EXPECT_EQ(frmCheck::CandidatePath(QStringLiteral("no page")), QString());
+    EXPECT_EQ(frmCheck::CandidatePath(QStringLiteral("x=plain"), &formed), QStringLiteral("plain"));
+    EXPECT_FALSE(formed);
 }
 
 } // namespace
