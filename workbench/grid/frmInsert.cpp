@@ -14,6 +14,7 @@ frmInsert::frmInsert(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     chkLand = new QCheckBox(QStringLiteral("Create commented"), this);
     chkLand->setObjectName(QStringLiteral("chkLand"));
+    chkLand->setChecked(true);
     chkCols = new QCheckBox(QStringLiteral("Do not use first column"), this);
     chkCols->setObjectName(QStringLiteral("chkCols"));
     chkRows = new QCheckBox(QStringLiteral("Making from current row"), this);

@@ -1,85 +1,151 @@
 #include "workbench/grid/frmUpdate.h"
 
 #include "platform/modal/Modal.h"
-#include "workbench/grid/DialogParts.h"
 #include "platform/text/TextUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 UpdateStatementParts ParseUpdateStatement(const QString &statement)
 {
     UpdateStatementParts parts;
     const qsizetype open = statement.indexOf(QLatin1Char('('));
-    const qsizetype into = statement.indexOf(QLatin1String(" into "));
-    if (open < 4 || into < 0 || into + 6 > open)
+    if (open < 4)
         return parts;
-    parts.table = statement.mid(into + 6, open - into - 6).trimmed();
+    const qsizetype into = statement.left(open).indexOf(QLatin1String(" into "));
+    if (into < 4)
+        return parts;
     const qsizetype close = statement.indexOf(QLatin1Char(')'), open);
     if (close < 0)
         return parts;
-    for (const QString &c : statement.mid(open + 1, close - open - 1).split(QLatin1Char(',')))
-        parts.columns.append(c.trimmed());
-    const qsizetype valuesOpen = statement.indexOf(QLatin1Char('('), close);
-    const qsizetype last = statement.lastIndexOf(QLatin1Char(')'));
-    if (valuesOpen >= 0 && last > valuesOpen)
-        for (const QString &v : statement.mid(valuesOpen + 1, last - valuesOpen - 1).split(QChar(2)))
-            parts.values.append(v.trimmed());
+    const QString rest = statement.mid(close + 1);
+    const qsizetype valuesOpen = rest.indexOf(QLatin1Char('('));
+    if (valuesOpen < 4)
+        return parts;
+    parts.table = statement.mid(into + 6, open - into - 6).trimmed();
+    // Reading stops at the first empty item.
+    for (QString c : (statement.mid(open + 1, close - open - 1).trimmed() + u',').split(u',')) {
+        c = c.trimmed().remove(QStringLiteral("\r\n"));
+        if (c.isEmpty())
+            break;
+        parts.columns << c;
+    }
+    const qsizetype last = rest.lastIndexOf(QLatin1Char(')'));
+    const QString values = (last > valuesOpen ? rest.mid(valuesOpen + 1, last - valuesOpen - 1) : rest.mid(valuesOpen + 1)).trimmed();
+    for (QString v : (values + QChar(2)).split(QChar(2))) {
+        v = v.trimmed();
+        if (v.isEmpty())
+            break;
+        parts.values << v;
+    }
     return parts;
 }
 
 frmUpdate::frmUpdate(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmUpdate"));
-    setWindowTitle(QStringLiteral("Update dialog"));
-    auto *layout = new QFormLayout(this);
+    setWindowTitle(QStringLiteral("Making Update Dialog"));
+    auto *layout = new QGridLayout(this);
     txtTbl = new QLineEdit(this);
+    txtTbl->setObjectName(QStringLiteral("txtTbl"));
     cmbSet = new QComboBox(this);
+    cmbSet->setObjectName(QStringLiteral("cmbSet"));
     txtSet = new QLineEdit(this);
+    txtSet->setObjectName(QStringLiteral("txtSet"));
     cmbID = new QComboBox(this);
+    cmbID->setObjectName(QStringLiteral("cmbID"));
     txtID = new QLineEdit(this);
+    txtID->setObjectName(QStringLiteral("txtID"));
+    cmbValue = new QComboBox(this);
+    cmbValue->setObjectName(QStringLiteral("cmbValue"));
+    cmbValue->hide();
     chkRows = new QCheckBox(QStringLiteral("From current Row"), this);
+    chkRows->setObjectName(QStringLiteral("chkRows"));
     chkClip = new QCheckBox(QStringLiteral("Save statement into ClipBoard"), this);
-    layout->addRow(QStringLiteral("Table"), txtTbl);
-    layout->addRow(cmbSet, txtSet);
-    layout->addRow(cmbID, txtID);
-    layout->addRow(chkRows);
-    layout->addRow(chkClip);
-    QDialogButtonBox *buttons = grid::OkCancel(this);
-    layout->addRow(buttons);
+    chkClip->setObjectName(QStringLiteral("chkClip"));
+    chkClip->setChecked(true);
+    cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    layout->addWidget(new QLabel(QStringLiteral("Update "), this), 0, 0);
+    layout->addWidget(txtTbl, 0, 1, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Set"), this), 1, 0);
+    layout->addWidget(cmbSet, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("="), this), 1, 2);
+    layout->addWidget(txtSet, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Where"), this), 2, 0);
+    layout->addWidget(cmbID, 2, 1);
+    layout->addWidget(new QLabel(QStringLiteral("="), this), 2, 2);
+    layout->addWidget(txtID, 2, 3);
+    layout->addWidget(chkRows, 3, 1, 1, 3);
+    layout->addWidget(chkClip, 4, 1, 1, 3);
+    layout->addWidget(cmdOk, 5, 2);
+    layout->addWidget(cmdCancel, 5, 3);
     // A chosen column brings its value from the row.
-    connect(cmbSet, &QComboBox::currentIndexChanged, this, [this](int i) { txtSet->setText(m_parts.values.value(i)); });
-    connect(cmbID, &QComboBox::currentIndexChanged, this, [this](int i) { txtID->setText(m_parts.values.value(i)); });
+    connect(cmbSet, &QComboBox::currentIndexChanged, this, [this](int i) {
+        QString v = cmbValue->itemText(i);
+        if (v.size() >= 3 && v.startsWith(QStringLiteral("\r\n")))
+            v = v.mid(2);
+        txtSet->setText(v);
+        enableOk();
+    });
+    connect(cmbID, &QComboBox::currentIndexChanged, this, [this](int i) {
+        txtID->setText(cmbValue->itemText(i));
+        enableOk();
+    });
+    connect(txtSet, &QLineEdit::textEdited, this, &frmUpdate::enableOk);
+    connect(txtID, &QLineEdit::textEdited, this, &frmUpdate::enableOk);
+    connect(cmdOk, &QPushButton::clicked, this, &frmUpdate::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        m_result.clear();
+        reject();
+    });
+}
+
+void frmUpdate::enableOk()
+{
+    cmdOk->setEnabled(cmbSet->currentIndex() >= 0 && cmbID->currentIndex() >= 0 && !txtSet->text().isEmpty()
+                      && !txtID->text().isEmpty());
 }
 
 QString frmUpdate::Display(const QString &statement, const QString &savedChoice)
 {
-    m_parts = ParseUpdateStatement(statement);
-    if (m_parts.table.isEmpty()) {
+    m_result.clear();
+    const UpdateStatementParts parts = ParseUpdateStatement(statement);
+    if (parts.table.isEmpty()) {
         modal::MsgBox(QStringLiteral("Undefined table name."), modal::vbExclamation, QStringLiteral("Update dialog"));
         return {};
     }
-    txtTbl->setText(m_parts.table);
-    cmbSet->clear();
-    cmbID->clear();
-    cmbSet->addItems(m_parts.columns);
-    cmbID->addItems(m_parts.columns);
-    const QStringList saved = savedChoice.split(QLatin1Char('|'));
-    if (saved.size() == 3 && saved.at(0) == m_parts.table) {
-        cmbSet->setCurrentIndex(std::max(0, int(m_parts.columns.indexOf(saved.at(1)))));
-        cmbID->setCurrentIndex(std::max(0, int(m_parts.columns.indexOf(saved.at(2)))));
+    txtTbl->setText(parts.table);
+    for (QComboBox *c : {cmbSet, cmbID, cmbValue}) {
+        const QSignalBlocker block(c);
+        c->clear();
     }
-    txtSet->setText(m_parts.values.value(cmbSet->currentIndex()));
-    txtID->setText(m_parts.values.value(cmbID->currentIndex()));
-    if (modal::ShowModal(this) != QDialog::Accepted)
-        return {};
-    return answer();
+    cmbSet->addItems(parts.columns);
+    cmbID->addItems(parts.columns);
+    cmbValue->addItems(parts.values);
+    for (QComboBox *c : {cmbSet, cmbID}) {
+        const QSignalBlocker block(c);
+        c->setCurrentIndex(-1);
+    }
+    // A remembered choice is taken only for the same table and names that stand in the row exactly.
+    const QStringList saved = savedChoice.split(QLatin1Char('|'));
+    if (savedChoice.size() >= 4 && saved.size() >= 3 && saved.at(0) == parts.table) {
+        cmbSet->setCurrentIndex(int(parts.columns.indexOf(saved.at(1))));
+        if (cmbSet->currentIndex() >= 0)
+            cmbID->setCurrentIndex(int(parts.columns.indexOf(saved.at(2))));
+    }
+    cmdOk->setEnabled(false);
+    modal::ShowModal(this);
+    return m_result;
 }
 
-QString frmUpdate::answer() const
+void frmUpdate::cmdOk_Click()
 {
     const QString table = txtTbl->text();
     const QString set = cmbSet->currentText();
@@ -87,19 +153,23 @@ QString frmUpdate::answer() const
     if (chkRows->isChecked()) {
         const QChar zero(0);
         auto flag = [](const QString &value) {
-            const bool quoted = value.startsWith(QLatin1Char('\'')) || value.startsWith(QLatin1String("N'"));
+            const QString v = value.trimmed();
+            const bool quoted = v.startsWith(QLatin1Char('\'')) || v.startsWith(QLatin1String("N'"));
             return quoted ? QStringLiteral("'") : QStringLiteral(".");
         };
-        return zero + table + zero + set + flag(txtSet->text()) + zero + key + flag(txtID->text()) + zero;
+        m_result = zero + table + zero + set + flag(txtSet->text()) + zero + key + flag(txtID->text()) + zero;
+        accept();
+        return;
     }
     const QString choice = table + QLatin1Char('|') + set + QLatin1Char('|') + key;
     const QString statement = QStringLiteral("Update ") + table + QStringLiteral("\r\nSet ") + set + QStringLiteral(" = ")
                               + txtSet->text() + QStringLiteral("\r\nWhere ") + key + QStringLiteral(" = ") + txtID->text();
-    if (chkClip->isChecked()) {
-        textutils::CopyToClipboard(statement);
-        modal::MsgBox(QStringLiteral("Update statement placed into ClipBoard."), modal::vbOKOnly, QStringLiteral("Update dialog"));
-        return choice + QChar(2);
-    }
     textutils::CopyToClipboard(statement);
-    return choice + QChar(2) + statement;
+    if (chkClip->isChecked()) {
+        modal::MsgBox(QStringLiteral("Update statement placed into ClipBoard."), modal::vbOKOnly, QStringLiteral("Update dialog"));
+        m_result = choice + QChar(2);
+    } else {
+        m_result = choice + QChar(2) + statement;
+    }
+    accept();
 }

@@ -6,6 +6,7 @@
 #include "workbench/grid/ConnectionStore.h"
 #include "platform/text/TextFiles.h"
 #include <QFile>
+#include <QRegularExpression>
 #include "workbench/explorer/ExplorerDetails.h"
 #include "workbench/explorer/ExplorerLists.h"
 #include "workbench/explorer/ExplorerWizard.h"
@@ -464,21 +465,20 @@ TEST(ExplorerSnapshots, PrevAndBackWalkTheStack)
     EXPECT_EQ(s.Pos(), 4);
 }
 
-// The store of chosen connection strings: a password is kept scrambled and comes back usable.
-TEST(ConnectionStore, ShifrScramblesIntoTheStoreAndUnscramblesOnTheWayBack)
+// The store of chosen connection strings: a password never stands there; a reference brings it back.
+TEST(ConnectionStore, ShifrKeepsAReferenceAndGivesThePasswordBack)
 {
     const QString store = connstore::StorePath();
     QFile::remove(store);
+    QFile::remove(connstore::SealedPath());
     const QString plain = QStringLiteral("Data Source=S1;Password=abc;Initial Catalog=Sales");
     EXPECT_EQ(connstore::Shifr(plain), plain);
     const QString kept = GetFileText(store);
-    const int p = int(kept.indexOf(QStringLiteral("OptionRx=")));
-    ASSERT_GT(p, 0) << kept.toStdString();
-    const QString scrambled = kept.mid(p + 9, kept.indexOf(QLatin1Char(';'), p) - p - 9);
-    EXPECT_EQ(scrambled.size(), 14); // 7 padded characters, each with a filler character
-    EXPECT_FALSE(kept.contains(QStringLiteral("abc")));
-    EXPECT_EQ(kept, QStringLiteral("Data Source=S1;OptionRx=") + scrambled + QStringLiteral(";Initial Catalog=Sales\r\n"));
-    EXPECT_EQ(QFile::permissions(store) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    static const QRegularExpression form(QStringLiteral("^Data Source=S1;OptionRx=~[0-9a-f]{32};Initial Catalog=Sales\r\n$"));
+    EXPECT_TRUE(form.match(kept).hasMatch()) << kept.toStdString();
+    EXPECT_FALSE(GetFileText(connstore::SealedPath()).contains(QStringLiteral("abc")));
+    for (const QString &f : {store, connstore::SealedPath()})
+        EXPECT_EQ(QFile::permissions(f) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions()) << f.toStdString();
 
     // The stored form comes back as first given, and the store stays as it was.
     EXPECT_EQ(connstore::Shifr(kept.left(kept.size() - 2)), plain);
@@ -489,13 +489,39 @@ TEST(ConnectionStore, ShifrScramblesIntoTheStoreAndUnscramblesOnTheWayBack)
     connstore::Shifr(QStringLiteral("DATA SOURCE=s1;password=abc;Initial Catalog=Sales"));
     const QStringList lines = GetFileText(store).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << GetFileText(store).toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("DATA SOURCE=s1;OptionRx="))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("DATA SOURCE=s1;OptionRx=~"))) << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("Data Source=S2"));
+    EXPECT_EQ(GetFileText(connstore::SealedPath()).count(QStringLiteral("\r\n")), 1) << "the replaced entry's password goes";
 
-    // A password at the end, without ";".
+    // An entry of the earlier form still gives its password.
     EXPECT_EQ(connstore::Shifr(QStringLiteral("Data Source=S3;OptionRx=") + connstore::ScramblePassword(QStringLiteral("z"))),
               QStringLiteral("Data Source=S3;Password=z"));
     QFile::remove(store);
+    QFile::remove(connstore::SealedPath());
+}
+
+TEST(ConnectionStore, AnyPasswordKeyPlaceAndValueComesBack)
+{
+    const QString cases[] = {
+        QStringLiteral("PWD=first;Data Source=S"),
+        QStringLiteral("Data Source=S;pwd = spaced"),
+        QStringLiteral("Data Source=S;Password=\"a;b\"\"c\";User ID=u"),
+        QStringLiteral("Data Source=S;Password={x;y}"),
+        QStringLiteral("Data Source=S;Password=") + QString(100, u'p') + QStringLiteral("Пароль😀"),
+    };
+    for (const QString &c : cases) {
+        QFile::remove(connstore::StorePath());
+        EXPECT_EQ(connstore::Shifr(c), c);
+        const QString stored = GetFileText(connstore::StorePath()).trimmed();
+        EXPECT_FALSE(stored.contains(QStringLiteral("first")) || stored.contains(QStringLiteral("a;b")) || stored.contains(QStringLiteral("ppp")))
+            << stored.toStdString();
+        QString back = connstore::Shifr(stored);
+        // The key comes back in its own spelling, the value exactly.
+        back.replace(QStringLiteral("PWD=spaced"), QStringLiteral("pwd = spaced"));
+        EXPECT_EQ(back, c) << stored.toStdString();
+    }
+    QFile::remove(connstore::StorePath());
+    QFile::remove(connstore::SealedPath());
 }
 
 TEST(ConnectionStore, PasswordsUpToTheFillerLengthSurvive)

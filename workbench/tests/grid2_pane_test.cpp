@@ -299,6 +299,8 @@ TEST_F(Grid2Pane, UpdateStatementsFromAChangedGridBringTheTableToItsValues)
         EXPECT_EQ(f->txtSet->text(), L("N'Анна'"));
         EXPECT_EQ(f->txtID->text(), L("1"));
         f->chkRows->setChecked(true);
+        EXPECT_TRUE(f->cmdOk->isEnabled());
+        f->cmdOk->click();
         return int(QDialog::Accepted);
     };
     qint32 menu = 4;
@@ -325,8 +327,12 @@ TEST_F(Grid2Pane, UpdateDialogRunsItsOneStatementAndKeepsTheChoice)
         // The saved choice is preselected for the same table; the values are the current row's.
         EXPECT_EQ(f->cmbSet->currentText(), L("Note"));
         EXPECT_EQ(f->txtID->text(), L("2"));
+        EXPECT_FALSE(f->cmdOk->isEnabled()); // until something changes
+        EXPECT_TRUE(f->chkClip->isChecked());
+        f->chkClip->setChecked(false);
         f->cmbSet->setCurrentIndex(1);
         f->txtSet->setText(L("'Zed'"));
+        f->cmdOk->click();
         return int(QDialog::Accepted);
     };
     qint32 menu = 4;
