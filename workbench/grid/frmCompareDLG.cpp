@@ -4,6 +4,7 @@
 #include "workbench/grid/DialogParts.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -17,7 +18,13 @@ frmCompareDLG::frmCompareDLG(QWidget *parent) : QDialog(parent)
                       QStringLiteral("Compare only visible columns"), QStringLiteral("Compare only current columns")},
                      opt);
     QDialogButtonBox *buttons = grid::OkCancel(this);
-    buttons->addButton(QDialogButtonBox::Help);
+    cmdHelp = buttons->addButton(QStringLiteral("?"), QDialogButtonBox::HelpRole);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    connect(cmdHelp, &QPushButton::clicked, this, [] {
+        modal::MsgBox(QStringLiteral("To compare Grid1 with Clipboard data clear Grid2 data.(Select 0)\r\n"
+                                     "The names of compared tables and columns must be the same.\r\n\r\n"
+                                     "If you want to compare only GRID data without table name use [Columns] option box."));
+    });
     layout->addWidget(buttons);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <QDialog>
 
+class QPushButton;
 class QRadioButton;
 
 class frmCompareDLG : public QDialog {
@@ -9,8 +10,9 @@ class frmCompareDLG : public QDialog {
 
 public:
     explicit frmCompareDLG(QWidget *parent = nullptr);
-    // 0 to 3 for the chosen option after OK, -1 after Cancel.
+    // 0 to 3 for the chosen option after OK, -1 after Cancel or the close box.
     int Display();
 
     QRadioButton *opt[4] = {nullptr, nullptr, nullptr, nullptr}; // opt1 .. opt4
+    QPushButton *cmdHelp = nullptr;                               // "?"
 };
