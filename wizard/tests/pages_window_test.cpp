@@ -365,6 +365,7 @@ TEST(PageWindow, InputKindsFilterTyping)
     p::PageBuilder b(run);
     const p::BuiltPage page = b.build({"Text Name=n,type=N", "Text Name=d,type=D", "Text Name=free,type=N,height=1", "}"});
     p::frmDlg dlg(page, p::LayOutPage(page.pageRight, page.pageBottom, 9000), false);
+    dlg.today = [] { return QDate(2026, 3, 15); };
     dlg.show();
     struct Case {
         const char *box;
@@ -373,12 +374,15 @@ TEST(PageWindow, InputKindsFilterTyping)
     };
     const Case cases[] = {
         {"N", "-12a.5-", "-12.5"},
-        {"D", "x12/03/2026", "12/03/2026"},
+        {"D", "x7", "75.03.2026"},    // the first digit starts today's date
+        {"D", "1203", "12.03.2026"},  // typing on replaces the digits and jumps over the dots
         {"FREE", "ab", "ab"}, // a one-line box of one line keeps the kind without enforcing it
     };
     for (const auto &c : cases) {
         QWidget *w = dlg.control(c.box);
         ASSERT_TRUE(w) << c.box;
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->clear();
         w->setFocus();
         QTest::keyClicks(w, c.typed);
         EXPECT_EQ(dlg.value(c.box), c.kept) << c.box;
