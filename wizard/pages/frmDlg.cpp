@@ -137,10 +137,16 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
         // An option button moved into a frame counts from the frame's corner and takes none of its caption's font.
         QWidget *container = c.container.isEmpty() ? m_content : m_controls.value(c.container, m_content);
         w->setParent(container);
-        if (container != m_content && !c.bold) {
-            QFont plain = w->font();
-            plain.setBold(false);
-            w->setFont(plain);
+        if (container != m_content) {
+            if (!c.bold) {
+                QFont plain = w->font();
+                plain.setBold(false);
+                w->setFont(plain);
+            }
+            QPalette own = w->palette();
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                own.setColor(role, m_content->palette().color(role));
+            w->setPalette(own);
         }
         place(w, c.left, c.top, c.width, c.height);
         w->setVisible(c.visible);

@@ -3,6 +3,7 @@
 // the widgets the page window makes of them.
 #include "platform/forms/Colors.h"
 #include "platform/forms/Twips.h"
+#include "platform/snapshot/Scenes.h"
 #include "tests/support/UrlCatcher.h"
 #include "wizard/pages/PageFormat.h"
 #include "wizard/pages/PageShapes.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -426,6 +428,32 @@ TEST(PageKindsWindow, ShapesAndSeparatorsAreDrawn)
     ASSERT_TRUE(grey);
     EXPECT_EQ(grey->height(), 1);
     EXPECT_EQ(shot.pixelColor(grey->mapTo(w.dlg.get(), QPoint(20, 0))), QColor(128, 128, 128));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PageKindsWindow, SnapshotScenes)
+{
+    std::unique_ptr<QWidget> scene(scenes::build("wizard-page-kinds"));
+    ASSERT_TRUE(scene);
+    auto *dlg = qobject_cast<p::frmDlg *>(scene.get());
+    ASSERT_TRUE(dlg);
+    scene->show();
+    for (const char *name : {"INTRO", "OBJECTS", "OUTPUT", "PROCS", "TOFILE", "GRANTS", "SQ", "OV", "RR", "PREVIEW", "Lbl0", "Lbl5", "Lbl6"})
+        EXPECT_TRUE(dlg->control(name) && dlg->control(name)->isVisible()) << name;
+    EXPECT_TRUE(dlg->element("lblRef", 0)->isVisible());
+    EXPECT_FALSE(qobject_cast<QLabel *>(dlg->control("Lbl0"))->pixmap().isNull()) << "the picture loaded";
+    const QImage shot = scene->grab().toImage();
+    QWidget *square = dlg->control("SQ");
+    EXPECT_EQ(shot.pixelColor(square->mapTo(dlg, square->rect().center())), forms::ToQColor(forms::Color(p::ColorValue("12"))));
+
+    std::unique_ptr<QWidget> help(scenes::build("wizard-page-help"));
+    auto *helped = qobject_cast<p::frmDlg *>(help.get());
+    ASSERT_TRUE(helped);
+    EXPECT_TRUE(helped->HelpShown());
+    EXPECT_TRUE(helped->txtHelp->toPlainText().contains("The role receives EXECUTE"));
 }
 
 } // namespace
