@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <limits>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPages, "orvane.pages")
 
@@ -53,6 +54,7 @@ QString PageLine::key(const char *word) const
 qsizetype PageLine::add(const PageControl &control)
 {
     page.controls << control;
+    page.names.insert(PlainControlName(control.name).toString().toUpper());
     return page.controls.size() - 1;
 }
 
@@ -95,10 +97,7 @@ void PageLine::claimName(const QString &name)
                                        "TBX"};
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,39}$"));
     const QString up = name.toUpper();
-    bool taken = design.contains(up);
-    for (const PageControl &c : std::as_const(page.controls))
-        taken = taken || PlainControlName(c.name).compare(up, Qt::CaseInsensitive) == 0;
-    if (taken || !valid.match(name).hasMatch())
+    if (design.contains(up) || page.names.contains(up) || !valid.match(name).hasMatch())
         throw LineAbandoned{};
 }
 
@@ -154,7 +153,7 @@ BuiltPage PageBuilder::build(const QStringList &blockLines)
         line.remove(QLatin1Char('\r'));
         blockLine(line);
     }
-    return m_page;
+    return std::exchange(m_page, BuiltPage{});
 }
 
 void PageBuilder::blockLine(QString line)
@@ -477,6 +476,7 @@ void PageBuilder::textBox(PageLine &kind)
     }
     m_page.pageRight = std::max(m_page.pageRight, box.left + box.width);
     m_page.controls << box;
+    m_page.names.insert(box.name.toUpper());
     m_page.controlList += QStringLiteral("TEXT.") + m_keys.name + QLatin1Char('|');
     if (shown) {
         m_place.nextLeft = 100;

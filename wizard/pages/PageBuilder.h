@@ -5,6 +5,7 @@
 #include "wizard/pages/PageArrays.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -82,6 +83,7 @@ struct BuiltPage {
     double pictureWidth = 1185, pictureHeight = 1395; // at left 75, top 100
     bool nextHidden = false;    // the run's first page button took over the navigation
     bool prevHidden = false;
+    QSet<QString> names;        // the plain names of the controls, upper-cased
 };
 
 // The running position of the page being built, in twips, and the number of the next generated label name.
