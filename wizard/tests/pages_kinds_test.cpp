@@ -350,6 +350,14 @@ TEST(PageKindsWindow, OptionGroupsPerContainer)
     EXPECT_FALSE(a->isChecked());
     EXPECT_EQ(w.dlg->value("A"), "False");
     EXPECT_EQ(w.dlg->value("A2"), "True");
+    // Values put back after Previous reach buttons of an exclusive group both ways.
+    ASSERT_TRUE(w.dlg->Control("A2")->SetValue(0));
+    EXPECT_FALSE(a2->isChecked());
+    ASSERT_TRUE(w.dlg->Control("A")->SetValue(1));
+    EXPECT_TRUE(a->isChecked());
+    ASSERT_TRUE(w.dlg->Control("A2")->SetValue(1));
+    EXPECT_FALSE(a->isChecked());
+    EXPECT_TRUE(b->isChecked()) << "the other frame's group is left alone";
 }
 
 TEST(PageKindsWindow, ClicksOfEventControlsAndLinks)

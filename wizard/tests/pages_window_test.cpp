@@ -779,6 +779,34 @@ TEST(PageWindowKeys, CtrlF1OpensTheScriptInTheEditorWithoutAShell)
     EXPECT_FALSE(QFile::exists(dir.filePath("x"))) << "nothing ran the path through a shell";
 }
 
+TEST(PageWindowKeys, TextPastedIntoMaskedBoxes)
+{
+    Shown s({"Text Name=n,type=N", "Text Name=d,type=D"});
+    s.dlg->today = [] { return QDate(2026, 3, 15); };
+    const struct {
+        const char *box;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"N", "abc12.5x", "12.5"},
+        {"N", "-3.1234567891", "-3.12345678"},
+        {"N", "Цена 😀 42; DROP TABLE x", "42"},
+        {"D", "2026-03-15", "20260315"},
+        {"D", "7", "75.03.2026"},
+        {"D", QString(100000, QLatin1Char('9')) + "x", QString(100000, QLatin1Char('9'))},
+    };
+    for (const auto &c : cases) {
+        auto *box = qobject_cast<QLineEdit *>(s.dlg->control(c.box));
+        ASSERT_TRUE(box);
+        box->clear();
+        box->setFocus();
+        sys::SetClipboardText(c.pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), c.kept) << c.box << " " << c.pasted.left(40).toStdString();
+    }
+    EXPECT_TRUE(s.dlg->isVisible());
+}
+
 TEST(PageWindowKeys, RichListEvents)
 {
     Shown s({"mList Name=rows,list=a|b,withevents=T", "mList Name=quiet,list=a|b"});
