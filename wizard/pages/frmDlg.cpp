@@ -671,8 +671,9 @@ void frmDlg::showEvent(QShowEvent *event)
 void frmDlg::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
+    // Coming back from a message box is no new activation: the Next check's focus must stay where it put it.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Activate();
+        m_eventsOn = true;
 }
 
 void frmDlg::closeEvent(QCloseEvent *event)

@@ -2,7 +2,9 @@
 // with the button row Cancel, Previous, Next and Help, and answers with the page's word: "0" Cancel (or
 // closed otherwise), "1" Previous, "2" Next once every required field holds text, or the word it was closed
 // with. Its controls are reached by name and its control arrays by element; controls that raise page events
-// relay them through FormEvent.
+// relay them through FormEvent once the page is shown. The page sees its controls' keys first: Enter is
+// Next, Esc hides the help text or cancels, Ctrl+F1 and Alt+F1 hand the script file to an editor, and a typed
+// key clears the list of controls that must be changed before Next.
 #pragma once
 #include "wizard/pages/PageBuilder.h"
 #include "wizard/pages/PageLayout.h"
@@ -71,8 +73,8 @@ public:
     void MakeEvent(const QString &name);
     // Ends the page with the word once the event that asked for it has returned.
     void CloseDlg(const QString &word);
-    // Each time the page becomes active: its controls raise events from now on, a scrolling page moves to
-    // the top of the screen, the first visible and enabled text box takes the focus, an empty combo hides.
+    // When the page is shown: its controls raise events from now on, a scrolling page moves to the top of
+    // the screen, the first visible and enabled text box takes the focus, an empty combo hides.
     void Activate();
     bool EventsOn() const { return m_eventsOn; }
     // The help text over the page: shown by the help button, hidden by Esc in it, by leaving it or by the

@@ -639,11 +639,14 @@ TEST(PageWindowKeys, EnterPressesNextExceptInLists)
         EXPECT_EQ(s.dlg->answer(), "2");
     }
     {
-        Shown s({"Text Name=a,valid=Say something"});
+        Shown s({"Text Name=first", "Text Name=a,valid=Say something"});
         modal::ScopedScript boxes;
-        s.key(s.dlg->control("A"), Qt::Key_Enter);
+        s.key(s.dlg->control("FIRST"), Qt::Key_Enter);
         EXPECT_TRUE(s.dlg->isVisible()) << "the Next check keeps the page";
         EXPECT_EQ(boxes->lastPrompt(), "Say something");
+        s.dlg->activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(s.dlg->control("A")->hasFocus()) << "the empty box keeps the focus";
     }
     {
         Shown s({"Text Name=a,modified=T", "Text Name=b,modified=T"});
