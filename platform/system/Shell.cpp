@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
+#include "platform/system/Process.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
@@ -38,6 +40,25 @@ QString when(const QDateTime &t)
 }
 
 } // namespace
+
+bool OpenInTextEditor(const QString &path, QString *error)
+{
+    const QString native = ProgramFolder::nativePath(path);
+    if (path.isEmpty() || !QFileInfo(native).isFile()) {
+        if (error)
+            *error = QStringLiteral("File not found: %1").arg(path);
+        return false;
+    }
+    QString program = qEnvironmentVariable("TALVO_EDITOR");
+    for (const char *editor : {"gnome-text-editor", "gedit", "kate", "mousepad", "xed", "pluma", "featherpad", "leafpad"}) {
+        if (!program.isEmpty())
+            break;
+        program = QStandardPaths::findExecutable(QString::fromLatin1(editor));
+    }
+    if (program.isEmpty())
+        return ShellOpen(native, error);
+    return StartProgram(program, {QFileInfo(native).absoluteFilePath()}, vbMinimizedFocus, error) != 0;
+}
 
 bool ShellOpen(const QString &fileOrLink, QString *error)
 {

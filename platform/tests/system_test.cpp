@@ -235,6 +235,20 @@ TEST(Shell, OpensFilesAndLinks)
     EXPECT_EQ(catcher.urls.at(3).scheme(), QStringLiteral("mailto"));
 }
 
+TEST(Shell, TextEditorRefusesWhatIsNoFile)
+{
+    const QString dir = freshFolder(QStringLiteral("editor"));
+    qputenv("TALVO_EDITOR", "/bin/true");
+    QString err;
+    EXPECT_FALSE(OpenInTextEditor(dir + "/missing; rm -rf x.kvz", &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("missing; rm -rf x.kvz")));
+    EXPECT_FALSE(OpenInTextEditor(dir, &err)) << "a folder is no script";
+    EXPECT_FALSE(OpenInTextEditor(QString(), &err));
+    writeFile(dir + "/a \"b\".kvz", "x");
+    EXPECT_TRUE(OpenInTextEditor(dir + "/a \"b\".kvz", &err)) << err.toStdString();
+    qunsetenv("TALVO_EDITOR");
+}
+
 TEST(Shell, MoveToTrash)
 {
     const QString data = freshFolder(QStringLiteral("xdgdata"));

@@ -87,6 +87,8 @@ int AnswerFile::showModal(QWidget *form)
             dialog->reject();
         return 0;
     }
+    // The stand-in sees the form as a user would: shown, so that it is active when it is answered.
+    form->show();
     const QStringList fields = m_lines.takeFirst().split(QLatin1Char('\t'));
     for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
         const qsizetype eq = fields.at(i).indexOf(QLatin1Char('='));

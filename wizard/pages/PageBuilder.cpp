@@ -2,13 +2,16 @@
 
 #include "wizard/core/ScriptValues.h"
 #include "wizard/pages/PageButtons.h"
+#include "wizard/pages/PageChecks.h"
 #include "wizard/pages/PageCombos.h"
 #include "wizard/pages/PageFormat.h"
 #include "wizard/pages/PageLists.h"
+#include "wizard/pages/PageShapes.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <limits>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPages, "orvane.pages")
 
@@ -17,7 +20,6 @@ namespace orvane::pages {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QChar kC1(1), kC2(2), kC3(3), kC5(5);
-constexpr double kLabelHeight = 195;
 
 bool Number(const QString &text, double &value)
 {
@@ -52,6 +54,7 @@ QString PageLine::key(const char *word) const
 qsizetype PageLine::add(const PageControl &control)
 {
     page.controls << control;
+    page.names.insert(PlainControlName(control.name).toString().toUpper());
     return page.controls.size() - 1;
 }
 
@@ -79,6 +82,13 @@ qint32 FontSizeOrAbandon(const QString &text)
     return points;
 }
 
+double SizeOrAbandon(double twips)
+{
+    if (!(twips >= 0 && twips <= kMaxTwips))
+        throw LineAbandoned{};
+    return twips;
+}
+
 void PageLine::claimName(const QString &name)
 {
     // Names of the page window's own parts and arrays; control names are compared without case.
@@ -87,10 +97,7 @@ void PageLine::claimName(const QString &name)
                                        "TBX"};
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,39}$"));
     const QString up = name.toUpper();
-    bool taken = design.contains(up);
-    for (const PageControl &c : std::as_const(page.controls))
-        taken = taken || PlainControlName(c.name).compare(up, Qt::CaseInsensitive) == 0;
-    if (taken || !valid.match(name).hasMatch())
+    if (design.contains(up) || page.names.contains(up) || !valid.match(name).hasMatch())
         throw LineAbandoned{};
 }
 
@@ -146,7 +153,7 @@ BuiltPage PageBuilder::build(const QStringList &blockLines)
         line.remove(QLatin1Char('\r'));
         blockLine(line);
     }
-    return m_page;
+    return std::exchange(m_page, BuiltPage{});
 }
 
 void PageBuilder::blockLine(QString line)
@@ -281,7 +288,8 @@ void PageBuilder::controlLine(const QString &line)
         m_place.nextTop = m_place.rowTop;
     }
 
-    PageLine kind{line, code, m_keys, m_place, m_page, m_run, *m_directory, m_textWidth, m_picturePath};
+    const TextWidth &bold = m_boldTextWidth ? m_boldTextWidth : m_textWidth;
+    PageLine kind{line, code, m_keys, m_place, m_page, m_run, *m_directory, m_textWidth, m_picturePath, bold};
     const qsizetype before = m_page.controls.size();
     try {
         if (code == QLatin1String("FORM"))
@@ -296,9 +304,24 @@ void PageBuilder::controlLine(const QString &line)
             BuildComboBox(kind);
         else if (code == QLatin1String("TEXT"))
             textBox(kind);
-        else if (QStringList{"COMM", "LINE", "IMAG", "PICT", "FRAM", "SHAP", "HREF", "LABE", "RADI", "OPTI", "CHEC"}
-                     .contains(code))
-            genericControl(kind);
+        else if (code == QLatin1String("CHEC"))
+            BuildCheckBox(kind);
+        else if (code == QLatin1String("RADI") || code == QLatin1String("OPTI"))
+            BuildOptionButton(kind);
+        else if (code == QLatin1String("LABE"))
+            BuildLabel(kind);
+        else if (code == QLatin1String("HREF"))
+            BuildLink(kind);
+        else if (code == QLatin1String("IMAG") || code == QLatin1String("PICT"))
+            BuildImage(kind);
+        else if (code == QLatin1String("FRAM"))
+            BuildFrame(kind);
+        else if (code == QLatin1String("SHAP"))
+            BuildShape(kind);
+        else if (code == QLatin1String("LINE"))
+            BuildSeparator(kind);
+        else if (code == QLatin1String("COMM"))
+            BuildCommandButton(kind);
     } catch (const LineAbandoned &) {
         qCDebug(lcPages) << "page line abandoned at a failed conversion or a name that cannot be used";
     }
@@ -453,6 +476,7 @@ void PageBuilder::textBox(PageLine &kind)
     }
     m_page.pageRight = std::max(m_page.pageRight, box.left + box.width);
     m_page.controls << box;
+    m_page.names.insert(box.name.toUpper());
     m_page.controlList += QStringLiteral("TEXT.") + m_keys.name + QLatin1Char('|');
     if (shown) {
         m_place.nextLeft = 100;
@@ -460,35 +484,6 @@ void PageBuilder::textBox(PageLine &kind)
     } else {
         m_place.rowTop = savedRowTop;
     }
-}
-
-void PageBuilder::genericControl(PageLine &kind)
-{
-    // Kinds whose own building is still to come stand as one row of a button's height.
-    PageControl c;
-    c.typeCode = kind.typeCode;
-    // A label or shape with a name shorter than two characters gets a generated one instead.
-    const bool generated = (c.typeCode == QLatin1String("LABE") || c.typeCode == QLatin1String("SHAP")) && m_keys.name.size() < 2;
-    if (!m_keys.name.isEmpty() && !generated)
-        kind.claimName(m_keys.name);
-    c.name = m_keys.name;
-    c.caption = m_keys.caption;
-    c.text = m_keys.defaultText;
-    c.left = m_place.nextLeft;
-    c.top = m_place.nextTop;
-    c.width = LengthTwips(m_keys.len);
-    c.height = 300;
-    c.backColor = m_keys.back;
-    c.foreColor = m_keys.fore;
-    c.bold = m_keys.bold;
-    c.locked = m_keys.disabled;
-    m_place.rowTop = m_place.nextTop;
-    m_page.pageRight = std::max(m_page.pageRight, c.left + c.width);
-    m_page.controls << c;
-    if (!m_keys.name.isEmpty())
-        m_page.controlList += c.typeCode + QLatin1Char('.') + m_keys.name + QLatin1Char('|');
-    m_place.nextLeft = 100;
-    m_place.nextTop += c.height + 100;
 }
 
 } // namespace orvane::pages

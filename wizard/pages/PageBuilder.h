@@ -5,6 +5,7 @@
 #include "wizard/pages/PageArrays.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,7 +38,14 @@ struct PageControl {
     bool numbered = false;
     int listIndex = -1;     // the selected item from 0 (-1 none); on a rich list the current row from 1
     QString style;          // a rich list's display mode or column widths
-    QString picture;        // a page button's picture file
+    QString picture;        // a page button's or image's picture file
+    // Check boxes, option buttons, labels, links, frames, images and shapes.
+    QString container;      // the frame an option button was moved into; empty: the page area
+    bool underline = false;
+    bool autoSize = false;  // a label that takes the size of its caption
+    bool border = false;    // an image's single-line border
+    int borderWidth = 1;    // a shape's outline
+    int outline = 0;        // a shape's kind: 0 rectangle, 1 square, 2 oval, 3 circle, 4 and 5 rounded
 };
 
 // What outlives one page: the run's page counters and the texts the library keeps for the whole run.
@@ -75,6 +83,7 @@ struct BuiltPage {
     double pictureWidth = 1185, pictureHeight = 1395; // at left 75, top 100
     bool nextHidden = false;    // the run's first page button took over the navigation
     bool prevHidden = false;
+    QSet<QString> names;        // the plain names of the controls, upper-cased
 };
 
 // The running position of the page being built, in twips, and the number of the next generated label name.
@@ -94,6 +103,9 @@ struct LineKeys {
     bool disabled = false; // ENABLED= beginning with F
 };
 
+// The height in twips of one line of a label in the window's font.
+inline constexpr double kLabelHeight = 195;
+
 // A failure inside a control kind: the rest of the line is abandoned, what was made so far stays.
 struct LineAbandoned {};
 
@@ -109,6 +121,7 @@ struct PageLine {
     const QString &directory; // the script's variables and constants
     const std::function<double(const QString &)> &textWidth;
     const std::function<QString(const QString &)> &picturePath;
+    const std::function<double(const QString &)> &boldTextWidth; // the width in the window's bold font
 
     QString key(const char *word) const;
     // Adds a control to the page and gives its index in page.controls (controls are added in page order).
@@ -138,6 +151,11 @@ qint32 WholeOrAbandon(const QString &text);
 // A FONTSIZE= value: a whole number of points the window accepts (1 to 2160), or the line is abandoned.
 inline constexpr qint32 kMaxFontSize = 2160;
 qint32 FontSizeOrAbandon(const QString &text);
+// A width or height in twips that a widget can take (0 to the largest widget size), or the line is abandoned.
+inline constexpr double kMaxTwips = 16777215.0 * 15;
+double SizeOrAbandon(double twips);
+// The page window's outer width while a page is built: its design client width and borders.
+inline constexpr double kBuildWindowWidth = 9255;
 
 class PageBuilder {
 public:
@@ -153,6 +171,8 @@ public:
     void setTextWidth(TextWidth width) { m_textWidth = std::move(width); }
     void setOneLineHeight(double twips) { m_oneLine = twips; }
     void setPicturePath(PicturePath path) { m_picturePath = std::move(path); }
+    // The width of a text in the window's bold font; without it bold texts measure as plain ones.
+    void setBoldTextWidth(TextWidth width) { m_boldTextWidth = std::move(width); }
     // The script's variable directory, which the page's CONST lines add to and its bare key values are looked
     // up in, and what declares the names of its DIM lines; without them the run state's own directory serves
     // and DIM lines are passed over.
@@ -172,7 +192,6 @@ private:
     void controlLine(const QString &line);
     void pageLine(const QString &line);
     void textBox(PageLine &kind);
-    void genericControl(PageLine &kind);
     bool nameCheck(const QString &name);
     void addConstant(const QString &line);
     QString key(const QString &line, const char *word) const;
@@ -180,6 +199,7 @@ private:
     PageRunState &m_run;
     DuplicateAnswer m_duplicate;
     TextWidth m_textWidth;
+    TextWidth m_boldTextWidth;
     PicturePath m_picturePath;
     QString *m_directory;
     Declare m_declare;

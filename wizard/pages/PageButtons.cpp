@@ -43,6 +43,37 @@ void BuildPageButton(PageLine &l)
     ButtonTail(l, l.add(b));
 }
 
+void BuildCommandButton(PageLine &l)
+{
+    l.claimName(l.keys.name);
+    PageControl b;
+    b.typeCode = QStringLiteral("COMM");
+    b.name = l.keys.name;
+    b.caption = l.keys.name;
+    b.visible = false;
+    ButtonTail(l, l.add(b));
+}
+
+void BuildSeparator(PageLine &l)
+{
+    for (const qint32 colour : {0x808080, 0xFFFFFF}) {
+        PageControl line;
+        line.typeCode = QStringLiteral("LINE");
+        line.name = QStringLiteral("Lbl") + QString::number(l.at.labelCounter);
+        l.claimName(line.name);
+        ++l.at.labelCounter;
+        if (colour == 0x808080)
+            l.at.rowTop = l.at.nextTop;
+        line.left = 10;
+        line.top = l.at.nextTop + (colour == 0x808080 ? 0 : 15);
+        line.width = kBuildWindowWidth - 20;
+        line.height = 15;
+        line.foreColor = colour;
+        l.add(line);
+    }
+    l.at.nextTop += 200;
+}
+
 void ButtonTail(PageLine &l, qsizetype index)
 {
     PageControl &b = l.control(index);
@@ -54,14 +85,14 @@ void ButtonTail(PageLine &l, qsizetype index)
     if (numeric) {
         if (lines < 0)
             throw LineAbandoned{};
-        b.height = kButtonHeight * lines;
+        b.height = SizeOrAbandon(kButtonHeight * lines);
     }
     l.at.rowTop = l.at.nextTop;
     l.applyFont(b);
     if (l.keys.bold)
         b.bold = true;
     b.enabled = !l.keys.disabled;
-    b.width = l.lenWidth();
+    b.width = SizeOrAbandon(l.lenWidth());
     if (!l.keys.caption.isEmpty())
         b.caption = l.keys.caption;
     b.visible = true;

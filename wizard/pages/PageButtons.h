@@ -12,6 +12,11 @@
 namespace orvane::pages {
 
 void BuildPageButton(PageLine &line);
+// "Command" lines: a plain button without a click action, captioned with its name until ?= says otherwise.
+void BuildCommandButton(PageLine &line);
+// "Line" lines: an etched separator across the page window, a grey line over a white one (two "Lbl" names);
+// the next control stands 200 twips lower.
+void BuildSeparator(PageLine &line);
 // The second half of a button line: place and size it (300 twips a HEIGHT= unit, LEN= as width), fonts,
 // state and caption, register an event button as "(" name "&" element ")", and move the running position
 // below it by its height and 100.

@@ -115,6 +115,7 @@ QString PageHost::showPage(const QString &pageText, bool noShow)
         return modal::MsgBox(message, modal::vbOKCancel) == modal::vbOK;
     });
     builder.setTextWidth(&frmDlg::TextWidth);
+    builder.setBoldTextWidth(&frmDlg::BoldTextWidth);
     builder.setPicturePath([this](const QString &line) {
         ScriptInterpreter *run = interpreter();
         return run ? run->PicturePath(line) : QString();
@@ -136,6 +137,8 @@ QString PageHost::showPage(const QString &pageText, bool noShow)
         shown.previousEnabled = number >= 2;
     const PageLayout layout = LayOutPage(page.pageRight, page.pageBottom, m_screenHeight);
     auto dlg = std::make_unique<frmDlg>(shown, layout, m_lastPage);
+    if (ScriptInterpreter *run = interpreter())
+        dlg->scriptFile = run->CurrentScriptFile;
     m_lastPage = true;
     if (!m_run.showCall) {
         RestorePageValues(m_run.pageValueStore, number, *dlg);

@@ -2,6 +2,7 @@
 
 #include "wizard/core/ScriptValues.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -115,9 +116,20 @@ bool WidgetPort::SetValue(int value)
         c->setCheckState(value == 2 ? Qt::PartiallyChecked : value ? Qt::Checked : Qt::Unchecked);
     } else if (auto *r = qobject_cast<QRadioButton *>(m_widget)) {
         // An exclusive button in a group cannot be cleared while it is the checked one.
+        QButtonGroup *group = r->group();
         const bool exclusive = r->autoExclusive();
+        const bool groupExclusive = group && group->exclusive();
         r->setAutoExclusive(false);
+        if (group)
+            group->setExclusive(false);
+        if (value != 0 && group) {
+            for (QAbstractButton *other : group->buttons())
+                if (other != r)
+                    other->setChecked(false);
+        }
         r->setChecked(value != 0);
+        if (group)
+            group->setExclusive(groupExclusive);
         r->setAutoExclusive(exclusive);
     } else {
         return false;

@@ -3,12 +3,16 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/Shell.h"
 #include "wizard/pages/PageButtons.h"
 #include "wizard/pages/PageCombos.h"
 #include "wizard/pages/PageLists.h"
+#include "wizard/pages/PageMasks.h"
+#include "wizard/pages/PageShapes.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -16,15 +20,21 @@
 #include <cmath>
 #include <limits>
 #include <QFrame>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
+
+Q_LOGGING_CATEGORY(lcPageWindow, "orvane.pages.window")
 
 namespace orvane::pages {
 
@@ -52,11 +62,13 @@ void Paint(QWidget *w, qint32 back, qint32 fore)
 
 void ApplyFont(QWidget *w, const PageControl &c)
 {
-    if (!c.bold && c.fontName.isEmpty() && c.fontSize <= 0)
+    if (!c.bold && !c.underline && c.fontName.isEmpty() && c.fontSize <= 0)
         return;
     QFont f = w->font();
     if (c.bold)
         f.setBold(true);
+    if (c.underline)
+        f.setUnderline(true);
     if (!c.fontName.isEmpty())
         f.setFamily(c.fontName);
     if (c.fontSize > 0)
@@ -122,14 +134,50 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
         img->setPixmap(QPixmap(page.picturePath)); // a picture that does not load leaves the image empty
     for (const PageControl &c : page.controls) {
         QWidget *w = makeControl(c);
-        w->setParent(m_content);
+        // An option button moved into a frame counts from the frame's corner and takes none of its caption's font.
+        QWidget *container = c.container.isEmpty() ? m_content : m_controls.value(c.container, m_content);
+        w->setParent(container);
+        if (container != m_content) {
+            if (!c.bold) {
+                QFont plain = w->font();
+                plain.setBold(false);
+                w->setFont(plain);
+            }
+            QPalette own = w->palette();
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                own.setColor(role, m_content->palette().color(role));
+            w->setPalette(own);
+        }
         place(w, c.left, c.top, c.width, c.height);
         w->setVisible(c.visible);
-        Paint(w, c.backColor, c.foreColor);
+        if (c.typeCode == QLatin1String("LINE")) {
+            w->resize(w->width(), 1);
+            Paint(w, c.foreColor, -1);
+        } else if (c.typeCode != QLatin1String("SHAP")) {
+            Paint(w, c.backColor, c.foreColor);
+        }
         w->setEnabled(c.enabled);
         ApplyFont(w, c);
-        if (auto *label = qobject_cast<QLabel *>(w); label && c.typeCode == QLatin1String("LABE"))
+        auto *label = qobject_cast<QLabel *>(w);
+        if (label && c.autoSize) {
+            label->resize(label->sizeHint()); // takes the size of its caption in its own font
+        } else if (label && c.lines > 1) {
+            label->setWordWrap(true);
+        } else if (label && c.typeCode == QLatin1String("LABE")) {
             label->resize(std::max(label->width(), label->sizeHint().width()), label->height()); // fits its caption
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            w->resize(w->width(), std::max(w->height(), w->sizeHint().height()));
+        }
+        if (auto *option = qobject_cast<QRadioButton *>(w)) {
+            QButtonGroup *&group = m_groups[c.container];
+            if (!group)
+                group = new QButtonGroup(this);
+            group->addButton(option);
+        }
+        if (c.typeCode == QLatin1String("TEXT"))
+            m_textBoxes << w;
+        if (auto *b = qobject_cast<QPushButton *>(w))
+            b->setAutoDefault(false); // Enter is the page's key, not the focused button's
         if (c.typeCode == QLatin1String("TEXT") && c.onArray) {
             // The box itself stays hidden; its element shows the text and takes part in the checks.
             if (!LoadElement(c.array, c.element, w))
@@ -146,6 +194,7 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
             AddControl(c.name, w);
         }
         relayEvents(w, c);
+        m_controlSet.insert(w);
     }
 
     vs = new QScrollBar(Qt::Vertical, this);
@@ -184,19 +233,27 @@ frmDlg::frmDlg(const BuiltPage &page, const PageLayout &layout, bool lastPage, Q
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     place(cmdHelp, layout.helpLeft, layout.helpTop, 225, 225);
     cmdHelp->setVisible(page.helpText.size() >= 2);
-    cmdHelp->setToolTip(page.helpText);
+    txtHelp = new QPlainTextEdit(QString(page.helpText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->setReadOnly(true);
+    txtHelp->setContextMenuPolicy(Qt::NoContextMenu);
+    txtHelp->hide();
+    m_helpHeight = layout.windowHeight + 50;
+    connect(cmdHelp, &QPushButton::clicked, this, &frmDlg::ShowHelp);
 
     connect(cmdCancel, &QPushButton::clicked, this, [this] { finish(QStringLiteral("0")); });
     connect(cmdPrev, &QPushButton::clicked, this, [this] { finish(QStringLiteral("1")); });
     connect(cmdNext, &QPushButton::clicked, this, &frmDlg::next);
 
-    m_mustModify = page.mustModifyList.split(QChar(2), Qt::SkipEmptyParts);
     if (page.mustModifyList.size() > 1) {
+        m_mustModify = page.mustModifyList.split(QChar(2), Qt::SkipEmptyParts);
+        if (m_mustModify.isEmpty())
+            m_mustModify << QString(); // only separators: no control can clear it
         cmdNext->setEnabled(false);
-        for (const QString &name : std::as_const(m_mustModify))
-            if (QWidget *w = m_controls.value(name))
-                w->installEventFilter(this);
     }
+    // The page sees the keys of its controls before they do.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
 }
 
 frmDlg::~frmDlg() = default;
@@ -204,6 +261,13 @@ frmDlg::~frmDlg() = default;
 double frmDlg::TextWidth(const QString &text)
 {
     return forms::PixelsToTwips(std::ceil(QFontMetricsF(QApplication::font("QLabel")).horizontalAdvance(text)));
+}
+
+double frmDlg::BoldTextWidth(const QString &text)
+{
+    QFont bold = QApplication::font("QLabel");
+    bold.setBold(true);
+    return forms::PixelsToTwips(std::ceil(QFontMetricsF(bold).horizontalAdvance(text)));
 }
 
 void frmDlg::place(QWidget *w, double left, double top, double width, double height)
@@ -215,10 +279,11 @@ bool frmDlg::AddControl(const QString &name, QWidget *widget)
 {
     if (name.isEmpty() || m_controls.contains(name) || m_named.contains(name))
         return false;
-    if (widget->parent() != m_content)
+    if (!widget->parent())
         widget->setParent(m_content);
     widget->setObjectName(name);
     m_controls.insert(name, widget);
+    m_nameOf.insert(widget, name);
     m_named.insert(name, PortOf(widget, m_ports));
     return true;
 }
@@ -228,15 +293,18 @@ bool frmDlg::LoadElement(const QString &array, int index, QWidget *widget, const
     const QString key = ElementKey(array, index);
     if (index < 0 || m_elements.contains(key))
         return false;
-    if (widget->parent() != m_content)
+    if (!widget->parent())
         widget->setParent(m_content);
     widget->setObjectName(array + QLatin1Char('_') + QString::number(index));
     m_elements.insert(key, widget);
+    if (array == QLatin1String("tbx"))
+        m_boxElements.insert(widget);
     // Values recorded under the plain name find the element again after Previous; the name is its object
     // name too, so that what finds controls by name finds it.
     if (!plainName.isEmpty() && !m_named.contains(plainName)) {
         m_named.insert(plainName, PortOf(widget, m_ports));
         m_controls.insert(plainName, widget);
+        m_nameOf.insert(widget, plainName);
         widget->setObjectName(plainName);
     }
     return true;
@@ -254,12 +322,16 @@ PageControlPort *frmDlg::Element(const QString &array, int index)
 
 void frmDlg::ElementClick(const QString &tag)
 {
+    if (!m_eventsOn)
+        return;
     if (tag.startsWith(QLatin1Char('(')))
         MakeEvent(tag.mid(1));
 }
 
 void frmDlg::btn_Click(const QString &tag)
 {
+    if (!m_eventsOn)
+        return;
     if (tag.startsWith(QChar(1)))
         sys::ShellOpen(tag.mid(1));
     else if (tag.startsWith(QLatin1Char('(')))
@@ -270,6 +342,8 @@ void frmDlg::btn_Click(const QString &tag)
 
 void frmDlg::lblRef_Click(QWidget *link, const QString &tag)
 {
+    if (!m_eventsOn)
+        return;
     if (!tag.startsWith(QChar(1))) {
         MakeEvent(tag.mid(1));
         return;
@@ -314,12 +388,40 @@ QWidget *frmDlg::makeTextBox(const PageControl &c)
     if (!tag.isEmpty() && tag != QLatin1String("Me") && !tag.startsWith(QLatin1Char('(')))
         m_tags.append({e, tag});
     const QString kind = c.onArray ? c.tag.section(QChar(3), 1).toUpper() : QString();
-    // Typing filters of the input kinds: a number (a minus only first) or the digits and separators of a date.
-    if (kind == QLatin1String("N"))
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), e));
-    else if (kind == QLatin1String("D"))
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}([./-][0-9]{0,4}){0,2}")), e));
+    // The input masks run after each change the user makes; setting the text from here makes no new edit.
+    if (kind == QLatin1String("D") || kind == QLatin1String("N")) {
+        const bool date = kind == QLatin1String("D");
+        connect(e, &QLineEdit::textEdited, e, [this, e, date] {
+            const MaskedText m = date ? ApplyDateMask(e->text(), e->cursorPosition(), today())
+                                      : ApplyNumberMask(e->text(), e->cursorPosition());
+            if (m.text != e->text())
+                e->setText(m.text);
+            e->setCursorPosition(m.caret);
+        });
+    }
     return e;
+}
+
+QWidget *frmDlg::makeLink(const PageControl &c)
+{
+    auto *link = new QLabel(c.caption);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setProperty("linkTag", c.tag);
+    return link;
+}
+
+QWidget *frmDlg::makeImage(const PageControl &c)
+{
+    auto *image = new QLabel;
+    image->setScaledContents(true);
+    if (c.border)
+        image->setFrameShape(QFrame::Box);
+    // A missing file or one that is no picture leaves the image empty.
+    QImageReader reader(c.picture);
+    const QImage picture = c.picture.isEmpty() ? QImage() : reader.read();
+    if (!picture.isNull())
+        image->setPixmap(QPixmap::fromImage(picture));
+    return image;
 }
 
 QWidget *frmDlg::makeControl(const PageControl &c)
@@ -347,6 +449,19 @@ QWidget *frmDlg::makeControl(const PageControl &c)
         return new PageListBox(c);
     if (k == QLatin1String("MLIS"))
         return new PageRichList(c);
+    if (k == QLatin1String("HREF"))
+        return makeLink(c);
+    if (k == QLatin1String("IMAG"))
+        return makeImage(c);
+    if (k == QLatin1String("FRAM"))
+        return new QGroupBox(c.caption);
+    if (k == QLatin1String("SHAP"))
+        return new PageShape(c);
+    if (k == QLatin1String("LINE")) {
+        auto *line = new QFrame;
+        line->setAutoFillBackground(true);
+        return line;
+    }
     return new QLabel(c.caption);
 }
 
@@ -374,8 +489,18 @@ void frmDlg::relayEvents(QWidget *w, const PageControl &c)
     }
     if (!tag.startsWith(QLatin1Char('(')))
         return;
-    if (auto *l = qobject_cast<PageRichList *>(w))
-        connect(l, &ucListBox::DblClick, this, [this, tag] { MakeEvent(QStringLiteral("DBL_") + tag.mid(1)); });
+    if (auto *l = qobject_cast<PageRichList *>(w)) {
+        connect(l, &ucListBox::Click, this, [this, tag] { ElementClick(tag); });
+        connect(l, &ucListBox::DblClick, this, [this, tag] {
+            if (m_eventsOn)
+                MakeEvent(QStringLiteral("DBL_") + tag.mid(1));
+        });
+        // The list's database search: the name, "," and the text searched for.
+        connect(l, &ucListBox::DBSearch, this, [this, tag](const QString &text) {
+            if (m_eventsOn)
+                MakeEvent(QStringLiteral("DB_") + tag.mid(1) + QLatin1Char(',') + text);
+        });
+    }
     else if (auto *b = qobject_cast<QAbstractButton *>(w))
         connect(b, &QAbstractButton::clicked, this, [this, tag] { ElementClick(tag); });
     else if (auto *b = qobject_cast<QComboBox *>(w))
@@ -426,13 +551,187 @@ void frmDlg::setListIndex(const QString &name, int index)
         port->SetListIndex(index);
 }
 
+QWidget *frmDlg::controlOf(QWidget *widget) const
+{
+    while (widget && widget != this && !m_controlSet.contains(widget))
+        widget = widget->parentWidget();
+    return widget == this ? nullptr : widget;
+}
+
 bool frmDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && !m_mustModify.isEmpty()) {
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+        return QDialog::eventFilter(watched, event);
+    const bool inHelp = w == txtHelp || txtHelp->isAncestorOf(w);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Once, at the control that has the focus (or, with none, at the control the key was sent to).
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->window() != this)
+            focus = nullptr;
+        if (focus ? w != focus : (controlOf(w) != w && w != this && !inHelp))
+            break;
+        if (pageKey(static_cast<QKeyEvent *>(event), w))
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (inHelp && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+            return true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (inHelp && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            HideHelp();
+            return true;
+        }
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && w->property("linkTag").isValid()
+            && w->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            lblRef_Click(w, w->property("linkTag").toString());
+            return true;
+        }
+        break;
+    case QEvent::FocusOut: {
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (w == txtHelp && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            HideHelp();
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmDlg::pageKey(QKeyEvent *e, QWidget *focus)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QWidget *control = controlOf(focus);
+    const bool inList = qobject_cast<PageRichList *>(control) != nullptr;
+    switch (e->key()) {
+    case Qt::Key_F1:
+        if (mods == Qt::ControlModifier) {
+            EditScript();
+            return true;
+        }
+        if (mods == Qt::AltModifier) {
+            ScriptNameToClipboard();
+            return true;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A box of several lines keeps Enter for its line breaks.
+        if (inList || qobject_cast<QPlainTextEdit *>(control))
+            return false;
+        if (cmdNext->isVisible() && cmdNext->isEnabled()) {
+            cmdNext->click();
+            return true;
+        }
+        return false;
+    case Qt::Key_Escape:
+        if (inList)
+            return false;
+        if (HelpShown())
+            HideHelp();
+        else
+            cmdCancel->click();
+        return true;
+    default:
+        break;
+    }
+    if (!m_mustModify.isEmpty() && control
+        && (m_boxElements.contains(control) || (m_nameOf.contains(control) && m_mustModify.contains(m_nameOf.value(control))))) {
         m_mustModify.clear();
         cmdNext->setEnabled(true);
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
+}
+
+void frmDlg::keyPressEvent(QKeyEvent *event)
+{
+    // Enter and Esc are the page's keys (pageKey); the dialog's own default button and reject stay out.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void frmDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void frmDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Coming back from a message box is no new activation: the Next check's focus must stay where it put it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_eventsOn = true;
+}
+
+void frmDlg::closeEvent(QCloseEvent *event)
+{
+    m_eventsOn = false;
+    QDialog::closeEvent(event);
+}
+
+void frmDlg::Activate()
+{
+    m_eventsOn = true;
+    if (!vs->isHidden())
+        move(x(), Px(10)); // a page taller than the window starts at the top of the screen
+    for (QWidget *box : std::as_const(m_textBoxes)) {
+        if (box->isVisibleTo(this) && box->isEnabled()) {
+            box->setFocus();
+            break;
+        }
+    }
+    if (combo->count() == 0)
+        combo->hide();
+}
+
+void frmDlg::ShowHelp()
+{
+    txtHelp->setGeometry(Px(20), Px(20), std::max(1, pic->width() - Px(20)), std::max(1, Px(m_helpHeight - 900)));
+    txtHelp->setEnabled(true);
+    txtHelp->show();
+    txtHelp->raise();
+    txtHelp->setFocus();
+}
+
+void frmDlg::HideHelp()
+{
+    txtHelp->hide();
+}
+
+bool frmDlg::HelpShown() const
+{
+    return !txtHelp->isHidden();
+}
+
+void frmDlg::EditScript()
+{
+    if (scriptFile.size() <= 1)
+        return;
+    QString why;
+    if (!sys::OpenInTextEditor(scriptFile, &why))
+        qCWarning(lcPageWindow) << "the script file did not open:" << why;
+}
+
+void frmDlg::ScriptNameToClipboard()
+{
+    if (scriptFile.size() <= 1)
+        return;
+    sys::ClearClipboard();
+    sys::SetClipboardText(QStringLiteral("Read_KVScript:") + scriptFile);
+    modal::MsgBox(QStringLiteral("FileName saved into Clipboard.\r\nOpen Editor window and press Ctrl-V to open Script text."));
 }
 
 void frmDlg::next()

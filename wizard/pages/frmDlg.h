@@ -2,19 +2,27 @@
 // with the button row Cancel, Previous, Next and Help, and answers with the page's word: "0" Cancel (or
 // closed otherwise), "1" Previous, "2" Next once every required field holds text, or the word it was closed
 // with. Its controls are reached by name and its control arrays by element; controls that raise page events
-// relay them through FormEvent.
+// relay them through FormEvent once the page is shown. The page sees its controls' keys first: Enter is
+// Next, Esc hides the help text or cancels, Ctrl+F1 and Alt+F1 hand the script file to an editor, and a typed
+// key clears the list of controls that must be changed before Next.
 #pragma once
 #include "wizard/pages/PageBuilder.h"
 #include "wizard/pages/PageLayout.h"
 #include "wizard/pages/PageValues.h"
 
+#include <QDate>
 #include <QDialog>
+#include <functional>
 #include <QHash>
+#include <QSet>
 #include <memory>
 #include <vector>
 
+class QButtonGroup;
+class QKeyEvent;
 class QLabel;
 class QComboBox;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QWidget;
@@ -29,6 +37,7 @@ public:
 
     // The width in twips of a text in the window's font (what a caption label takes when it fits its text).
     static double TextWidth(const QString &text);
+    static double BoldTextWidth(const QString &text);
 
     QString answer() const { return m_answer; }
     // The widget of a control name (upper-case) or of an array element, or nullptr.
@@ -64,6 +73,19 @@ public:
     void MakeEvent(const QString &name);
     // Ends the page with the word once the event that asked for it has returned.
     void CloseDlg(const QString &word);
+    // When the page is shown: its controls raise events from now on, a scrolling page moves to the top of
+    // the screen, the first visible and enabled text box takes the focus, an empty combo hides.
+    void Activate();
+    bool EventsOn() const { return m_eventsOn; }
+    // The help text over the page: shown by the help button, hidden by Esc in it, by leaving it or by the
+    // right mouse button.
+    void ShowHelp();
+    void HideHelp();
+    bool HelpShown() const;
+    // Ctrl+F1: the script file in the desktop's text editor; Alt+F1: its name on the clipboard for the
+    // workbench's editor to open.
+    void EditScript();
+    void ScriptNameToClipboard();
 
     // PageControls
     PageControlPort *Control(const QString &name) override;
@@ -74,6 +96,8 @@ public:
     QString txtInfo;
     QString pageName;
     QString boxArrayMap;
+    QString scriptFile; // the script file the run loaded last; what the editor keys open
+    std::function<QDate()> today = [] { return QDate::currentDate(); }; // the date a date box starts from
 
     QPushButton *cmdNext = nullptr;
     QPushButton *cmdPrev = nullptr;
@@ -83,6 +107,7 @@ public:
     QWidget *pic = nullptr;
     QLabel *img = nullptr;
     QScrollBar *vs = nullptr;
+    QPlainTextEdit *txtHelp = nullptr;
 
 signals:
     // A page event of an event control: the control name (a rich list's double click "DBL_" + name).
@@ -90,6 +115,10 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // "(NAME&k)" to NAME; any other name as it is.
@@ -104,6 +133,12 @@ private:
     PageControlPort *portByName(const QString &name);
     void next();
     void finish(const QString &word);
+    // The keys the page sees before its controls; true when the page took the key.
+    bool pageKey(QKeyEvent *event, QWidget *focus);
+    // The page control a widget belongs to (a control's inner parts count as the control), or nullptr.
+    QWidget *controlOf(QWidget *widget) const;
+    QWidget *makeLink(const PageControl &c);
+    QWidget *makeImage(const PageControl &c);
 
     QWidget *m_content = nullptr;
     QHash<QString, QWidget *> m_controls;
@@ -113,6 +148,13 @@ private:
     std::vector<std::unique_ptr<PageControlPort>> m_hiddenBoxes;
     QList<QPair<QWidget *, QString>> m_tags;           // control and required-field message, in page order
     QStringList m_mustModify;
+    QHash<QWidget *, QString> m_nameOf;   // a control's name or array element key ("tbx&1")
+    QHash<QString, QButtonGroup *> m_groups; // option buttons by container ("" the page area)
+    QList<QWidget *> m_textBoxes;          // in page order
+    QSet<QWidget *> m_controlSet;          // every page control's widget
+    QSet<QWidget *> m_boxElements;         // the elements of "tbx"
+    double m_helpHeight = 0;               // the window's outer height in twips
+    bool m_eventsOn = false;
     QString m_answer = QStringLiteral("0");
 };
 

@@ -83,4 +83,25 @@ TEST_F(ShippedWizard, ListsCombosAndAPageButtonAnsweredByName)
     EXPECT_FALSE(r.err.contains("automate:")) << r.err.toStdString();
 }
 
+// The shipped options page: a picture, a label and a link, a separator, option buttons in two frames, check
+// boxes and a shape. The stand-in chooses in both frames and ticks, and the code lists what it read.
+TEST_F(ShippedWizard, OptionsInTwoFramesChosenAndTicked)
+{
+    ASSERT_TRUE(QFile::exists(ProgramFolder::path() + "/WorkShop/ScriptOptions.kvz"));
+    ASSERT_TRUE(QFile::exists(ProgramFolder::path() + "/Pictures/Wizard.png"));
+    const ToolRun r = Automate("VIEWS=True\tTOFILE=True\tDROPS=1\tGRANTS=0\tcmdNext\n", "Command\tRUN:ScriptOptions.kvz\t\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.section('\t', 0, 0), "Procedures=False;Views=True;Clipboard=False;File=True;Drops=True;Grants=False\\r\\n")
+        << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("automate:")) << r.err.toStdString();
+
+    // The defaults as the page offers them.
+    const ToolRun defaults = Automate("cmdNext\n", "Command\tRUN:ScriptOptions.kvz\t\n");
+    EXPECT_EQ(defaults.out.section('\t', 0, 0), "Procedures=True;Views=False;Clipboard=True;File=False;Drops=False;Grants=True\\r\\n")
+        << defaults.out.toStdString() << defaults.err.toStdString();
+
+    const ToolRun cancel = Automate("cmdCancel\n", "Command\tRUN:ScriptOptions.kvz\t\n");
+    EXPECT_EQ(cancel.out.section('\t', 0, 0), "OK") << "Cancel ends the run without its text";
+}
+
 } // namespace

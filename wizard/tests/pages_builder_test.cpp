@@ -45,10 +45,10 @@ TEST(PageBuilder, PlacementKeys)
     EXPECT_EQ(rb2->top, rb1->top);   // on the option button's row
     EXPECT_EQ(rb2->left, 2000);
     EXPECT_EQ(Find(page, "C1")->left, 50);
-    const double c1Bottom = Find(page, "C1")->top + 400;
-    EXPECT_EQ(Find(page, "C2")->top, c1Bottom + 300);
+    const double c1Next = Find(page, "C1")->top + 300; // a check box takes one row of 300
+    EXPECT_EQ(Find(page, "C2")->top, c1Next + 300);
     EXPECT_EQ(Find(page, "C3")->top, 3000);
-    EXPECT_EQ(page.pageBottom, 3400);
+    EXPECT_EQ(page.pageBottom, 3300);
 }
 
 struct TextCase {
@@ -213,7 +213,7 @@ TEST(PageBuilder, EveryKindChecksItsName)
 {
     const QStringList kinds{"Text", "Text ?=Caption,height=3", "Check", "Radio", "Option", "Combo", "Combo withevents=T",
                             "Combo type=N", "List", "mList", "Button", "Button withevents=T", "Command", "Frame",
-                            "Pict", "Href", "Labe"};
+                            "Href", "Labe"}; // a picture's NAME= is not used: it is named "Lbl" + n
     for (const QString &kind : kinds) {
         const QString head = kind.section(' ', 0, 0) + " Name=";
         const QString keys = kind.contains(' ') ? "," + kind.section(' ', 1) : QString();

@@ -234,16 +234,22 @@ TEST(PageListWindow, RichListRowsKeysAndDoubleClick)
     };
     QTest::mouseClick(surface, Qt::LeftButton, {}, firstRow(l));
     EXPECT_EQ(w.dlg->value("(L&0)"), "alpha");
-    EXPECT_EQ(events.count(), 0); // a click raises nothing
+    ASSERT_EQ(events.count(), 1); // a click raises the list's event
+    EXPECT_EQ(events.at(0).at(0).toString(), "L");
+    events.clear();
     doubleClick(l);
-    ASSERT_EQ(events.count(), 1);
-    EXPECT_EQ(events.at(0).at(0).toString(), "DBL_L");
+    QStringList names;
+    for (const QList<QVariant> &e : events)
+        names << e.at(0).toString();
+    EXPECT_EQ(names.count("DBL_L"), 1) << names.join(' ').toStdString();
+    EXPECT_EQ(names.size() - names.count("L"), 1) << "clicks aside, one double click";
 
-    // A list without WITHEVENTS= raises nothing on a double click.
+    // A list without WITHEVENTS= raises nothing on a click or a double click.
     auto *q = w.control<p::PageRichList>("(Q&1)");
     ASSERT_TRUE(q);
+    const qsizetype before = events.count();
     doubleClick(q);
-    EXPECT_EQ(events.count(), 1);
+    EXPECT_EQ(events.count(), before);
     EXPECT_TRUE(w.dlg->isVisible());
 }
 

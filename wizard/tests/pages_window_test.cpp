@@ -7,11 +7,17 @@
 #include "platform/text/TextFiles.h"
 #include "wizard/core/ScriptRunner.h"
 #include "wizard/pages/PageHost.h"
+#include "platform/system/Clipboard.h"
 #include "wizard/pages/PageLists.h"
+#include "wizard/pages/PageMasks.h"
 #include "wizard/pages/frmDlg.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -365,6 +371,7 @@ TEST(PageWindow, InputKindsFilterTyping)
     p::PageBuilder b(run);
     const p::BuiltPage page = b.build({"Text Name=n,type=N", "Text Name=d,type=D", "Text Name=free,type=N,height=1", "}"});
     p::frmDlg dlg(page, p::LayOutPage(page.pageRight, page.pageBottom, 9000), false);
+    dlg.today = [] { return QDate(2026, 3, 15); };
     dlg.show();
     struct Case {
         const char *box;
@@ -373,12 +380,15 @@ TEST(PageWindow, InputKindsFilterTyping)
     };
     const Case cases[] = {
         {"N", "-12a.5-", "-12.5"},
-        {"D", "x12/03/2026", "12/03/2026"},
+        {"D", "x7", "75.03.2026"},    // the first digit starts today's date
+        {"D", "1203", "12.03.2026"},  // typing on replaces the digits and jumps over the dots
         {"FREE", "ab", "ab"}, // a one-line box of one line keeps the kind without enforcing it
     };
     for (const auto &c : cases) {
         QWidget *w = dlg.control(c.box);
         ASSERT_TRUE(w) << c.box;
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->clear();
         w->setFocus();
         QTest::keyClicks(w, c.typed);
         EXPECT_EQ(dlg.value(c.box), c.kept) << c.box;
@@ -526,6 +536,295 @@ TEST(PageWindow, MustModifyKeepsNextDisabledUntilTyping)
     const p::BuiltPage one = b.build({"Labe ?=x,modified=T", "}"});
     p::frmDlg open(one, p::LayOutPage(one.pageRight, one.pageBottom, 9000), false);
     EXPECT_TRUE(open.cmdNext->isEnabled());
+}
+
+} // namespace
+
+// ---- input masks, as pure functions of the text, the caret and today's date
+
+namespace {
+
+struct MaskCase {
+    const char *what;
+    QString text;
+    int caret;
+    QString out;
+    int outCaret;
+};
+
+TEST(PageMasks, DateMask)
+{
+    const QDate today(2026, 3, 15);
+    const MaskCase cases[] = {
+        {"first digit starts today", "7", 1, "75.03.2026", 1},
+        {"a digit replaces the next one and jumps the dot", "735.03.2026", 2, "73.03.2026", 3},
+        {"a digit replaces the next one", "73.003.2026", 4, "73.03.2026", 4},
+        {"before a separator the digit ends the field", "731.03.2026", 3, "71.03.2026", 3},
+        {"at the end the last digit goes", "15.03.20267", 11, "15.03.2027", 10},
+        {"an 8-character date typed on at its end stays", "15.03.267", 9, "15.03.267", 9},
+        {"an 8-character date", "158.03.26", 2, "15.03.26", 3},
+        {"letters go", "x7", 2, "75.03.2026", 1},
+        {"pasted date with dashes", "2026-03-15", 10, "20260315", 8},
+        {"pasted words", "abc", 3, "", 0},
+        {"slashes and backslashes stay", "1/2\\3", 5, "1/2\\3", 5},
+        {"emoji and Cyrillic go", "1😀Д2", 5, "12", 2},
+        {"empty", "", 0, "", 0},
+        {"other lengths are left", "12.03", 5, "12.03", 5},
+    };
+    for (const MaskCase &c : cases) {
+        const p::MaskedText m = p::ApplyDateMask(c.text, c.caret, today);
+        EXPECT_EQ(m.text, c.out) << c.what;
+        EXPECT_EQ(m.caret, c.outCaret) << c.what;
+        EXPECT_EQ(p::ApplyDateMask(m.text, m.caret, today), m) << c.what << ": the result holds";
+    }
+    EXPECT_EQ(p::ApplyDateMask("3", 1, QDate(2026, 12, 5)).text, "35.12.2026") << "day and month with two digits";
+}
+
+TEST(PageMasks, NumberMask)
+{
+    const MaskCase cases[] = {
+        {"digits and a point", "-12.5", 5, "-12.5", 5},
+        {"a letter in the middle goes, the caret stays", "12a3", 3, "123", 2},
+        {"minus only first", "1-2", 2, "12", 1},
+        {"a minus after a refused first character is first", "a-5", 1, "-5", 0},
+        {"nine decimals: the last goes", "1.123456789", 11, "1.12345678", 10},
+        {"eight decimals stay", "1.12345678", 10, "1.12345678", 10},
+        {"the last point counts", "1.2.123456789", 13, "1.2.12345678", 12},
+        {"pasted text", "abc12.5x", 8, "12.5", 4},
+        {"emoji", "5😀", 3, "5", 1},
+        {"empty", "", 0, "", 0},
+    };
+    for (const MaskCase &c : cases) {
+        const p::MaskedText m = p::ApplyNumberMask(c.text, c.caret);
+        EXPECT_EQ(m.text, c.out) << c.what;
+        EXPECT_EQ(m.caret, c.outCaret) << c.what;
+        EXPECT_EQ(p::ApplyNumberMask(m.text, m.caret), m) << c.what << ": the result holds";
+    }
+    // A long paste costs one pass.
+    QString huge = QString("1a").repeated(50000);
+    const p::MaskedText m = p::ApplyNumberMask(huge, int(huge.size()));
+    EXPECT_EQ(m.text, QString("1").repeated(50000));
+}
+
+// ---- keys, help, activation and events of the shown page
+
+struct Shown {
+    p::PageRunState run;
+    p::BuiltPage page;
+    std::unique_ptr<p::frmDlg> dlg;
+    explicit Shown(const QStringList &lines)
+    {
+        p::PageBuilder b(run);
+        page = b.build(lines + QStringList{"}"});
+        dlg = std::make_unique<p::frmDlg>(page, p::LayOutPage(page.pageRight, page.pageBottom, 9000), false);
+        dlg->show();
+        dlg->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    }
+    void key(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        w->setFocus();
+        QTest::keyClick(w, key, mods);
+    }
+};
+
+TEST(PageWindowKeys, EnterPressesNextExceptInLists)
+{
+    {
+        Shown s({"Text Name=a", "mList Name=l,list=x|y"});
+        s.key(s.dlg->control("(L&0)"), Qt::Key_Return);
+        EXPECT_TRUE(s.dlg->isVisible()) << "Enter in a rich list is the list's";
+        s.key(s.dlg->control("A"), Qt::Key_Return);
+        EXPECT_FALSE(s.dlg->isVisible());
+        EXPECT_EQ(s.dlg->answer(), "2");
+    }
+    {
+        Shown s({"Text Name=first", "Text Name=a,valid=Say something"});
+        modal::ScopedScript boxes;
+        s.key(s.dlg->control("FIRST"), Qt::Key_Enter);
+        EXPECT_TRUE(s.dlg->isVisible()) << "the Next check keeps the page";
+        EXPECT_EQ(boxes->lastPrompt(), "Say something");
+        s.dlg->activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(s.dlg->control("A")->hasFocus()) << "the empty box keeps the focus";
+    }
+    {
+        Shown s({"Text Name=a,modified=T", "Text Name=b,modified=T"});
+        s.key(s.dlg->control("A"), Qt::Key_Return);
+        EXPECT_TRUE(s.dlg->isVisible()) << "Next is disabled";
+    }
+    {
+        Shown s({"Text Name=m,height=3"});
+        auto *box = qobject_cast<QPlainTextEdit *>(s.dlg->control("M"));
+        ASSERT_TRUE(box);
+        box->setFocus();
+        QTest::keyClicks(box, "one");
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, "two");
+        EXPECT_TRUE(s.dlg->isVisible()) << "a box of several lines keeps Enter";
+        EXPECT_EQ(s.dlg->value("M"), "one\r\ntwo");
+    }
+}
+
+TEST(PageWindowKeys, EscHidesTheHelpTextThenCancels)
+{
+    const QString help = QString("Long help ").repeated(10000);
+    Shown s({"Form ?=Helped", "HELP " + help, "END HELP", "Text Name=a"});
+    ASSERT_TRUE(s.dlg->cmdHelp->isVisible());
+    EXPECT_TRUE(s.dlg->cmdHelp->toolTip().isEmpty());
+    QTest::mouseClick(s.dlg->cmdHelp, Qt::LeftButton);
+    ASSERT_TRUE(s.dlg->HelpShown());
+    EXPECT_EQ(s.dlg->txtHelp->toPlainText().trimmed(), help.trimmed());
+    EXPECT_EQ(s.dlg->txtHelp->pos(), QPoint(forms::TwipsToPixels(20), forms::TwipsToPixels(20)));
+    EXPECT_TRUE(s.dlg->txtHelp->hasFocus());
+    const QImage shown = s.dlg->grab().toImage();
+    s.dlg->HideHelp();
+    const QImage hidden = s.dlg->grab().toImage();
+    const QRect area = s.dlg->txtHelp->geometry();
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2)
+            changed += shown.pixelColor(x, y) != hidden.pixelColor(x, y);
+    EXPECT_GT(changed, area.width() * area.height() / 8) << "the help text is drawn over the page";
+    s.dlg->ShowHelp();
+
+    QTest::keyClick(s.dlg->txtHelp, Qt::Key_Escape);
+    EXPECT_FALSE(s.dlg->HelpShown());
+    EXPECT_TRUE(s.dlg->isVisible()) << "the first Esc only hides the help text";
+    s.key(s.dlg->control("A"), Qt::Key_Escape);
+    EXPECT_FALSE(s.dlg->isVisible());
+    EXPECT_EQ(s.dlg->answer(), "0");
+
+    // The right mouse button over the help text hides it too.
+    Shown r({"HELP Some help", "END HELP", "Text Name=a"});
+    r.dlg->ShowHelp();
+    QTest::mouseClick(r.dlg->txtHelp->viewport(), Qt::RightButton);
+    EXPECT_FALSE(r.dlg->HelpShown());
+    EXPECT_TRUE(r.dlg->isVisible());
+}
+
+TEST(PageWindowKeys, PendingListWaitsForATypedKey)
+{
+    Shown s({"Text Name=a", "Check Name=k,?=Tick", "Text Name=m,modified=T", "Text Name=n,modified=T", "Text Name=d,type=D"});
+    EXPECT_FALSE(s.dlg->cmdNext->isEnabled());
+    s.key(s.dlg->control("K"), Qt::Key_Space);
+    s.key(s.dlg->control("A"), Qt::Key_X);
+    EXPECT_FALSE(s.dlg->cmdNext->isEnabled()) << "neither listed nor on the box array";
+    s.key(s.dlg->control("D"), Qt::Key_1); // a box on the box array clears the list
+    EXPECT_TRUE(s.dlg->cmdNext->isEnabled());
+
+    Shown listed({"Text Name=m,modified=T", "Text Name=n,modified=T"});
+    listed.key(listed.dlg->control("N"), Qt::Key_Y);
+    EXPECT_TRUE(listed.dlg->cmdNext->isEnabled());
+
+    Shown left({"Text Name=m,modified=T", "Text Name=n,modified=T"});
+    left.dlg->cmdPrev->setEnabled(true);
+    left.dlg->cmdPrev->click();
+    EXPECT_FALSE(left.dlg->isVisible());
+    EXPECT_EQ(left.dlg->answer(), "0") << "left before anything was typed";
+}
+
+TEST(PageWindowKeys, ActivationFocusesTheFirstUsableTextBox)
+{
+    Shown s({"Check Name=k", "Text Name=hidden,visible=F", "Text Name=first", "Text Name=second"});
+    EXPECT_TRUE(s.dlg->EventsOn());
+    EXPECT_TRUE(s.dlg->control("FIRST")->hasFocus());
+    EXPECT_TRUE(s.dlg->combo->isHidden());
+
+    // Before the page is shown its controls raise nothing.
+    p::PageRunState run;
+    p::PageBuilder b(run);
+    const p::BuiltPage page = b.build({"Check Name=k,withevents=T", "}"});
+    p::frmDlg quiet(page, p::LayOutPage(page.pageRight, page.pageBottom, 9000), false);
+    QSignalSpy events(&quiet, &p::frmDlg::FormEvent);
+    quiet.ElementClick("(K");
+    EXPECT_EQ(events.count(), 0);
+}
+
+TEST(PageWindowKeys, AltF1PutsTheScriptNameOnTheClipboard)
+{
+    Shown s({"Text Name=a"});
+    modal::ScopedScript boxes;
+    s.key(s.dlg->control("A"), Qt::Key_F1, Qt::AltModifier);
+    EXPECT_EQ(boxes->count("MsgBox"), 0) << "no script file: nothing";
+    s.dlg->scriptFile = "/scripts/it's \"quoted\"; ../a b.kvz";
+    sys::SetClipboardText("before");
+    s.key(s.dlg->control("A"), Qt::Key_F1, Qt::AltModifier);
+    EXPECT_EQ(sys::ClipboardText(), "Read_KVScript:/scripts/it's \"quoted\"; ../a b.kvz");
+    EXPECT_EQ(boxes->lastPrompt(), "FileName saved into Clipboard.\r\nOpen Editor window and press Ctrl-V to open Script text.");
+    EXPECT_TRUE(s.dlg->isVisible());
+}
+
+TEST(PageWindowKeys, CtrlF1OpensTheScriptInTheEditorWithoutAShell)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("it's \"odd\"; name $(x) .. .kvz");
+    ASSERT_TRUE(textfiles::PutFileText(script, "FORM{\r\n}\r\n"));
+    const QString out = dir.filePath("args.txt");
+    const QString editor = dir.filePath("editor");
+    {
+        QFile f(editor); // LF line ends: a shell script
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" + out + ".tmp\" && mv \"" + out + ".tmp\" \"" + out + "\"\n").toLocal8Bit());
+    }
+    QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TALVO_EDITOR", editor.toLocal8Bit());
+    Shown s({"Text Name=a"});
+    s.dlg->scriptFile = script;
+    s.key(s.dlg->control("A"), Qt::Key_F1, Qt::ControlModifier);
+    QDeadlineTimer deadline(20000);
+    while (!QFile::exists(out) && !deadline.hasExpired())
+        QThread::msleep(20);
+    qunsetenv("TALVO_EDITOR");
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the editor was not started";
+    EXPECT_EQ(QString::fromLocal8Bit(f.readAll()), "1|" + script + "|") << "one argument, the path as it stands";
+    EXPECT_FALSE(QFile::exists(dir.filePath("x"))) << "nothing ran the path through a shell";
+}
+
+TEST(PageWindowKeys, TextPastedIntoMaskedBoxes)
+{
+    Shown s({"Text Name=n,type=N", "Text Name=d,type=D"});
+    s.dlg->today = [] { return QDate(2026, 3, 15); };
+    const struct {
+        const char *box;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"N", "abc12.5x", "12.5"},
+        {"N", "-3.1234567891", "-3.12345678"},
+        {"N", "Цена 😀 42; DROP TABLE x", "42"},
+        {"D", "2026-03-15", "20260315"},
+        {"D", "7", "75.03.2026"},
+        {"D", QString(100000, QLatin1Char('9')) + "x", QString(100000, QLatin1Char('9'))},
+    };
+    for (const auto &c : cases) {
+        auto *box = qobject_cast<QLineEdit *>(s.dlg->control(c.box));
+        ASSERT_TRUE(box);
+        box->clear();
+        box->setFocus();
+        sys::SetClipboardText(c.pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), c.kept) << c.box << " " << c.pasted.left(40).toStdString();
+    }
+    EXPECT_TRUE(s.dlg->isVisible());
+}
+
+TEST(PageWindowKeys, RichListEvents)
+{
+    Shown s({"mList Name=rows,list=a|b,withevents=T", "mList Name=quiet,list=a|b"});
+    QSignalSpy events(s.dlg.get(), &p::frmDlg::FormEvent);
+    auto *rows = qobject_cast<p::PageRichList *>(s.dlg->element("m_lst", 0));
+    auto *quiet = qobject_cast<p::PageRichList *>(s.dlg->element("m_lst", 1));
+    ASSERT_TRUE(rows && quiet);
+    emit rows->DBSearch("cust,omer");
+    emit rows->DblClick();
+    emit quiet->DBSearch("x");
+    emit quiet->DblClick();
+    QStringList names;
+    for (const QList<QVariant> &e : events)
+        names << e.at(0).toString();
+    EXPECT_EQ(names, (QStringList{"DB_ROWS,cust,omer", "DBL_ROWS"}));
 }
 
 } // namespace
