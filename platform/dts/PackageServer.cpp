@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace dts {
 
@@ -97,6 +98,13 @@ PackageInfos PackageSQLServer::EnumPackageInfos(const QString &name, bool return
         rs.MoveNext();
     }
     return infos;
+}
+
+void PackageInfos::SortByDateAndName()
+{
+    std::stable_sort(m_items.begin() + m_pos, m_items.end(), [](const PackageInfo &a, const PackageInfo &b) {
+        return a.CreationDate != b.CreationDate ? a.CreationDate < b.CreationDate : a.Name < b.Name;
+    });
 }
 
 QString ReadStorageFile(const QString &path, QList<QJsonObject> *packages)

@@ -26,6 +26,8 @@ public:
     // The next record; an empty one after the last.
     PackageInfo Next() { return EOF_() ? PackageInfo() : m_items.at(m_pos++); }
     qsizetype Count() const { return m_items.size(); }
+    // Orders the records not yet handed out by creation date, then name.
+    void SortByDateAndName();
 
 private:
     friend class PackageSQLServer;
