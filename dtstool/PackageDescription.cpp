@@ -3,8 +3,9 @@
 #include "platform/dts/DtsPackage.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
-#include <QPair>
+#include <QSet>
 
 namespace brindlet {
 
@@ -24,15 +25,15 @@ struct Builder {
     const QLocale &locale;
     QString connectionMap = QStringLiteral("|");
     QStringList stepRows; // "Name{1}Description{1}TaskName", without line breaks
+    QHash<QString, int> firstStepOfTask; // TaskName -> index of the first step row naming it
+    QHash<QString, QString> connectionNames; // ID text -> name of the first connection with it
 
     // The connection name for a value found as "," value "|" in the map.
     QString connectionName(const QString &value) const
     {
-        const qsizetype at = connectionMap.indexOf(QLatin1Char(',') + value + QLatin1Char('|'));
-        if (at < 0)
-            return value;
-        const qsizetype from = connectionMap.lastIndexOf(QLatin1Char('|'), at) + 1;
-        return connectionMap.mid(from, at - from);
+        if (value.contains(QLatin1Char('|')) || value.contains(QLatin1Char(',')))
+            return value; // never an ID of the map
+        return connectionNames.value(value, value);
     }
 
     QString keptLines(const dts::Properties &props, bool isTask, const QString &taskName) const
@@ -49,15 +50,10 @@ struct Builder {
                 continue;
             if (prop.Name == QLatin1String("Name")) {
                 value = QChar(2) + value + QStringLiteral("/-\\/+\\");
-                if (isTask) {
-                    const QString tail = QChar(1) + taskName;
-                    for (const QString &row : stepRows)
-                        if (row.endsWith(tail)) {
-                            const QStringList cells = row.split(QChar(1));
-                            value += QStringLiteral("          Step:") + cells.value(0) + QStringLiteral("  ") +
-                                     cells.value(1);
-                            break;
-                        }
+                const auto step = isTask ? firstStepOfTask.constFind(taskName) : firstStepOfTask.constEnd();
+                if (step != firstStepOfTask.constEnd()) {
+                    const QStringList cells = stepRows.at(*step).split(QChar(1));
+                    value += QStringLiteral("          Step:") + cells.value(0) + QStringLiteral("  ") + cells.value(1);
                 }
             }
             const QString label = QStringLiteral("/+\\") + prop.Name + QStringLiteral("/-\\");
@@ -74,13 +70,6 @@ struct Builder {
     }
 };
 
-QString stepDescription(const dts::PackageData &p, const QString &name)
-{
-    for (const dts::Step &s : p.Steps)
-        if (s.Name() == name)
-            return s.Description();
-    return QString();
-}
 
 } // namespace
 
@@ -125,6 +114,7 @@ QString PackageDescription(const dts::PackageData &p, const QString &packageName
     }
     for (const dts::Connection &c : p.Connections) {
         b.connectionMap += c.Name + QLatin1Char(',') + QString::number(c.ID) + QLatin1Char('|');
+        b.connectionNames.insert(QString::number(c.ID), c.Name);
         if (full)
             out += c.Name + c1 + c.Description + c1 + c.Catalog + c1 + c.DataSource + c1 + c.UDLPath + CRLF;
     }
@@ -135,45 +125,49 @@ QString PackageDescription(const dts::PackageData &p, const QString &packageName
         out += g.Name + c1 + NullToText(g.Value, locale) + CRLF;
 
     out += CRLF + c2 + QStringLiteral("Steps:/-\\/+\\") + suffix + CRLF;
-    QList<QPair<QString, QString>> precedence;
+    // The precedence pairs (step, preceding step) in list order, kept as one queue per preceding step: the chain
+    // always takes the first remaining pair of the last chained step, which is the head of its queue.
+    QHash<QString, QList<QString>> following;
+    QHash<QString, qsizetype> taken;
+    QHash<QString, QString> descriptions;
+    QSet<QString> usedTasks;
     for (const dts::Step &s : p.Steps) {
-        b.stepRows << s.Name() + c1 + s.Description() + c1 + s.TaskName();
+        const QString name = s.Name();
+        b.stepRows << name + c1 + s.Description() + c1 + s.TaskName();
+        if (!descriptions.contains(name))
+            descriptions.insert(name, s.Description());
+        usedTasks.insert(s.TaskName());
         if (s.PrecedenceConstraints.isEmpty())
-            precedence.append({s.Name(), QString()});
+            following[QString()].append(name);
         for (const dts::PrecedenceConstraint &c : s.PrecedenceConstraints)
-            precedence.append({s.Name(), c.StepName});
+            following[c.StepName].append(name);
     }
+    // The first step row of a task wins.
+    for (qsizetype i = b.stepRows.size() - 1; i >= 0; --i)
+        b.firstStepOfTask.insert(p.Steps.at(i).TaskName(), int(i));
     if (full) {
         out += header("Step Name,Step Description,TaskName[[\x01T4000,T3500,T2000");
         for (const QString &row : b.stepRows)
             out += row + CRLF;
-        // The chain: from the first step without a predecessor, each time the first pair that follows the last.
+        const auto next = [&](const QString &after, QString *step) {
+            const QList<QString> list = following.value(after);
+            qsizetype &head = taken[after];
+            if (head >= list.size())
+                return false;
+            *step = list.at(head++);
+            return true;
+        };
         QString last;
-        for (qsizetype i = 0; i < precedence.size(); ++i)
-            if (precedence[i].second.isEmpty()) {
-                last = precedence.takeAt(i).first;
-                out += CRLF + stepDescription(p, last) + c1 + last + CRLF;
-                for (;;) {
-                    qsizetype next = -1;
-                    for (qsizetype k = 0; k < precedence.size(); ++k)
-                        if (precedence[k].second == last) {
-                            next = k;
-                            break;
-                        }
-                    if (next < 0)
-                        break;
-                    last = precedence.takeAt(next).first;
-                    out += stepDescription(p, last) + c1 + last + CRLF;
-                }
-                break;
-            }
+        if (next(QString(), &last)) {
+            out += CRLF + descriptions.value(last) + c1 + last + CRLF;
+            while (next(last, &last))
+                out += descriptions.value(last) + c1 + last + CRLF;
+        }
 
         out += CRLF + c2 + QStringLiteral("Tasks:/-\\/+\\") + suffix + CRLF;
         out += header("Task Name,Task Description,Custom TaskID[[\x01T4000,T4000,T3000");
         for (const dts::Task &t : p.Tasks) {
-            bool used = false;
-            for (const dts::Step &s : p.Steps)
-                used = used || s.TaskName() == t.Name();
+            const bool used = usedTasks.contains(t.Name());
             out += t.Name() + c1 + t.Description() + c1 + t.CustomTaskID +
                    (used ? QString() : QStringLiteral("     *** No used.")) + CRLF;
             if (t.isDataPump())

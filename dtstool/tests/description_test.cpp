@@ -5,7 +5,6 @@
 #include "platform/dts/PackageServer.h"
 #include "tests/support/TestHome.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace brindlet;
@@ -169,22 +168,21 @@ TEST(BrindletDescription, ChainUnusedTasksAndKeptProperties)
     EXPECT_TRUE(loop.contains(QStringLiteral("B\x01" "b\x01\r\n\r\n\x02" "Tasks:")));
 }
 
-TEST(BrindletDescription, LinearInTheNumberOfSteps)
+TEST(BrindletDescription, LongChainIsFollowedToItsEnd)
 {
-    // Steps in one long chain: a quadratic walk would show as a growing time per step.
-    auto timed = [](int n) {
-        dts::PackageData p;
-        for (int i = 0; i < n; ++i) {
-            p.Steps.append(step(QStringLiteral("S%1").arg(i), QStringLiteral("d"), QStringLiteral("T%1").arg(i),
-                                i ? QStringList{QStringLiteral("S%1").arg(i - 1)} : QStringList{}));
-            p.Tasks.append(task(QStringLiteral("T%1").arg(i)));
-        }
-        QElapsedTimer t;
-        t.start();
-        const QString d = PackageDescription(p, QStringLiteral("P"), true, kC);
-        EXPECT_TRUE(d.contains(QStringLiteral("d\x01S%1\r\n").arg(n - 1)));
-        return t.nsecsElapsed();
-    };
-    timed(200);
-    EXPECT_GT(timed(800), 0);
+    // 20,000 steps listed last-first, each after the one listed below it: the chain runs through all of them.
+    constexpr int n = 20000;
+    dts::PackageData p;
+    for (int i = n - 1; i >= 0; --i) {
+        p.Steps.append(step(QStringLiteral("S%1").arg(i), QStringLiteral("d%1").arg(i), QStringLiteral("T%1").arg(i),
+                            i ? QStringList{QStringLiteral("S%1").arg(i - 1)} : QStringList{}));
+        p.Tasks.append(task(QStringLiteral("T%1").arg(i)));
+    }
+    const QString d = PackageDescription(p, QStringLiteral("P"), true, kC);
+    const QString chain = chainOf(d);
+    EXPECT_TRUE(chain.startsWith(QStringLiteral("d0\x01S0\r\nd1\x01S1\r\n")));
+    EXPECT_TRUE(chain.endsWith(QStringLiteral("d%1\x01S%1").arg(n - 1)));
+    EXPECT_EQ(chain.count(QStringLiteral("\r\n")), n - 1);
+    EXPECT_FALSE(d.contains(QStringLiteral("No used.")));
+    EXPECT_TRUE(d.contains(QStringLiteral("/+\\Name/-\\ = \x02T19999/-\\/+\\          Step:S19999  d19999\r\n")));
 }
