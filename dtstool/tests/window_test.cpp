@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -408,4 +409,47 @@ TEST(BrindletWindow, LayoutMaxMinAndHelp)
     s.w->Form_KeyUp(112, 0);
     EXPECT_EQ(s.w->ucDet->ListCount(), 10);
     EXPECT_TRUE(s.w->ucDet->List(1).startsWith(QStringLiteral("SEARCH - input substring")));
+}
+
+TEST(BrindletWindow, FileViewerModes)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("view"));
+    const QString sql = testsupport::writeFile(dir + QStringLiteral("/q.sql"), "SELECT 1\r\nFROM t\r\n");
+    modal::ScopedScript script;
+    Form1 w(sql + QStringLiteral(" /S_SQL /Name=Query file"));
+    w.resize(1000, 700);
+    w.Form_Activate();
+    EXPECT_FALSE(w.endRequested());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Query file"));
+    EXPECT_EQ(w.ucDet->List(1), QStringLiteral("SELECT 1"));
+    EXPECT_FALSE(w.button(QStringLiteral("LvDelDTS"))->Enabled());
+    EXPECT_TRUE(w.ucMast->isHidden());
+
+    Form1 missing(dir + QStringLiteral("/none.sql /S_SQL"));
+    missing.Form_Activate();
+    EXPECT_TRUE(missing.endRequested());
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+
+    for (const QString &line : {sql + QStringLiteral(" /S_CHK"), sql + QStringLiteral(" /B"), QStringLiteral("x /SYS")}) {
+        Form1 later(line);
+        later.Form_Activate();
+        EXPECT_TRUE(later.endRequested()) << line.toStdString();
+        EXPECT_TRUE(script->lastPrompt().endsWith(QStringLiteral("is not in this build."))) << line.toStdString();
+    }
+}
+
+TEST(BrindletWindow, TheDescriptionIsDrawn)
+{
+    Session s(QStringLiteral("SAMPLE"));
+    const QImage blank = s.w->ucDet->grab().toImage();
+    s.select(QStringLiteral("Daily Sales Load"));
+    s.w->ucMast_DblClick();
+    QApplication::processEvents();
+    const QImage drawn = s.w->ucDet->grab().toImage();
+    ASSERT_EQ(drawn.size(), blank.size());
+    int changed = 0;
+    for (int y = 0; y < drawn.height(); y += 2)
+        for (int x = 0; x < drawn.width(); x += 2)
+            changed += drawn.pixel(x, y) != blank.pixel(x, y);
+    EXPECT_GT(changed, 500);
 }

@@ -210,3 +210,31 @@ TEST(DtsStorage, ShippedFilesOpen)
         EXPECT_FALSE(p.Name().isEmpty());
     }
 }
+
+// A real SQL Server over ODBC, when one is named: TALVO_TEST_MSSQL=server (TALVO_TEST_MSSQL_USER and
+// TALVO_TEST_MSSQL_PASSWORD for a login; none for FreeTDS's integrated login).
+TEST(DtsServer, RealServerOverOdbcWhenConfigured)
+{
+    const QString server = qEnvironmentVariable("TALVO_TEST_MSSQL");
+    if (server.isEmpty())
+        GTEST_SKIP() << "no SQL Server named in TALVO_TEST_MSSQL";
+    const QString user = qEnvironmentVariable("TALVO_TEST_MSSQL_USER");
+    const QString password = qEnvironmentVariable("TALVO_TEST_MSSQL_PASSWORD");
+    const int flags = user.isEmpty() ? DTSSQLStgFlag_UseTrustedConnection : 0;
+    QString error;
+    auto store = Application().GetPackageSQLServer(server, user, password, flags, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    const qsizetype before = store->EnumPackageInfos({}, false, {}).Count();
+    EXPECT_TRUE(store->Error().isEmpty()) << store->Error().toStdString();
+
+    const QString path = testsupport::binFolder() + QStringLiteral("/DTS/Nightly Cleanup.dts");
+    Package p;
+    ASSERT_EQ(p.LoadFromStorageFile(path, {}), QString());
+    const QString name = QStringLiteral("Brindlet test ']; ") + NewGuid();
+    ASSERT_EQ(p.SaveToSQLServerAs(name, server, user, password, flags), QString());
+    EXPECT_EQ(store->EnumPackageInfos({}, false, {}).Count(), before + 1);
+    Package q;
+    EXPECT_EQ(q.LoadFromSQLServer(server, user, password, flags, {}, {}, {}, name), QString());
+    EXPECT_EQ(q.data().Steps.size(), 2);
+    EXPECT_EQ(q.RemoveFromSQLServer(server, user, password, flags, {}, {}, name), QString());
+}
