@@ -748,6 +748,13 @@ void Form1::resizeEvent(QResizeEvent *event)
     Form_Resize();
 }
 
+// Form_Click: a click on the window surface closes the action panel.
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    Frame->hide();
+    QWidget::mousePressEvent(event);
+}
+
 void Form1::Form_Resize()
 {
     const double W = tw(width()), H = tw(height());

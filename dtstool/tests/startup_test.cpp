@@ -150,3 +150,18 @@ TEST(BrindletPackageList, RowsHeaderAndNameFilterOnTheSample)
     dts::PackageInfos none = server->EnumPackageInfos(QStringLiteral("nothing"), true, {});
     EXPECT_EQ(PackageListText(none, {}, &order, de), PackageListHeader());
 }
+
+TEST(BrindletHistory, HugeHistoryFileIsCutOnLoad)
+{
+    QByteArray big;
+    big.reserve(25 * 1024 * 1024 + 100);
+    const QByteArray line = "Package with a long name\t\t{7A1B2C3D-0003-4E5F-8A9B-0C1D2E3F4A53}\r\n";
+    while (big.size() < 25 * 1024 * 1024)
+        big += line;
+    const QString path = testsupport::writeFile(testsupport::freshFolder() + QStringLiteral("/PackHist.txt"), big);
+    const QString h = LoadHistory(path);
+    EXPECT_LE(h.size(), 16000);
+    EXPECT_GT(h.size(), 16000 - line.size());
+    EXPECT_TRUE(h.endsWith(QStringLiteral("\r\n")));
+    EXPECT_EQ(h.count(QStringLiteral("\r\n")), h.size() / line.size());
+}

@@ -2,6 +2,7 @@
 // package list, describing, All versions, save as, delete, storage files, the second window's hand-over, layout
 // and keys.
 #include "controls/LvButton.h"
+#include "controls/listbox/Interaction.h"
 #include "controls/ucListBox.h"
 #include "dtstool/Form1.h"
 #include "dtstool/frmParams.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace brindlet;
 
@@ -452,4 +454,76 @@ TEST(BrindletWindow, TheDescriptionIsDrawn)
         for (int x = 0; x < drawn.width(); x += 2)
             changed += drawn.pixel(x, y) != blank.pixel(x, y);
     EXPECT_GT(changed, 500);
+}
+
+TEST(BrindletWindow, SelectedRowsInListOrder)
+{
+    const QString srv = freshServer();
+    const QString dir = testsupport::freshFolder(QStringLiteral("sel"));
+    Session s(srv);
+    auto pick = [&s](const QString &name) {
+        s.select(name);
+        s.w->ucMast->interaction().ToggleSelect();
+    };
+    // Selected lines 5 and 3: acted on as 3 then 5. One of the files is there already: only it asks for a name.
+    pick(QStringLiteral("Nightly Cleanup"));
+    pick(QStringLiteral("Export Customers"));
+    testsupport::writeFile(dir + QStringLiteral("/Nightly Cleanup.DTS"), "old");
+    s.script->fileAnswers = {dir + QStringLiteral("/a.dts")};
+    s.script->inputAnswers = {QStringLiteral("Nightly Cleanup 2")};
+    s.w->cmdSave_Click();
+    EXPECT_EQ(s.script->count(QStringLiteral("InputBox")), 1);
+    EXPECT_EQ(s.w->ucDet->List(1), dir + QStringLiteral("/Export Customers.DTS"));
+    EXPECT_EQ(s.w->ucDet->List(2), dir + QStringLiteral("/Nightly Cleanup 2.DTS"));
+    EXPECT_TRUE(s.w->ucDet->Text().contains(QStringLiteral("Packages saved successfully.")));
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/Nightly Cleanup.DTS")), QByteArray("old"));
+
+    // The same selection deleted, in list order.
+    s.script->msgBoxAnswers = {modal::vbYes, modal::vbYes};
+    s.w->ActOnSelectedRows();
+    ASSERT_GE(s.script->records.size(), 2u);
+    EXPECT_TRUE(s.script->records[s.script->records.size() - 2].prompt.endsWith(QStringLiteral("Export Customers")));
+    EXPECT_TRUE(s.script->records.back().prompt.endsWith(QStringLiteral("Nightly Cleanup")));
+    EXPECT_EQ(versions(srv, QStringLiteral("Export Customers")), 0);
+    EXPECT_EQ(versions(srv, QStringLiteral("Nightly Cleanup")), 0);
+}
+
+TEST(BrindletWindow, FindModeReadOnlyFolderAndUnnameablePackages)
+{
+    const QString srv = freshServer();
+    Session s(srv);
+    // While a find runs the description goes to PackageText only, short, and the history stays.
+    s.select(QStringLiteral("Nightly Cleanup"));
+    s.w->NameFilter = QStringLiteral("x");
+    s.w->ucMast_DblClick();
+    s.w->NameFilter.clear();
+    EXPECT_TRUE(s.w->PackageText.startsWith(QStringLiteral("\r\n\x02" "Global Variables:")));
+    EXPECT_TRUE(s.w->HistoryText.isEmpty());
+    EXPECT_EQ(s.w->ucDet->ListCount(), 0);
+    s.w->PackageText.clear();
+
+    // A folder nobody may write into (root writes anywhere): the error names the package, nothing is reported
+    // saved.
+    if (::geteuid() != 0) {
+        const QString ro = testsupport::freshFolder(QStringLiteral("ro"));
+        QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        s.script->fileAnswers = {ro + QStringLiteral("/a.dts")};
+        s.w->cmdSave_Click();
+        QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_FALSE(QFileInfo::exists(ro + QStringLiteral("/Nightly Cleanup.DTS")));
+        EXPECT_TRUE(s.script->lastPrompt().endsWith(QStringLiteral("  Nightly Cleanup")));
+        EXPECT_FALSE(s.w->ucDet->Text().contains(QStringLiteral("saved successfully")));
+    }
+
+    // A package named ".." cannot name a file.
+    s.script->inputAnswers = {QStringLiteral("..")};
+    emit s.w->button(QStringLiteral("LvSaveAs"))->Click();
+    EXPECT_EQ(s.w->ActionMode, 0);
+    s.w->ListPackages();
+    s.select(QStringLiteral(".."));
+    const QString dir = testsupport::freshFolder(QStringLiteral("dots"));
+    s.script->fileAnswers = {dir + QStringLiteral("/a.dts")};
+    s.w->cmdSave_Click();
+    EXPECT_TRUE(s.script->lastPrompt().contains(QStringLiteral("cannot name a file")));
+    EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
 }
