@@ -110,6 +110,49 @@ TEST(BrindletDescription, NightlyCleanupByteForByte)
     EXPECT_TRUE(expected.endsWith(shortForm.mid(shortForm.indexOf(QStringLiteral("?^TEXT")))));
 }
 
+TEST(BrindletDescription, DailySalesLoadChainTasksAndPumpPropertiesByteForByte)
+{
+    dts::Package p;
+    ASSERT_EQ(p.LoadFromSQLServer(QStringLiteral("SAMPLE"), {}, {}, 256, {}, {}, {}, QStringLiteral("Daily Sales Load")),
+              QString());
+    const QString d = PackageDescription(p.data(), p.Name(), true, kC);
+    // The step rows and the chain: Pump is followed by Totals (listed first), then Archive; Notify is not chained.
+    const QString steps = QStringLiteral(
+        "\x07" "Step Name\x01" "Step Description\x01" "TaskName[[\x01" "T4000\x01" "T3500\x01" "T2000\r\n"
+        "DTSStep_Truncate\x01" "Clear staging\x01" "DTSTask_Truncate\r\n"
+        "DTSStep_Pump\x01" "Copy orders\x01" "DTSTask_Pump\r\n"
+        "DTSStep_Totals\x01" "Sum totals\x01" "DTSTask_Totals\r\n"
+        "DTSStep_Notify\x01" "Tell the team\x01" "\r\n"
+        "DTSStep_Archive\x01" "Archive old rows\x01" "DTSTask_Archive\r\n"
+        "\r\nClear staging\x01" "DTSStep_Truncate\r\n"
+        "Copy orders\x01" "DTSStep_Pump\r\n"
+        "Sum totals\x01" "DTSStep_Totals\r\n"
+        "Archive old rows\x01" "DTSStep_Archive\r\n"
+        "\r\n\x02" "Tasks:/-\\/+\\ (/+\\Daily Sales Load/-\\)\r\n"
+        "\x07" "Task Name\x01" "Task Description\x01" "Custom TaskID[[\x01" "T4000\x01" "T4000\x01" "T3000\r\n"
+        "DTSTask_Truncate\x01" "Truncate staging\x01" "DTSExecuteSQLTask\r\n"
+        "DTSTask_Pump\x01" "Orders to staging\x01" "DTSDataPumpTask\r\n"
+        "\x01" "OrderID\x01" "OrderID\r\n"
+        "\x01" "CustomerID\x01" "CustomerRef\r\n"
+        "\x01" "OrderDate\x01" "Placed\r\n"
+        "DTSTask_Totals\x01" "Totals by day\x01" "DTSExecuteSQLTask\r\n"
+        "DTSTask_Archive\x01" "Archive\x01" "DTSExecuteSQLTask\r\n");
+    EXPECT_TRUE(d.contains(steps)) << d.toStdString();
+    // The pump's kept properties: connection IDs named, the flag and the one-digit buffer size left out. The SQL
+    // task's ConnectionID keeps its number, which is too short to keep.
+    const QString pump = QStringLiteral(
+        "\r\n/+\\Name/-\\ = \x02" "DTSTask_Pump/-\\/+\\          Step:DTSStep_Pump  Copy orders\r\n"
+        "/+\\Description/-\\ = Orders to staging\r\n"
+        "/+\\SourceConnectionID/-\\ = Sales DB\r\n"
+        "?^SQL\r\n/+\\SourceSQLStatement/-\\ = SELECT OrderID, CustomerID, OrderDate FROM Orders\r\n?^GRID\r\n"
+        "/+\\DestinationConnectionID/-\\ = Staging, Reports\r\n"
+        "/+\\DestinationObjectName/-\\ = [Staging].[dbo].[OrdersStage]\r\n"
+        "/+\\ProgressRowCount/-\\ = 1000\r\n"
+        "\r\n/+\\Name/-\\ = \x02" "DTSTask_Totals/-\\/+\\");
+    EXPECT_TRUE(d.contains(pump));
+    EXPECT_TRUE(d.contains(QStringLiteral("/+\\Description/-\\ = Truncate staging\r\n?^SQL\r\n")));
+}
+
 TEST(BrindletDescription, DataPumpColumnsAndConnectionNamesOfTheStorageFile)
 {
     dts::Package p;

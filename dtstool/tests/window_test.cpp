@@ -10,6 +10,7 @@
 #include "platform/dts/DtsPackage.h"
 #include "platform/dts/PackageServer.h"
 #include "platform/modal/Modal.h"
+#include "platform/snapshot/Scenes.h"
 #include "tests/support/TestHome.h"
 
 #include <QApplication>
@@ -526,4 +527,19 @@ TEST(BrindletWindow, FindModeReadOnlyFolderAndUnnameablePackages)
     s.w->cmdSave_Click();
     EXPECT_TRUE(s.script->lastPrompt().contains(QStringLiteral("cannot name a file")));
     EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
+}
+
+TEST(BrindletWindow, SnapshotScenes)
+{
+    std::unique_ptr<QWidget> list(scenes::build(QStringLiteral("brindlet")));
+    ASSERT_TRUE(list);
+    auto *w = qobject_cast<Form1 *>(list.get());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ucMast->ListCount(), 5);
+    EXPECT_TRUE(w->ucDet->Text().contains(QStringLiteral("DTSStep_Pump")));
+    QFile::remove(frmParams::HistoryPath());
+    std::unique_ptr<QWidget> login(scenes::build(QStringLiteral("brindlet-login")));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("Login"));
+    EXPECT_FALSE(login->grab().isNull());
 }
