@@ -18,7 +18,7 @@ const scenes::Registrar list(QStringLiteral("brindlet"), QStringLiteral("DTS pac
     };
     modal::setHandler(&script);
     auto *w = new brindlet::Form1(QStringLiteral("SAMPLE"));
-    w->resize(1300, 760);
+    w->resize(w->width(), 760);
     w->Form_Activate();
     int line = 2;
     w->ucMast->SetStrPos(line);

@@ -72,23 +72,30 @@ Form1::Form1(const QString &commandLine, QWidget *parent) : QWidget(parent), m_c
     ucDet1->setObjectName(QStringLiteral("ucDet1"));
     ucDet1->hide();
 
-    addButton(QStringLiteral("cmdHelp"), QStringLiteral("Help"), 100, 700);
-    addButton(QStringLiteral("cmdMax"), QStringLiteral("Max"), 850, 700);
+    // One row of buttons, left to right, each wide enough for its caption.
+    int left = 100;
+    const auto next = [&left](int width) {
+        const int at = left;
+        left += width + 50;
+        return at;
+    };
+    addButton(QStringLiteral("cmdHelp"), QStringLiteral("Help"), next(800), 800);
+    addButton(QStringLiteral("cmdMax"), QStringLiteral("Max"), next(750), 750);
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    placeTw(txtSearch, 1600, 60, 1600, 330);
-    addButton(QStringLiteral("cmdFind"), QStringLiteral("SEARCH"), 3250, 950);
+    placeTw(txtSearch, next(1500), 60, 1500, 330);
+    addButton(QStringLiteral("cmdFind"), QStringLiteral("SEARCH"), next(1100), 1100);
     chkAll = new QCheckBox(QStringLiteral("All versions"), this);
     chkAll->setObjectName(QStringLiteral("chkAll"));
-    placeTw(chkAll, 4250, 60, 1500, 330);
-    addButton(QStringLiteral("LvRefresh"), QStringLiteral("Refresh"), 5800, 950);
-    addButton(QStringLiteral("LvLog"), QStringLiteral("Log Info"), 6800, 1000);
-    addButton(QStringLiteral("LvDelDTS"), QStringLiteral("Delete package(s)"), 7850, 1750);
-    addButton(QStringLiteral("LvSaveAs"), QStringLiteral("Save as..."), 9650, 1150);
-    addButton(QStringLiteral("cmdSave"), QStringLiteral("Save DTS(s) to File(s)..."), 10850, 2450);
-    addButton(QStringLiteral("LvOpnPkg"), QStringLiteral("Open DTS-Storage File..."), 13350, 2450);
-    addButton(QStringLiteral("LvSomeOpn"), QStringLiteral("Open some DTS-Storage Files..."), 15850, 2900);
-    addButton(QStringLiteral("LvViewDTS"), QStringLiteral("View DTS-Storage File..."), 18800, 2450);
+    placeTw(chkAll, next(1500), 60, 1500, 330);
+    addButton(QStringLiteral("LvRefresh"), QStringLiteral("Refresh"), next(1100), 1100);
+    addButton(QStringLiteral("LvLog"), QStringLiteral("Log Info"), next(1200), 1200);
+    addButton(QStringLiteral("LvDelDTS"), QStringLiteral("Delete package(s)"), next(1950), 1950);
+    addButton(QStringLiteral("LvSaveAs"), QStringLiteral("Save as..."), next(1300), 1300);
+    addButton(QStringLiteral("cmdSave"), QStringLiteral("Save DTS(s) to File(s)..."), next(2600), 2600);
+    addButton(QStringLiteral("LvOpnPkg"), QStringLiteral("Open DTS-Storage File..."), next(2600), 2600);
+    addButton(QStringLiteral("LvSomeOpn"), QStringLiteral("Open some DTS-Storage Files..."), next(3100), 3100);
+    addButton(QStringLiteral("LvViewDTS"), QStringLiteral("View DTS-Storage File..."), next(2600), 2600);
     lbl = new QLabel(this);
     lbl->setObjectName(QStringLiteral("lbl"));
     lbl->hide();
@@ -156,7 +163,7 @@ Form1::Form1(const QString &commandLine, QWidget *parent) : QWidget(parent), m_c
         if (!sys::StartProgram(QApplication::applicationFilePath(), arguments, sys::vbMinimizedFocus, &error))
             modal::MsgBox(error);
     };
-    resize(1300, 700);
+    resize(left / 15 + 10, 700);
 }
 
 Form1::~Form1()
