@@ -238,9 +238,10 @@ TEST(BrindletWindow, DeleteOneVersionAndTheKeyInTheSearchBox)
 {
     const QString srv = freshServer();
     Session s(srv);
-    s.w->show();
+    s.w->activateWindow();
     s.w->txtSearch->setFocus();
     QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), s.w->txtSearch);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(s.w->txtSearch, &press);
@@ -255,7 +256,9 @@ TEST(BrindletWindow, DeleteOneVersionAndTheKeyInTheSearchBox)
     s.w->ucMast->setFocus();
     QApplication::processEvents();
     s.script->msgBoxAnswers = {modal::vbYes};
-    QApplication::sendEvent(QApplication::focusWidget(), &release);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && s.w->ucMast->isAncestorOf(focused));
+    QApplication::sendEvent(focused, &release);
     EXPECT_TRUE(s.script->lastPrompt().startsWith(QStringLiteral("Do you really want to delete Package: Daily")));
     EXPECT_EQ(versions(srv, QStringLiteral("Daily Sales Load")), 2);
     EXPECT_TRUE(s.w->ucMast->List(3).startsWith(QStringLiteral("Deleted Daily Sales Load")));
