@@ -100,6 +100,101 @@ PackageInfos PackageSQLServer::EnumPackageInfos(const QString &name, bool return
     return infos;
 }
 
+namespace {
+
+// "column = literal" conditions of the log queries; false with the error when an identifier is no GUID.
+bool addGuidCondition(QStringList &where, const char *column, const QString &value, QString *error)
+{
+    if (value.isEmpty())
+        return true;
+    const QString id = NormalGuid(value);
+    if (id.isEmpty()) {
+        *error = QStringLiteral("The identifier is not valid: %1").arg(value);
+        return false;
+    }
+    where << QString::fromLatin1(column) + QStringLiteral(" = '") + id.mid(1, id.size() - 2) + QLatin1Char('\'');
+    return true;
+}
+
+} // namespace
+
+QList<PackageLogRecord> PackageSQLServer::EnumPackageLogRecords(const QString &name, const QString &versionId,
+                                                                const QString &lineageFull)
+{
+    m_error.clear();
+    QList<PackageLogRecord> out;
+    QStringList where;
+    if (!name.isEmpty())
+        where << QStringLiteral("name = ") + SqlLiteral(name);
+    if (!addGuidCondition(where, "versionid", versionId, &m_error) ||
+        !addGuidCondition(where, "lineagefull", lineageFull, &m_error))
+        return out;
+    QString sql = QStringLiteral("SELECT name, description, id, versionid, lineagefull, lineageshort, starttime, endtime, "
+                                 "elapsedtime, computer, operator, logdate, errorcode, errordescription FROM "
+                                 "msdb.dbo.sysdtspackagelog");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    ado::Recordset rs = m_conn.Execute(sql + QStringLiteral(" ORDER BY starttime DESC"));
+    if (rs.State() != ado::adStateOpen) {
+        m_error = m_conn.Errors();
+        return out;
+    }
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        PackageLogRecord r;
+        r.Name = rs.Fields(0).Value().toString();
+        r.Description = rs.Fields(1).Value().toString();
+        r.ID = NormalGuid(rs.Fields(2).Value().toString());
+        r.VersionID = NormalGuid(rs.Fields(3).Value().toString());
+        r.LineageFull = NormalGuid(rs.Fields(4).Value().toString());
+        r.LineageShort = rs.Fields(5).Value().toInt();
+        r.StartTime = rs.Fields(6).Value().toDateTime();
+        r.FinishTime = rs.Fields(7).Value().toDateTime();
+        r.ExecutionTime = rs.Fields(8).Value().toDouble();
+        r.Computer = rs.Fields(9).Value().toString();
+        r.Operator = rs.Fields(10).Value().toString();
+        r.LogDate = rs.Fields(11).Value().toDateTime();
+        r.ErrorCode = rs.Fields(12).Value().toLongLong();
+        r.ErrorDescription = rs.Fields(13).Value().toString();
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+QList<StepLogRecord> PackageSQLServer::EnumStepLogRecords(const QString &lineageFull)
+{
+    m_error.clear();
+    QList<StepLogRecord> out;
+    QStringList where;
+    if (!addGuidCondition(where, "lineagefull", lineageFull, &m_error))
+        return out;
+    QString sql = QStringLiteral("SELECT stepexecutionid, lineagefull, stepname, stepexecstatus, stepexecresult, "
+                                 "starttime, endtime, elapsedtime, errorcode, errordescription, progresscount FROM "
+                                 "msdb.dbo.sysdtssteplog");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    ado::Recordset rs = m_conn.Execute(sql + QStringLiteral(" ORDER BY stepexecutionid"));
+    if (rs.State() != ado::adStateOpen) {
+        m_error = m_conn.Errors();
+        return out;
+    }
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        StepLogRecord r;
+        r.StepExecutionID = rs.Fields(0).Value().toInt();
+        r.LineageFull = NormalGuid(rs.Fields(1).Value().toString());
+        r.StepName = rs.Fields(2).Value().toString();
+        r.StepExecutionStatus = rs.Fields(3).Value().toInt();
+        r.StepExecutionResult = rs.Fields(4).Value().toInt();
+        r.StartTime = rs.Fields(5).Value().toDateTime();
+        r.FinishTime = rs.Fields(6).Value().toDateTime();
+        r.ExecutionTime = rs.Fields(7).Value().toDouble();
+        r.ErrorCode = rs.Fields(8).Value().toLongLong();
+        r.ErrorDescription = rs.Fields(9).Value().toString();
+        r.ProgressCount = rs.Fields(10).Value().toInt();
+        out.append(std::move(r));
+    }
+    return out;
+}
+
 void PackageInfos::SortByDateAndName()
 {
     std::stable_sort(m_items.begin() + m_pos, m_items.end(), [](const PackageInfo &a, const PackageInfo &b) {

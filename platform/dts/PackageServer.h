@@ -35,11 +35,35 @@ private:
     qsizetype m_pos = 0;
 };
 
+// A run of a package as msdb's package log keeps it.
+struct PackageLogRecord {
+    QString Name, Description, ID, VersionID, LineageFull, Computer, Operator, ErrorDescription;
+    int LineageShort = 0;
+    QDateTime StartTime, FinishTime, LogDate;
+    double ExecutionTime = 0;
+    qint64 ErrorCode = 0;
+};
+
+// A step of a run, from the step log.
+struct StepLogRecord {
+    int StepExecutionID = 0;
+    QString LineageFull, StepName, ErrorDescription;
+    int StepExecutionStatus = 0, StepExecutionResult = 0, ProgressCount = 0;
+    QDateTime StartTime, FinishTime;
+    double ExecutionTime = 0;
+    qint64 ErrorCode = 0;
+};
+
 class PackageSQLServer {
 public:
     // Lists the packages: all names when name is empty, all packages when packageId is empty; only the newest
     // version of each package when returnLatest is set. Ordered by name, newest version first.
     PackageInfos EnumPackageInfos(const QString &name, bool returnLatest, const QString &packageId);
+    // The runs logged for a package (every package when name is empty), a version or a lineage, newest first.
+    QList<PackageLogRecord> EnumPackageLogRecords(const QString &name, const QString &versionId,
+                                                  const QString &lineageFull);
+    // The steps logged for a run, in the order they ran.
+    QList<StepLogRecord> EnumStepLogRecords(const QString &lineageFull);
     // The error of the last call, "" when it succeeded.
     QString Error() const { return m_error; }
     ado::Connection &connection() { return m_conn; }

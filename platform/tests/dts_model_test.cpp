@@ -238,3 +238,29 @@ TEST(DtsServer, RealServerOverOdbcWhenConfigured)
     EXPECT_EQ(q.data().Steps.size(), 2);
     EXPECT_EQ(q.RemoveFromSQLServer(server, user, password, flags, {}, {}, name), QString());
 }
+
+TEST(DtsServer, LogRecordsOfRunsAndSteps)
+{
+    QString error;
+    auto server = Application().GetPackageSQLServer(QStringLiteral("SAMPLE"), {}, {}, 256, &error);
+    ASSERT_TRUE(server) << error.toStdString();
+    const QList<PackageLogRecord> runs = server->EnumPackageLogRecords(QStringLiteral("Daily Sales Load"), {}, {});
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].StartTime, QDateTime(QDate(2003, 7, 2), QTime(8, 30)));
+    EXPECT_NE(runs[0].ErrorCode, 0);
+    EXPECT_TRUE(runs[0].ErrorDescription.contains(QStringLiteral("PK_DailyTotals")));
+    EXPECT_EQ(runs[1].ErrorCode, 0);
+    EXPECT_EQ(server->EnumPackageLogRecords(QStringLiteral("Legacy Import"), {}, {}).size(), 1);
+    EXPECT_EQ(server->EnumPackageLogRecords({}, QStringLiteral("{7A1B2C3D-0002-4E5F-8A9B-0C1D2E3F4A52}"), {}).size(), 1);
+
+    const QList<StepLogRecord> steps = server->EnumStepLogRecords(runs[1].LineageFull);
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_EQ(steps[0].StepName, QStringLiteral("DTSStep_Truncate"));
+    EXPECT_EQ(steps[1].ProgressCount, 1250);
+    EXPECT_EQ(server->EnumStepLogRecords(runs[0].LineageFull)[0].StepExecutionResult, 1);
+
+    EXPECT_TRUE(server->EnumPackageLogRecords({}, QStringLiteral("x' OR 1=1 --"), {}).isEmpty());
+    EXPECT_FALSE(server->Error().isEmpty());
+    EXPECT_TRUE(server->EnumPackageLogRecords(QStringLiteral("x' OR 1=1 --"), {}, {}).isEmpty());
+    EXPECT_TRUE(server->Error().isEmpty());
+}
