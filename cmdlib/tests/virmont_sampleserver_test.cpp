@@ -74,7 +74,7 @@ TEST_F(SampleServerTest, ConnectAndSetdbAnswerTheConnectionInUse)
          "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=master;"
          "Data Source=SAMPLE;"},
         {"RS:select db_name()", "1|master|"},
-        {"RS:select name from sysdatabases order by name", "2|master|Sales|"},
+        {"RS:select name from sysdatabases order by name", "3|master|msdb|Sales|"},
         {"TABLES:TABLE", ""},
         {"CONNECT:  close ", "OK"},
         {"CONNECT:STATE", "Error: There is no connection."},

@@ -1,6 +1,6 @@
 // Build-time loader of the sample servers: runs scripts through the embedded server into a fresh server folder,
 // then puts the finished database files in place. A failed load leaves the old files alone.
-//   makesample <server folder> <script.sql>                 the T-SQL server: one script of GO batches
+//   makesample <server folder> <script.sql>...              the T-SQL server: scripts of GO batches, in order
 //   makesample --oracle <server folder> <OWNER.sql>...       the Oracle one: each script run as the owner it names
 #include "sampleserver/core/EmbeddedProvider.h"
 #include "sampleserver/oracle/OracleProvider.h"
@@ -27,17 +27,11 @@ bool readScript(const QString &path, QString *text)
 }
 
 // The batches of a T-SQL script, each run on its own, so that a failure names the line where its batch starts.
-int loadTsql(const QString &work, const QString &path)
+int loadTsqlScript(ado::Provider &provider, const QString &path)
 {
     QString text;
     if (!readScript(path, &text))
         return 1;
-    auto provider = makeEmbeddedProvider(work);
-    const QString err = provider->open(ado::ConnectionParams{});
-    if (!err.isEmpty()) {
-        std::fprintf(stderr, "makesample: %s\n", qPrintable(err));
-        return 1;
-    }
     QList<embedded::Batch> batches;
     try {
         batches = embedded::splitBatches(text, embedded::lexTsql(text));
@@ -46,11 +40,28 @@ int loadTsql(const QString &work, const QString &path)
         return 1;
     }
     for (const auto &b : batches) {
-        const ado::ExecResult r = provider->execute(text.mid(b.textBegin, b.textEnd - b.textBegin), 0);
+        const ado::ExecResult r = provider.execute(text.mid(b.textBegin, b.textEnd - b.textBegin), 0);
         if (!r.error.isEmpty()) {
             std::fprintf(stderr, "%s:%d: %s\n", qPrintable(path), b.firstLine, qPrintable(r.error));
             return 1;
         }
+    }
+    return 0;
+}
+
+// The scripts in order on one server, so that the master database lists every database they make.
+int loadTsql(const QString &work, const QStringList &paths)
+{
+    auto provider = makeEmbeddedProvider(work);
+    const QString err = provider->open(ado::ConnectionParams{});
+    if (!err.isEmpty()) {
+        std::fprintf(stderr, "makesample: %s\n", qPrintable(err));
+        return 1;
+    }
+    for (const QString &path : paths) {
+        const int rc = loadTsqlScript(*provider, path);
+        if (rc != 0)
+            return rc;
     }
     return 0;
 }
@@ -106,8 +117,8 @@ int main(int argc, char **argv)
     const bool oracle = !args.isEmpty() && args.first() == QLatin1String("--oracle");
     if (oracle)
         args.removeFirst();
-    if (oracle ? args.size() < 2 : args.size() != 2) {
-        std::fprintf(stderr, "usage: makesample <server folder> <script.sql>\n"
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: makesample <server folder> <script.sql>...\n"
                              "       makesample --oracle <server folder> <OWNER.sql>...\n");
         return 2;
     }
@@ -118,7 +129,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "makesample: cannot create %s\n", qPrintable(work));
         return 1;
     }
-    int rc = oracle ? loadOracle(work, args) : loadTsql(work, args.first());
+    int rc = oracle ? loadOracle(work, args) : loadTsql(work, args);
     if (rc != 0) {
         QDir(work).removeRecursively();
         return rc;
