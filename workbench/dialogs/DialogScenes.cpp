@@ -8,6 +8,7 @@
 #include "workbench/dialogs/frmMenu.h"
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmNotes.h"
+#include "workbench/dialogs/frmSQLPr.h"
 #include "workbench/dialogs/frmSearch.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"
@@ -99,6 +100,15 @@ const scenes::Registrar notes(
         NotesText = QStringLiteral("select * from Orders where OrderID = @id\r\nSet NoCount On\r\n-- TODO: Наталья");
         auto *f = new frmNotes;
         f->Display(QStringLiteral("CustomerID"));
+        return f;
+    });
+
+const scenes::Registrar prompt(
+    QStringLiteral("dialogs-sqlpr"), QStringLiteral("The parameter prompt with four boxes, one still empty"), [] {
+        quietSeam();
+        auto *f = new frmSQLPr;
+        f->Display(QStringLiteral("||Seconds to wait:=5|Files extensions(*):=jpg|Full Screen (Y \\ N):=Y|"
+                                  "Show FileName:=|"));
         return f;
     });
 
