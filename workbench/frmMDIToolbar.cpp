@@ -98,6 +98,7 @@ void frmMDI::buildWindow()
         else
             connect(button, &QToolButton::clicked, this, [this, kind] { kindButton_Click(kind); });
     }
+    buildCommandButtons();
     m_toolBar->addSeparator();
 
     m_cboEvent = new ::ActionBox(m_toolBar);
@@ -142,6 +143,7 @@ void frmMDI::buildWindow()
         m_kindItems << item;
     }
 
+    buildFileAndVersionMenus();
     m_mWindow = menuBar()->addMenu(QStringLiteral("Window"));
     m_mWindow->setObjectName(QStringLiteral("m_Window"));
     connect(m_mWindow, &QMenu::aboutToShow, this, [this] {
@@ -170,6 +172,8 @@ void frmMDI::buildWindow()
     });
     // The menu is rebuilt when shown; its items exist from the start for keyboard access.
     Q_EMIT m_mWindow->aboutToShow();
+    QAction *version = menuBar()->addAction(QStringLiteral("Version"));
+    version->setObjectName(QStringLiteral("m_Version"));
 }
 
 void frmMDI::CoolBarPrepare()

@@ -9,6 +9,7 @@
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmNotes.h"
 #include "workbench/dialogs/frmSQLPr.h"
+#include "workbench/dialogs/frmSplash.h"
 #include "workbench/dialogs/frmSearch.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"
@@ -110,6 +111,17 @@ const scenes::Registrar prompt(
         f->Display(QStringLiteral("||Seconds to wait:=5|Files extensions(*):=jpg|Full Screen (Y \\ N):=Y|"
                                   "Show FileName:=|"));
         return f;
+    });
+
+const scenes::Registrar about(
+    QStringLiteral("dialogs-about"), QStringLiteral("The about window with an open connection"), [] {
+        quietSeam();
+        UserName = QStringLiteral("developer");
+        CurServer = QStringLiteral("SAMPLE");
+        CurDatabase = QStringLiteral("Sales");
+        ProfileKind = QStringLiteral("MSSQL");
+        ConnectString = QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=Sales;Data Source=SAMPLE");
+        return new frmSplash;
     });
 
 } // namespace
