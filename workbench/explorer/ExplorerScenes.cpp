@@ -41,6 +41,7 @@ const scenes::Registrar explorerReport(
         ex->Start();
         ex->ChangeConnection(QStringLiteral("SERVER=SAMPLE,DATABASE=Sales,PROFILE=MSSQL"));
         ex->show();
+        ex->ToggleListHeight(); // room for the report under the lists
         ex->SearchTexts(QString(QChar(1)) + QStringLiteral("ORDERS"), 10, true);
         return ex;
     });
