@@ -12,6 +12,8 @@
 #include "workbench/explorer/ExplorerConnect.h"
 #include "workbench/explorer/ExplorerDetails.h"
 #include "workbench/explorer/ucExplore.h"
+#include "workbench/dialogs/frmMenu.h"
+#include "workbench/shell/PopupMenu.h"
 #include "workbench/frmContainer.h"
 #include "workbench/frmMDI.h"
 #include "workbench/grid/ucDBGrid.h"
@@ -686,6 +688,36 @@ TEST_F(ExplorerWindow, OpenKeysAndToolbarHandOverTheSelectedObject)
         EXPECT_EQ(rs.State(), 1);
         EXPECT_FALSE(rs.EOF_());
     }
+    // A view in the tables-and-views list asks how to open it: its text, or as a table.
+    for (int pick : {1, 2, 0}) {
+        opened.clear();
+        QStringList items;
+        script->onForm = [&items, pick](QWidget *w) {
+            auto *f = qobject_cast<frmMenu *>(w);
+            if (!f)
+                return 0;
+            for (int i = 1; i <= f->ucLst->ListCount(); ++i)
+                items << f->ucLst->List(i);
+            if (pick == 0) {
+                QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+                return 0;
+            }
+            f->ucLst->SetStrPos(pick);
+            QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+            return 1;
+        };
+        focusOn(ex->ucTable);
+        ex->ucTable->SetStrPos(lineOf(ex->ucTable, QStringLiteral("vwOpenOrders")));
+        ex->OpenObject();
+        EXPECT_EQ(items.size(), 2) << pick;
+        ASSERT_EQ(opened.size(), 1) << pick;
+        EXPECT_EQ(opened[0], pick == 1 ? QStringLiteral("Editor:vwOpenOrders")
+                                       : QStringLiteral("Grid:Set RowCount 1500\r\nSelect * from vwOpenOrders(NoLock)"))
+            << pick;
+    }
+    script->onForm = nullptr;
+    RURereza::UnloadMenu(true);
+
     // F4 and Ctrl+Enter on a procedure: the editor; F1 its help page; the viewer button its code.
     opened.clear();
     focusOn(ex->ucProc);
@@ -796,6 +828,23 @@ TEST_F(ExplorerWindow, DropAndRenameReachExactlyTheSelectedObject)
     EXPECT_FALSE(exists(QStringLiteral("p;q")));
     EXPECT_FALSE(linesOf(ex->ucProc).contains(QStringLiteral("p;q")));
     EXPECT_EQ(ex->ucProc->ListCount(), 22);
+
+    // With the views kind shown F6 renames the selected view; with the triggers kind Delete does nothing.
+    QTest::mouseClick(ex->cmdViews, Qt::LeftButton);
+    ASSERT_TRUE(ex->optViews->isChecked());
+    ASSERT_TRUE(select(ex->ucTable, QStringLiteral("vwOpenOrders")));
+    script->inputAnswers = {QStringLiteral("vw Open]Orders")};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_FALSE(exists(QStringLiteral("vwOpenOrders")));
+    EXPECT_TRUE(exists(QStringLiteral("vw Open]Orders")));
+    QTest::mouseClick(ex->cmdTrig, Qt::LeftButton);
+    ASSERT_TRUE(ex->optTriggers->isChecked());
+    focusOn(ex->ucTable);
+    ex->ucTable->SetStrPos(1);
+    script->records.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(script->records.empty());
 }
 
 TEST_F(ExplorerWindow, HostileNamesAreQuotedEverywhereTheyReachSql)
