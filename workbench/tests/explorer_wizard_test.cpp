@@ -6,6 +6,8 @@
 #include "platform/automation/Automation.h"
 #include "workbench/grid/ConnectionStore.h"
 #include "workbench/objedit/Shelly.h"
+#include "workbench/frmMDI.h"
+#include "workbench/shell/WizardBridge.h"
 
 #include <QMap>
 #include <QTimer>
@@ -186,6 +188,39 @@ TEST_F(ExplorerWizard, DebugCommandPerServerKind)
     script->records.clear();
     ex->DropOrRename(true);
     EXPECT_TRUE(script->records.empty());
+}
+
+// The settings button hands the wizard the connection and runs the settings wizard, then reads the analyser mode
+// again; the workshop and chooser buttons send their words.
+TEST_F(ExplorerWizard, SettingsButtonRunsTheSettingsWizardOnTheCurrentConnection)
+{
+    ASSERT_EQ(RURereza::InitLangObject(), QString());
+    const QString wizardFile = ProgramFolder::file(QStringLiteral("\\Settings\\Settings.kvz"));
+    {
+        QFile f(wizardFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("REM settings\r\n");
+    }
+    CurServer = QStringLiteral("SAMPLE");
+    CurDatabase = QStringLiteral("Sales");
+    ProfileKind = QStringLiteral("MSSQL");
+    AnalyzerMode = QStringLiteral("stale");
+    FakeWizard::calls.clear();
+    {
+        frmMDI main;
+        main.cmdProp_Click();
+        main.cmdLang_Click();
+        main.cmdScript_Click();
+    }
+    const QString sep = QString(QChar(2));
+    EXPECT_EQ(FakeWizard::calls,
+              (QStringList{QStringLiteral("Command PutParams:SAMPLE") + sep + QStringLiteral("Sales") + sep +
+                               QStringLiteral("MSSQL"),
+                           QStringLiteral("Command RUN:") + wizardFile, QStringLiteral("Command KVIDE:"),
+                           QStringLiteral("Command KVMENU:")}));
+    EXPECT_EQ(AnalyzerMode, ReadSetting(QStringLiteral("ANALYZER:")));
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+    QFile::remove(wizardFile);
 }
 
 } // namespace
