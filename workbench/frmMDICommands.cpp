@@ -55,14 +55,21 @@ const CommandDef kCommands[] = {
 
 void frmMDI::buildCommandButtons()
 {
-    m_toolBar->addSeparator();
+    // A second row, so that the action box never goes into the first row's overflow menu.
+    addToolBarBreak(Qt::TopToolBarArea);
+    auto *bar = new QToolBar(QStringLiteral("Commands"), this);
+    bar->setObjectName(QStringLiteral("tbCommands"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, bar);
     for (const CommandDef &def : kCommands) {
-        auto *button = new QToolButton(m_toolBar);
+        auto *button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(def.name));
         button->setText(QString::fromLatin1(def.text));
         button->setToolTip(QString::fromLatin1(def.toolTip));
         button->setMinimumWidth(56);
-        m_toolBar->addWidget(button);
+        bar->addWidget(button);
         const auto handler = def.handler;
         const bool debounce = def.debounce;
         connect(button, &QToolButton::clicked, this, [this, handler, debounce] {

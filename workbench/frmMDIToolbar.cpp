@@ -98,7 +98,6 @@ void frmMDI::buildWindow()
         else
             connect(button, &QToolButton::clicked, this, [this, kind] { kindButton_Click(kind); });
     }
-    buildCommandButtons();
     m_toolBar->addSeparator();
 
     m_cboEvent = new ::ActionBox(m_toolBar);
@@ -108,6 +107,7 @@ void frmMDI::buildWindow()
     m_cboEvent->addItem(QStringLiteral("Actions..."));
     m_toolBar->addWidget(m_cboEvent);
     connect(m_cboEvent, &QComboBox::currentIndexChanged, this, &frmMDI::cboEvent_Click);
+    buildCommandButtons();
 
     // The task bar: one band per kind, shown while a window of that kind is open.
     m_fraEvent = new QFrame(central);
@@ -232,7 +232,7 @@ bool frmMDI::BandVisible(int band) const
 
 QToolButton *frmMDI::Button(const QString &name) const
 {
-    return m_toolBar->findChild<QToolButton *>(name);
+    return findChild<QToolButton *>(name);
 }
 
 void frmMDI::kindButton_Click(int kind)
