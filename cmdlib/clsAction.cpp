@@ -6,7 +6,7 @@
 #include "platform/system/SavedLogins.h"
 #include "cmdlib/SqlText.h"
 #include "cmdlib/frmPassword.h"
-#include "cmdlib/frmSQLPr.h"
+#include "workbench/dialogs/frmSQLPr.h"
 #include "platform/ProgramFolder.h"
 #include "platform/automation/Automation.h"
 #include "platform/data/ConnectionString.h"
@@ -409,7 +409,7 @@ void clsAction::DoInputBox(const QString &argument)
 {
     if (Len(argument) < 3)
         return;
-    frmSQLPr form;
+    frmSQLPr form(frmSQLPr::Variant::Library);
     ResultText = form.Display(QStringLiteral("|") + argument + QStringLiteral("|"));
 }
 

@@ -67,6 +67,7 @@ frmContainer::frmContainer(QWidget *parent) : QMdiSubWindow(parent), m_hwnd(next
     m_surface = new ContainerSurface(this);
     m_surface->installEventFilter(this);
     setWidget(m_surface);
+    buildMenus();
     Form_Load();
 }
 

@@ -6,7 +6,9 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
+class QMenu;
 class clLoadedObjCollection;
 
 class frmContainer : public QMdiSubWindow {
@@ -47,6 +49,15 @@ public:
     // Makes the kind's submenu visible (its items come with the container menus).
     void ShowKindMenu(const QString &menuName);
     QString KindMenu() const { return m_kindMenu; }
+    // "Main" and "Favourites": what the main window's menu bar shows while this window is the active child.
+    QList<QMenu *> MenuBarMenus() const;
+    bool KindMenuVisible(const QString &menuName) const;
+    // Where the program-wide items go: the main window's mnu_Executer and RunNelgar unless replaced.
+    struct MenuShell {
+        std::function<void(int code)> executer;
+        std::function<void(const QString &text)> runNelgar;
+    };
+    static void setMenuShell(MenuShell shell);
 
     // The list of the hosted editor's open texts for kinds 2 and 6, "" for any other kind.
     Q_INVOKABLE QString GetInfo(qint32 &kind);
@@ -68,10 +79,18 @@ protected:
 private:
     void Form_Load();
     void markLayoutChanged();
+    void buildMenus();
+    void Executer(int code);
+    void RunNelgarText(const QString &text);
+    void HostedMenu(int index);
+    void ExplorerItem(int item, int startCode);
+    void Searching(int index);
 
     QWidget *m_surface;
     QPixmap m_picture;
     qint32 m_hwnd;
     QString m_kindMenu;
+    QMenu *m_ddd = nullptr;
+    QMenu *m_favr = nullptr;
     bool m_unloaded = false;
 };

@@ -88,6 +88,23 @@ public:
     // Starts a second Talvo on the current connection.
     void cmdNew_Click();
 
+    // ---- command surface
+    // One numbered shell command of the container menus (1 to 17; any other does nothing).
+    void mnu_Executer(qint32 index);
+    // Writes the window layout of the open tool windows to the registry stand-in ("Talvo", "Setting").
+    void SaveAdminSetting();
+    void cmdMap_Click();
+    void cmdLang_Click();
+    void cmdScript_Click();
+    void cmdProp_Click();
+    void cmdAbout_Click();
+    void cmdInet_Click();
+    void cmdMusic_Click();
+    void cmdPict_Click();
+    void cmdMusList_Click();
+    // Shows the container's menus in the menu bar while it is the active child.
+    void showContainerMenus(frmContainer *container);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -119,6 +136,9 @@ private:
     void cboEvent_Click();
     void showPopup(const QPoint &globalPos);
     void kindButton_Click(int kind);
+    void buildCommandButtons();
+    void buildFileAndVersionMenus();
+    void galleryCommand(const char *what);
 
     QString m_commandLine;
     bool m_loading = false;
@@ -140,4 +160,5 @@ private:
     QMenu *m_mnuPopUp = nullptr;
     QList<QAction *> m_kindItems;
     QMenu *m_mWindow = nullptr;
+    QList<QPointer<QAction>> m_containerMenus; // the active container's menus, shown in the menu bar
 };

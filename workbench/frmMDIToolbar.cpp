@@ -107,6 +107,7 @@ void frmMDI::buildWindow()
     m_cboEvent->addItem(QStringLiteral("Actions..."));
     m_toolBar->addWidget(m_cboEvent);
     connect(m_cboEvent, &QComboBox::currentIndexChanged, this, &frmMDI::cboEvent_Click);
+    buildCommandButtons();
 
     // The task bar: one band per kind, shown while a window of that kind is open.
     m_fraEvent = new QFrame(central);
@@ -142,6 +143,7 @@ void frmMDI::buildWindow()
         m_kindItems << item;
     }
 
+    buildFileAndVersionMenus();
     m_mWindow = menuBar()->addMenu(QStringLiteral("Window"));
     m_mWindow->setObjectName(QStringLiteral("m_Window"));
     connect(m_mWindow, &QMenu::aboutToShow, this, [this] {
@@ -170,6 +172,8 @@ void frmMDI::buildWindow()
     });
     // The menu is rebuilt when shown; its items exist from the start for keyboard access.
     Q_EMIT m_mWindow->aboutToShow();
+    QAction *version = menuBar()->addAction(QStringLiteral("Version"));
+    version->setObjectName(QStringLiteral("m_Version"));
 }
 
 void frmMDI::CoolBarPrepare()
@@ -228,7 +232,7 @@ bool frmMDI::BandVisible(int band) const
 
 QToolButton *frmMDI::Button(const QString &name) const
 {
-    return m_toolBar->findChild<QToolButton *>(name);
+    return findChild<QToolButton *>(name);
 }
 
 void frmMDI::kindButton_Click(int kind)

@@ -69,6 +69,7 @@ void frmMDI::onSubWindowActivated(QMdiSubWindow *window)
     if (!container || container == m_lastActivated)
         return; // the frame losing and regaining the focus is no new activation
     m_lastActivated = container;
+    showContainerMenus(container);
     container->Form_Activate();
 }
 

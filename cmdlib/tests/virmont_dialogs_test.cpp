@@ -1,8 +1,7 @@
-// The library's parameter prompt and login window, driven through the modal seam, and the saved-login store.
+// The library's login window, driven through the modal seam, and the saved-login store.
 #include "cmdlib/tests/virmont_test_support.h"
 #include "platform/system/SavedLogins.h"
 #include "cmdlib/frmPassword.h"
-#include "cmdlib/frmSQLPr.h"
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
@@ -14,107 +13,6 @@
 #include <gtest/gtest.h>
 
 using namespace virmont;
-
-namespace {
-
-int visibleBoxes(frmSQLPr &f)
-{
-    int n = 0;
-    for (QLineEdit *b : f.txt)
-        n += b->isHidden() ? 0 : 1;
-    return n;
-}
-
-} // namespace
-
-TEST(ParameterPrompt, ShortTextsShowNothing)
-{
-    modal::ScopedScript script;
-    for (const QString &t : {QString(), QStringLiteral("|"), QStringLiteral("||")}) {
-        frmSQLPr f;
-        EXPECT_EQ(f.Display(t), QString());
-    }
-    EXPECT_EQ(script->count(QStringLiteral("Form")), 0);
-}
-
-TEST(ParameterPrompt, ItemsBoxesAndLayout)
-{
-    modal::ScopedScript script;
-    struct Seen {
-        int boxes = 0;
-        QStringList labels;
-        QStringList values;
-        bool okEnabled = false;
-        int height = 0;
-        int width = 0;
-        int boxWidth = 0;
-    } seen;
-    script->onForm = [&](QWidget *w) {
-        auto &f = *static_cast<frmSQLPr *>(w);
-        seen = Seen();
-        seen.boxes = visibleBoxes(f);
-        for (int i = 0; i < seen.boxes; ++i) {
-            seen.labels << f.lbltxt[i]->text();
-            seen.values << f.txt[i]->text();
-        }
-        seen.okEnabled = f.cmdOk->isEnabled();
-        seen.height = f.height();
-        seen.width = f.width();
-        seen.boxWidth = f.txt[0]->width();
-        QTest::mouseClick(f.cmdOk, Qt::LeftButton);
-        return 0;
-    };
-    {
-        frmSQLPr f;
-        EXPECT_EQ(f.Display(QStringLiteral("a=1|b=2")), QStringLiteral("|a=1|"));
-        EXPECT_EQ(seen.boxes, 1) << "the last item has no closing bar";
-        EXPECT_EQ(seen.height, 121) << "1815 twips: box 1's top and 1500";
-        EXPECT_FALSE(f.cmdOk->isDefault());
-    }
-    {
-        frmSQLPr f;
-        EXPECT_EQ(f.Display(QStringLiteral("|k=a=b||x|")), QString()) << "OK cannot be pressed with an empty box";
-        EXPECT_EQ(seen.labels, (QStringList{QStringLiteral("k"), QStringLiteral("x")}));
-        EXPECT_EQ(seen.values, (QStringList{QStringLiteral("a=b"), QString()}));
-        EXPECT_FALSE(seen.okEnabled) << "the second box is empty";
-    }
-    {
-        QString ten;
-        for (int i = 1; i <= 10; ++i)
-            ten += QStringLiteral("p%1=%1|").arg(i);
-        frmSQLPr f;
-        f.Display(ten);
-        EXPECT_EQ(seen.boxes, 9);
-        EXPECT_TRUE(seen.okEnabled);
-        EXPECT_EQ(seen.width, 312);
-    }
-    {
-        frmSQLPr f;
-        f.Display(QString(39, QLatin1Char('L')) + QStringLiteral("=v|"));
-        EXPECT_EQ(seen.width, 512) << "4680 + 3000 twips";
-        EXPECT_EQ(seen.boxWidth, 493) << "7400 twips";
-    }
-}
-
-TEST(ParameterPrompt, OkWaitsForEveryBox)
-{
-    modal::ScopedScript script;
-    bool before = true;
-    bool after = false;
-    script->onForm = [&](QWidget *w) {
-        auto &f = *static_cast<frmSQLPr *>(w);
-        f.show();
-        before = f.cmdOk->isEnabled();
-        QTest::keyClicks(f.txt[1], QStringLiteral("42"));
-        after = f.cmdOk->isEnabled();
-        QTest::mouseClick(f.cmdOk, Qt::LeftButton);
-        return 0;
-    };
-    frmSQLPr f;
-    EXPECT_EQ(f.Display(QStringLiteral("|Name:=x|Size:=|")), QStringLiteral("|Name:=x||Size:=42|"));
-    EXPECT_FALSE(before);
-    EXPECT_TRUE(after);
-}
 
 TEST(LoginWindow, OkRuleAndQuietLogin)
 {

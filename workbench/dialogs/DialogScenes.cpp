@@ -9,6 +9,8 @@
 #include "workbench/dialogs/frmMenu.h"
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmNotes.h"
+#include "workbench/dialogs/frmSQLPr.h"
+#include "workbench/dialogs/frmSplash.h"
 #include "workbench/dialogs/frmSearch.h"
 #include "workbench/dialogs/frmTag.h"
 #include "workbench/shell/Catalogue.h"
@@ -152,6 +154,26 @@ const scenes::Registrar tagForm(
         auto *f = new frmTag;
         f->Display(parm, def, dir);
         return f;
+    });
+
+const scenes::Registrar prompt(
+    QStringLiteral("dialogs-sqlpr"), QStringLiteral("The parameter prompt with four boxes, one still empty"), [] {
+        quietSeam();
+        auto *f = new frmSQLPr;
+        f->Display(QStringLiteral("||Seconds to wait:=5|Files extensions(*):=jpg|Full Screen (Y \\ N):=Y|"
+                                  "Show FileName:=|"));
+        return f;
+    });
+
+const scenes::Registrar about(
+    QStringLiteral("dialogs-about"), QStringLiteral("The about window with an open connection"), [] {
+        quietSeam();
+        UserName = QStringLiteral("developer");
+        CurServer = QStringLiteral("SAMPLE");
+        CurDatabase = QStringLiteral("Sales");
+        ProfileKind = QStringLiteral("MSSQL");
+        ConnectString = QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=Sales;Data Source=SAMPLE");
+        return new frmSplash;
     });
 
 } // namespace

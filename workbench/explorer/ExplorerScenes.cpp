@@ -30,4 +30,20 @@ const scenes::Registrar explorerSample(
         return ex;
     });
 
+// A search of the sample's object texts for ORDERS with a report: the matches with the text around them.
+const scenes::Registrar explorerReport(
+    QStringLiteral("explorer-search-report"), QStringLiteral("The explorer's search report for ORDERS on SAMPLE/Sales"), [] {
+        static modal::ScriptedModal script;
+        modal::setHandler(&script);
+        RURereza::ResetSharedState();
+        auto *ex = new ucExplore;
+        ex->resize(forms::TwipsToPixels(14000), forms::TwipsToPixels(10000));
+        ex->Start();
+        ex->ChangeConnection(QStringLiteral("SERVER=SAMPLE,DATABASE=Sales,PROFILE=MSSQL"));
+        ex->show();
+        ex->ToggleListHeight(); // room for the report under the lists
+        ex->SearchTexts(QString(QChar(1)) + QStringLiteral("ORDERS"), 10, true);
+        return ex;
+    });
+
 } // namespace

@@ -87,8 +87,12 @@ TextMatch SearchOneText(const SearchQuery &q, const QString &text, const QString
                 match = findTerm(up, q.term2, pos);
                 break;
             }
-            // The windowed forms need term1's place; without it ("||" in the statement form) nothing matches.
-            if (p1 < 0 || q.term2.isEmpty())
+            // "||" in the statement form without term1: term2 anywhere, as the plain "||" looks for it.
+            if (p1 < 0) {
+                match = findTerm(up, q.term2, pos);
+                break;
+            }
+            if (q.term2.isEmpty())
                 return out;
             const qsizetype k = up.mid(p1, q.window + q.term2.size()).indexOf(q.term2, 0, Qt::CaseInsensitive);
             if (k >= 0 && (!wholeWord || !isWordAt(up, p1 + k + q.term2.size()))) {

@@ -101,6 +101,8 @@ void ucExplore::openIn(Tool tool, const QString &text)
     case Tool::Editor: main->RunDBEdit(text); break;
     case Tool::Grid: main->RunDBGrid(text); break;
     case Tool::Viewer: main->RunVwCode(text); break;
+    case Tool::Help: main->RunNelgar(text); break;
+    case Tool::Favr: main->RunFavr(text); break;
     }
 }
 
@@ -329,6 +331,10 @@ QString ucExplore::ParentCaption() const
 void ucExplore::ofMenu(qint32 &n)
 {
     switch (n) {
+    case 0: ShowObjectHelp(); break;
+    case 2: ViewObjectCode(); break;
+    case 3: DebugObject(); break;
+    case 5: DropOrRename(false); break;
     case 1: qCInfo(lcExplorer) << "the object-name check is not in this build"; break;
     case 4: ToolbarClick(QStringLiteral("qAnalyzer")); break;
     case 6:
@@ -344,11 +350,7 @@ void ucExplore::ofMenu(qint32 &n)
     case 8: RunFavouritesWizard(); break;
     case 9: FindInTexts(); break;
     case 10: RunRunnerWizard(QString()); break;
-    default:
-        // 0, 2, 3 and 5 act on objects (help, viewer, debugger, drop): not in this window yet.
-        if (n >= 0 && n <= 10)
-            qCInfo(lcExplorer) << "menu command" << n << "is not in this build";
-        break;
+    default: break;
     }
 }
 
@@ -468,7 +470,27 @@ bool ucExplore::eventFilter(QObject *watched, QEvent *event)
     }
     // The lists keep their keys; the explorer's own keys are seen on the way.
     if (event->type() == QEvent::KeyPress && watched != lblOpen) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *ke = static_cast<QKeyEvent *>(event);
+        const int key = ke->key();
+        const bool inList = watched == ucProc || watched == ucTable || ucProc->isAncestorOf(qobject_cast<QWidget *>(watched)) ||
+                            ucTable->isAncestorOf(qobject_cast<QWidget *>(watched));
+        if (key == Qt::Key_F4 || (inList && (ke->modifiers() & Qt::ControlModifier) &&
+                                  (key == Qt::Key_Return || key == Qt::Key_Enter))) {
+            OpenObject();
+            return true;
+        }
+        if (key == Qt::Key_F1) {
+            ShowObjectHelp();
+            return true;
+        }
+        if (inList && (key == Qt::Key_Delete || key == Qt::Key_F8)) {
+            DropOrRename(false);
+            return true;
+        }
+        if (inList && key == Qt::Key_F6) {
+            DropOrRename(true);
+            return true;
+        }
         if (key == Qt::Key_F2)
             RunSaveProcHook();
         else if (key == Qt::Key_F3)

@@ -47,9 +47,10 @@ public:
     Q_INVOKABLE void ofMenu(qint32 &n);
     void Tmr1_Timer();
 
-    // Where the explorer opens other tool windows: the object editor, the grid and the text viewer. The main
-    // window's RunDBEdit, RunDBGrid and RunVwCode unless replaced.
-    enum class Tool { Editor, Grid, Viewer };
+    // Where the explorer opens other tool windows: the object editor, the grid, the text viewer, the help-page
+    // and the application-queries panes. The main window's RunDBEdit, RunDBGrid, RunVwCode, RunNelgar and RunFavr
+    // unless replaced.
+    enum class Tool { Editor, Grid, Viewer, Help, Favr };
     using Opener = std::function<void(Tool tool, const QString &text)>;
     static void setOpener(Opener opener);
 
@@ -100,6 +101,17 @@ public:
     void lblOpen_DblClick();
     void chkMax_Click();
     void LogOpenedObject();
+
+    // ---- acting on the selected object
+    void OpenObject();
+    void OpenNewEditor();
+    void OpenNewGrid();
+    void OpenAppQueries();
+    void ViewObjectCode();
+    void ShowObjectHelp();
+    void DebugObject();
+    // False drops, True renames; a failing statement is reported and the lists stay as they are.
+    void DropOrRename(bool rename);
 
     // ---- search in object texts
     // The Find command: the find dialog, then the search of its answer.
@@ -186,6 +198,9 @@ private:
     QString listText(const ucListBox *list) const;
     QString currentLine(const ucListBox *list) const;
     ucListBox *activeList() const;
+    QString selectedObject(ucListBox *list) const;
+    QString shownObjectName() const;
+    bool runStatement(const QString &sql);
     void setListHeights(double h);
     void showKindOption(QRadioButton *kind);
     enum class SearchPhase { Procedures, Triggers, Views };

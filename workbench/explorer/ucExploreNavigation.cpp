@@ -137,13 +137,19 @@ bool ucExplore::toolEnabled(const QString &key) const
 void ucExplore::ToolbarClick(const QString &key)
 {
     if (key == QLatin1String("New")) {
-        PutDBParams();
-        openIn(Tool::Editor, QString());
+        OpenNewEditor();
     } else if (key == QLatin1String("Open")) {
-        cmdOpen_Click();
+        OpenObject();
     } else if (key == QLatin1String("Grid")) {
-        PutDBParams();
-        openIn(Tool::Grid, QString());
+        OpenNewGrid();
+    } else if (key == QLatin1String("Favr")) {
+        OpenAppQueries();
+    } else if (key == QLatin1String("nelGar")) {
+        ShowObjectHelp();
+    } else if (key == QLatin1String("Debug")) {
+        DebugObject();
+    } else if (key == QLatin1String("ofDelete")) {
+        DropOrRename(false);
     } else if (key == QLatin1String("Find")) {
         FindInTexts();
     } else if (key == QLatin1String("Left")) {
@@ -168,12 +174,11 @@ void ucExplore::ToolbarClick(const QString &key)
     } else if (key == QLatin1String("Exit")) {
         UnloadParent();
     } else if (key == QLatin1String("vwText")) {
-        ucTable->setFocus();
+        ViewObjectCode();
     } else if (key == QLatin1String("qAnalyzer")) {
         objedit::RunAnalyzer(QStringLiteral("USE ") + mDataBase + vbCrLf + QStringLiteral("GO"), mServer, mDataBase);
     } else if (key != QLatin1String("History") && key != QLatin1String("Shema")) {
-        // Application queries, help, name check, debugger, drop and text search belong to windows and dialogs
-        // this build does not have yet.
+        // The object-name check belongs to a window this build does not have.
         qCInfo(lcExplorer) << "toolbar command" << key << "is not in this build";
     }
 }
@@ -230,8 +235,8 @@ void ucExplore::ToolbarMenuClick(const QString &buttonKey, int index, const QStr
             ShowInFileViewer(false);
         else if (index == 4)
             ShowInFileViewer(true);
-        else if (index == 3)
-            ucTable->setFocus();
+        else if (index == 2 || index == 3)
+            ViewObjectCode();
     } else if (Left(itemKey, 7) == QLatin1String("History")) {
         int k = index - 1;
         if (m_history.Pos() == 0) {

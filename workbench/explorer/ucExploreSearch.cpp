@@ -85,6 +85,8 @@ void ucExplore::SearchTexts(QString query, qint32 options, bool keepComments)
                 firstPhase = SearchPhase::Triggers;
         }
     }
+    // Raised here, not only before a scan: a search that was cancelled must not silence this one.
+    mSearchRunning = true;
     int stepBack = 0;
     SnapshotLists(stepBack);
     lblProc->setText(query);
@@ -107,7 +109,6 @@ void ucExplore::SearchTexts(QString query, qint32 options, bool keepComments)
         names.remove(QStringLiteral("/+\\f()/-\\ "));
         names.remove(QStringLiteral("/+\\/+\\/+\\"));
         names.remove(QStringLiteral("/-\\/-\\/-\\"));
-        mSearchRunning = true;
         Frame->move((width() - Frame->width()) / 2, ucText->y() + forms::TwipsToPixels(100));
         Frame->show();
         Frame->raise();

@@ -4,7 +4,7 @@
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/forms/Twips.h"
-#include "platform/modal/Modal.h"
+#include "workbench/dialogs/frmSQLPr.h"
 #include "platform/system/Process.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
@@ -217,19 +217,8 @@ void EditOperations::ParseOtherAnswer(const QString &answer, bool withName, QStr
 
 QString EditOperations::askOther(const QString &prompt)
 {
-    // One box per field of the prompt ("label=default|"); a cancelled box cancels the whole prompt.
-    QString answer;
-    const QStringList fields = prompt.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    for (const QString &f : fields) {
-        const int eq = f.indexOf(QLatin1Char('='));
-        const QString label = eq < 0 ? f : f.left(eq);
-        const QString def = eq < 0 ? QString() : f.mid(eq + 1);
-        QString value;
-        if (!modal::handler().inputBox(label, QStringLiteral("Save in other DataBase"), def, value))
-            return QString();
-        answer += label + QStringLiteral("=") + value + QStringLiteral("|");
-    }
-    return answer;
+    frmSQLPr form;
+    return form.Display(prompt);
 }
 
 QString EditOperations::caretWord() const

@@ -12,6 +12,7 @@
 #include "workbench/explorer/ExplorerWizard.h"
 #include "workbench/explorer/ListSnapshots.h"
 #include "workbench/explorer/ObjectHistory.h"
+#include "workbench/explorer/ObjectActions.h"
 #include "workbench/tests/shell_test_support.h"
 
 #include <gtest/gtest.h>
@@ -531,4 +532,54 @@ TEST(ConnectionStore, PasswordsUpToTheFillerLengthSurvive)
         EXPECT_EQ(connstore::UnscramblePassword(connstore::ScramblePassword(pw)), pw) << pw.toStdString();
 }
 
+// ------------------------------------------------------------------------------------------ object actions
+
+TEST(ObjectActions, DropAndRenameStatementsPerServerKind)
+{
+    struct Case {
+        const char *kind; // "" for the procedure list
+        QString line;
+        bool oracle;
+        const char *version;
+        QString statement;
+        QString question;
+        bool packageOrType;
+    } cases[] = {
+        {"TABLE", QStringLiteral("Orders"), false, "7", QStringLiteral("Drop Table [Orders]"),
+         QStringLiteral("Do you really want to Drop TABLE [Orders]"), false},
+        {"TABLE", QStringLiteral("it's]odd"), false, "8", QStringLiteral("Drop Table [it's]]odd]"), {}, false},
+        {"VIEW", QStringLiteral("a;drop table x;--"), false, "7", QStringLiteral("Drop View [a;drop table x;--]"), {}, false},
+        {"TABLE", QStringLiteral("a..b"), false, "7", QStringLiteral("Drop Table [a..b]"), {}, false},
+        // The oldest servers keep a plain name bare; anything else is still one bracketed name.
+        {"TABLE", QStringLiteral("Orders"), false, "6", QStringLiteral("Drop Table Orders"), {}, false},
+        {"TABLE", QStringLiteral("x;y"), false, "6", QStringLiteral("Drop Table [x;y]"), {}, false},
+        {"", QStringLiteral("sp\u0418\u043C\u044F"), false, "7", QStringLiteral("Drop Procedure [sp\u0418\u043C\u044F]"), {}, false},
+        // Oracle: the marker gives the kind word; owner and name are each one identifier.
+        {"", QStringLiteral("HR.f() GET_NAME"), true, "9", QStringLiteral("Drop FUNCTION \"HR\".\"GET_NAME\""),
+         QStringLiteral("Do you really want to Drop FUNCTION \"HR\".\"GET_NAME\""), false},
+        {"", QStringLiteral("HR.pb() PKG"), true, "9", QStringLiteral("Drop PACKAGE \"HR\".\"PKG\""), {}, true},
+        {"", QStringLiteral("HR.p() PKG"), true, "9", QStringLiteral("Drop PACKAGE \"HR\".\"PKG\""), {}, true},
+        {"", QStringLiteral("HR.tb() T"), true, "9", QStringLiteral("Drop TYPE BODY \"HR\".\"T\""), {}, true},
+        {"", QStringLiteral("HR.t() T"), true, "9", QStringLiteral("Drop TYPE \"HR\".\"T\""), {}, true},
+        {"", QStringLiteral("HR.RAISE"), true, "9", QStringLiteral("Drop PROCEDURE \"HR\".\"RAISE\""), {}, false},
+        {"SEQUENCE", QStringLiteral("HR.say \"hi\""), true, "9", QStringLiteral("Drop Sequence \"HR\".\"say \"\"hi\"\"\""), {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const ProcTarget t = ReadProcTarget(c.line, c.oracle && !*c.kind);
+        EXPECT_EQ(DropStatement(QString::fromLatin1(c.kind), t, c.oracle, QString::fromLatin1(c.version)), c.statement);
+        EXPECT_EQ(t.packageOrType, c.packageOrType);
+        if (!c.question.isEmpty())
+            EXPECT_EQ(DropQuestion(t.kindWord == QLatin1String("PROCEDURE ") && *c.kind ? QString::fromLatin1(c.kind) + QLatin1Char(' ') : t.kindWord,
+                                   DropName(t.name, c.oracle, QString::fromLatin1(c.version))),
+                      c.question);
+    }
+    // sp_rename gets both names as literals: the old one as a quoted identifier, the new one as typed.
+    EXPECT_EQ(RenameStatement(DropName(QStringLiteral("it's]odd"), false, QStringLiteral("7")), QStringLiteral("new'; drop table x --")),
+              QStringLiteral("exec sp_rename '[it''s]]odd]','new''; drop table x --'"));
+    EXPECT_EQ(DebugParams("S", "D", "p", "t", "x", "ORACLE"),
+              QStringLiteral("S") + C2 + "D" + C2 + "p" + C2 + "t" + C2 + "x" + C2 + "ORACLE");
+}
+
 } // namespace
+

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QToolButton>
 
 using namespace RURereza;
 
@@ -87,6 +88,11 @@ TEST(TextSearchQuery, MatchesByFormWindowAndWholeWord)
         {"&| window of 350", QStringLiteral("SET &| ORDERS"), QStringLiteral("set") + gap490 + QStringLiteral("orders"), false, false},
         {"whole word inside the window", QStringLiteral("UPDATE && ORDER"), QStringLiteral("update orders set"), true, false},
         {"empty term finds nothing", QStringLiteral(" || "), QStringLiteral("anything"), false, false},
+        // The statement form with "||" and no term1 in the text looks for term2 anywhere, as plain "||" does.
+        {"statement || without term1", QStringLiteral("UPDATE X || ORDERS"),
+         QStringLiteral("select 1") + gap490 + QStringLiteral("from orders"), false, true},
+        {"statement || with neither", QStringLiteral("UPDATE X || ORDERS"), QStringLiteral("select 1"), false, false},
+        {"statement || with term1", QStringLiteral("UPDATE X || ORDERS"), QStringLiteral("update x set a = 1"), false, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SearchOneText(ParseQuery(c.query), c.text, QStringLiteral("p"), c.whole, false).found, c.found) << c.name;
@@ -282,6 +288,30 @@ TEST_F(ExplorerSearch, CancelStopsBeforeTheNextObjectAndAListAsksForOneWord)
     EXPECT_TRUE(linesOf(ex->ucProc).contains(QStringLiteral("spSalesByYear")));
     EXPECT_EQ(ex->lblProc->text(), QStringLiteral("VWORDERTOTALS"));
     EXPECT_EQ(linesOf(ex->ucText).value(0), QStringLiteral("Views:"));
+}
+
+// A search stopped earlier must not silence the next one, even when its procedure list is empty.
+TEST_F(ExplorerSearch, EmptyProcedureListAfterACancelledSearchStillSearchesTriggersAndViews)
+{
+    connectTo();
+    ASSERT_TRUE(ex->Connected());
+    {
+        ado::Connection conn;
+        ASSERT_TRUE(conn.Open(ex->Connect()));
+        for (const QString &name : linesOf(ex->ucProc)) {
+            const QString quoted = QStringLiteral("[") + name + QStringLiteral("]");
+            conn.Execute(QStringLiteral("DROP PROCEDURE ") + quoted);
+            if (!conn.Errors().isEmpty())
+                conn.Execute(QStringLiteral("DROP FUNCTION ") + quoted);
+        }
+    }
+    ex->ToolButton(QStringLiteral("Refresh"))->click();
+    ASSERT_EQ(ex->ucProc->ListCount(), 0) << linesOf(ex->ucProc).join(QLatin1Char('|')).toStdString();
+    ex->cmdCancel->click(); // as a stop pressed at the end of an earlier search
+    ex->SearchTexts(QString(QChar(1)) + QStringLiteral("ORDERS"), 0, true);
+    EXPECT_EQ(linesOf(ex->ucText).value(0), QStringLiteral("Views:"));
+    EXPECT_TRUE(linesOf(ex->ucText).contains(QStringLiteral("vwOpenOrders")));
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
 }
 
 } // namespace

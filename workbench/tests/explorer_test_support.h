@@ -13,6 +13,7 @@
 #include "workbench/tests/list_clicks.h"
 #include "workbench/tests/shell_test_support.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ protected:
             return makeEmbeddedProvider(f);
         });
         ucExplore::setOpener([this](ucExplore::Tool tool, const QString &text) {
-            static const char *names[] = {"Editor", "Grid", "Viewer"};
+            static const char *names[] = {"Editor", "Grid", "Viewer", "Help", "Favr"};
             opened << QString::fromLatin1(names[int(tool)]) + QLatin1Char(':') + text;
         });
         QFile::remove(explorer::RecentFilePath());
@@ -77,6 +78,16 @@ protected:
         list->SetStrPos(line);
         ASSERT_GE(line - list->state().iTopLine + 1, 1);
         listclicks::DoubleClickLine(list, line);
+    }
+
+    // Shows the explorer and gives a list the focus, so that the commands take their object from it.
+    void focusOn(ucListBox *list)
+    {
+        ex->show();
+        ex->activateWindow();
+        QApplication::setActiveWindow(ex.get());
+        list->setFocus();
+        QCoreApplication::processEvents();
     }
 
     int lineOf(const ucListBox *list, const QString &text) const { return int(linesOf(list).indexOf(text)) + 1; }

@@ -12,6 +12,8 @@
 #include "workbench/explorer/ExplorerConnect.h"
 #include "workbench/explorer/ExplorerDetails.h"
 #include "workbench/explorer/ucExplore.h"
+#include "workbench/dialogs/frmMenu.h"
+#include "workbench/shell/PopupMenu.h"
 #include "workbench/frmContainer.h"
 #include "workbench/frmMDI.h"
 #include "workbench/grid/ucDBGrid.h"
@@ -668,6 +670,183 @@ TEST_F(ExplorerWindow, FailedReloadKeepsTheOptionOfTheListShown)
 
 // Names that are statements, quotes and brackets reach the server as names only: each table opens as itself,
 // shows its fields, indexes and dependencies, the grid's query reads it, and nothing else runs.
+TEST_F(ExplorerWindow, OpenKeysAndToolbarHandOverTheSelectedObject)
+{
+    connectTo();
+    ASSERT_TRUE(ex->Connected());
+    // F4 on a table: a grid with its first rows.
+    focusOn(ex->ucTable);
+    ex->ucTable->SetStrPos(lineOf(ex->ucTable, QStringLiteral("Customers")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QStringLiteral("Grid:Set RowCount 1500\r\nSelect * from Customers(NoLock)"));
+    {
+        ado::Connection conn;
+        ASSERT_TRUE(conn.Open(ex->Connect()));
+        ado::Recordset rs = conn.Execute(opened[0].mid(5));
+        EXPECT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+        EXPECT_EQ(rs.State(), 1);
+        EXPECT_FALSE(rs.EOF_());
+    }
+    // A view in the tables-and-views list asks how to open it: its text, or as a table.
+    for (int pick : {1, 2, 0}) {
+        opened.clear();
+        QStringList items;
+        script->onForm = [&items, pick](QWidget *w) {
+            auto *f = qobject_cast<frmMenu *>(w);
+            if (!f)
+                return 0;
+            for (int i = 1; i <= f->ucLst->ListCount(); ++i)
+                items << f->ucLst->List(i);
+            if (pick == 0) {
+                QTest::mouseClick(f->cmdCancel, Qt::LeftButton);
+                return 0;
+            }
+            f->ucLst->SetStrPos(pick);
+            QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+            return 1;
+        };
+        focusOn(ex->ucTable);
+        ex->ucTable->SetStrPos(lineOf(ex->ucTable, QStringLiteral("vwOpenOrders")));
+        ex->OpenObject();
+        EXPECT_EQ(items.size(), 2) << pick;
+        ASSERT_EQ(opened.size(), 1) << pick;
+        EXPECT_EQ(opened[0], pick == 1 ? QStringLiteral("Editor:vwOpenOrders")
+                                       : QStringLiteral("Grid:Set RowCount 1500\r\nSelect * from vwOpenOrders(NoLock)"))
+            << pick;
+    }
+    script->onForm = nullptr;
+    RURereza::UnloadMenu(true);
+
+    // F4 and Ctrl+Enter on a procedure: the editor; F1 its help page; the viewer button its code.
+    opened.clear();
+    focusOn(ex->ucProc);
+    ex->ucProc->SetStrPos(lineOf(ex->ucProc, QStringLiteral("spTopProducts")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    ex->ToolbarClick(QStringLiteral("vwText"));
+    qint32 code = 0;
+    ex->ofMenu(code);
+    code = 2;
+    ex->ofMenu(code);
+    for (const char *key : {"New", "Grid", "Favr", "nelGar"})
+        ex->ToolbarClick(QString::fromLatin1(key));
+    EXPECT_EQ(opened, (QStringList{"Editor:spTopProducts", "Editor:spTopProducts", "Help:[spTopProducts]",
+                                   "Viewer:spTopProducts", "Help:[spTopProducts]", "Viewer:spTopProducts", "Editor:",
+                                   "Grid:", "Favr:", "Help:[spTopProducts]"}));
+    EXPECT_EQ(CurDatabase, QStringLiteral("Sales")) << "each opener publishes the connection first";
+
+    // A column of the table shown in the text pane: its help word names table and column.
+    opened.clear();
+    doubleClickLine(ex->ucTable, lineOf(ex->ucTable, QStringLiteral("Customers")));
+    ASSERT_EQ(ex->lblOpen->text(), QStringLiteral("Table: Customers"));
+    ex->ucText->SetStrPos(1);
+    focusOn(ex->ucText);
+    ex->ShowObjectHelp();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QStringLiteral("Help:[Customers.") + ex->ucText->List(1) + QStringLiteral("]"));
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
+}
+
+// Names with quotes, "]", ";" and ".." are renamed and dropped as exactly that object; a cancelled rename or
+// drop changes nothing, a failing drop is reported and leaves the lists.
+TEST_F(ExplorerWindow, DropAndRenameReachExactlyTheSelectedObject)
+{
+    connectTo();
+    const QStringList names{QStringLiteral("a;drop table x;--"), QStringLiteral("say \"hi\""),
+                            QStringLiteral("it's]odd"), QStringLiteral("a..b")};
+    ado::Connection conn;
+    ASSERT_TRUE(conn.Open(ex->Connect()));
+    conn.Execute(QStringLiteral("CREATE TABLE x (id int)"));
+    for (const QString &name : names) {
+        conn.Execute(QStringLiteral("CREATE TABLE ") + explorer::SqlName(name, false) + QStringLiteral(" (id int)"));
+        ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    }
+    conn.Execute(QStringLiteral("CREATE PROCEDURE [p;q] AS SELECT 1"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    ex->ToolButton(QStringLiteral("Refresh"))->click();
+    auto exists = [&](const QString &name) {
+        ado::Recordset rs = conn.Execute(QStringLiteral("select count(*) from sysobjects where name = '") +
+                                         QString(name).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
+        return rs.State() == 1 && rs.Fields(0).Value().toInt() == 1;
+    };
+    auto select = [&](ucListBox *list, const QString &name) {
+        focusOn(list);
+        const int line = lineOf(list, name);
+        if (line == 0)
+            return false;
+        list->SetStrPos(line);
+        return true;
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString renamed = QStringLiteral("new ") + name;
+        // Cancelled rename, cancelled drop: nothing runs.
+        ASSERT_TRUE(select(ex->ucTable, name)) << linesOf(ex->ucTable).join(QLatin1Char('|')).toStdString();
+        script->inputAnswers = {QString()};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        script->msgBoxAnswers = {modal::vbCancel};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        EXPECT_TRUE(exists(name));
+        // F6 renames exactly this table.
+        script->records.clear();
+        script->inputAnswers = {renamed};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        ASSERT_EQ(script->count(QStringLiteral("InputBox")), 1);
+        EXPECT_EQ(script->records[0].prompt, QStringLiteral("Input new name:"));
+        EXPECT_EQ(script->records[0].title, QStringLiteral("Rename"));
+        EXPECT_FALSE(exists(name));
+        EXPECT_TRUE(exists(renamed));
+        EXPECT_TRUE(linesOf(ex->ucTable).contains(renamed));
+        // Delete drops it after the confirmation.
+        ASSERT_TRUE(select(ex->ucTable, renamed));
+        script->records.clear();
+        script->msgBoxAnswers = {modal::vbOK};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        ASSERT_EQ(script->count(QStringLiteral("MsgBox")), 1) << script->lastPrompt().toStdString();
+        EXPECT_TRUE(script->records[0].prompt.startsWith(QStringLiteral("Do you really want to Drop TABLE [new ")));
+        EXPECT_FALSE(exists(renamed));
+        EXPECT_FALSE(linesOf(ex->ucTable).contains(renamed));
+        EXPECT_TRUE(exists(QStringLiteral("x")));
+    }
+    // A drop that fails (the table went meanwhile) is reported; the list stays as it was.
+    ASSERT_TRUE(select(ex->ucTable, QStringLiteral("x")));
+    conn.Execute(QStringLiteral("DROP TABLE x"));
+    const QStringList before = linesOf(ex->ucTable);
+    script->records.clear();
+    script->msgBoxAnswers = {modal::vbOK, modal::vbOK};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 2);
+    EXPECT_TRUE(script->lastPrompt().contains(QStringLiteral("x"))) << script->lastPrompt().toStdString();
+    EXPECT_EQ(linesOf(ex->ucTable), before);
+
+    // The procedure list: Delete drops the procedure and the list is read again.
+    ASSERT_TRUE(select(ex->ucProc, QStringLiteral("p;q")));
+    script->msgBoxAnswers = {modal::vbOK};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_FALSE(exists(QStringLiteral("p;q")));
+    EXPECT_FALSE(linesOf(ex->ucProc).contains(QStringLiteral("p;q")));
+    EXPECT_EQ(ex->ucProc->ListCount(), 22);
+
+    // With the views kind shown F6 renames the selected view; with the triggers kind Delete does nothing.
+    QTest::mouseClick(ex->cmdViews, Qt::LeftButton);
+    ASSERT_TRUE(ex->optViews->isChecked());
+    ASSERT_TRUE(select(ex->ucTable, QStringLiteral("vwOpenOrders")));
+    script->inputAnswers = {QStringLiteral("vw Open]Orders")};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_FALSE(exists(QStringLiteral("vwOpenOrders")));
+    EXPECT_TRUE(exists(QStringLiteral("vw Open]Orders")));
+    QTest::mouseClick(ex->cmdTrig, Qt::LeftButton);
+    ASSERT_TRUE(ex->optTriggers->isChecked());
+    focusOn(ex->ucTable);
+    ex->ucTable->SetStrPos(1);
+    script->records.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(script->records.empty());
+}
+
 TEST_F(ExplorerWindow, HostileNamesAreQuotedEverywhereTheyReachSql)
 {
     connectTo();

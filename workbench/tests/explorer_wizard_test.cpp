@@ -6,6 +6,8 @@
 #include "platform/automation/Automation.h"
 #include "workbench/grid/ConnectionStore.h"
 #include "workbench/objedit/Shelly.h"
+#include "workbench/frmMDI.h"
+#include "workbench/shell/WizardBridge.h"
 
 #include <QMap>
 #include <QTimer>
@@ -124,6 +126,101 @@ TEST_F(ExplorerWizard, StartTimerRunsTheWaitingStartAction)
     qint32 four = 4;
     ex->ofMenu(four);
     EXPECT_EQ(analyzer, QStringList(2, QStringLiteral("USE Sales\r\nGO|SAMPLE|Sales")));
+}
+
+// The test command: on SQL Server a procedure goes to the query analyser as a test script; on Oracle a table shows
+// its rows with the Oracle query form and a procedure runs the workshop's test script on the explorer's
+// connection, which the library gives back even when the script fails.
+TEST_F(ExplorerWizard, DebugCommandPerServerKind)
+{
+    connectTo();
+    ASSERT_TRUE(ex->Connected());
+    focusOn(ex->ucProc);
+    ex->ucProc->SetStrPos(lineOf(ex->ucProc, QStringLiteral("spTopProducts")));
+    ex->ToolbarClick(QStringLiteral("Debug"));
+    ASSERT_EQ(analyzer.size(), 1);
+    EXPECT_TRUE(analyzer[0].startsWith(QStringLiteral("USE Sales\r\nGO\r\n/*\r\n"))) << analyzer[0].toStdString();
+    EXPECT_TRUE(analyzer[0].contains(QStringLiteral("spTopProducts"))) << analyzer[0].toStdString();
+    EXPECT_TRUE(analyzer[0].endsWith(QStringLiteral("|SAMPLE|Sales")));
+    focusOn(ex->ucTable);
+    ex->ucTable->SetStrPos(lineOf(ex->ucTable, QStringLiteral("Orders")));
+    qint32 code = 3;
+    ex->ofMenu(code);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Grid:Set RowCount 1500\r\nSelect * from Orders(NoLock)")}));
+
+    const QString server = testsupport::freshOracleSampleServer();
+    ASSERT_FALSE(server.isEmpty());
+    ado::setProviderFactory({});
+    SavedLogins = QChar(0) + QStringLiteral("SALES|%1|tiger").arg(server) + QChar(0);
+    opened.clear();
+    connectTo(QStringLiteral("SERVER=%1,DATABASE=SALES,PROFILE=ORACLE").arg(server));
+    ASSERT_TRUE(ex->Connected()) << script->lastPrompt().toStdString();
+    focusOn(ex->ucTable);
+    ex->ucTable->SetStrPos(lineOf(ex->ucTable, QStringLiteral("SALES.  ORDERS")));
+    ex->DebugObject();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QStringLiteral("Grid:Select * from SALES.ORDERS\r\nWhere RowNum<1501"));
+    {
+        ado::Connection conn;
+        ASSERT_TRUE(conn.Open(ex->Connect()));
+        ado::Recordset rs = conn.Execute(opened[0].mid(5));
+        EXPECT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+        EXPECT_EQ(rs.State(), 1);
+    }
+    LvPathCache = QStringLiteral("/lv");
+    FakeWizard::answers.insert(QStringLiteral("RUN:"), QStringLiteral("Error: the script stopped at line 3"));
+    focusOn(ex->ucProc);
+    ex->ucProc->SetStrPos(lineOf(ex->ucProc, QStringLiteral("SALES.  NEW_ORDER")));
+    FakeWizard::calls.clear();
+    ex->DebugObject();
+    ASSERT_EQ(FakeWizard::calls.size(), 4) << FakeWizard::calls.join(QLatin1Char('\n')).toStdString();
+    const QString sep = QString(QChar(2));
+    const QStringList params = FakeWizard::calls[0].mid(int(qstrlen("Command PutParams:"))).split(sep);
+    ASSERT_EQ(params.size(), 6) << FakeWizard::calls[0].toStdString();
+    EXPECT_EQ(params.mid(0, 4), (QStringList{server, QStringLiteral("SALES"), QStringLiteral("SALES.NEW_ORDER"),
+                                             QStringLiteral("SALES.ORDERS")}));
+    EXPECT_EQ(params[5], QStringLiteral("ORACLE"));
+    EXPECT_EQ(FakeWizard::calls.mid(1),
+              (QStringList{QStringLiteral("Connect Set:"), QStringLiteral("Command RUN:/lv/WorkShop/DBsProcOra/OraDebug.txt"),
+                           QStringLiteral("Connect Reset:")}));
+    EXPECT_TRUE(ex->Connected());
+    // Renames are not offered on Oracle.
+    script->records.clear();
+    ex->DropOrRename(true);
+    EXPECT_TRUE(script->records.empty());
+}
+
+// The settings button hands the wizard the connection and runs the settings wizard, then reads the analyser mode
+// again; the workshop and chooser buttons send their words.
+TEST_F(ExplorerWizard, SettingsButtonRunsTheSettingsWizardOnTheCurrentConnection)
+{
+    ASSERT_EQ(RURereza::InitLangObject(), QString());
+    const QString wizardFile = ProgramFolder::file(QStringLiteral("\\Settings\\Settings.kvz"));
+    {
+        QFile f(wizardFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("REM settings\r\n");
+    }
+    CurServer = QStringLiteral("SAMPLE");
+    CurDatabase = QStringLiteral("Sales");
+    ProfileKind = QStringLiteral("MSSQL");
+    AnalyzerMode = QStringLiteral("stale");
+    FakeWizard::calls.clear();
+    {
+        frmMDI main;
+        main.cmdProp_Click();
+        main.cmdLang_Click();
+        main.cmdScript_Click();
+    }
+    const QString sep = QString(QChar(2));
+    EXPECT_EQ(FakeWizard::calls,
+              (QStringList{QStringLiteral("Command PutParams:SAMPLE") + sep + QStringLiteral("Sales") + sep +
+                               QStringLiteral("MSSQL"),
+                           QStringLiteral("Command RUN:") + wizardFile, QStringLiteral("Command KVIDE:"),
+                           QStringLiteral("Command KVMENU:")}));
+    EXPECT_EQ(AnalyzerMode, ReadSetting(QStringLiteral("ANALYZER:")));
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+    QFile::remove(wizardFile);
 }
 
 } // namespace

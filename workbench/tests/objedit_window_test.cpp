@@ -7,6 +7,7 @@
 #include "tests/support/TestHome.h"
 #include "workbench/frmContainer.h"
 #include "workbench/frmMDI.h"
+#include "workbench/dialogs/frmSQLPr.h"
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/objedit/Shelly.h"
 #include "workbench/objedit/ucDBEdit.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -354,24 +356,40 @@ TEST_F(ObjEditWindow, OtherDatabasePromptAndAnswer)
     EXPECT_EQ(objedit::EditOperations::OtherPrompt(QStringLiteral("S"), QStringLiteral("D"), true),
               QStringLiteral("||Server:=S|DataBase:=D|ProcName:=|"));
     QString s, d, n;
-    objedit::EditOperations::ParseOtherAnswer(QStringLiteral("Server:=SRV|DataBase:=Db1|ProcName:=dbo.p|"), true, s, d, n);
+    // the prompt's own answer form: each box as "|" label "=" value "|"
+    objedit::EditOperations::ParseOtherAnswer(QStringLiteral("|Server:=SRV||DataBase:=Db1||ProcName:=dbo.p|"), true, s,
+                                              d, n);
     EXPECT_EQ(s, QStringLiteral("SRV"));
     EXPECT_EQ(d, QStringLiteral("Db1"));
     EXPECT_EQ(n, QStringLiteral("dbo.p"));
-    objedit::EditOperations::ParseOtherAnswer(QStringLiteral("Server:=SRV|DataBase:=|"), false, s, d, n);
-    EXPECT_EQ(s, QStringLiteral("SRV"));
-    EXPECT_EQ(d, QString());
 
-    // an empty database box saves nothing and is remembered as empty
+    // the parameter prompt asks for both at once; a cancelled prompt remembers nothing
     ucEdit pane;
     pane.uServer = QStringLiteral("SAMPLE");
     pane.uDB = QStringLiteral("Sales");
-    script->inputAnswers = {QStringLiteral("OTHER"), QString("")};
+    QStringList labels;
+    script->onForm = [&](QWidget *w) {
+        auto &f = *static_cast<frmSQLPr *>(w);
+        labels = {f.lbltxt[0]->text(), f.lbltxt[1]->text()};
+        EXPECT_EQ(f.txt[1]->text(), QStringLiteral("Sales"));
+        QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+        return 0;
+    };
+    pane.RunAction(7);
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Server:"), QStringLiteral("DataBase:")}));
+    EXPECT_EQ(pane.LastOtherServer, QString());
+    EXPECT_EQ(pane.LastOtherDB, QString());
+
+    script->onForm = [&](QWidget *w) {
+        auto &f = *static_cast<frmSQLPr *>(w);
+        f.txt[0]->setText(QStringLiteral("OTHER"));
+        QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+        return 0;
+    };
     pane.RunAction(7);
     EXPECT_EQ(pane.LastOtherServer, QStringLiteral("OTHER"));
-    EXPECT_EQ(pane.LastOtherDB, QString());
+    EXPECT_EQ(pane.LastOtherDB, QStringLiteral("Sales"));
     EXPECT_EQ(pane.uServer, QStringLiteral("SAMPLE"));
-    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
 }
 
 TEST_F(ObjEditWindow, GoToObjectAndPathRequests)

@@ -5,7 +5,12 @@
 #include "platform/forms/System.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
+#include "platform/ProgramFolder.h"
+#include "platform/system/Registry.h"
+#include "workbench/dialogs/frmSplash.h"
 #include "workbench/frmContainer.h"
+#include "workbench/shell/ProgramStarts.h"
+#include "workbench/shell/WizardBridge.h"
 #include "workbench/frmMDI.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/toolwin/ToolControls.h"
@@ -13,7 +18,14 @@
 #include "workbench/toolwin/clLoadedObjCollection.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSysInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
@@ -65,6 +77,7 @@ public:
     Q_INVOKABLE void OpenText(QString &t) { record(QStringLiteral("OpenText"), t); }
     Q_INVOKABLE void FindWord(QString &t) { record(QStringLiteral("FindWord"), t); }
     Q_INVOKABLE void OpenDir(QString &t) { record(QStringLiteral("OpenDir"), t); }
+    Q_INVOKABLE void ofMenu(qint32 &n) { record(QStringLiteral("ofMenu"), QString::number(n)); }
 
 private:
     void record(const QString &m, const QString &a = QString()) { g_calls.push_back({kind(), m, a}); }
@@ -640,6 +653,227 @@ TEST_F(ToolWindows, ClosingWhileStartingUpIsRefused)
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->Loading());
     EXPECT_TRUE(main->close()) << "after start-up the window closes";
+}
+
+// ---- command surface
+
+QAction *itemOf(frmContainer *c, const QString &name)
+{
+    return c->findChild<QAction *>(name);
+}
+
+TEST_F(ToolWindows, NumberedCommandsOpenTheirKindsAndOthersDoNothing)
+{
+    quint32 now = 100000;
+    frmMDI::setTickSource([&now] { return now; });
+    struct Case {
+        int code;
+        int kind; // the kind that opens, -1 none
+    } cases[] = {{3, 0}, {4, 2}, {5, 1}, {6, 3}, {7, 5}, {16, 9}, {17, 8}, {0, -1}, {18, -1}, {-1, -1}, {13, -1},
+                 {14, -1}, {15, -1}, {9, -1}, {10, -1}};
+    for (const Case &c : cases) {
+        now += 5000;
+        const int before = main->Registry()->Count();
+        main->mnu_Executer(c.code);
+        if (c.kind >= 0) {
+            EXPECT_NE(main->ContainerOf(c.kind), nullptr) << c.code;
+        } else {
+            EXPECT_EQ(main->Registry()->Count(), before) << c.code;
+        }
+    }
+    EXPECT_EQ(script->count(QStringLiteral("Form")), 0);
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+
+    // 12 shows the about window; 11 without the settings wizard says so and changes nothing.
+    QString version, platform;
+    script->onForm = [&](QWidget *w) {
+        auto *about = qobject_cast<frmSplash *>(w);
+        if (about) {
+            version = about->lblVersion->text();
+            platform = about->lblPlatform->text();
+        }
+        return 0;
+    };
+    now += 5000;
+    main->mnu_Executer(12);
+    EXPECT_EQ(version, QStringLiteral("Version 1.0.0"));
+    EXPECT_EQ(platform, QSysInfo::prettyProductName());
+    const QString settings = ProgramFolder::file(QStringLiteral("\\Settings\\Settings.txt"));
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    now += 5000;
+    main->mnu_Executer(11);
+    ASSERT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_TRUE(script->lastPrompt().contains(QStringLiteral("Settings.kvz"))) << script->lastPrompt().toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    frmMDI::setTickSource(nullptr);
+}
+
+TEST_F(ToolWindows, AboutWindowNamesTheOpenConnectionOnly)
+{
+    RURereza::CurServer = QStringLiteral("SAMPLE");
+    RURereza::CurDatabase = QStringLiteral("Sales");
+    RURereza::ProfileKind = QStringLiteral("MSSQL");
+    RURereza::ConnectString.clear();
+    {
+        frmSplash about;
+        EXPECT_TRUE(about.txtDB->isHidden()) << "a server from the command line alone is no connection";
+        EXPECT_EQ(about.lblProductName->text(), QStringLiteral("Talvo gives you more."));
+        EXPECT_TRUE(about.lauser->text().startsWith(QStringLiteral("Dir: ") + ProgramFolder::path() + "\r\nUsed by "));
+    }
+    RURereza::ConnectString = QStringLiteral("Provider=SQLOLEDB;Data Source=SAMPLE");
+    frmSplash about;
+    EXPECT_FALSE(about.txtDB->isHidden());
+    EXPECT_EQ(about.txtDB->text(), QStringLiteral("Server=SAMPLE, DataBase=Sales, Profile=MSSQL"));
+    // Any key or click closes it.
+    about.show();
+    QTest::keyClick(&about, Qt::Key_A);
+    EXPECT_FALSE(about.isVisible());
+    about.show();
+    QTest::mouseClick(about.lblVersion, Qt::LeftButton);
+    EXPECT_FALSE(about.isVisible());
+    frmSplash viewer(frmSplash::Variant::Viewer);
+    EXPECT_EQ(viewer.txtDB, nullptr);
+    ASSERT_NE(viewer.cmdMenu, nullptr);
+    EXPECT_EQ(viewer.cmdMenu->text(), QStringLiteral("Menu"));
+    EXPECT_EQ(viewer.lblVersion->text(), QStringLiteral("Version 1.0.0"));
+}
+
+TEST_F(ToolWindows, ContainerMenusForwardToTheMainWindowAndTheHostedControl)
+{
+    QList<int> codes;
+    QStringList nelgar;
+    frmContainer::setMenuShell({[&](int c) { codes << c; }, [&](const QString &t) { nelgar << t; }});
+    frmContainer *explorer = main->ContainerOf(0);
+    ASSERT_NE(explorer, nullptr);
+    frmContainer *grid = open(1);
+    frmContainer *editor = open(2);
+    ASSERT_TRUE(grid && editor);
+    g_calls.clear();
+
+    // Exact captions, and only the hosted kind's submenu visible.
+    EXPECT_EQ(explorer->MenuBarMenus().value(0)->title(), QStringLiteral("Main"));
+    EXPECT_EQ(explorer->MenuBarMenus().value(1)->title(), QStringLiteral("Favourites"));
+    EXPECT_TRUE(explorer->KindMenuVisible(QStringLiteral("mexpl")));
+    EXPECT_FALSE(explorer->KindMenuVisible(QStringLiteral("mGrid")));
+    EXPECT_TRUE(grid->KindMenuVisible(QStringLiteral("mGrid")));
+    EXPECT_FALSE(grid->KindMenuVisible(QStringLiteral("mexpl")));
+    EXPECT_EQ(itemOf(explorer, QStringLiteral("mexplr_9"))->text(), QStringLiteral("Search..."));
+    EXPECT_EQ(itemOf(editor, QStringLiteral("medtt_9"))->text(), QStringLiteral("Write GROUP BY clause  (Alt-G)"));
+    EXPECT_EQ(itemOf(grid, QStringLiteral("mDtGrd_20"))->text(), QStringLiteral("Show table definition...  Alt-T"));
+
+    // The program-wide items, in menu order, send their command codes.
+    const char *mainItems[] = {"mnuApp", "mnuAction", "mnuExplorer", "mnuEditor", "mnuGrid", "mnuQueries",
+                               "mnuNelgar", "mnuViewer", "mnuObjMap", "mnuKVlib", "mnuRunKV", "mnuSetting",
+                               "mnuAbout", "mnuMusic", "mnuPict", "mnuArtSet", "mnuFiles"};
+    for (const char *name : mainItems)
+        itemOf(grid, QString::fromLatin1(name))->trigger();
+    EXPECT_EQ(codes, (QList<int>{2, 1, 3, 4, 5, 6, 7, 17, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+
+    struct Case {
+        frmContainer *container;
+        const char *item;
+        QString call;       // the hosted control's call, "" none
+        int code;           // the command sent, 0 none
+        qint64 startCode;   // ExplorerStartCode left
+    } cases[] = {
+        {explorer, "mexplr_5", "ofMenu=5", 0, 0},
+        {explorer, "sechi_0", "ofMenu=9", 0, 0},
+        {explorer, "sechi_2", "ofMenu=10", 0, 0},
+        {explorer, "fvcmp_0", "ofMenu=10", 0, 0},
+        {explorer, "cmn_1", "ofMenu=8", 0, 0},
+        {explorer, "log0", "ofMenu=1", 0, 0},
+        {explorer, "qanl", "ofMenu=4", 0, 0},
+        {explorer, "fvcmp_2", "", 5, 0},
+        {grid, "fvcmp_2", "ofMenu=9", 0, 0},
+        {grid, "mDtGrd_16", "ofMenu=16", 0, 0},
+        {grid, "sechi_0", "", 3, 1},
+        {grid, "sechi_1", "", 3, 2},
+        {grid, "cmn_1", "", 3, 3},
+        {grid, "log0", "", 3, 4},
+        {grid, "qanl", "", 3, 5},
+        {editor, "medtt_9", "ofMenu=30", 0, 0},
+        {editor, "medtt_0", "ofMenu=21", 0, 0},
+        {editor, "medt_13", "ofMenu=13", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        codes.clear();
+        g_calls.clear();
+        RURereza::ExplorerStartCode = 0;
+        QAction *a = itemOf(c.container, QString::fromLatin1(c.item));
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        const int kind = c.container->mLngID;
+        EXPECT_EQ(membersOf(kind), c.call.isEmpty() ? QStringList() : QStringList{c.call});
+        EXPECT_EQ(codes, c.code ? QList<int>{c.code} : QList<int>());
+        EXPECT_EQ(RURereza::ExplorerStartCode, c.startCode);
+    }
+    itemOf(grid, QStringLiteral("cmn_0"))->trigger();
+    EXPECT_EQ(nelgar, QStringList{QString(QChar(1)) + QStringLiteral("Common.nlg")});
+
+    // The active container's menus stand in the main window's menu bar.
+    main->MdiArea()->setActiveSubWindow(grid);
+    const QList<QAction *> bar = main->menuBar()->actions();
+    EXPECT_TRUE(bar.contains(grid->MenuBarMenus().value(0)->menuAction()));
+    EXPECT_FALSE(bar.contains(explorer->MenuBarMenus().value(0)->menuAction()));
+    frmContainer::setMenuShell({});
+}
+
+// Brindlet and Vazi start with argument vectors: a server name with blanks, quotes or dashes stays one argument.
+TEST_F(ToolWindows, NeighbourProgramsStartWithArgumentVectors)
+{
+    struct Start {
+        QString path;
+        QStringList args;
+        int style;
+    };
+    std::vector<Start> starts;
+    RURereza::SetNeighbourStarter([&](const QString &p, const QStringList &a, int s) {
+        starts.push_back({p, a, s});
+        return true;
+    });
+    frmContainer *explorer = main->ContainerOf(0);
+    RURereza::ExplorerServer = QStringLiteral("srv \"x\" --help; rm");
+    RURereza::LvPathCache = QStringLiteral("/opt/lv folder");
+    itemOf(explorer, QStringLiteral("mnuDts"))->trigger();
+    itemOf(explorer, QStringLiteral("mnuUpgr"))->trigger();
+    RURereza::ExplorerServer.clear();
+    itemOf(explorer, QStringLiteral("mnuDts"))->trigger();
+    main->cmdInet_Click();
+    ASSERT_EQ(starts.size(), 4u);
+    EXPECT_EQ(starts[0].path, ProgramFolder::path() + QStringLiteral("/Brindlet"));
+    EXPECT_EQ(starts[0].args, QStringList{QStringLiteral("srv \"x\" --help; rm")});
+    EXPECT_EQ(starts[0].style, 2);
+    EXPECT_EQ(starts[1].path, ProgramFolder::path() + QStringLiteral("/Vazi"));
+    EXPECT_EQ(starts[1].args, (QStringList{QStringLiteral("/opt/lv folder"), QStringLiteral("\\CHK")}));
+    EXPECT_EQ(starts[1].style, 1);
+    EXPECT_EQ(starts[2].args, QStringList());
+    EXPECT_EQ(starts[3].path, ProgramFolder::path() + QStringLiteral("/Nelgar"));
+    EXPECT_EQ(starts[3].args, QStringList{ProgramFolder::file(QStringLiteral("\\Wizards\\Favr_Dirs.txt"))});
+    RURereza::SetNeighbourStarter({});
+}
+
+TEST_F(ToolWindows, SavedLayoutNamesTheOpenWindowsAndClearsClosedOnes)
+{
+    sys::SaveSetting(QStringLiteral("Talvo"), QStringLiteral("Setting"), QStringLiteral("Visible_3"), QStringLiteral("TRUE"));
+    frmContainer *grid = open(1);
+    ASSERT_NE(grid, nullptr);
+    grid->setCaption(QStringLiteral("DB Grid"));
+    main->SaveAdminSetting();
+    auto get = [](const char *key) {
+        return sys::GetSetting(QStringLiteral("Talvo"), QStringLiteral("Setting"), QString::fromLatin1(key));
+    };
+    EXPECT_EQ(get("Visible_3"), QStringLiteral("False"));
+    EXPECT_EQ(get("Visible_1"), QStringLiteral("True"));
+    EXPECT_EQ(get("Minimize_1"), QStringLiteral("True"));
+    EXPECT_EQ(get("Caption_1"), QStringLiteral("DB Grid"));
+    EXPECT_EQ(get("Width_1"), QString::number(grid->width() * 15));
+    EXPECT_EQ(get("Visible_0"), QStringLiteral("True"));
+    EXPECT_FALSE(main->Registry()->blnSaveSetting());
 }
 
 } // namespace
