@@ -420,3 +420,27 @@ TEST(FilesSnapshots, PaneAndOperationsPanelScenesDraw)
         delete w;
     }
 }
+
+TEST(FilePaneHistory, AHistoryThatCannotBeWrittenSaysSoAndLosesNothing)
+{
+    const QString root = fixture();
+    Pane p;
+    const QString blocked = freshFolder("blocked") + "/LastDirs.txt";
+    QDir().mkpath(blocked); // a folder where the file should be
+    p.pane.st.sLastDirsFile = blocked;
+    p.pane.AddLastDir(root + "*.*");
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Error file " + blocked));
+    EXPECT_TRUE(p.script->lastPrompt().contains("Error writing history. Info saved to ClipBoard or "));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+
+    // Clicked files: a repeated path moves to the top once; the list ends on a whole line at its cap.
+    p.pane.RememberClicked("/a/one.txt", false);
+    p.pane.RememberClicked("/a/two.txt", false);
+    p.pane.RememberClicked("/a/one.txt", false);
+    EXPECT_EQ(textfiles::GetFileText(p.pane.st.sClickedFile), "/\\: /a/one.txt" + CRLF + "/\\: /a/two.txt" + CRLF);
+    for (int i = 0; i < 1200; ++i)
+        p.pane.RememberClicked(QString("/long/path/number/%1.txt").arg(i), false);
+    const QString clicked = textfiles::GetFileText(p.pane.st.sClickedFile);
+    EXPECT_LE(clicked.size(), 25000);
+    EXPECT_TRUE(clicked.endsWith(CRLF));
+}

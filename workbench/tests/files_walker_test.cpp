@@ -1,6 +1,7 @@
 #include "platform/modal/Modal.h"
 #include "workbench/files/CopyOneFile.h"
 #include "workbench/files/DirWalker.h"
+#include "workbench/files/FileFilters.h"
 #include "workbench/files/ScanPattern.h"
 #include "workbench/files/TreeText.h"
 #include "tests/support/TestHome.h"
@@ -475,4 +476,78 @@ TEST(CopyOneFileChoices, OlderSourceAsksFirstAndSelfCopyAsksForAName)
     EXPECT_TRUE(script->lastPrompt().contains(" exists and copied file is older."));
     EXPECT_EQ(readFile(dir + "c.txt"), "C");
     EXPECT_FALSE(st.bOverNewer);
+}
+
+TEST(FilterPatterns, TypedPatternsAndAnswers)
+{
+    EXPECT_EQ(CompleteWildcard("*.txt"), "*.txt*");
+    EXPECT_EQ(CompleteWildcard("*.txt*"), "*.txt*");
+    EXPECT_EQ(CompleteWildcard("a*.txt"), "a*.txt");
+    const FilterSpec two = ParseFilterPattern("txt, sql");
+    EXPECT_EQ(two.kind, FilterSpec::Extensions);
+    EXPECT_EQ(two.pattern, ";TXT;SQL;");
+    EXPECT_EQ(ParseFilterPattern("Ext: .log,txt").pattern, ";LOG;TXT;");
+    EXPECT_EQ(ParseFilterPattern("File attribute: ReadOnly").attribute, 1);
+    EXPECT_EQ(ParseFilterPattern("File attribute: Archive").attribute, 32);
+    const FilterSpec content = ParseFilterPattern("-++word");
+    EXPECT_EQ(content.kind, FilterSpec::Content);
+    EXPECT_EQ(content.pattern, "word");
+
+    const struct {
+        const char *line;
+        const char *pattern;
+        bool want;
+    } lines[] = {
+        {"   a.TXT", "*.txt*", true}, {"a.txt.bak", "*.txt*", true}, {"a.sql", "*.txt*", false},
+        {"notes.sql", "txt, sql", true}, {"notes.sqlx", "txt, sql", false}, {"readme", "txt, sql", false},
+        {"Report.doc", "port", true},
+    };
+    for (const auto &c : lines)
+        EXPECT_EQ(LinePasses(ParseFilterPattern(c.pattern), c.line), c.want) << c.line << " " << c.pattern;
+
+    FilterSpec size;
+    ASSERT_TRUE(ParseSizeAnswer("> 1000", size));
+    EXPECT_TRUE(size.greater);
+    ASSERT_TRUE(ParseSizeAnswer("= 1000", size));
+    EXPECT_TRUE(size.equal);
+    EXPECT_FALSE(ParseSizeAnswer("big", size));
+
+    const QDate today(2024, 3, 10);
+    FilterSpec date;
+    ASSERT_TRUE(ParseDateAnswer("1", today, date));
+    EXPECT_EQ(date.start.date(), today);
+    ASSERT_TRUE(ParseDateAnswer("7", today, date));
+    EXPECT_EQ(date.start.date(), QDate(2024, 3, 4));
+    EXPECT_FALSE(ParseDateAnswer("100", today, date)); // three digits
+    ASSERT_TRUE(ParseDateAnswer("2024-01-31", today, date));
+    EXPECT_EQ(date.start.date(), QDate(2024, 1, 31));
+    QString error;
+    EXPECT_FALSE(ParseDateAnswer("not a date", today, date, &error));
+    EXPECT_TRUE(error.startsWith("Error convert function. "));
+}
+
+TEST(FilterPatterns, FileTestsReadHugeFilesInPiecesAndNeverOpenFifos)
+{
+    const QString dir = freshFolder("ftest") + "/";
+    QFile big(dir + "big.txt");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    const QByteArray block(1 << 20, 'q');
+    for (int i = 0; i < 5; ++i)
+        big.write(block);
+    big.write("The Needle"); // past every whole read, across nothing
+    big.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "pipe").constData(), 0600), 0);
+    FilterSpec content = ParseFilterPattern("-+-needle");
+    EXPECT_TRUE(FilePasses(content, dir + "big.txt"));
+    EXPECT_FALSE(FilePasses(content, dir + "pipe")); // returns at once
+    content.pattern = "absent";
+    EXPECT_FALSE(FilePasses(content, dir + "big.txt"));
+    // A hit that straddles two reads.
+    QFile edge(dir + "edge.txt");
+    ASSERT_TRUE(edge.open(QIODevice::WriteOnly));
+    edge.write(QByteArray((1 << 20) - 3, 'q'));
+    edge.write("needle");
+    edge.close();
+    content.pattern = "needle";
+    EXPECT_TRUE(FilePasses(content, dir + "edge.txt"));
 }
