@@ -29,6 +29,9 @@ const scenes::Registrar pane(QStringLiteral("files-pane"), QStringLiteral("A fil
 const scenes::Registrar operations(QStringLiteral("files-operations"),
                                    QStringLiteral("A file pane with its operations panel open, item 11 lit"), [] {
                                        ucFile *p = listedPane();
+                                       // Shown first: the lists taking the focus hide the drop-down panels.
+                                       p->show();
+                                       QApplication::processEvents();
                                        p->LvOper_Click();
                                        p->OperPanelHit(0, 2000, 400);
                                        return static_cast<QWidget *>(p);

@@ -93,20 +93,20 @@ void ucFile::buildControls()
     txtInfo = new QLineEdit(this);
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
     txtInfo->setReadOnly(true);
-    lvDir = toolButton(this, QStringLiteral("\u2398"),
+    lvDir = toolButton(this, QStringLiteral("D"),
                        QStringLiteral("Put into ClipBoard Directory or FileName ( when some symbols selected)"));
     lvRun = toolButton(this, QStringLiteral("\u25B6"), QStringLiteral("Execute file"));
 
     Image1 = new QWidget(this);
     cmdPanel = toolButton(Image1, QStringLiteral("\u25EB"), QStringLiteral("Two panels mode (Ctrl-F1)"));
-    cmdFind = toolButton(Image1, QStringLiteral("\U0001F50D"), QStringLiteral("Search substring within files (Alt-F7)"));
+    cmdFind = toolButton(Image1, QStringLiteral("Fnd"), QStringLiteral("Search substring within files (Alt-F7)"));
     cmbExt = new QComboBox(Image1);
     cmbExt->setObjectName(QStringLiteral("cmbExt"));
     cmbExt->setFocusPolicy(Qt::ClickFocus);
     lvUpHist = toolButton(Image1, QStringLiteral("\u2191"), QStringLiteral("Directories history"));
     cmdDel = toolButton(Image1, QStringLiteral("\u2715"), QStringLiteral("Delete file"));
     cmdRefresh = toolButton(Image1, QStringLiteral("\u21BB"), QStringLiteral("Refresh (F2)"));
-    cmdCopy = toolButton(Image1, QStringLiteral("\u2398"), QStringLiteral("Copy files and others operations (F5)"));
+    cmdCopy = toolButton(Image1, QStringLiteral("Cp"), QStringLiteral("Copy files and others operations (F5)"));
     cmdOEM = toolButton(Image1, QStringLiteral("OEM"), QStringLiteral("View like OEM"));
     cmdShow = toolButton(Image1, QStringLiteral("\u25A3"), QStringLiteral("Exec Picture Show or play music files"));
     cmdUc = toolButton(Image1, QStringLiteral("\u2261"), QStringLiteral("Switch All subdirectories \\ Only current subdirectory"));

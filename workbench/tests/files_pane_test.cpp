@@ -203,6 +203,17 @@ TEST(FilePaneToolbar, TheAllSubdirectoriesSwitchTakesOneClickInTwoSeconds)
         << p.pane.st.sTreeText.toStdString();
     EXPECT_TRUE(p.left().startsWith("* A" + CRLF + "   * B" + CRLF + "      deep.txt" + CRLF));
     EXPECT_EQ(p.pane.ucMast->Text(), root + CRLF + "* A" + CRLF + "   * B" + CRLF + "* Empty" + CRLF);
+    // The chain walk: a nested file's information line names its full path.
+    p.pane.ucLeft->SetStrPos(3);
+    p.pane.FileSelected(false);
+    p.pane.Tmr1_Timer();
+    EXPECT_TRUE(p.pane.txtInfo->text().startsWith(root + "A/B/deep.txt  ")) << p.pane.txtInfo->text().toStdString();
+    EXPECT_EQ(p.pane.Tmr1->interval(), 700);
+    // The directory list's lines show their full path.
+    p.pane.ucMast->SetStrPos(3);
+    p.pane.ShowDirPath();
+    EXPECT_EQ(p.pane.txtInfo->text(), root + "A/B/");
+
     p.tick += 1999;
     p.pane.cmdUc_Click();
     EXPECT_TRUE(p.pane.st.bAllSub); // too soon
@@ -210,7 +221,9 @@ TEST(FilePaneToolbar, TheAllSubdirectoriesSwitchTakesOneClickInTwoSeconds)
     p.pane.cmdUc_Click();
     p.pane.tmr_Timer();
     EXPECT_FALSE(p.pane.st.bAllSub);
-    EXPECT_EQ(p.left(), "a.txt" + CRLF + "b.sql" + CRLF + "big.log" + CRLF + ".hid" + CRLF);
+    // Switching off lists the folder of the current entry.
+    EXPECT_EQ(p.pane.st.sCurDir, root + "A/B/");
+    EXPECT_EQ(p.left(), "deep.txt" + CRLF);
 }
 
 TEST(FilePaneFilters, EachFilterAndTheRestore)
