@@ -435,7 +435,9 @@ void ucFile::Start()
             cmbFilter->addItem(QString::fromLatin1(fixed));
         cmbFilter->setCurrentIndex(-1);
     }
-    const QString icons = RURereza::GetLvPath();
+    // The wizard library's folder is the program folder in this build; asking the library at every pane start
+    // would run a script before any window is up.
+    const QString icons = ProgramFolder::path();
     ucMast->AddIcon(icons + QStringLiteral("/WorkShop/ICONS/BOOKMARK.BMP"));
     ucMast->AddIcon(icons + QStringLiteral("/WorkShop/ICONS/FOLDER.BMP"));
     ucDet->AddIcon(icons + QStringLiteral("/WorkShop/ICONS/FOLDER.BMP"));
