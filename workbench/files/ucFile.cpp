@@ -498,6 +498,7 @@ void ucFile::OpenPath(const QString &spec)
         frmCancel->raise();
     }
     const QString text = ScanDir(dir, 0);
+    st.bDirsOnly = false; // one scan only
     frmCancel->hide();
     if (st.sWalkErrors.startsWith(QStringLiteral("Can't read directory ") + dir)) {
         st.sCurDir = previous; // the pane stays where it was

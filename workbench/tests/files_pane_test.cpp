@@ -262,6 +262,19 @@ TEST(FilePaneFilters, EachFilterAndTheRestore)
         p.pane.ApplyFilter(0);
         EXPECT_EQ(p.left(), c.want) << c.typed.toStdString();
     }
+    // "Scan only Directories" lists the tree's folders once; the next refresh lists files again.
+    p.pane.cmbFilter->setEditText("Scan only Directories");
+    p.pane.ApplyFilter(0);
+    p.pane.tmr_Timer();
+    EXPECT_TRUE(p.pane.st.bAllSub);
+    EXPECT_EQ(p.left(), "* A" + CRLF + "   * B" + CRLF + "* Empty" + CRLF);
+    p.refresh();
+    EXPECT_TRUE(p.left().contains("deep.txt"));
+    p.tick += 5000;
+    p.pane.cmdUc_Click();
+    p.pane.tmr_Timer();
+    ASSERT_FALSE(p.pane.st.bAllSub);
+
     // The extension box opens with the typed key already in it.
     p.script->inputAnswers.push_back("log");
     p.pane.cmbExt_KeyPress('l');
