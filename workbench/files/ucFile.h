@@ -1,0 +1,166 @@
+// One file-manager pane: the directory list, the file list and the details list, the toolbar, the filter and
+// directory panels and the drop-down panels, all working on one state record (FileState). The rules live in
+// the window-free modules beside it (DirWalker, ScanPattern, FileFilters, TreeText, CopyOneFile); this class
+// wires them to its controls.
+#pragma once
+#include "workbench/files/DirWalker.h"
+#include "workbench/files/FileState.h"
+
+#include <QLoggingCategory>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class OperPanel;
+class RowPanel;
+class ucListBox;
+
+Q_DECLARE_LOGGING_CATEGORY(lcFilePane)
+
+class ucFile : public QWidget, private WalkHost {
+    Q_OBJECT
+public:
+    explicit ucFile(QWidget *parent = nullptr);
+    ~ucFile() override;
+
+    qint32 iFileIndx = 0;
+    FileState st;
+
+    // ---- members the files window calls
+    Q_INVOKABLE void Start();
+    Q_INVOKABLE void SetDir(QString &text);
+    Q_INVOKABLE void btnLin(bool on);
+
+    // ---- pane services
+    void OpenPath(const QString &spec);
+    void AddLastDir(const QString &entry);
+    void SetDetails(const QString &text);
+    void SetDetPicture();
+    void ShowInfoLine(const QString &text) override;
+    void ExecOp(int op, bool flag);
+    void FileAction(const QString &path);
+    void frm_LostFocus();
+    QString ScanDir(const QString &dir, int level);
+
+    // ---- listing and filters
+    void ApplyFilter(int mode);
+    void RefineEmptyDirs(bool fromSaved);
+    void cmdRefresh_Click();
+    void cmbDrives_DropDown();
+    void cmbDrives_Click();
+    void cmbExt_DropDown();
+    void cmbExt_Click();
+    void cmbExt_KeyPress(int key);
+    // The mounted file systems a user browses, each ending in "/": the root first.
+    static QStringList BrowsableDrives();
+
+    // ---- lists
+    void FileSelected(bool fromClick);
+    void Tmr1_Timer();
+    void ucLeft_DblClick();
+    void ucMast_DblClick();
+    void ucDet_DblClick();
+    void ShowDirPath();
+
+    // ---- toolbar and panels
+    void ToggleAllSub();
+    void cmdUc_Click();
+    void cmdHist_Click();
+    void cmdHistory_Click();
+    void cmdFind_Click();
+    void cmdCopy_Click();
+    void cmdShow_Click();
+    void RememberClicked(const QString &path, bool toIcons);
+    void CopyPanelRow(bool release, double x, double y);
+    void ShowPanelRow(bool release, double x, double y);
+    void LvOper_Click();
+    void OperPanelHit(int button, double x, double y);
+    void RunOperItem(int k);
+
+    // ---- keys and menus
+    void KeyDown(int keyCode, int shift);
+    void HelpMenu();
+    void DriveMenu();
+
+    // ---- timers
+    void tmr_Timer();
+    void tmr2_Timer();
+
+    // Seams: the pop-up menu (the shared menu dialog unless replaced) and the millisecond tick count.
+    std::function<QString(const QString &items, bool mode)> popupMenu;
+    std::function<qint64()> tickCount;
+    // What the pane said "not in this build" for, newest last.
+    QStringList unserved;
+
+    // ---- controls
+    ucListBox *ucMast = nullptr, *ucLeft = nullptr, *ucDet = nullptr;
+    QLineEdit *txtInfo = nullptr;
+    QToolButton *lvDir = nullptr, *lvRun = nullptr;
+    QWidget *Image1 = nullptr;
+    QToolButton *cmdPanel = nullptr, *cmdFind = nullptr, *lvUpHist = nullptr, *cmdDel = nullptr, *cmdRefresh = nullptr,
+                *cmdCopy = nullptr, *cmdOEM = nullptr, *cmdShow = nullptr, *cmdUc = nullptr, *cmdRun = nullptr,
+                *cmdEditor = nullptr;
+    QToolButton *LvOper = nullptr, *LvFlt = nullptr, *LvDir1 = nullptr;
+    QComboBox *cmbExt = nullptr;
+    QFrame *Frame4 = nullptr;
+    QPushButton *cmdOpen = nullptr, *cmdFvr = nullptr, *LvFavr = nullptr, *cmdHist = nullptr, *cmdHistory = nullptr,
+                *LvProject = nullptr;
+    QComboBox *cmbDrives = nullptr;
+    QFrame *Frame1 = nullptr;
+    QComboBox *cmbFilter = nullptr;
+    QCheckBox *chkAll = nullptr;
+    QPushButton *LvFilter = nullptr;
+    OperPanel *frm = nullptr;
+    RowPanel *Frame2 = nullptr, *Frame3 = nullptr;
+    QFrame *frmCancel = nullptr;
+    QPushButton *cmdCncl = nullptr;
+    QLabel *lblCan = nullptr;
+    QTimer *tmr = nullptr, *Tmr1 = nullptr, *tmr2 = nullptr;
+    QString tmrTag = QStringLiteral("0"), tmr1Tag, tmr2Tag, cmdUcTag = QStringLiteral("0");
+    qint64 iSwitchTick = 0;
+    QString sMastChain;
+
+signals:
+    void ChgDir(QString &dir);
+    void SwitchPan();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void layoutControls();
+    void notInThisBuild(const QString &what);
+    QString menu(const QString &items, bool mode = false);
+    void setActiveList(int n);
+    void showMast(const QString &text);
+    void rebuildMastFromTree();
+    void openCurrentLeftLine();
+    QString currentLeftLine() const;
+    void resetExtCombo();
+    void showFilterPanel();
+    void showDirPanel();
+    // WalkHost
+    void DoEvents() override;
+    void SetMastText(const QString &text) override;
+    void CountHit() override;
+    bool CancelPanelVisible() const override;
+    void Message(const QString &text) override;
+    void ShowError(const QString &text) override;
+    QString BuiltinLinks() override;
+    QString PopupMenu(const QString &items) override;
+
+    bool m_extFilled = false;
+};
