@@ -40,7 +40,9 @@ bool quoted(const QString &s)
     return s.size() >= 2 && s.startsWith(QLatin1Char('\'')) && s.endsWith(QLatin1Char('\''));
 }
 
-int colourIndex(const QString &text)
+}
+
+int ColourIndex(const QString &text)
 {
     const int c = toWhole(text);
     // The palette's 56 colours, and its marks for automatic and none.
@@ -50,6 +52,8 @@ int colourIndex(const QString &text)
         throw ReportError{QStringLiteral("Unable to set the ColorIndex property: %1 is no colour of the palette.").arg(c)};
     return c;
 }
+
+namespace {
 
 bool compare(const QString &op, const QString &L, const QString &R, bool numeric)
 {
@@ -158,9 +162,9 @@ void ApplyRules(const ReportPlan &plan, const ReportRecord &record, qint64 recor
             skip = false;
         office::CellFormat f;
         if (!rule.color.isEmpty())
-            f.fontColor = colourIndex(rule.color);
+            f.fontColor = ColourIndex(rule.color);
         if (!rule.backColor.isEmpty())
-            f.fillColor = colourIndex(rule.backColor);
+            f.fillColor = ColourIndex(rule.backColor);
         const QChar bold = rule.bold.isEmpty() ? QChar() : rule.bold.at(0).toUpper();
         if (bold == u'T')
             f.bold = true;

@@ -59,6 +59,17 @@ QString unescapeText(const QString &s)
     return out;
 }
 
+// A CR would be read back as part of a line end; as a character reference it stays.
+void writeText(QXmlStreamWriter &w, const QString &text)
+{
+    const QStringList pieces = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            w.writeEntityReference(QStringLiteral("#13"));
+        w.writeCharacters(pieces[i]);
+    }
+}
+
 } // namespace
 
 QString userNumberText(double value)
@@ -556,7 +567,7 @@ void Worksheet::writeRows(QXmlStreamWriter &w) const
                     w.writeStartElement(QStringLiteral("is"));
                     w.writeStartElement(QStringLiteral("t"));
                     w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                    w.writeCharacters(escapeText(c.str));
+                    writeText(w, escapeText(c.str));
                     w.writeEndElement();
                     w.writeEndElement();
                     break;
