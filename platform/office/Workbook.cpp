@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 Q_LOGGING_CATEGORY(lcOffice, "talvo.office")
@@ -344,6 +345,12 @@ void Workbook::dropCalcChain()
 
 bool Workbook::save(const QString &path, QString *error)
 {
+    // A device or pipe would take the bytes without a rename that proves them complete.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *error = QStringLiteral("%1 is no regular file").arg(path);
+        return false;
+    }
     dropCalcChain();
     XmlNode wb;
     if (parseXml(part(workbookPath), wb, nullptr)) {

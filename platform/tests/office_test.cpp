@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace office;
 using testsupport::readXlsx;
@@ -241,6 +242,17 @@ TEST(OfficeWorkbook, AFailedSaveLeavesNoFile)
     }
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({QStringLiteral("folder.xlsx"), QStringLiteral("plain.txt")}));
+    // A pipe (or a device) is not replaced by a workbook.
+    const QString pipe = testsupport::freshFolder() + QStringLiteral("/pipe.xlsx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    {
+        QString error;
+        EXPECT_FALSE(wb.save(pipe, &error));
+        EXPECT_FALSE(error.isEmpty());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
     // A workbook read back from our own file keeps what was written.
     QString error;
     wb.sheet().setText(2, 1, QStringLiteral("a\x01b"));
