@@ -72,14 +72,38 @@ QString GetKeyValue(const QString &line, const QString &key, bool keepBlanks)
 
 namespace {
 
-// True when position (0-based) of the text lies inside a quoted SQL literal.
-bool insideLiteral(const QString &text, qsizetype pos)
-{
+// Whether positions of a text lie inside a quoted SQL literal, asked at positions that only grow.
+struct LiteralScan {
+    qsizetype pos = 0;
     bool in = false;
-    for (qsizetype i = 0; i < pos && i < text.size(); ++i)
-        if (text.at(i) == u'\'')
-            in = !in;
-    return in;
+    bool at(const QString &text, qsizetype target)
+    {
+        for (; pos < target && pos < text.size(); ++pos)
+            if (text.at(pos) == u'\'')
+                in = !in;
+        return in;
+    }
+};
+
+// "mid(" and "Substring(" in any case become "MID(", in one pass.
+QString midWords(const QString &s)
+{
+    const QString u = upper(s);
+    QString out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (QStringView(u).mid(i, 4) == QLatin1String("MID(")) {
+            out += QStringLiteral("MID(");
+            i += 4;
+        } else if (QStringView(u).mid(i, 10) == QLatin1String("SUBSTRING(")) {
+            out += QStringLiteral("MID(");
+            i += 10;
+        } else {
+            out += s.at(i++);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -90,6 +114,7 @@ QString FillParams(const QString &textIn, const QString &params, bool dropWhenEm
         return textIn;
     QString text = textIn;
     qsizetype from = 0;
+    LiteralScan scan;
     while (true) {
         const qsizetype open = text.indexOf(QLatin1String("[@"), from);
         if (open < 0)
@@ -109,10 +134,14 @@ QString FillParams(const QString &textIn, const QString &params, bool dropWhenEm
         QString value = params.mid(start, end < 0 ? -1 : end - start);
         if (value.isEmpty() && dropWhenEmpty)
             return QString();
-        if (quoteLiterals && insideLiteral(text, open))
+        const bool inside = scan.at(text, open);
+        if (quoteLiterals && inside)
             value.replace(QLatin1Char('\''), QLatin1String("''"));
         text.replace(open, close - open + 1, value);
         from = open + value.size();
+        // The scan goes on after the value, with the quotes it brought.
+        scan.pos = from;
+        scan.in = inside != bool(value.count(QLatin1Char('\'')) % 2);
     }
 }
 
@@ -173,11 +202,7 @@ void readGroup(ReportPlan &plan, const QString &line, const QString &params)
     QString list = Mid(rest, 2, close - 2);
     const QString keys = Mid(rest, close + 1);
     // MID( in any case, and Substring( for it; commas inside parentheses become blanks.
-    for (const char *word : {"MID(", "SUBSTRING("}) {
-        const QString w = QLatin1String(word);
-        for (int at = InStr(upper(list), w); at > 0; at = InStr(at + 4, upper(list), w))
-            list = Left(list, at - 1) + QStringLiteral("MID(") + Mid(list, at + int(w.size()));
-    }
+    list = midWords(list);
     int depth = 0;
     for (QChar &c : list) {
         if (c == u'(')
@@ -247,11 +272,7 @@ void readLabel(ReportPlan &plan, const QString &line, const QString &params)
     if (l.value.isEmpty())
         return;
     if (l.type == u'G') {
-        for (const char *word : {"MID(", "SUBSTRING("}) {
-            const QString w = QLatin1String(word);
-            for (int at = InStr(upper(l.value), w); at > 0; at = InStr(at + 4, upper(l.value), w))
-                l.value = Left(l.value, at - 1) + QStringLiteral("MID(") + Mid(l.value, at + int(w.size()));
-        }
+        l.value = midWords(l.value);
         plan.heading = l;
         return;
     }

@@ -242,3 +242,28 @@ TEST(ReportPlan, RuleLines)
     EXPECT_EQ(p.rules[9].left, QStringLiteral("[@Region]"));
     EXPECT_EQ(p.rules[9].chain, Rule::None);
 }
+
+TEST(ReportPlan, LongLinesAreReadInOnePass)
+{
+    // 20,000 placeholders inside and outside literals, some values bringing quotes of their own.
+    QString text;
+    for (int i = 0; i < 10000; ++i)
+        text += QStringLiteral("'[@Q]' [@A] ");
+    const QString filled = FillParams(text, QStringLiteral("/\\@A=1/\\@Q=it's"), false, true);
+    EXPECT_EQ(filled.count(QStringLiteral("'it''s'")), 10000);
+    EXPECT_EQ(filled.count(QStringLiteral(" 1 ")), 10000);
+    // A quote brought by a value outside a literal opens one for what follows.
+    EXPECT_EQ(FillParams(QStringLiteral("[@A] [@B]"), QStringLiteral("/\\@A=x'/\\@B=y'z"), false, true),
+              QStringLiteral("x' y''z"));
+
+    QString list;
+    for (int i = 0; i < 20000; ++i)
+        list += QStringLiteral("mid(Код😀,1,2),");
+    list.chop(1);
+    const ReportPlan p = read(QStringLiteral("GROUP SUM(A) BY (") + list + QStringLiteral(") EXCELCOL=B"));
+    ASSERT_EQ(p.groups.size(), 1);
+    EXPECT_EQ(p.groups[0].items.size(), 20000);
+    EXPECT_EQ(p.groups[0].items.last(), QStringLiteral("MID(Код😀 1 2)"));
+    const ReportPlan r = read(QStringLiteral("IF A = 1") + QStringLiteral(" AND B = 2").repeated(20000) + QStringLiteral(" THEN BOLD=T"));
+    EXPECT_EQ(r.rules.size(), 20001);
+}
