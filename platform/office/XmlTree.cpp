@@ -76,6 +76,10 @@ bool parseXml(const QByteArray &bytes, XmlNode &root, QString *error,
                 stack.last()->children.append(std::move(n));
                 continue;
             }
+            if (stack.size() > 256) { // no part of a workbook nests this deep; the tree is walked recursively
+                r.raiseError(QStringLiteral("elements nest too deep"));
+                break;
+            }
             if (stack.isEmpty()) {
                 if (haveRoot)
                     break;

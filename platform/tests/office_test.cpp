@@ -1,6 +1,7 @@
 // The workbook layer: files written here are read back with an independent reader (openpyxl).
 #include "platform/office/CellRef.h"
 #include "platform/office/Workbook.h"
+#include "platform/office/XmlTree.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/XlsxReader.h"
@@ -220,6 +221,14 @@ TEST(OfficeWorkbook, WhatIsNoWorkbookIsRefused)
         error.clear();
         EXPECT_FALSE(wb.open(testsupport::writeFile(dir + QLatin1Char('/') + QLatin1String(c.name), c.bytes), &error));
         EXPECT_FALSE(error.isEmpty());
+    }
+    // A styles part nested 100,000 deep is refused, not walked.
+    {
+        XmlNode deep;
+        QByteArray xml = "<a>";
+        for (int i = 0; i < 100000; ++i)
+            xml += "<b>";
+        EXPECT_FALSE(parseXml(xml, deep, &error));
     }
     Workbook wb;
     EXPECT_FALSE(wb.open(dir + QStringLiteral("/missing.xlsx"), &error));
