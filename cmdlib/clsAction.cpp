@@ -6,6 +6,7 @@
 #include "platform/system/SavedLogins.h"
 #include "cmdlib/SqlText.h"
 #include "cmdlib/frmPassword.h"
+#include "cmdlib/report/ExcelReport.h"
 #include "workbench/dialogs/frmSQLPr.h"
 #include "platform/ProgramFolder.h"
 #include "platform/automation/Automation.h"
@@ -145,7 +146,7 @@ void clsAction::dispatch(const QString &word, const QString &argument)
         m.SharedConn = Conn;
         notAvailable(QStringLiteral("MAP: the schema map window"));
     } else if (word == QLatin1String("EXCEL")) {
-        notAvailable(QStringLiteral("EXCEL: the report generator"));
+        ResultText = report::ExcelReport(argument, Conn ? &*Conn : nullptr);
     } else if (word == QLatin1String("PATH")) {
         ResultText = ProgramFolder::path();
     } else if (word == QLatin1String("SAVEPASSWORD")) {

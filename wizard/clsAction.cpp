@@ -4,7 +4,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/text/TextHelpers.h"
 #include "wizard/core/ScriptEntry.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 #include "wizard/pages/PageHost.h"
 
 #include <QLoggingCategory>

@@ -152,9 +152,10 @@ TEST_F(CommandTest, AnswersOfEveryWordWithoutADatabase)
         {QStringLiteral("SAVEPASSWORD:nocomma"), QStringLiteral("Error: ")},
         {QStringLiteral("SAVEPASSWORD:folder,server"), QStringLiteral("Error: ")},
         {QStringLiteral("SAVEPASSWORD:folder,,server"), QStringLiteral("Error: ")},
-        // Words whose windows this build does not have answer a clear error.
+        // A report whose template is not there.
         {QStringLiteral("EXCEL:Report") + C(2) + QStringLiteral("1"),
-         QStringLiteral("Error: EXCEL: the report generator is not available in this build of the library.")},
+         QStringLiteral("Error: File is out.\r\n") + ProgramFolder::path() + QStringLiteral("/Templates/1")},
+        // Words whose windows this build does not have answer a clear error.
         {QStringLiteral("MENU:a|b"),
          QStringLiteral("Error: MENU: the menu picker is not available in this build of the library.")},
         {QStringLiteral("TREEVIEW:"),

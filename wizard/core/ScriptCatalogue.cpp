@@ -11,7 +11,7 @@
 #include "platform/system/Shell.h"
 #include "platform/text/TextHelpers.h"
 #include "wizard/core/ScriptStrings.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "wizard/core/ScriptCore.h"
 
 #include "platform/text/TextHelpers.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include <algorithm>
 #include <cmath>

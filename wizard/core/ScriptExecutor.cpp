@@ -5,7 +5,7 @@
 
 #include "platform/text/TextHelpers.h"
 #include "wizard/core/ScriptStrings.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -4,7 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include <QDir>
 #include <QLoggingCategory>

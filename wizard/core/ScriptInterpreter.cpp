@@ -1,7 +1,7 @@
 #include "wizard/core/ScriptInterpreter.h"
 
 #include "platform/text/TextHelpers.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 namespace orvane {
 

@@ -4,7 +4,7 @@
 #include "wizard/core/ScriptInterpreter.h"
 
 #include "platform/automation/Automation.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include <QLoggingCategory>
 

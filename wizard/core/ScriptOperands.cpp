@@ -7,8 +7,8 @@
 #include "platform/modal/Modal.h"
 #include "platform/text/TextHelpers.h"
 #include "wizard/core/ScriptStrings.h"
-#include "wizard/core/ScriptValues.h"
-#include "wizard/core/VbFormat.h"
+#include "platform/text/ScriptValues.h"
+#include "platform/text/VbFormat.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

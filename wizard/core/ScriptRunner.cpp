@@ -4,7 +4,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #include "wizard/core/ScriptStrings.h"
 
 #include "platform/text/TextHelpers.h"
-#include "wizard/core/ScriptValues.h"
-#include "wizard/core/VbFormat.h"
+#include "platform/text/ScriptValues.h"
+#include "platform/text/VbFormat.h"
 
 #include <QList>
 #include <algorithm>

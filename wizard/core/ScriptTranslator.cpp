@@ -7,7 +7,7 @@
 #include "platform/text/TextHelpers.h"
 #include "wizard/core/ScriptCodeCursor.h"
 #include "wizard/core/ScriptStrings.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "wizard/pages/PageBuilder.h"
 
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 #include "wizard/pages/PageButtons.h"
 #include "wizard/pages/PageChecks.h"
 #include "wizard/pages/PageCombos.h"

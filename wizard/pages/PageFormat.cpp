@@ -2,7 +2,7 @@
 
 #include "platform/forms/Colors.h"
 #include "wizard/core/ScriptStrings.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include <cmath>
 

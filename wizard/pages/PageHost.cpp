@@ -3,7 +3,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "wizard/core/ScriptInterpreter.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 #include "wizard/pages/PageLayout.h"
 #include "wizard/pages/PageValues.h"
 #include "wizard/pages/frmDlg.h"

@@ -1,6 +1,6 @@
 #include "wizard/pages/PageValues.h"
 
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

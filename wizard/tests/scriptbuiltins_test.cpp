@@ -2,8 +2,8 @@
 #include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"
 #include "tests/support/TestHome.h"
-#include "wizard/core/ScriptValues.h"
-#include "wizard/core/VbFormat.h"
+#include "platform/text/ScriptValues.h"
+#include "platform/text/VbFormat.h"
 #include "wizard/tests/ScriptTestCore.h"
 
 #include <QClipboard>

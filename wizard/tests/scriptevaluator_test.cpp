@@ -1,7 +1,7 @@
 // The expression evaluator, its operands and the variable store.
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 #include "wizard/tests/ScriptTestCore.h"
 
 #include <gtest/gtest.h>

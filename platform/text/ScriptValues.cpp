@@ -1,4 +1,4 @@
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include "platform/text/TextHelpers.h"
 

@@ -1,6 +1,6 @@
-#include "wizard/core/VbFormat.h"
+#include "platform/text/VbFormat.h"
 
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 
 #include <QDateTime>
 #include <QLocale>
