@@ -1,6 +1,6 @@
 #include "wizard/pages/PageChecks.h"
 
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 #include "wizard/pages/PageFormat.h"
 
 namespace orvane::pages {

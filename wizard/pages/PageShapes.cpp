@@ -1,7 +1,7 @@
 #include "wizard/pages/PageShapes.h"
 
 #include "platform/forms/Colors.h"
-#include "wizard/core/ScriptValues.h"
+#include "platform/text/ScriptValues.h"
 #include "wizard/pages/PageFormat.h"
 
 #include <QPainter>
