@@ -11,6 +11,7 @@
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
+#include "workbench/objedit/KeywordCase.h"
 #include "workbench/dialogs/frmHist.h"
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmSearch.h"
@@ -1076,10 +1077,30 @@ bool ucGrid::paneKeyDown(int keyCode)
     return false;
 }
 
+void ucGrid::SetKeywordCase()
+{
+    const bool oracle = uProfile == QLatin1String("ORACLE");
+    const objedit::KeywordMap keywords = objedit::LoadKeywords(oracle);
+    const QString text = m_txtSql->Text();
+    if (keywords.usable() && text.size() + 2 >= 3) {
+        const int caret = m_txtSql->SelStart();
+        const QString spelt = objedit::SetKeywordCase(text, keywords, objedit::GridKeywordCase(), oracle);
+        if (spelt != text)
+            m_txtSql->Text(spelt);
+        m_txtSql->SelStart(std::min<int>(caret, int(spelt.size())));
+    }
+    m_txtSql->setFocus();
+}
+
 void ucGrid::sqlKeyDown(int &keyCode, int &shift)
 {
     if (paneKeyDown(keyCode)) {
         keyCode = 0;
+        return;
+    }
+    if (keyCode == 81 && shift == 2) {
+        keyCode = 0;
+        SetKeywordCase();
         return;
     }
     // Ctrl+E runs the box after the key event has ended.

@@ -78,6 +78,8 @@ public:
     void ShowQueryHistory();
     // The guides button: help on a short selection, else the hot-key menu whose choice runs through tmr.
     void cmdUc_Click();
+    // Ctrl+Q: the keywords of the SQL box re-spelt as the keyword file writes them.
+    void SetKeywordCase();
     // The grid's key handler, as far as the pane reaches it: F5 splits the grid in two or joins it again.
     void dtGrid_KeyDown(int &keyCode, int &shift);
     int Splits() const;

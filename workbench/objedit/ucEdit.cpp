@@ -17,6 +17,7 @@
 #include "workbench/objedit/DbSave.h"
 #include "workbench/objedit/EditFiles.h"
 #include "workbench/objedit/EditOperations.h"
+#include "workbench/objedit/KeywordCase.h"
 #include "workbench/objedit/Shelly.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"
@@ -620,6 +621,21 @@ void ucEdit::txtEdit_KeyDown(int &keyCode, int &shift)
         keyCode = 0;
         ShowNotes();
     }
+}
+
+void ucEdit::SetKeywordCase()
+{
+    const bool oracle = us_Ver == QLatin1String("ORACLE");
+    const objedit::KeywordMap keywords = objedit::LoadKeywords(oracle);
+    const QString text = m_txtEdit->Text();
+    if (!keywords.usable() || text.size() + 2 < 3)
+        return;
+    const int caret = m_txtEdit->SelStart();
+    const QString spelt = objedit::SetKeywordCase(text, keywords, objedit::EditorKeywordCase(), oracle);
+    if (spelt != text)
+        m_txtEdit->Text(spelt);
+    m_txtEdit->SelStart(std::min<int>(caret, int(spelt.size())));
+    m_txtEdit->setFocus();
 }
 
 void ucEdit::ShowNotes()

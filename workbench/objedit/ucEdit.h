@@ -108,6 +108,8 @@ public:
     void txtEdit_KeyDown(int &keyCode, int &shift);
     // The notes dialog for the word at the caret; a picked note is inserted there.
     void ShowNotes();
+    // The keywords re-spelt as the keyword file of the pane's kind writes them (Ctrl+Q).
+    void SetKeywordCase();
 
     // The 1.5 s guard of F2 reads this clock (the system's tick count unless replaced).
     std::function<quint32()> TickCount;
