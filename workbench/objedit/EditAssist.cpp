@@ -11,6 +11,7 @@
 #include "platform/system/Shell.h"
 #include "platform/system/TempFiles.h"
 #include "platform/text/TextFiles.h"
+#include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
 #include "workbench/dialogs/frmFind.h"
 #include "workbench/dialogs/frmMsDet.h"
@@ -553,18 +554,20 @@ void EditAssist::cmdMax1_Click()
         }
         const QChar sep(2);
         ensureLangObject();
+        const QString compareScript = lvFile(QStringLiteral("WorkShop/DBsProc/CmpFiles.txt"));
         RURereza::LangCommand(QStringLiteral("PutParams:") + RURereza::CurServer + sep + RURereza::CurDatabase + sep + path1
                               + sep + QStringLiteral("ucFiles:") + path2 + sep + QStringLiteral(".") + sep
                               + RURereza::ProfileKind);
         {
             RURereza::ConnectionLoan loan(DataEnv::ConOra);
-            RURereza::LangCommand(QStringLiteral("RUN:") + lvFile(QStringLiteral("WorkShop/DBsProc/CmpFiles.txt")));
+            RURereza::LangCommand(QStringLiteral("RUN:") + compareScript);
         }
         ed->setFocus();
         return;
     }
     if (r >= 1) {
-        const QString code = text.mid(r + 1, 2).trimmed();
+        // Blanks only: the code of window kind 6 is character 11, which a whitespace trim would take away.
+        const QString code = vb::Trim(text.mid(r + 1, 2));
         const int kind = code.isEmpty() ? 0 : code.at(0).unicode() - 5;
         if ((kind != 2 && kind != 6) || code.size() < 2) {
             ed->setFocus();
