@@ -685,7 +685,7 @@ void EditAssist::FindAndReplace()
     ed->ofSelection(first, last, marked);
     QList<qint32> lines;
     if (last < 0) {
-        lines = marked;
+        lines = marked.mid(1); // the list counts from 1
     } else {
         if (first == 0) {
             first = ed->ListIndex();

@@ -6,6 +6,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"
+#include "workbench/dialogs/frmFind.h"
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/frmContainer.h"
 #include "workbench/frmMDI.h"
@@ -19,6 +20,9 @@
 #include "workbench/tests/list_clicks.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QMdiArea>
 #include <QPushButton>
@@ -133,6 +137,116 @@ TEST_F(EditAssistTest, RemoveDebugInfoIsOperationTen)
     pane.RunAction(10);
     EXPECT_EQ(pane.Text(), QStringLiteral("a\r\nb\r\n"));
     EXPECT_TRUE(pane.cmdgSave()->isEnabled());
+}
+
+TEST_F(EditAssistTest, WholeWordReplaceOverAMarkedBlock)
+{
+    ucEdit pane;
+    pane.resize(900, 400);
+    pane.show();
+    pane.Text(QStringLiteral("abc,abcd abc\r\nabc = abcx\r\n(abc)\r\nabc abc"));
+    QWidget *surface = pane.txtEdit()->Surface();
+    surface->setFocus();
+    // lines 2 and 3 marked with the keyboard
+    pane.txtEdit()->SetStrPos(2);
+    QTest::keyClick(surface, Qt::Key_Home);
+    QTest::keyClick(surface, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(surface, Qt::Key_End, Qt::ShiftModifier);
+    auto replace = [&](const QString &find, const QString &repl, bool whole) {
+        script->onForm = [&](QWidget *form) {
+            auto *f = qobject_cast<frmFind *>(form);
+            if (!f)
+                return 0;
+            f->show();
+            f->txtFind->setEditText(find);
+            f->txtRepl->setText(repl);
+            f->chkWhole->setChecked(whole);
+            QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+            return 1;
+        };
+        QTest::mouseClick(pane.cmdFind(), Qt::LeftButton);
+        script->onForm = nullptr;
+    };
+    replace(QStringLiteral("abc"), QStringLiteral("X"), true);
+    EXPECT_EQ(pane.Text(), QStringLiteral("abc,abcd abc\r\nX = abcx\r\n(X)\r\nabc abc\r\n"));
+    EXPECT_TRUE(pane.cmdgSave()->isEnabled());
+    EXPECT_EQ(pane.FindHistory.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("abc"));
+
+    // nothing marked: from the current line to the end, every occurrence with the box clear
+    pane.txtEdit()->ClearSelection();
+    pane.txtEdit()->SetStrPos(3);
+    replace(QStringLiteral("abc"), QStringLiteral("Y"), false);
+    EXPECT_EQ(pane.Text(), QStringLiteral("abc,abcd abc\r\nX = abcx\r\n(X)\r\nY Y\r\n"));
+}
+
+TEST_F(EditAssistTest, GuideButtonHelpsOnAShortSelectionAndReportsAMissingGuide)
+{
+    ucEdit pane;
+    pane.resize(900, 400);
+    pane.show();
+    QStringList help;
+    QObject::connect(&pane, &ucEdit::ExecHelp, [&](const QString &w) { help << w; });
+    pane.Text(QStringLiteral("ab cd\r\n") + QString(50, QLatin1Char('x')));
+    QWidget *surface = pane.txtEdit()->Surface();
+    surface->setFocus();
+    pane.txtEdit()->SetStrPos(1);
+    QTest::keyClick(surface, Qt::Key_Home);
+    QTest::keyClick(surface, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(surface, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::mouseClick(pane.cmdUc(), Qt::LeftButton);
+    EXPECT_EQ(help, QStringList{QStringLiteral("ab")});
+
+    // fifty characters open the guide file; without one the path is named
+    const QString guide = ProgramFolder::path() + QStringLiteral("/Virmont.txt");
+    QFile::remove(guide);
+    pane.txtEdit()->ClearSelection();
+    pane.txtEdit()->SetStrPos(2);
+    QTest::keyClick(surface, Qt::Key_Home);
+    QTest::keyClick(surface, Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_EQ(pane.txtEdit()->SelText().size(), 50);
+    QTest::mouseClick(pane.cmdUc(), Qt::LeftButton);
+    EXPECT_EQ(help.size(), 1);
+    EXPECT_EQ(script->lastPrompt(), ProgramFolder::file(QStringLiteral("Virmont.txt")) + QStringLiteral(" doesn't exists."));
+    // a line with one blank before "::" opens a topic, two blanks do not
+    ASSERT_TRUE(textfiles::PutFileText(guide, QStringLiteral("intro\r\n::Keyword case\r\ntext\r\n ::Run\r\n  ::not a topic")));
+
+    // with a guide, its topics show in the lookup dialog
+    QString topics;
+    script->onForm = [&](QWidget *form) {
+        if (auto *d = qobject_cast<frmMsDet *>(form))
+            topics = d->ucMast->Text();
+        return 0;
+    };
+    QTest::mouseClick(pane.cmdUc(), Qt::LeftButton);
+    script->onForm = nullptr;
+    EXPECT_TRUE(topics.contains(QStringLiteral("::Keyword case"))) << topics.toStdString();
+    EXPECT_TRUE(topics.contains(QStringLiteral("::Run")));
+    EXPECT_FALSE(topics.contains(QStringLiteral("not a topic")));
+    QFile::remove(guide);
+}
+
+TEST_F(EditAssistTest, ReportLineDoubleClickMovesTheEditorToIt)
+{
+    ucEdit pane;
+    pane.resize(900, 600);
+    pane.show();
+    QString text;
+    for (int i = 1; i <= 30; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    pane.Text(text);
+    pane.ShowMessageText(QStringLiteral("Msg 102, Level 15, State 1, Line 12\r\nIncorrect syntax"));
+    pane.ErrorListShown = true;
+    pane.ucCode()->SetStrPos(1);
+    emit pane.ucCode()->DblClick();
+    EXPECT_EQ(pane.txtEdit()->ListIndex(), 12);
+    // the list view shows the text; a double click goes to the list's line
+    pane.Assist().cmdView_Click();
+    EXPECT_FALSE(pane.ErrorListShown);
+    EXPECT_TRUE(pane.ucCode()->isVisible());
+    EXPECT_EQ(pane.ucCode()->ListIndex(), 12);
+    pane.ucCode()->SetStrPos(25);
+    emit pane.ucCode()->DblClick();
+    EXPECT_EQ(pane.txtEdit()->ListIndex(), 25);
 }
 
 // The shell with its two editor windows (tool kinds 2 and 6).
