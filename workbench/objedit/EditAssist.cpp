@@ -333,7 +333,6 @@ void EditAssist::picturePreview(int keyCode, int shift)
     ucEditor *ed = p.txtEdit();
     QString s = ed->SelText();
     QString t;
-    bool show = false;
     bool titled = false;
     auto hasSet = [](const QString &x) { return x.contains(QLatin1String("$SET "), Qt::CaseInsensitive) && x.contains(u'{'); };
     if (s.size() > 2) {
@@ -344,7 +343,6 @@ void EditAssist::picturePreview(int keyCode, int shift)
             titled = true;
         } else if (shift == kProgramShift) {
             s = ed->Text();
-            show = true;
         } else {
             const int current = ed->ListIndex();
             if (hasSet(s)) {
@@ -376,14 +374,12 @@ void EditAssist::picturePreview(int keyCode, int shift)
                         continue;
                     if (keyCode == 'E') {
                         s = ed->Text();
-                        show = true;
                         single = false;
                     } else {
                         QString path = line.mid(at + 6).trimmed();
                         if (path.startsWith(QLatin1String("\\\\")) || path.contains(u':')) {
                             if (!t.isEmpty()) {
                                 s = line + kCrLf + t + s + kCrLf;
-                                show = true;
                                 single = false;
                             } else {
                                 s = path + s;
@@ -406,7 +402,6 @@ void EditAssist::picturePreview(int keyCode, int shift)
                     return;
                 }
                 s = t + s + kCrLf;
-                show = true;
             }
         }
     }
@@ -416,7 +411,6 @@ void EditAssist::picturePreview(int keyCode, int shift)
         if (!s.contains(QLatin1String("$Path:"), Qt::CaseInsensitive))
             s = ed->List(1) + kCrLf + s;
     }
-    Q_UNUSED(show);
     showPicturesFile(s);
 }
 

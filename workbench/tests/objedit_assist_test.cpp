@@ -249,6 +249,41 @@ TEST_F(EditAssistTest, ReportLineDoubleClickMovesTheEditorToIt)
     EXPECT_EQ(pane.txtEdit()->ListIndex(), 25);
 }
 
+TEST_F(EditAssistTest, TextFunctionInsertsOnlyAnAnswerOfSixCharactersForASelection)
+{
+    ucEdit pane;
+    pane.resize(900, 400);
+    pane.show();
+    QWidget *surface = pane.txtEdit()->Surface();
+    const QString lvPath = GetLvPath();
+    struct Case {
+        const char *name;
+        int selected;
+        const char *answer;
+        const char *text;
+    } cases[] = {
+        {"no selection: the wizard runs, nothing goes in", 0, "UPPER(abc)", "abc def\r\n"},
+        {"an answer of 5 characters counts as none", 3, "ABCDE", "abc def\r\n"},
+        {"a selection and a real answer", 3, "Upper(abc)", "Upper(abc) def\r\n"},
+        {"a failing wizard inserts nothing", 3, "Error: no such script", "abc def\r\n"},
+    };
+    for (const Case &c : cases) {
+        pane.Text(QStringLiteral("abc def"));
+        surface->setFocus();
+        pane.txtEdit()->ClearSelection();
+        pane.txtEdit()->SetStrPos(1);
+        QTest::keyClick(surface, Qt::Key_Home);
+        for (int i = 0; i < c.selected; ++i)
+            QTest::keyClick(surface, Qt::Key_Right, Qt::ShiftModifier);
+        FakeWizard::calls.clear();
+        FakeWizard::answers[QStringLiteral("RUN:")] = QString::fromLatin1(c.answer);
+        QTest::keyClick(surface, Qt::Key_F4);
+        EXPECT_EQ(FakeWizard::calls, QStringList{QStringLiteral("Command RUN:") + lvPath + QStringLiteral("/WorkShop/Wizards/textFunc.txt")})
+            << c.name;
+        EXPECT_EQ(pane.Text(), QString::fromLatin1(c.text)) << c.name;
+    }
+}
+
 // The shell with its two editor windows (tool kinds 2 and 6).
 class EditorWindows : public EditAssistTest {
 protected:

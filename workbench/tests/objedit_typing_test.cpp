@@ -2,6 +2,7 @@
 // over texts and over the real panes.
 #include "controls/ucEditor.h"
 #include "platform/ProgramFolder.h"
+#include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"
 #include "tests/support/SampleServer.h"
 #include "workbench/grid/ucGrid.h"
@@ -15,6 +16,7 @@
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -498,4 +500,78 @@ TEST(EditKeys, AnswerInsertion)
         EXPECT_EQ(a.start, c.start) << c.name;
         EXPECT_EQ(a.count, c.count) << c.name;
     }
+}
+
+TEST(EditorKeys, InsertionsMoveTheCaretAndCombinedModifiersDoNothing)
+{
+    RURereza::ResetSharedState();
+    modal::ScopedScript script;
+    ucEdit pane;
+    pane.resize(700, 400);
+    pane.show();
+    ucEditor *ed = pane.txtEdit();
+    QWidget *surface = ed->Surface();
+    surface->setFocus();
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *version;
+        QString text; // the editor's text after the key, "|" standing for the caret
+    } cases[] = {
+        {"Ctrl+D on SQL Server", Qt::Key_D, Qt::ControlModifier, "7", S("DECLARE @|")},
+        {"Ctrl+D on Oracle", Qt::Key_D, Qt::ControlModifier, "ORACLE", S("DELETE FROM |")},
+        {"Ctrl+B", Qt::Key_B, Qt::ControlModifier, "7", S("BEGIN\r\n|\r\nEND")},
+        {"Alt+S", Qt::Key_S, Qt::AltModifier, "7", S("SELECT * FROM |")},
+        {"Alt+L", Qt::Key_L, Qt::AltModifier, "7", S(" LIKE '%|%'")},
+        {"Alt+G", Qt::Key_G, Qt::AltModifier, "7", S(" GROUP BY |")},
+        {"Alt+D", Qt::Key_D, Qt::AltModifier, "7", S("|'") + QDate::currentDate().toString(S("yyyy.MM.dd")) + S("'")},
+    };
+    for (const Case &c : cases) {
+        pane.SetVer(QString::fromLatin1(c.version));
+        pane.Text(QString());
+        surface->setFocus();
+        QTest::keyClick(surface, c.key, c.mods);
+        QString shown = pane.Text();
+        if (shown.endsWith(S("\r\n")))
+            shown.chop(2);
+        shown.insert(ed->SelStart(), QLatin1Char('|'));
+        EXPECT_EQ(shown, c.text) << c.name;
+    }
+    // Ctrl+Shift+T, Ctrl+Shift+D, Ctrl+Alt+D reach the pane's handler and match no row: the key stays for the editor
+    for (auto [key, mods] : {std::pair{int('T'), 3}, std::pair{int('D'), 3}, std::pair{int('D'), 6}, std::pair{int('Q'), 3}}) {
+        pane.Text(S("abc"));
+        int code = key, shift = mods;
+        pane.txtEdit_KeyDown(code, shift);
+        EXPECT_EQ(code, key);
+        EXPECT_EQ(pane.Text(), S("abc\r\n"));
+        EXPECT_EQ(script->count(S("Form")), 0);
+    }
+}
+
+TEST(EditorKeys, F6CopiesTheLineAndAltF12NeverShowsThePassword)
+{
+    RURereza::ResetSharedState();
+    modal::ScopedScript script;
+    ucEdit pane;
+    pane.resize(700, 400);
+    pane.show();
+    QWidget *surface = pane.txtEdit()->Surface();
+    surface->setFocus();
+    pane.Text(S("select 1\r\nselect 2"));
+    pane.txtEdit()->SetStrPos(1);
+    QTest::keyClick(surface, Qt::Key_Home);
+    QTest::keyClick(surface, Qt::Key_F6);
+    EXPECT_EQ(pane.Text(), S("select 1\r\nselect 1\r\nselect 2\r\n"));
+
+    // with two lines Alt+F12 does nothing; in an empty editor it only says whether there is a password
+    RURereza::ConnPassword = S("s3cret");
+    QTest::keyClick(surface, Qt::Key_F12, Qt::AltModifier);
+    EXPECT_EQ(script->count(S("MsgBox")), 0);
+    pane.Text(QString());
+    QTest::keyClick(surface, Qt::Key_F12, Qt::AltModifier);
+    ASSERT_EQ(script->count(S("MsgBox")), 1);
+    EXPECT_FALSE(script->lastPrompt().contains(S("s3cret")));
+    EXPECT_EQ(script->lastPrompt(), S("Password: ********"));
+    RURereza::ResetSharedState();
 }
