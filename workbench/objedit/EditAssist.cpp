@@ -158,11 +158,23 @@ void EditAssist::KeyDown(int &keyCode, int &shift)
             keyCode = 32;
             break; // on to the chooser
         case KeyAction::Snippets: snippets(key != 192); return;
-        case KeyAction::Chooser:
+        case KeyAction::Chooser: {
+            // The key's own blank is not typed.
+            p.SkipKeyPress = true;
+            // A selection that begins with SELECT becomes a debug statement instead of opening the chooser.
+            const QString sel = ed->SelText().trimmed();
+            if (ed->SelText().size() > 12 && sel.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
+                const QString statement =
+                    BuildDebugInfo(sel.mid(6), RURereza::GetProcName(ed->Text()), ed->SelStart());
+                if (!statement.isEmpty()) {
+                    textutils::CopyToClipboard(statement, QStringLiteral("Debug Info placed into ClipBoard"));
+                    return;
+                }
+            }
             // The code-insertion chooser is not part of this build yet; its answer would go through InsertAnswer.
             qCInfo(lcObjEdit) << "the code-insertion chooser is not available";
-            keyCode = 0;
             return;
+        }
         }
     }
 }

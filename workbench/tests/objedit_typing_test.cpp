@@ -3,6 +3,7 @@
 #include "controls/ucEditor.h"
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
+#include "platform/system/Clipboard.h"
 #include "platform/text/TextFiles.h"
 #include "tests/support/SampleServer.h"
 #include "workbench/grid/ucGrid.h"
@@ -574,4 +575,31 @@ TEST(EditorKeys, F6CopiesTheLineAndAltF12NeverShowsThePassword)
     EXPECT_FALSE(script->lastPrompt().contains(S("s3cret")));
     EXPECT_EQ(script->lastPrompt(), S("Password: ********"));
     RURereza::ResetSharedState();
+}
+
+TEST(EditorKeys, CtrlSpaceOnASelectMakesADebugStatement)
+{
+    RURereza::ResetSharedState();
+    modal::ScopedScript script;
+    ucEdit pane;
+    pane.resize(700, 400);
+    pane.show();
+    QWidget *surface = pane.txtEdit()->Surface();
+    surface->setFocus();
+    pane.Text(S("CREATE PROCEDURE dbo.spDebug @Id int AS\r\nSELECT @n = count(*), 'x' FROM t"));
+    pane.txtEdit()->SetStrPos(2);
+    QTest::keyClick(surface, Qt::Key_Home);
+    QTest::keyClick(surface, Qt::Key_End, Qt::ShiftModifier);
+    sys::SetClipboardText(S("before"));
+    QTest::keyClick(surface, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(script->lastPrompt(), S("Debug Info placed into ClipBoard"));
+    const QString clip = sys::ClipboardText();
+    EXPECT_TRUE(clip.contains(S("SELECT 'dbo.spDebug', 'SID="))) << clip.toStdString();
+    EXPECT_TRUE(clip.contains(S("'@n='+IsNull(Convert(VarChar(255),count(*)),'Null') FROM t"))) << clip.toStdString();
+    // the text itself is not changed
+    EXPECT_EQ(pane.Text(), S("CREATE PROCEDURE dbo.spDebug @Id int AS\r\nSELECT @n = count(*), 'x' FROM t\r\n"));
+    // the next character typed goes in
+    QTest::keyClick(surface, Qt::Key_End);
+    QTest::keyClick(surface, Qt::Key_X);
+    EXPECT_EQ(pane.Text(), S("CREATE PROCEDURE dbo.spDebug @Id int AS\r\nSELECT @n = count(*), 'x' FROM tx\r\n"));
 }
