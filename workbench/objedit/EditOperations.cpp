@@ -241,6 +241,7 @@ void EditOperations::syntaxSwitch(int op)
         p.ucCode()->sGrid(QStringLiteral("VB"));
         ed->noColor = true;
         ed->Text(ed->Text());
+        p.Assist().cmdView_Click();
         return;
     }
     static const char *modes[] = {"SQL", "ORA", "C", "PWS"};
@@ -248,6 +249,7 @@ void EditOperations::syntaxSwitch(int op)
     ed->noColor = false;
     ed->Text(ed->Text());
     p.ucCode()->sGrid(QString::fromLatin1(modes[op - 13]));
+    p.Assist().cmdView_Click();
 }
 
 void EditOperations::otherDatabase()

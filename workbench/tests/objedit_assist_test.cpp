@@ -284,6 +284,40 @@ TEST_F(EditAssistTest, TextFunctionInsertsOnlyAnAnswerOfSixCharactersForASelecti
     }
 }
 
+TEST_F(EditAssistTest, DeclarationWizardLendsTheConnectionOnlyForOracle)
+{
+    ucEdit pane;
+    pane.uServer = QStringLiteral("SAMPLE");
+    pane.uDB = QStringLiteral("Sales");
+    pane.resize(900, 400);
+    pane.show();
+    QWidget *surface = pane.txtEdit()->Surface();
+    surface->setFocus();
+    QTest::keyClick(surface, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(FakeWizard::calls, (QStringList{QStringLiteral("Command PutParams:SAMPLE") + C2 + QStringLiteral("Sales") + C2
+                                                  + QStringLiteral("UPDATE"),
+                                              QStringLiteral("Command RUN:abc{DBDeclar}!")}));
+    FakeWizard::calls.clear();
+    pane.SetVer(QStringLiteral("ORACLE"));
+    QTest::keyClick(surface, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(FakeWizard::calls, (QStringList{QStringLiteral("Command PutParams:SAMPLE") + C2 + QStringLiteral("Sales") + C2
+                                                  + QStringLiteral("INSERT"),
+                                              QStringLiteral("Connect Set:"), QStringLiteral("Command RUN:abc{DBDeclarOra}!"),
+                                              QStringLiteral("Connect Reset:")}));
+}
+
+TEST_F(EditAssistTest, SyntaxSwitchesEndInTheListView)
+{
+    ucEdit pane;
+    pane.resize(900, 600);
+    pane.show();
+    pane.Text(QStringLiteral("begin\r\n  null;\r\nend;"));
+    pane.RunAction(14); // PL-SQL syntax
+    EXPECT_TRUE(pane.ucCode()->isVisible());
+    EXPECT_EQ(pane.ucCode()->ListCount(), 3);
+    EXPECT_EQ(pane.ucCode()->List(2), QStringLiteral("  null;"));
+}
+
 // The shell with its two editor windows (tool kinds 2 and 6).
 class EditorWindows : public EditAssistTest {
 protected:
