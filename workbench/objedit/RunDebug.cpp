@@ -51,6 +51,18 @@ QString RunTestScript(const QString &declarationIn, const QString &callForm)
     } else {
         decl.remove(QLatin1Char(')'));
     }
+    // A commented-out default must not take the parameter's comma into its comment.
+    QStringList lines = decl.split(kCrLf);
+    for (QString &line : lines) {
+        const qsizetype comment = line.indexOf(QLatin1String(" -- ="));
+        if (comment < 0 || !line.endsWith(QLatin1Char(',')))
+            continue;
+        QString head = line.left(comment);
+        while (head.endsWith(QLatin1Char(' ')))
+            head.chop(1);
+        line = head + QLatin1Char(',') + line.mid(comment, line.size() - comment - 1);
+    }
+    decl = lines.join(kCrLf);
     QString selects;
     QString rest = callForm;
     for (qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0; at = rest.indexOf(QLatin1Char('@'))) {

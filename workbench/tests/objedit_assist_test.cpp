@@ -10,10 +10,12 @@
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/frmContainer.h"
 #include "workbench/frmMDI.h"
+#include "workbench/grid/RecordsetModel.h"
 #include "workbench/grid/ucGrid.h"
 #include "workbench/objedit/EditAssist.h"
 #include "workbench/objedit/ucDBEdit.h"
 #include "workbench/objedit/ucEdit.h"
+#include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/shell/WizardBridge.h"
 #include "workbench/tests/fake_wizard.h"
@@ -126,6 +128,35 @@ TEST_F(EditAssistTest, RunPutsAProceduresTestScriptIntoTheGridTab)
     pane->Assist().cmdgRun_Click();
     ASSERT_EQ(FakeWizard::calls.size(), 1);
     EXPECT_TRUE(FakeWizard::calls.at(0).startsWith(QStringLiteral("Command RUNSCRIPT:-- header")));
+}
+
+TEST_F(EditAssistTest, TheTestScriptOfASampleProcedureRunsInTheGridTab)
+{
+    ASSERT_TRUE(LoadProfile(QStringLiteral("MSSQL")));
+    CurServer = QStringLiteral("SAMPLE");
+    CurDatabase = QStringLiteral("Sales");
+    ServerVersion = QStringLiteral("7");
+    ProfileKind = QStringLiteral("MSSQL");
+    AnalyzerMode = QStringLiteral("Grid");
+    ConnectString = GetProfileItem(QStringLiteral("Connect"), QStringLiteral("Initial Catalog=Sales;Data Source=SAMPLE;"));
+    ucDBEdit w;
+    w.resize(900, 600);
+    w.show();
+    w.OpenText(QStringLiteral("dbo.spCustomerOrders"));
+    ucEdit *pane = w.Pane(1);
+    ASSERT_TRUE(pane->Text().contains(QStringLiteral("spCustomerOrders")));
+    QTest::mouseClick(pane->cmdgRun(), Qt::LeftButton);
+    ASSERT_EQ(w.ucTab()->currentIndex(), 3);
+    ucGrid *grid = w.GridPane();
+    // a customer for the test call, then Ctrl+E runs the script on the grid's own connection
+    grid->txtSql()->Text(grid->Text().replace(QStringLiteral("-- Select @CustomerID="), QStringLiteral("Select @CustomerID=1")));
+    QWidget *surface = grid->txtSql()->Surface();
+    surface->setFocus();
+    QTest::keyClick(surface, Qt::Key_E, Qt::ControlModifier);
+    grid->tmr_Timer();
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
+    EXPECT_GT(grid->Model()->columnCount(), 3) << grid->Text().toStdString();
+    EXPECT_TRUE(grid->LastSource().contains(QStringLiteral("spCustomerOrders"))) << grid->LastSource().toStdString();
 }
 
 TEST_F(EditAssistTest, RemoveDebugInfoIsOperationTen)

@@ -335,8 +335,9 @@ TEST(RunChain, ChoosesTheRoute)
 
 TEST(RunChain, TestScriptOfAProcedure)
 {
+    // a commented-out default keeps the parameter's comma outside its comment
     EXPECT_EQ(RunTestScript(S("Declare @a int = 5, @b varchar(10)"), S("Exec p @a, @b")),
-              S("Declare @a int  -- = 5,\r\n @b varchar(10)\r\n\r\n-- Select @a=\r\n-- Select @b=\r\n\r\n\r\nExec p @a, @b"));
+              S("Declare @a int, -- = 5\r\n @b varchar(10)\r\n\r\n-- Select @a=\r\n-- Select @b=\r\n\r\n\r\nExec p @a, @b"));
     // "Declare " alone counts as empty; the closing parenthesis of the list goes
     EXPECT_EQ(RunTestScript(S("Declare "), S("Exec p")), S("\r\n\r\n\r\n\r\nExec p"));
     EXPECT_EQ(RunTestScript(S("(@a char(2)) as"), S("Exec p @a")), S("(@a char(2)\r\n\r\n-- Select @a=\r\n\r\n\r\nExec p @a"));
