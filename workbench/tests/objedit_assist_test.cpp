@@ -20,8 +20,10 @@
 #include "workbench/shell/WizardBridge.h"
 #include "workbench/tests/fake_wizard.h"
 #include "workbench/tests/list_clicks.h"
+#include "tests/support/TestHome.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -157,6 +159,36 @@ TEST_F(EditAssistTest, TheTestScriptOfASampleProcedureRunsInTheGridTab)
     EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
     EXPECT_GT(grid->Model()->columnCount(), 3) << grid->Text().toStdString();
     EXPECT_TRUE(grid->LastSource().contains(QStringLiteral("spCustomerOrders"))) << grid->LastSource().toStdString();
+}
+
+TEST_F(EditAssistTest, PicturePreviewWritesTheShowToAPrivateFile)
+{
+    TempDir = testsupport::freshFolder(QStringLiteral("pictures")) + QLatin1Char('/');
+    HelpViewerCmd = QStringLiteral("/bin/true "); // the player stands in: nothing to show offscreen
+    ucEdit pane;
+    pane.resize(900, 400);
+    pane.show();
+    QWidget *surface = pane.txtEdit()->Surface();
+    auto shows = [] { return QDir(TempDir).entryList({QStringLiteral("pictdb*.q7m")}, QDir::Files, QDir::Time); };
+
+    // Ctrl+E on a "$SET" line with braces followed by a picture line plays a two-line show
+    pane.Text(QStringLiteral("intro\r\n$SET {Delay=2}\r\n\\pics\\a.jpg {x}\r\nend"));
+    surface->setFocus();
+    pane.txtEdit()->SetStrPos(2);
+    QTest::keyClick(surface, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(shows().size(), 1);
+    const QString first = TempDir + shows().at(0);
+    EXPECT_EQ(textfiles::GetFileText(first), QStringLiteral("$SET {Delay=2}\r\n\\pics\\a.jpg {x}\r\n"));
+    EXPECT_EQ(QFile::permissions(first) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    // Run with "$Path:" on the first line plays the whole text, in a file of its own
+    pane.Text(QStringLiteral("$Path: /shows\r\n\\a.jpg\r\n\\b.jpg"));
+    QTest::mouseClick(pane.cmdgRun(), Qt::LeftButton);
+    ASSERT_EQ(shows().size(), 2);
+    QStringList texts;
+    for (const QString &f : shows())
+        texts << textfiles::GetFileText(TempDir + f);
+    EXPECT_TRUE(texts.contains(QStringLiteral("$Path: /shows\r\n\\a.jpg\r\n\\b.jpg\r\n"))) << texts.join(QStringLiteral("|")).toStdString();
 }
 
 TEST_F(EditAssistTest, RemoveDebugInfoIsOperationTen)
