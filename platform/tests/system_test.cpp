@@ -6,6 +6,7 @@
 #include "platform/system/Registry.h"
 #include "platform/system/RuntimeFolder.h"
 #include "platform/system/Shell.h"
+#include "platform/system/TempFiles.h"
 #include "platform/system/Volume.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/UrlCatcher.h"
@@ -381,4 +382,29 @@ TEST(RuntimeFolder, MadePrivateWhenMissingAndRefusedWhenNotOurs)
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+TEST(TempFiles, EachTextGetsAFileOfItsOwnThatOnlyItsOwnerReads)
+{
+    const QString folder = freshFolder(QStringLiteral("privtmp"));
+    const QString a = WritePrivateTempFile(folder, QStringLiteral("tmp_1XXXXXX.txt"), QStringLiteral("one\ntwo"));
+    const QString b = WritePrivateTempFile(folder, QStringLiteral("tmp_1XXXXXX.txt"), QStringLiteral("three"));
+    ASSERT_FALSE(a.isEmpty());
+    ASSERT_FALSE(b.isEmpty());
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(QFileInfo(a).fileName().startsWith(QStringLiteral("tmp_1")));
+    EXPECT_EQ(readFile(a), QByteArray("one\r\ntwo"));
+    EXPECT_EQ(QFile::permissions(a) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                        | QFileDevice::WriteUser),
+              QFileDevice::Permissions());
+    // a folder that takes no files: no path, nothing left behind
+    if (::geteuid() != 0) {
+        const QString locked = freshFolder(QStringLiteral("privtmp_ro"));
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(WritePrivateTempFile(locked, QStringLiteral("xXXXXXX"), QStringLiteral("t")), QString());
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_TRUE(QDir(locked).entryList(QDir::Files).isEmpty());
+    }
+    EXPECT_EQ(WritePrivateTempFile(folder + QStringLiteral("/missing/deeper"), QStringLiteral("xXXXXXX"), QStringLiteral("t")),
+              QString());
 }

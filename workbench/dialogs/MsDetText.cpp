@@ -1,5 +1,6 @@
 #include "workbench/dialogs/MsDetText.h"
 
+#include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
 #include "workbench/shell/Catalogue.h"
 
@@ -71,7 +72,7 @@ QString CompareResult(const QString &sMaster, const QString &positions)
     for (const QString &p : positions.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const int at = p.toInt();
         if (at >= 1)
-            out += sMaster.mid(at + 1, 2).trimmed();
+            out += vb::Trim(sMaster.mid(at + 1, 2)); // blanks only: a window code may be character 11
     }
     return out;
 }

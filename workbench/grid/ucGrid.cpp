@@ -11,6 +11,8 @@
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
+#include "workbench/objedit/CaretWord.h"
+#include "workbench/objedit/KeywordCase.h"
 #include "workbench/dialogs/frmHist.h"
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmSearch.h"
@@ -251,19 +253,7 @@ void ucGrid::buildControls()
     connect(m_tmr1, &QTimer::timeout, this, &ucGrid::Tmr1_Timer);
     connect(m_txtSql, &ucEditor::KeyDown, this, &ucGrid::sqlKeyDown);
     connect(m_txtSql, &ucEditor::CtrlEnter, this, [this] {
-        QString w = m_txtSql->SelText();
-        if (w.isEmpty()) {
-            // The word under the caret, with the dot of a qualified name.
-            const QString line = m_txtSql->List(m_txtSql->ListIndex());
-            const int col = m_txtSql->CaretPos().toInt();
-            int from = col, to = col;
-            auto wordChar = [](QChar c) { return c.isLetterOrNumber() || QStringLiteral("_[]:.#@$").contains(c); };
-            while (from > 0 && wordChar(line.at(from - 1)))
-                --from;
-            while (to < line.size() && wordChar(line.at(to)))
-                ++to;
-            w = line.mid(from, to - from);
-        }
+        QString w = GetCaretWord(true);
         w.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char(':'));
         if (w.size() > 1)
             emit GetFunc(w);
@@ -360,6 +350,7 @@ void ucGrid::ofMenu(qint32 &indx)
         break;
     case 4: MakeUpdate(); break;
     case 9: CompareGrids(); break;
+    case 12: cmdHist_Click(); break;
     case 13: cmdFont_Click(); break;
     case 14: cmdUc_Click(); break;
     case 15: dtGrid_KeyDown(key, shift); break;
@@ -462,6 +453,29 @@ void ucGrid::cmdUc_Click()
         frmMsDet form(this);
         QString word = QStringLiteral("::");
         form.Display(text, 3, word, &GridConn);
+    }
+    m_txtSql->setFocus();
+}
+
+void ucGrid::cmdHist_Click()
+{
+    if (kvLock)
+        return;
+    kvLock = true;
+    // The flag goes and the connection comes back on every way out, a failing wizard included.
+    struct Clear {
+        bool &flag;
+        ~Clear() { flag = false; }
+    } clear{kvLock};
+    const QString list = ProgramFolder::path()
+                         + (uProfile == QLatin1String("ORACLE") ? QStringLiteral("/Wizards/ExplorerOra.txt")
+                                                                : QStringLiteral("/Wizards/Explorer.txt"));
+    const QChar sep(2);
+    grid::EnsureLangObject();
+    grid::LangCommand(QStringLiteral("PutParams:") + list + sep + uServer + sep + uDB + sep + sep + sep);
+    {
+        RURereza::ConnectionLoan loan(GridConn);
+        grid::LangCommand(QStringLiteral("RUN:Runner.kvz"));
     }
     m_txtSql->setFocus();
 }
@@ -618,7 +632,7 @@ void ucGrid::MakeUpdateRows(const QString &request)
 void ucGrid::FindInPane(const QString &wrd)
 {
     InsText.clear();
-    QString text = wrd.isEmpty() ? m_txtSql->SelText() : wrd;
+    QString text = wrd.isEmpty() ? GetCaretWord(false) : wrd;
     int kind = 0;
     {
         frmSearch form(this);
@@ -1076,10 +1090,41 @@ bool ucGrid::paneKeyDown(int keyCode)
     return false;
 }
 
+void ucGrid::RefreshObjLists()
+{
+    objedit::RefreshObjLists(ObjLists, uServer, uDB, GridConn);
+}
+
+QString ucGrid::GetCaretWord(bool oracleDots) const
+{
+    return objedit::CaretWord(*m_txtSql, oracleDots, false, uProfile == QLatin1String("ORACLE"),
+                              objedit::CaretWordVariant::Grid);
+}
+
+void ucGrid::SetKeywordCase()
+{
+    const bool oracle = uProfile == QLatin1String("ORACLE");
+    const objedit::KeywordMap keywords = objedit::LoadKeywords(oracle);
+    const QString text = m_txtSql->Text();
+    if (keywords.usable() && text.size() + 2 >= 3) {
+        const int caret = m_txtSql->SelStart();
+        const QString spelt = objedit::SetKeywordCase(text, keywords, objedit::GridKeywordCase(), oracle);
+        if (spelt != text)
+            m_txtSql->Text(spelt);
+        m_txtSql->SelStart(std::min<int>(caret, int(spelt.size())));
+    }
+    m_txtSql->setFocus();
+}
+
 void ucGrid::sqlKeyDown(int &keyCode, int &shift)
 {
     if (paneKeyDown(keyCode)) {
         keyCode = 0;
+        return;
+    }
+    if (keyCode == 81 && shift == 2) {
+        keyCode = 0;
+        SetKeywordCase();
         return;
     }
     // Ctrl+E runs the box after the key event has ended.

@@ -4,6 +4,7 @@
 // fires them without waiting; the query timer reads the clock through a replaceable source.
 #pragma once
 #include "platform/data/Ado.h"
+#include "workbench/objedit/ObjectLists.h"
 
 #include <QDateTime>
 #include <QString>
@@ -52,6 +53,9 @@ public:
     QString UpdList;
     bool SkipKeyPress = false;
     qint32 DateState = 0;
+    // The database's tables and views, and its procedures, filled on demand from the pane's own connection.
+    objedit::ObjectLists ObjLists;
+    void RefreshObjLists();
 
     Q_INVOKABLE bool isBusy() const;
     Q_INVOKABLE void SetDB(QString &cnStr);
@@ -78,6 +82,13 @@ public:
     void ShowQueryHistory();
     // The guides button: help on a short selection, else the hot-key menu whose choice runs through tmr.
     void cmdUc_Click();
+    // The help wizard on the pane's server and database, with the pane's connection lent for the run.
+    void cmdHist_Click();
+    // Ctrl+Q: the keywords of the SQL box re-spelt as the keyword file writes them.
+    void SetKeywordCase();
+    // The word at the SQL box's caret: the selection of 2 or more characters, else a word that starts at the caret
+    // or holds it (none right after a word).
+    QString GetCaretWord(bool oracleDots) const;
     // The grid's key handler, as far as the pane reaches it: F5 splits the grid in two or joins it again.
     void dtGrid_KeyDown(int &keyCode, int &shift);
     int Splits() const;

@@ -18,13 +18,22 @@ bool isSeparator(QChar c, bool dotsInWords)
 
 } // namespace
 
-QString CaretWord(const CaretSpot &spot, bool oracleDots, bool afterLt, bool oracle)
+QString CaretWord(const CaretSpot &spot, bool oracleDots, bool afterLt, bool oracle, CaretWordVariant variant)
 {
     if (spot.selection.size() >= 2)
         return spot.selection.trimmed();
     const bool dots = oracleDots && oracle;
     QString line = spot.lineText ? spot.lineText(spot.line) : QString();
     int start = spot.caret; // 1-based position the backward scan starts at
+    if (variant == CaretWordVariant::Grid) {
+        afterLt = false;
+        // Tab does not count in this test, only in the scans.
+        if (spot.caret < 0 || spot.caret >= line.size())
+            return QString();
+        const QChar next = line.at(spot.caret);
+        if (next != u'\t' && isSeparator(next, dots))
+            return QString();
+    }
     if (afterLt) {
         bool found = false;
         QString l = line;
@@ -53,14 +62,14 @@ QString CaretWord(const CaretSpot &spot, bool oracleDots, bool afterLt, bool ora
     return line.mid(i, end - i - 1).trimmed();
 }
 
-QString CaretWord(const ucEditor &ed, bool oracleDots, bool afterLt, bool oracle)
+QString CaretWord(const ucEditor &ed, bool oracleDots, bool afterLt, bool oracle, CaretWordVariant variant)
 {
     CaretSpot spot;
     spot.selection = ed.SelText();
     spot.line = ed.ListIndex();
     spot.caret = ed.CaretPos().toInt();
     spot.lineText = [&ed](int i) { return ed.List(i); };
-    return CaretWord(spot, oracleDots, afterLt, oracle);
+    return CaretWord(spot, oracleDots, afterLt, oracle, variant);
 }
 
 } // namespace objedit

@@ -17,10 +17,16 @@ struct CaretSpot {
     std::function<QString(int)> lineText; // the text of line i (1-based)
 };
 
+// The object editor finds the word that holds or touches the caret; the grid pane's SQL box only a word that
+// stands right after the caret or around it (none just after a word), and knows no "<" rule.
+enum class CaretWordVariant { Editor, Grid };
+
 // oracleDots keeps "." inside a word when oracle is set (an owner-qualified name stays one word).
-QString CaretWord(const CaretSpot &spot, bool oracleDots, bool afterLt, bool oracle);
+QString CaretWord(const CaretSpot &spot, bool oracleDots, bool afterLt, bool oracle,
+                  CaretWordVariant variant = CaretWordVariant::Editor);
 
 // The same on a live editor.
-QString CaretWord(const ucEditor &ed, bool oracleDots, bool afterLt, bool oracle);
+QString CaretWord(const ucEditor &ed, bool oracleDots, bool afterLt, bool oracle,
+                  CaretWordVariant variant = CaretWordVariant::Editor);
 
 } // namespace objedit

@@ -1,5 +1,7 @@
 #include "workbench/objedit/EditOperations.h"
 
+#include "workbench/objedit/CaretWord.h"
+
 #include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
@@ -9,6 +11,7 @@
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
 #include "workbench/objedit/DbSave.h"
+#include "workbench/objedit/EditAssist.h"
 #include "workbench/objedit/EditFiles.h"
 #include "workbench/objedit/Shelly.h"
 #include "workbench/objedit/ucEdit.h"
@@ -62,12 +65,6 @@ constexpr int kPanelW = 7900, kPanelH = 3800; // twips
 constexpr int kItemW = 2570, kItemH = 300;
 constexpr int kTop = 60, kLeft = 60;
 constexpr int kInfoH = 400;
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'@' || c == u'#' || c == u'[' || c == u']'
-           || c == u'$';
-}
 } // namespace
 
 const OperationItem *OperationItems()
@@ -223,18 +220,7 @@ QString EditOperations::askOther(const QString &prompt)
 
 QString EditOperations::caretWord() const
 {
-    ucEditor *ed = p.txtEdit();
-    const QString sel = ed->SelText();
-    if (Len(sel) >= 2)
-        return sel;
-    const QString text = ed->Text();
-    int pos = qBound(0, ed->SelStart(), int(text.size()));
-    int a = pos, b = pos;
-    while (a > 0 && isWordChar(text.at(a - 1)))
-        --a;
-    while (b < text.size() && isWordChar(text.at(b)))
-        ++b;
-    return text.mid(a, b - a);
+    return CaretWord(*p.txtEdit(), false, false, p.us_Ver == QLatin1String("ORACLE"));
 }
 
 void EditOperations::syntaxSwitch(int op)
@@ -244,6 +230,7 @@ void EditOperations::syntaxSwitch(int op)
         p.ucCode()->sGrid(QStringLiteral("VB"));
         ed->noColor = true;
         ed->Text(ed->Text());
+        p.Assist().cmdView_Click();
         return;
     }
     static const char *modes[] = {"SQL", "ORA", "C", "PWS"};
@@ -251,6 +238,7 @@ void EditOperations::syntaxSwitch(int op)
     ed->noColor = false;
     ed->Text(ed->Text());
     p.ucCode()->sGrid(QString::fromLatin1(modes[op - 13]));
+    p.Assist().cmdView_Click();
 }
 
 void EditOperations::otherDatabase()
@@ -353,7 +341,23 @@ void EditOperations::RunAction(int op)
         p.cmbOper()->setEnabled(true);
     }
     int key = 0;
+    int shift = 0;
     switch (op) {
+    case 0: case 1: case 2:
+        key = op == 0 ? 'P' : op == 1 ? 'T' : 'W';
+        shift = 2;
+        p.txtEdit_KeyDown(key, shift);
+        break;
+    case 9:
+        p.SetKeywordCase();
+        break;
+    case 10:
+        p.Assist().RemoveDebugInfo();
+        break;
+    case 19: case 22:
+        key = op == 19 ? 115 : 117;
+        p.txtEdit_KeyDown(key, shift);
+        break;
     case 4: {
         const QString w = caretWord();
         if (Len(w) >= 2)

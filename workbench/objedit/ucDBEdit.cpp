@@ -7,6 +7,7 @@
 #include "platform/system/Process.h"
 #include "platform/text/TextHelpers.h"
 #include "workbench/frmMDI.h"
+#include "workbench/grid/ucGrid.h"
 #include "workbench/objedit/DbSave.h"
 #include "workbench/objedit/SaveScripts.h"
 #include "workbench/objedit/Shelly.h"
@@ -17,10 +18,8 @@
 #include "workbench/toolwin/ToolControls.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -29,32 +28,6 @@ namespace {
 [[maybe_unused]] const bool registered = (toolwin::RegisterDefaultToolControl(QStringLiteral("Talvo.ucDBEdit"), [] { return new ucDBEdit; }), true);
 
 const QString kDbSave = QStringLiteral("DBSave:") + QChar(1);
-
-// The grid tab until the grid pane takes its place: it shows the text it is given to run and keeps the
-// connection values the window hands it, through the same members the grid pane answers.
-class GridTab : public QWidget {
-    Q_OBJECT
-public:
-    GridTab()
-    {
-        setObjectName(QStringLiteral("ucGrid1"));
-        auto *l = new QVBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
-        txtSql = new QPlainTextEdit(this);
-        txtSql->setObjectName(QStringLiteral("txtSql"));
-        l->addWidget(txtSql);
-    }
-    Q_INVOKABLE void SetText(const QString &t) { txtSql->setPlainText(t); }
-    Q_INVOKABLE QString Text() const { return txtSql->toPlainText(); }
-    Q_INVOKABLE void SetDB(const QString &conn) { sConn = conn; }
-    QPlainTextEdit *txtSql;
-    QString sConn;
-};
-
-void setGridValue(QWidget *grid, const char *name, const QString &value)
-{
-    grid->setProperty(name, value);
-}
 
 } // namespace
 
@@ -80,8 +53,18 @@ ucDBEdit::ucDBEdit(QWidget *parent) : QWidget(parent)
                 mdi->RunExplore(t);
         });
     }
-    m_grid = new GridTab;
+    m_grid = new ucGrid;
+    m_grid->setObjectName(QStringLiteral("ucGrid1"));
     m_tab->addTab(m_grid, QStringLiteral("Grid"));
+    connect(m_grid, &ucGrid::ConSave, this, [this] { SetCaption(m_grid->uServer, m_grid->uDB); });
+    connect(m_grid, &ucGrid::ExecHelp, this, [](QString &wrd) {
+        if (frmMDI *mdi = frmMDI::Instance())
+            mdi->RunNelgar(QLatin1Char('[') + wrd + QLatin1Char(']'));
+    });
+    connect(m_grid, &ucGrid::GetFunc, this, [](QString &sWrd) {
+        if (frmMDI *mdi = frmMDI::Instance())
+            mdi->RunExplore(sWrd);
+    });
     connect(m_tab, &QTabWidget::currentChanged, this, &ucDBEdit::tabChanged);
 
     m_tmr1 = new QTimer(this);
@@ -123,10 +106,7 @@ void ucDBEdit::Start()
 
 QString ucDBEdit::gridText() const
 {
-    QVariantList args;
-    QVariant r;
-    toolwin::CallMember(m_grid, QStringLiteral("Text"), args, &r);
-    return r.toString();
+    return m_grid->Text();
 }
 
 QString ucDBEdit::Get_Text(qint32 n)
@@ -156,7 +136,7 @@ void ucDBEdit::Tmr1_Timer()
         if (auto *pane = qobject_cast<ucEdit *>(w))
             pane->txtEdit()->setFocus();
         else
-            w->setFocus();
+            m_grid->txtSql()->setFocus();
     }
 }
 
@@ -314,8 +294,8 @@ void ucDBEdit::ExecProc(ucEdit *pane, const QString &text)
         objedit::RunAnalyzer(QStringLiteral("USE ") + pane->uDB + QStringLiteral("\r\nGO\r\n/*\r\n") + text, pane->uServer, pane->uDB);
         return;
     }
-    QVariantList args{text};
-    toolwin::CallMember(m_grid, QStringLiteral("SetText"), args);
+    QString t = text;
+    m_grid->SetText(t);
     m_tab->setCurrentIndex(3);
 }
 
@@ -325,10 +305,10 @@ void ucDBEdit::tabChanged(int index)
         SetCaption(sServer, sDB);
         m_edit[index]->txtEdit()->setFocus();
     } else if (index == 3) {
-        QVariantList args{sConn};
-        toolwin::CallMember(m_grid, QStringLiteral("SetDB"), args);
-        SetCaption(m_grid->property("uServer").toString(), m_grid->property("uDB").toString());
-        m_grid->setFocus();
+        QString conn = sConn;
+        m_grid->SetDB(conn);
+        SetCaption(m_grid->uServer, m_grid->uDB);
+        m_grid->txtSql()->setFocus();
     }
 }
 
@@ -385,9 +365,9 @@ void ucDBEdit::Form_Show()
         pane->uServer = sServer;
         pane->SetVer(sVer);
     }
-    setGridValue(m_grid, "uDB", sDB);
-    setGridValue(m_grid, "uServer", sServer);
-    setGridValue(m_grid, "uProfile", sVer);
+    m_grid->uDB = sDB;
+    m_grid->uServer = sServer;
+    m_grid->uProfile = sVer;
     SetCaption(sServer, sDB);
     if (RURereza::ColorScheme == QLatin1String("BLACK"))
         for (ucEdit *pane : m_edit)
@@ -421,4 +401,3 @@ void ucDBEdit::resizeEvent(QResizeEvent *)
     m_tab->setGeometry(0, 0, std::max(10, width() - forms::TwipsToPixels(20)), std::max(10, height() - forms::TwipsToPixels(20)));
 }
 
-#include "ucDBEdit.moc"

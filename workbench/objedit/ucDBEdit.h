@@ -13,6 +13,7 @@
 class QTabWidget;
 class QTimer;
 class ucEdit;
+class ucGrid;
 
 class ucDBEdit : public QWidget {
     Q_OBJECT
@@ -45,7 +46,7 @@ public:
     qint32 iExcess = 0;
 
     ucEdit *Pane(int k) const; // 1 to 3
-    QWidget *GridPane() const { return m_grid; }
+    ucGrid *GridPane() const { return m_grid; }
     QTabWidget *ucTab() const { return m_tab; }
     QTimer *Tmr1() const { return m_tmr1; }
     QTimer *tmr2() const { return m_tmr2; }
@@ -72,7 +73,7 @@ private:
 
     QTabWidget *m_tab = nullptr;
     ucEdit *m_edit[3] = {nullptr, nullptr, nullptr};
-    QWidget *m_grid = nullptr;
+    ucGrid *m_grid = nullptr;
     QTimer *m_tmr1 = nullptr;
     QTimer *m_tmr2 = nullptr;
     QTimer *m_tmr = nullptr;

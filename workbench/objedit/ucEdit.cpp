@@ -15,8 +15,10 @@
 #include "workbench/frmMDI.h"
 #include "workbench/objedit/CaretWord.h"
 #include "workbench/objedit/DbSave.h"
+#include "workbench/objedit/EditAssist.h"
 #include "workbench/objedit/EditFiles.h"
 #include "workbench/objedit/EditOperations.h"
+#include "workbench/objedit/KeywordCase.h"
 #include "workbench/objedit/Shelly.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"
@@ -80,6 +82,14 @@ ucEdit::ucEdit(QWidget *parent) : QWidget(parent)
     m_cmdFont = button("cmdFont", QStringLiteral("Font"), QStringLiteral("Font"));
     m_cmdMore = button("cmdMore", QStringLiteral("More"), QStringLiteral("Tool windows"));
     m_cmdExit = button("cmdExit", QStringLiteral("X"), QStringLiteral("Clear"));
+    m_cmdgRun = button("cmdgRun", QStringLiteral("Run"), QStringLiteral("Run the text, the selection or a test call"));
+    m_cmdDebug = button("cmdDebug", QStringLiteral("Debug"), QStringLiteral("Run the selection or a test call"));
+    m_cmdHelp = button("cmdHelp", QStringLiteral("Wizard"), QStringLiteral("Help wizard"));
+    m_cmdMax1 = button("cmdMax1", QStringLiteral("Notes"), QStringLiteral("Show notes and Code Tabs (Ctrl-F9)"));
+    m_cmdUc = button("cmdUc", QStringLiteral("?"),
+                     QStringLiteral("Help:  F11-RUS\\ENG  F12-Caps  F5-CLBox  Ctl-F9-TextWindows  Ctl-F3-Last search  Ctl-F7-Title  Ctl-?"));
+    m_cmdView = button("cmdView", QStringLiteral("List"), QStringLiteral("ColorListBox (F5)"));
+    m_cmdFind = button("cmdFind", QStringLiteral("Find"), QStringLiteral("Find and replace"));
     SetSaveEnabled(false);
 
     m_tmr = new QTimer(this);
@@ -87,6 +97,7 @@ ucEdit::ucEdit(QWidget *parent) : QWidget(parent)
 
     m_files = new objedit::EditFiles(*this);
     m_ops = new objedit::EditOperations(*this);
+    m_assist = new objedit::EditAssist(*this);
 
     connect(m_txtEdit, &ucEditor::Change, this, &ucEdit::txtEdit_Change);
     connect(m_txtEdit, &ucEditor::CtrlEnter, this, &ucEdit::txtEdit_CtrlEnter);
@@ -131,6 +142,17 @@ ucEdit::ucEdit(QWidget *parent) : QWidget(parent)
     });
 
     connect(m_cmdgSave, &QPushButton::clicked, this, &ucEdit::Save_Text);
+    connect(m_cmdgRun, &QPushButton::clicked, this, [this] { m_assist->cmdgRun_Click(); });
+    connect(m_cmdDebug, &QPushButton::clicked, this, [this] { m_assist->cmdDebug_Click(); });
+    connect(m_cmdHelp, &QPushButton::clicked, this, [this] { m_assist->cmdHelp_Click(); });
+    connect(m_cmdMax1, &QPushButton::clicked, this, [this] { m_assist->cmdMax1_Click(); });
+    connect(m_cmdUc, &QPushButton::clicked, this, [this] { m_assist->cmdUc_Click(); });
+    connect(m_cmdView, &QPushButton::clicked, this, [this] { m_assist->cmdView_Click(); });
+    connect(m_cmdFind, &QPushButton::clicked, this, [this] {
+        m_assist->FindAndReplace();
+        m_txtEdit->setFocus();
+    });
+    connect(m_ucCode, &ucListBox::DblClick, this, [this] { m_assist->ucCode_DblClick(); });
     connect(m_cmdExit, &QPushButton::clicked, this, &ucEdit::cmdExit_Click);
     connect(m_cmdFont, &QPushButton::clicked, this, &ucEdit::cmdFont_Click);
     connect(m_cmdMore, &QPushButton::clicked, this, [] {
@@ -162,6 +184,7 @@ ucEdit::~ucEdit()
     m_frame->disconnect(this);
     delete m_files;
     delete m_ops;
+    delete m_assist;
 }
 
 // ---- public members
@@ -281,16 +304,26 @@ QString ucEdit::GetColors()
 
 void ucEdit::ofMenu(qint32 n)
 {
+    // Editor keys go through the key table; pane keys through the pane's own handling.
+    auto editorKey = [this](int key, int shift) { m_assist->KeyDown(key, shift); };
     switch (n) {
-    case 1:
-        Save_Text();
+    case 0: m_assist->cmdDebug_Click(); break;
+    case 1: Save_Text(); break;
+    case 2: m_assist->cmdHelp_Click(); break;
+    case 3: m_assist->cmdView_Click(); break;
+    case 4: cmdFont_Click(); break;
+    case 5: m_assist->cmdMax1_Click(); break;
+    case 6:
+        m_assist->FindAndReplace();
+        m_txtEdit->setFocus();
         break;
-    case 4:
-        cmdFont_Click();
-        break;
-    case 10:
-        PaneKeyUp(112, 2);
-        break;
+    case 7: m_assist->cmdUc_Click(); break;
+    case 8: editorKey(32, 2); break;
+    case 10: PaneKeyUp(112, 2); break;
+    case 11: editorKey(115, 0); break;
+    case 12: editorKey(119, 0); break;
+    case 13: editorKey('G', 2); break;
+    case 14: editorKey('Q', 2); break;
     case 15:
         m_cmbOper->setEnabled(false);
         m_frame->move(m_cmbOper->x(), m_cmbOper->y() + m_cmbOper->height());
@@ -298,18 +331,10 @@ void ucEdit::ofMenu(qint32 n)
         m_frame->raise();
         m_frame->setFocus();
         break;
-    case 17:
-        m_txtEdit->FindWord(QStringLiteral("::"), false, false);
-        break;
-    case 19:
-        PaneKeyDown(122, 0);
-        break;
-    case 20:
-        PaneKeyDown(123, 0);
-        break;
-    default:
-        qCInfo(lcObjEdit) << "menu command" << n << "is not offered by this pane";
-        break;
+    case 17: m_txtEdit->FindWord(QStringLiteral("::"), false, false); break;
+    case 19: PaneKeyDown(122, 0); break;
+    case 20: PaneKeyDown(123, 0); break;
+    default: break;
     }
 }
 
@@ -414,6 +439,14 @@ void ucEdit::layoutPane()
     m_cmdgSave->setGeometry(tw(3400), tw(60), tw(800), tw(300));
     m_cmdFont->setGeometry(tw(4250), tw(60), tw(700), tw(300));
     m_cmdMore->setGeometry(tw(5000), tw(60), tw(700), tw(300));
+    int x = 5750;
+    for (QPushButton *b : {m_cmdgRun, m_cmdDebug, m_cmdHelp, m_cmdFind, m_cmdView, m_cmdMax1, m_cmdUc}) {
+        const int width = b == m_cmdUc ? 300 : 650;
+        // Buttons that do not fit beside the clear button stay out of sight rather than cover it.
+        b->setVisible(x + width <= w - 400);
+        b->setGeometry(tw(x), tw(60), tw(width), tw(300));
+        x += width + 30;
+    }
     m_cmdExit->setGeometry(tw(w - 380), tw(120), tw(260), tw(240));
     m_editorHeightTw = std::max(300, h - 500);
     m_txtEdit->setGeometry(tw(100), tw(400), tw(std::max(300, w - 200)), tw(m_editorHeightTw));
@@ -579,9 +612,37 @@ void ucEdit::txtNum_Enter()
     }
 }
 
+void ucEdit::ArmTimer(const QString &tag)
+{
+    m_tmrTag = tag;
+    m_tmr->start();
+}
+
 void ucEdit::tmr_Timer()
 {
     m_tmr->stop();
+    const QString tag = m_tmrTag;
+    m_tmrTag.clear();
+    int key = 0, shift = 0;
+    if (tag == QLatin1String("0")) {
+        if (CaretTarget >= 0)
+            m_txtEdit->SelStart(CaretTarget);
+        m_txtEdit->setFocus();
+    } else if (tag == QLatin1String("2")) {
+        PaneKeyUp(112, 2);
+    } else if (tag == QLatin1String("3")) {
+        key = 115;
+    } else if (tag == QLatin1String("4")) {
+        PaneKeyUp(113, 0);
+    } else if (tag == QLatin1String("5")) {
+        key = 120;
+    } else if (tag == QLatin1String("6")) {
+        key = 116;
+    } else if (tag == QLatin1String("7")) {
+        key = 119;
+    }
+    if (key != 0)
+        m_assist->KeyDown(key, shift);
 }
 
 void ucEdit::PaneKeyDown(int keyCode, int shift)
@@ -616,10 +677,27 @@ void ucEdit::PaneKeyDown(int keyCode, int shift)
 
 void ucEdit::txtEdit_KeyDown(int &keyCode, int &shift)
 {
-    if (keyCode == 119 && shift == 0) {
-        keyCode = 0;
-        ShowNotes();
-    }
+    m_assist->KeyDown(keyCode, shift);
+}
+
+void ucEdit::RefreshObjLists(ado::Connection &conn)
+{
+    objedit::RefreshObjLists(ObjLists, uServer, uDB, conn);
+}
+
+void ucEdit::SetKeywordCase()
+{
+    const bool oracle = us_Ver == QLatin1String("ORACLE");
+    const objedit::KeywordMap keywords = objedit::LoadKeywords(oracle);
+    const QString text = m_txtEdit->Text();
+    if (!keywords.usable() || text.size() + 2 < 3)
+        return;
+    const int caret = m_txtEdit->SelStart();
+    const QString spelt = objedit::SetKeywordCase(text, keywords, objedit::EditorKeywordCase(), oracle);
+    if (spelt != text)
+        m_txtEdit->Text(spelt);
+    m_txtEdit->SelStart(std::min<int>(caret, int(spelt.size())));
+    m_txtEdit->setFocus();
 }
 
 void ucEdit::ShowNotes()

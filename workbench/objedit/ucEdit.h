@@ -4,6 +4,7 @@
 // several objects into another database, and reports to its host through five signals.
 #pragma once
 #include "platform/data/Ado.h"
+#include "workbench/objedit/ObjectLists.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,6 +20,7 @@ class ucEditor;
 class ucListBox;
 
 namespace objedit {
+class EditAssist;
 class EditFiles;
 class EditOperations;
 class OperationsPanel;
@@ -64,6 +66,12 @@ public:
     bool ErrorListShown = false;
     qint32 ListLayout = 0;
     bool SkipKeyPress = false;
+    bool HelpRunning = false; // the help wizard runs; a second click is ignored meanwhile
+    QString FindHistory;      // recent find texts, one a line
+    qint32 CaretTarget = -1;  // where the timer's tag "0" puts the caret
+    // The database's tables and views, and its procedures, for the object dialogs and the chooser.
+    objedit::ObjectLists ObjLists;
+    void RefreshObjLists(ado::Connection &conn);
     // The common dialog's remembered folder, file name, filter index and open mode ("0" recent list first).
     QString DlgFolder, DlgFileName, DlgTag;
     int DlgFilterIndex = 1;
@@ -76,6 +84,24 @@ public:
     QComboBox *cmbOper() const { return m_cmbOper; }
     objedit::OperationsPanel *Frame() const { return m_frame; }
     QLineEdit *txtNum() const { return m_txtNum; }
+
+    // Arms the deferred-action timer with a tag ("0" caret to CaretTarget, "2" to "7" deferred keys).
+    void ArmTimer(const QString &tag);
+    QString TimerTag() const { return m_tmrTag; }
+    QTimer *tmr() const { return m_tmr; }
+    void tmr_Timer();
+    // The pane's change handling: the save button is enabled.
+    void txtEdit_Change();
+
+    // Buttons of the run, help, notes, guide and list-view Parts.
+    QPushButton *cmdgRun() const { return m_cmdgRun; }
+    QPushButton *cmdDebug() const { return m_cmdDebug; }
+    QPushButton *cmdHelp() const { return m_cmdHelp; }
+    QPushButton *cmdMax1() const { return m_cmdMax1; }
+    QPushButton *cmdUc() const { return m_cmdUc; }
+    QPushButton *cmdView() const { return m_cmdView; }
+    QPushButton *cmdFind() const { return m_cmdFind; }
+    objedit::EditAssist &Assist() { return *m_assist; }
 
     // The operations (0 to 26) and the file routines of the pane.
     void RunAction(qint32 op);
@@ -108,6 +134,8 @@ public:
     void txtEdit_KeyDown(int &keyCode, int &shift);
     // The notes dialog for the word at the caret; a picked note is inserted there.
     void ShowNotes();
+    // The keywords re-spelt as the keyword file of the pane's kind writes them (Ctrl+Q).
+    void SetKeywordCase();
 
     // The 1.5 s guard of F2 reads this clock (the system's tick count unless replaced).
     std::function<quint32()> TickCount;
@@ -125,13 +153,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void txtEdit_Change();
     void txtEdit_CtrlEnter();
     void txtEdit_Search(const QString &word);
     void txtEdit_OpenScript(const QString &path);
     void txtEdit_CodeGotFocus();
     void txtNum_Enter();
-    void tmr_Timer();
     void layoutPane();
     int heightTwips() const;
 
@@ -145,6 +171,15 @@ private:
     QPushButton *m_cmdMore = nullptr;
     QPushButton *m_cmdFont = nullptr;
     QPushButton *m_cmdgSave = nullptr;
+    QPushButton *m_cmdgRun = nullptr;
+    QPushButton *m_cmdDebug = nullptr;
+    QPushButton *m_cmdHelp = nullptr;
+    QPushButton *m_cmdMax1 = nullptr;
+    QPushButton *m_cmdUc = nullptr;
+    QPushButton *m_cmdView = nullptr;
+    QPushButton *m_cmdFind = nullptr;
+    QString m_tmrTag;
+    objedit::EditAssist *m_assist = nullptr;
     QTimer *m_tmr = nullptr;
     objedit::EditFiles *m_files = nullptr;
     objedit::EditOperations *m_ops = nullptr;

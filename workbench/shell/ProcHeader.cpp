@@ -1,6 +1,7 @@
 #include "workbench/shell/ProcHeader.h"
 
 #include "platform/system/Process.h"
+#include "platform/system/TempFiles.h"
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
@@ -8,7 +9,6 @@
 #include "workbench/shell/RURereza.h"
 
 #include <QDir>
-#include <QTemporaryFile>
 
 using namespace vb;
 
@@ -326,16 +326,8 @@ QStringList AnalyzerArguments(const QString &analyzerItem, const QString &inputF
 
 qint64 RunAnalyzer(const QString &sqlText, const QString &server, const QString &database)
 {
-    const QString folder = TempDir.isEmpty() ? QDir::tempPath() + QLatin1Char('/') : TempDir;
-    QTemporaryFile file(folder + QStringLiteral("tmpXXXXXX.sql"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        qCWarning(lcShell) << "analyser: no temporary file in" << folder;
-        return 0;
-    }
-    const QString path = file.fileName();
-    file.close();
-    if (!textfiles::PutFileText(path, sqlText, nullptr, textfiles::FileAccess::OwnerOnly))
+    const QString path = sys::WritePrivateTempFile(TempDir, QStringLiteral("tmpXXXXXX.sql"), sqlText);
+    if (path.isEmpty())
         return 0;
     QStringList args = AnalyzerArguments(GetProfileItem(QStringLiteral("Analyzer")), path, server, database);
     if (args.isEmpty())

@@ -430,7 +430,12 @@ TEST_F(GridPane, CtrlEnterAsksForTheObjectUnderTheCaret)
     pane->txtSql()->Text(QStringLiteral("select x"));
     pane->txtSql()->SelStart(8);
     QTest::keyClick(surface, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("dbo.Orders")});
+    // Outside Oracle the owner's dot separates; an Oracle pane keeps the qualified name whole.
+    pane->uProfile = QStringLiteral("ORACLE");
+    pane->txtSql()->Text(QStringLiteral("select * from scott.emp e"));
+    pane->txtSql()->SelStart(21);
+    QTest::keyClick(surface, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Orders"), QStringLiteral("scott.emp")}));
 }
 
 TEST_F(GridPane, StopPanelAndSplitterFollowTheirButtons)

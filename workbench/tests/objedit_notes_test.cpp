@@ -77,6 +77,42 @@ TEST(CaretWord, ALongLineWithoutSeparatorsIsOneWord)
     EXPECT_EQ(objedit::CaretWord(spot, false, true, false), QStringLiteral("abc"));
 }
 
+TEST(CaretWord, GridTwinFindsOnlyAWordAtOrAfterTheCaret)
+{
+    struct Case {
+        const char *name;
+        QString line;
+        int caret;
+        QString selection;
+        bool oracleDots, oracle;
+        QString editorWord, gridWord;
+    };
+    const QString code = QStringLiteral("select * from dbo.Orders");
+    const QList<Case> cases{
+        {"inside a word", code, 10, QString(), false, false, QStringLiteral("from"), QStringLiteral("from")},
+        {"right before a word", code, 9, QString(), false, false, QStringLiteral("from"), QStringLiteral("from")},
+        {"right after a word", code, 13, QString(), false, false, QStringLiteral("from"), QString()},
+        {"at the end of the line", code, 24, QString(), false, false, QStringLiteral("Orders"), QString()},
+        {"owner.name", code, 18, QString(), true, false, QStringLiteral("Orders"), QStringLiteral("Orders")},
+        {"owner.name on Oracle", code, 18, QString(), true, true, QStringLiteral("dbo.Orders"), QStringLiteral("dbo.Orders")},
+        // a tab after the caret is no separator for the grid's first test, but ends the word in its scans
+        {"tab after the caret", QStringLiteral("ab\tcd"), 2, QString(), false, false, QStringLiteral("ab"), QStringLiteral("ab")},
+        {"selection of 2", code, 1, QStringLiteral("ct"), false, false, QStringLiteral("ct"), QStringLiteral("ct")},
+        {"selection of 1", code, 1, QStringLiteral("e"), false, false, QStringLiteral("select"), QStringLiteral("select")},
+        {"empty line", QString(), 0, QString(), false, false, QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        objedit::CaretSpot spot;
+        spot.selection = c.selection;
+        spot.line = 1;
+        spot.caret = c.caret;
+        spot.lineText = [&c](int) { return c.line; };
+        EXPECT_EQ(objedit::CaretWord(spot, c.oracleDots, false, c.oracle), c.editorWord) << c.name;
+        EXPECT_EQ(objedit::CaretWord(spot, c.oracleDots, true, c.oracle, objedit::CaretWordVariant::Grid), c.gridWord)
+            << c.name;
+    }
+}
+
 class EditorNotes : public ::testing::Test {
 protected:
     void SetUp() override { ResetSharedState(); }

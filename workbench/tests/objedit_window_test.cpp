@@ -148,7 +148,8 @@ TEST_F(ObjEditWindow, ExecProcRunsInTheAnalyzerOrTheGridTab)
         } else {
             EXPECT_TRUE(started.isEmpty());
             EXPECT_EQ(w.ucTab()->currentIndex(), 3);
-            EXPECT_EQ(w.Get_Text(4), text);
+            // the grid pane puts a new text above what its SQL box held
+            EXPECT_EQ(w.Get_Text(4), text + QStringLiteral("\r\n\r\n"));
         }
     }
 }
