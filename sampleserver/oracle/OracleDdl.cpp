@@ -1,4 +1,5 @@
 #include "sampleserver/oracle/OracleDdl.h"
+#include "sampleserver/oracle/OracleNames.h"
 #include "sampleserver/oracle/OracleTokens.h"
 
 #include <QHash>
@@ -342,7 +343,7 @@ void subprogram(Reader &r, QList<Argument> *out)
 QString NameOf(QStringView token)
 {
     if (token.startsWith(QLatin1Char('"')))
-        return token.sliced(1, qMax<qsizetype>(0, token.size() - 2)).toString().replace(QLatin1String("\"\""), QLatin1String("\""));
+        return StoredName(token.sliced(1, qMax<qsizetype>(0, token.size() - 2)).toString().replace(QLatin1String("\"\""), QLatin1String("\"")));
     return token.toString().toUpper();
 }
 

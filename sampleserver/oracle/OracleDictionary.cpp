@@ -1,10 +1,12 @@
 #include "sampleserver/oracle/OracleDictionary.h"
+#include "sampleserver/oracle/OracleNames.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleTokens.h"
 #include "sampleserver/core/SqlQuote.h"
 #include "sampleserver/core/SqliteRun.h"
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace oracle {
 
@@ -73,12 +75,13 @@ QString Dictionary::setUp()
         if (!err.isEmpty())
             return err;
     }
-    setup << views();
-    for (const QString &sql : setup) {
-        const QString err = embedded::Run(m_db, sql);
-        if (!err.isEmpty())
-            return err;
-    }
+    // The views read the tables, so that these come first.
+    for (const QStringList &batch : {setup, views()})
+        for (const QString &sql : batch) {
+            const QString err = embedded::Run(m_db, sql);
+            if (!err.isEmpty())
+                return err;
+        }
     return {};
 }
 
@@ -160,11 +163,32 @@ QStringList Dictionary::views() const
     };
     QStringList out;
     for (const auto &v : all) {
-        out << QStringLiteral("CREATE TEMP VIEW ALL_%1 AS %2").arg(QLatin1String(v.name), v.body);
+        out << QStringLiteral("CREATE TEMP VIEW ALL_%1 AS %2").arg(QLatin1String(v.name), shownNames(v.body));
         out << QStringLiteral("CREATE TEMP VIEW USER_%1 AS SELECT * FROM ALL_%1 WHERE %2 = %3")
                    .arg(QLatin1String(v.name), QLatin1String(v.ownerColumn), me);
     }
     return out;
+}
+
+// A dictionary view's query with its names as written: the columns OWNER, NAME and …_NAME are stored names.
+QString Dictionary::shownNames(const QString &body) const
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = body.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return body;  // creating the view reports the error
+    }
+    QStringList columns;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const QString column = embedded::sqlIdent(name);
+        columns << (name == QLatin1String("NAME") || name.endsWith(QLatin1String("_NAME")) || name.endsWith(QLatin1String("OWNER"))
+                        ? ShownNameSql(column) + QLatin1String(" AS ") + column
+                        : column);
+    }
+    sqlite3_finalize(st);
+    return QStringLiteral("SELECT %1 FROM (%2)").arg(columns.join(QLatin1String(", ")), body);
 }
 
 QString Dictionary::constraintName(const QString &, const Constraint &c)

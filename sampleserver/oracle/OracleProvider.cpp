@@ -102,7 +102,7 @@ QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow)
     QList<ado::ColumnInfo> out;
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
         ado::ColumnInfo c;
-        c.name = QString::fromUtf8(sqlite3_column_name(st, i));  // bare names are in capitals already
+        c.name = oracle::ShownName(QString::fromUtf8(sqlite3_column_name(st, i)));  // bare names are in capitals already
         const char *declared = sqlite3_column_decltype(st, i);
         c.type = columnType(declared, onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
         // A column of a table tells its declared sizes, and CHAR stays CHAR.
@@ -393,7 +393,7 @@ private:
 
     QString oracleError(const QString &message) const
     {
-        return m_dictionary ? oracle::OracleError(message, *m_dictionary) : message;
+        return oracle::ShownName(m_dictionary ? oracle::OracleError(message, *m_dictionary) : message);
     }
 
     static QString rewrite(const QString &statement)
@@ -436,7 +436,7 @@ private:
         sqlite3_stmt *st = nullptr;
         QString error;
         if (prepare(text, &st) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+            const QString message = oracle::ShownName(QString::fromUtf8(sqlite3_errmsg(m_db)));
             for (const QString &alias : std::as_const(aliases))
                 if (message == QStringLiteral("no such column: ") + alias)
                     error = QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(alias);

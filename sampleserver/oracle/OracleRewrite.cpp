@@ -1,5 +1,6 @@
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleDdl.h"
+#include "sampleserver/oracle/OracleNames.h"
 #include "sampleserver/oracle/OracleTokens.h"
 
 #include <QDateTime>
@@ -1315,8 +1316,15 @@ QString RewriteBareNames(const QString &statement)
     const Tokens t(statement);
     QString out;
     out.reserve(statement.size());
-    for (qsizetype i = 0; i < t.size(); ++i)
-        out += t[i].kind == Token::Word ? t.text(i).toString().toUpper() : t.text(i).toString();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Token::Word)
+            out += t.text(i).toString().toUpper();
+        else if (t[i].kind == Token::QuotedName && t[i].length >= 2 && t.text(i).endsWith(QLatin1Char('"')) &&
+                 std::any_of(t.text(i).begin(), t.text(i).end(), [](QChar c) { return c >= u'a' && c <= u'z'; }))
+            out += QLatin1Char('"') + StoredName(t.text(i).sliced(1, t[i].length - 2).toString()) + QLatin1Char('"');
+        else
+            out += t.text(i);
+    }
     return out;
 }
 

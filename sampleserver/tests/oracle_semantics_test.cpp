@@ -381,4 +381,39 @@ TEST_F(OracleSemantics, ColumnHeadingsAreTheExpressionAsTyped)
     }
 }
 
+TEST_F(OracleSemantics, QuotedNamesAreExactCaseAndDistinctFromBareOnes)
+{
+    conn.Execute(QStringLiteral("DROP TABLE \"t\""));
+    conn.Execute(QStringLiteral("DROP TABLE \"Tt\""));
+    ok(QStringLiteral("CREATE TABLE T (K NUMBER, \"k\" NUMBER, \"Col\" VARCHAR2(5));\n"
+                      "CREATE TABLE \"t\" (V VARCHAR2(5));\n"
+                      "CREATE TABLE \"Tt\" (\"v\" NUMBER);\n"
+                      "INSERT INTO T VALUES (1, 2, 'up');\n"
+                      "INSERT INTO \"t\" VALUES ('low');\n"
+                      "INSERT INTO \"Tt\" VALUES (3)"));
+    expectRows({
+        {"SELECT K, \"k\", \"Col\" FROM T", "1|2|up"},
+        {"SELECT k, \"K\" FROM \"T\"", "1|1"},
+        {"SELECT V FROM \"t\"", "low"},
+        {"SELECT \"v\" FROM \"Tt\"", "3"},
+        {"SELECT t.k FROM t, \"t\" WHERE \"t\".v = 'low'", "1"},
+        {"SELECT TABLE_NAME FROM USER_TABLES WHERE upper(TABLE_NAME) IN ('T', 'TT') ORDER BY TABLE_NAME", "T;Tt;t"},
+        {"SELECT COLUMN_NAME FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'T' ORDER BY COLUMN_ID", "K;k;Col"},
+    });
+    // A query's field names are the names as written.
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT * FROM \"Tt\""));
+    ASSERT_EQ(rs.Fields().Count(), 1);
+    EXPECT_EQ(rs.Fields()[0].Name(), QStringLiteral("v"));
+    expectRefused({
+        {"SELECT \"col\" FROM T", "ORA-00904"},
+        {"SELECT * FROM \"TT\"", "ORA-00942"},
+        {"SELECT * FROM tt", "ORA-00942"},
+        {"CREATE TABLE \"t\" (X NUMBER)", "ORA-00955"},
+    });
+    ok(QStringLiteral("DROP TABLE \"t\""));
+    expectRows({{"SELECT COUNT(*) FROM T", "1"}});
+    expectRefused({{"SELECT * FROM \"t\"", "ORA-00942"}});
+    ok(QStringLiteral("DROP TABLE \"Tt\""));
+}
+
 } // namespace
