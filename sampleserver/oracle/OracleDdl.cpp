@@ -239,7 +239,9 @@ qsizetype charTypeEnd(const Tokens &t, qsizetype first, qsizetype end)
     const qsizetype type = t.next(first + 1);
     if (type >= end || !(t.isWord(type, L("CHAR")) || t.isWord(type, L("NCHAR"))))
         return -1;
-    const qsizetype open = t.next(type + 1);
+    qsizetype open = t.next(type + 1);
+    if (open < end && (t.isWord(open, L("CHAR")) || t.isWord(open, L("BYTE"))))  // CHAR CHAR(n): see RewriteLengthSemantics
+        open = t.next(open + 1);
     return open < end && t.isSymbol(open, L("(")) ? t.closing(open) + 1 : type + 1;
 }
 

@@ -99,12 +99,10 @@ QStringList Dictionary::views() const
         source << QStringLiteral("SELECT %1 AS OWNER, NAME, TYPE, LINE, TEXT FROM %2").arg(o, src);
         tables << QStringLiteral("SELECT %1 AS OWNER, name AS TABLE_NAME FROM %2 WHERE type = 'table' AND name "
                                  "NOT LIKE 'sqlite\\_%%' ESCAPE '\\' AND name NOT LIKE 'TALVO$%%' AND name <> 'DUAL'").arg(o, m);
-        columns << QStringLiteral("SELECT %1 AS OWNER, t.name AS TABLE_NAME, c.name AS COLUMN_NAME, upper(CASE WHEN "
-                                  "instr(c.type, '(') > 0 THEN substr(c.type, 1, instr(c.type, '(') - 1) ELSE c.type "
-                                  "END) AS DATA_TYPE, ORA$COLUMN_SIZE(c.type, 'LENGTH') AS DATA_LENGTH, ORA$COLUMN_SIZE(c.type, "
+        columns << QStringLiteral("SELECT %1 AS OWNER, t.name AS TABLE_NAME, c.name AS COLUMN_NAME, ORA$COLUMN_SIZE(c.type, 'TYPE') AS DATA_TYPE, ORA$COLUMN_SIZE(c.type, 'LENGTH') AS DATA_LENGTH, ORA$COLUMN_SIZE(c.type, "
                                   "'PRECISION') AS DATA_PRECISION, ORA$COLUMN_SIZE(c.type, 'SCALE') AS DATA_SCALE, "
                                   "c.cid + 1 AS COLUMN_ID, CASE WHEN c.\"notnull\" OR c.pk THEN 'N' ELSE 'Y' END AS "
-                                  "NULLABLE, ORA$COLUMN_SIZE(c.type, 'CHAR') AS CHAR_LENGTH FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
+                                  "NULLABLE, ORA$COLUMN_SIZE(c.type, 'CHAR') AS CHAR_LENGTH, ORA$COLUMN_SIZE(c.type, 'USED') AS CHAR_USED FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
                                   "('table', 'view') AND t.name NOT LIKE 'TALVO$%%' AND t.name <> 'DUAL'")
                        .arg(o, m, embedded::sqlString(schema));
         views << QStringLiteral("SELECT %1 AS OWNER, m.name AS VIEW_NAME, length(COALESCE(v.TEXT, m.sql)) AS TEXT_LENGTH, "

@@ -401,7 +401,7 @@ private:
         // Block numbers from a random start, so that the blocks of stored views and of the statement differ.
         const quint32 firstBlock = QRandomGenerator::global()->bounded(1u << 30);
         return oracle::RewriteStatement(oracle::RewriteRownum(
-            oracle::RewriteConcat(oracle::RewriteClauses(oracle::RewriteEmptyStrings(oracle::RewriteBareNames(statement)))),
+            oracle::RewriteConcat(oracle::RewriteClauses(oracle::RewriteEmptyStrings(oracle::RewriteLengthSemantics(oracle::RewriteBareNames(statement))))),
             firstBlock));
     }
 

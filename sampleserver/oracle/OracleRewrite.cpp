@@ -1328,6 +1328,34 @@ QString RewriteBareNames(const QString &statement)
     return out;
 }
 
+QString RewriteLengthSemantics(const QString &statement)
+{
+    if (!statement.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) && !statement.contains(QLatin1String("BYTE"), Qt::CaseInsensitive))
+        return statement;
+    const Tokens t(statement);
+    QString out;
+    out.reserve(statement.size() + 8);
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!(t.isWord(i, L("VARCHAR2")) || t.isWord(i, L("VARCHAR")) || t.isWord(i, L("CHAR"))))
+            continue;
+        const qsizetype open = t.next(i + 1), n = t.next(open + 1), unit = t.next(n + 1), close = t.next(unit + 1);
+        if (close >= t.size() || !t.isSymbol(open, L("(")) || t[n].kind != Token::Number || !t.isSymbol(close, L(")")) ||
+            !(t.isWord(unit, L("CHAR")) || t.isWord(unit, L("BYTE"))))
+            continue;
+        // "VARCHAR2 CHAR(n)": a type name SQLite takes, which keeps the unit for the store rules and the dictionary.
+        out += t.span(done, i);
+        out += t.text(i).toString().toUpper() + QLatin1Char(' ') + t.text(unit).toString().toUpper() + QLatin1Char('(') +
+               t.text(n).toString() + QLatin1Char(')');
+        done = close + 1;
+        i = close;
+    }
+    if (done == 0)
+        return statement;
+    out += t.span(done, t.size());
+    return out;
+}
+
 QString RewriteEmptyStrings(const QString &statement)
 {
     if (!statement.contains(QLatin1String("''")))

@@ -37,6 +37,9 @@ QString GroupingError(const QString &statement);
 // names in *aliases; "" when there is none. Preparing it fails on an alias the WHERE clause really reads.
 QString HideWhereAliases(const QString &statement, QStringList *aliases);
 
+// VARCHAR2(n CHAR), VARCHAR2(n BYTE) and CHAR(n …) as the type names "VARCHAR2 CHAR(n)" … that SQLite takes.
+QString RewriteLengthSemantics(const QString &statement);
+
 // Oracle keeps no empty strings: the literal '' is NULL.
 QString RewriteEmptyStrings(const QString &statement);
 

@@ -179,6 +179,32 @@ TEST_F(OracleSemantics, TextColumnsEnforceLengthAndPadChar)
     });
 }
 
+TEST_F(OracleSemantics, TextLengthsCountCharactersOrBytesAsDeclared)
+{
+    ok(QStringLiteral("CREATE TABLE T (C VARCHAR2(3 CHAR), B VARCHAR2(3 byte), F CHAR(2 CHAR), P VARCHAR2(3));\n"
+                      "INSERT INTO T VALUES ('ééé', 'abc', 'é', 'x');\n"
+                      "ALTER TABLE T ADD (A VARCHAR2(2 CHAR))"));
+    expectRows({
+        {"SELECT C, B, F || '|', LENGTH(F) FROM T", "ééé|abc|é ||2"},
+        {"SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, CHAR_LENGTH, CHAR_USED FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'T' "
+         "ORDER BY COLUMN_ID",
+         "C|VARCHAR2|12|3|C;B|VARCHAR2|3|3|B;F|CHAR|8|2|C;P|VARCHAR2|3|3|B;A|VARCHAR2|8|2|C"},
+        {"SELECT 'ab' FROM DUAL WHERE 'VARCHAR2(3 CHAR)' LIKE '%CHAR)'", "ab"},
+    });
+    expectRefused({
+        {"INSERT INTO T (C) VALUES ('éééé')",
+         "ORA-12899: value too large for column \"SCOTT\".\"T\".\"C\" (actual: 4, maximum: 3)"},
+        {"INSERT INTO T (B) VALUES ('éé')", "(actual: 4, maximum: 3)"},
+        {"INSERT INTO T (F) VALUES ('abc')", "ORA-12899"},
+        {"INSERT INTO T (A) VALUES ('😀😀😀')", "(actual: 3, maximum: 2)"},
+    });
+    ok(QStringLiteral("INSERT INTO T (A) VALUES ('😀😀')"));
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT C, F FROM T"));
+    ASSERT_EQ(rs.Fields().Count(), 2);
+    EXPECT_EQ(rs.Fields()[0].DefinedSize(), 3);
+    EXPECT_EQ(rs.Fields()[1].Type(), ado::adChar);
+}
+
 TEST_F(OracleSemantics, NullsSortLastAscendingAndFirstDescending)
 {
     ok(QStringLiteral("CREATE TABLE N (K NUMBER, V NUMBER);\n"
