@@ -96,14 +96,19 @@ void columnCell(sqlite3_stmt *st, int i, int adoType, ado::Cell *cell)
     }
 }
 
-// The columns of a statement; on a row, a column without a declared type takes the type of its value.
-QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow)
+// The columns of a statement; on a row, a column without a declared type takes the type of its value, and is a
+// date where its value is a computed one or dateItems (bit i for column i) says it gave one.
+QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow, quint64 dateItems = 0)
 {
     QList<ado::ColumnInfo> out;
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
         ado::ColumnInfo c;
         c.name = oracle::ShownName(QString::fromUtf8(sqlite3_column_name(st, i)));  // bare names are in capitals already
         const char *declared = sqlite3_column_decltype(st, i);
+        if (!declared && onRow && (((i < 64) && (dateItems >> i & 1)) || oracle::IsComputedDate(sqlite3_column_value(st, i)))) {
+            out << oracle::DeclaredType::parse(u"DATE").columnInfo(c.name);
+            continue;
+        }
         c.type = columnType(declared, onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
         // A column of a table tells its declared sizes, and CHAR stays CHAR.
         const oracle::DeclaredType t = oracle::DeclaredType::parse(QString::fromUtf8(declared ? declared : ""));
@@ -152,6 +157,8 @@ public:
             sqlite3_create_function(m_db, "CURRVAL", 2, SQLITE_UTF8, this, &OracleProvider::currval, nullptr,
                                     nullptr) != SQLITE_OK ||
             sqlite3_create_function(m_db, "ORA$USER", 0, SQLITE_UTF8, this, &OracleProvider::user, nullptr,
+                                    nullptr) != SQLITE_OK ||
+            sqlite3_create_function(m_db, "ORA$ITEM", 3, SQLITE_UTF8, this, &OracleProvider::resultItem, nullptr,
                                     nullptr) != SQLITE_OK) {
             close();
             return QStringLiteral("The embedded Oracle server cannot register its functions.");
@@ -245,7 +252,7 @@ public:
         open->pending = rc == SQLITE_ROW;
         m_openQueries.removeIf([](const std::weak_ptr<OpenQuery> &q) { return q.expired(); });
         m_openQueries << open;
-        QList<ado::ColumnInfo> columns = columnInfos(st, rc == SQLITE_ROW);
+        QList<ado::ColumnInfo> columns = columnInfos(st, rc == SQLITE_ROW, m_dateItems.take(m_itemBlock));
         nameColumns(&columns);
         return std::make_unique<OracleCursor>(open, columns);
     }
@@ -336,8 +343,10 @@ private:
     // What one statement counts starts afresh; the blocks of a query a client still reads keep their counts.
     void startStatement()
     {
-        if (!queriesOpen())
+        if (!queriesOpen()) {
             m_rownum.taken.clear();
+            m_dateItems.clear();
+        }
         m_nextCalls.clear();
     }
 
@@ -396,13 +405,25 @@ private:
         return oracle::ShownName(m_dictionary ? oracle::OracleError(message, *m_dictionary) : message);
     }
 
-    static QString rewrite(const QString &statement)
+    QString rewrite(const QString &statement)
     {
         // Block numbers from a random start, so that the blocks of stored views and of the statement differ.
         const quint32 firstBlock = QRandomGenerator::global()->bounded(1u << 30);
+        m_itemBlock = firstBlock;
+        const QString named = oracle::RewriteLengthSemantics(oracle::RewriteBareNames(statement));
         return oracle::RewriteStatement(oracle::RewriteRownum(
-            oracle::RewriteConcat(oracle::RewriteClauses(oracle::RewriteEmptyStrings(oracle::RewriteLengthSemantics(oracle::RewriteBareNames(statement))))),
+            oracle::RewriteConcat(oracle::RewriteClauses(oracle::RewriteEmptyStrings(oracle::RewriteResultItems(named, firstBlock)))),
             firstBlock));
+    }
+
+    // ORA$ITEM(block, position, value): value, noting for the query block that its item at position gave a date.
+    static void resultItem(sqlite3_context *ctx, int, sqlite3_value **argv)
+    {
+        auto *self = static_cast<OracleProvider *>(sqlite3_user_data(ctx));
+        const qint64 position = sqlite3_value_int64(argv[1]);
+        if (oracle::IsComputedDate(argv[2]) && position >= 0 && position < 64)
+            self->m_dateItems[quint32(sqlite3_value_int64(argv[0]))] |= quint64(1) << position;
+        sqlite3_result_value(ctx, argv[2]);
     }
 
     // A statement other than a PL/SQL unit in words SQLite runs; what Oracle refuses in it goes to refused.
@@ -818,7 +839,7 @@ private:
         const int columns = sqlite3_column_count(st);
         int rc = sqlite3_step(st);
         ado::ResultSet set;
-        set.columns = columnInfos(st, rc == SQLITE_ROW);
+        set.columns = columnInfos(st, rc == SQLITE_ROW, m_dateItems.take(m_itemBlock));
         nameColumns(&set.columns);
         QList<int> types;
         for (const ado::ColumnInfo &c : std::as_const(set.columns))
@@ -877,6 +898,8 @@ private:
     QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
     QHash<QString, qint64> m_nextCalls;  // "OWNER.SEQ" → the NEXTVAL calls of the running statement
     oracle::RownumCounters m_rownum;
+    QHash<quint32, quint64> m_dateItems;  // query block → the items of its select list that gave dates
+    quint32 m_itemBlock = 0;  // the block of the statement last rewritten
     oracle::NameGuard m_names;
     QString m_original;  // the running statement as it was written
     QList<std::weak_ptr<OpenQuery>> m_openQueries;

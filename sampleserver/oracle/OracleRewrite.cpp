@@ -723,8 +723,9 @@ private:
             edit(i, s + 1, QStringLiteral("ORA$BAD_DATE(%1)").arg(t.text(s)));
             return;
         }
-        edit(i, s + 1, QLatin1Char('\'') + QDateTime(d, tm, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                           QLatin1Char('\''));
+        const QString stored = QLatin1Char('\'') + QDateTime(d, tm, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+        // In a query it is a date for the client too; elsewhere (a DEFAULT, a stored check) the constant SQLite takes.
+        edit(i, s + 1, m_query ? QStringLiteral("TO_DATE(%1)").arg(stored) : stored);
     }
 
     // ORDER BY items without NULLS FIRST/LAST get Oracle's order: NULLs last ascending, first descending.
@@ -781,9 +782,11 @@ QString RewriteClauses(const QString &statement)
     return ClauseWriter(t).write();
 }
 
-QStringList ColumnHeadings(const QString &statement)
+namespace {
+
+// The items of the outermost query's select list, each as its tokens without blanks; false for no query.
+bool selectItems(const Tokens &t, QList<QList<qsizetype>> *out)
 {
-    const Tokens t(statement);
     qsizetype i = t.next(0);
     // WITH name [(columns)] AS (query) [, …] SELECT
     if (t.isWord(i, L("WITH"))) {
@@ -792,11 +795,12 @@ QStringList ColumnHeadings(const QString &statement)
                 i = t.closing(i);
     }
     if (!t.isWord(i, L("SELECT")))
-        return {};
+        return false;
     i = t.next(i + 1);
     if (t.isWord(i, L("DISTINCT")) || t.isWord(i, L("UNIQUE")) || t.isWord(i, L("ALL")))
         i = t.next(i + 1);
-    QList<QList<qsizetype>> items(1);
+    QList<QList<qsizetype>> &items = *out;
+    items = QList<QList<qsizetype>>(1);
     for (; i < t.size() && !t.isWord(i, L("FROM")); i = t.next(i + 1)) {
         if (t.isSymbol(i, L(","))) {
             items.append(QList<qsizetype>());
@@ -811,38 +815,116 @@ QStringList ColumnHeadings(const QString &statement)
         }
         items.last() << i;
     }
+    return true;
+}
+
+// The alias that ends an item (after AS or alone); -1 when it has none.
+qsizetype aliasOf(const Tokens &t, const QList<qsizetype> &item)
+{
+    if (item.size() < 2)
+        return -1;
+    const qsizetype last = item.last();
+    if (t[last].kind != Token::Word && t[last].kind != Token::QuotedName)
+        return -1;
+    bool hasCase = false;
+    for (qsizetype k : item)
+        hasCase = hasCase || t.isWord(k, L("CASE"));
+    if (hasCase && t.isWord(last, L("END")))
+        return -1;
+    const qsizetype before = item[item.size() - 2];
+    const bool operatorBefore = t[before].kind == Token::Symbol && !t.isSymbol(before, L(")"));
+    return operatorBefore ? -1 : last;
+}
+
+// Whether an item is a column, bare or qualified.
+bool isColumn(const Tokens &t, const QList<qsizetype> &item)
+{
+    bool qualified = true;
+    for (qsizetype k = 0; k < item.size(); ++k)
+        qualified = qualified && (k % 2 == 0 ? (t[item[k]].kind == Token::Word || t[item[k]].kind == Token::QuotedName)
+                                             : t.isSymbol(item[k], L(".")));
+    return qualified && item.size() % 2 == 1;
+}
+
+} // namespace
+
+QStringList ColumnHeadings(const QString &statement)
+{
+    const Tokens t(statement);
+    QList<QList<qsizetype>> items;
+    if (!selectItems(t, &items))
+        return {};
     QStringList out;
     for (const QList<qsizetype> &item : items) {
         if (item.isEmpty() || t.isSymbol(item.last(), L("*")))
             return {};  // * stands for columns the list does not show
-        const qsizetype last = item.last();
-        const bool name = t[last].kind == Token::Word || t[last].kind == Token::QuotedName;
-        bool hasCase = false;
-        for (qsizetype k : item)
-            hasCase = hasCase || t.isWord(k, L("CASE"));
-        if (item.size() > 1 && name && !(hasCase && t.isWord(last, L("END")))) {
-            const qsizetype before = item[item.size() - 2];
-            const bool operatorBefore = t[before].kind == Token::Symbol && !t.isSymbol(before, L(")"));
-            if (!operatorBefore) {
-                out << QString();  // an alias: SQLite names the column so
-                continue;
-            }
+        if (aliasOf(t, item) >= 0) {
+            out << QString();  // an alias: SQLite names the column so
+            continue;
         }
-        // A column, bare or qualified: its name.
-        bool qualified = true;
-        for (qsizetype k = 0; k < item.size(); ++k)
-            qualified = qualified && (k % 2 == 0 ? (t[item[k]].kind == Token::Word || t[item[k]].kind == Token::QuotedName)
-                                                 : t.isSymbol(item[k], L(".")));
-        if (qualified && item.size() % 2 == 1) {
-            out << NameOf(t.text(last));
+        if (isColumn(t, item)) {
+            out << ShownName(NameOf(t.text(item.last())));
             continue;
         }
         // An expression: as typed, without blanks, in capitals but for quoted names.
         QString heading;
         for (qsizetype k : item)
-            heading += t[k].kind == Token::QuotedName ? NameOf(t.text(k)) : t.text(k).toString().toUpper();
+            heading += t[k].kind == Token::QuotedName ? ShownName(NameOf(t.text(k))) : t.text(k).toString().toUpper();
         out << heading;
     }
+    return out;
+}
+
+QString RewriteResultItems(const QString &statement, quint32 block)
+{
+    const Tokens t(statement);
+    QList<QList<qsizetype>> items;
+    if (!selectItems(t, &items) || items.size() > 64 || items.last().isEmpty() || !t.isWord(t.next(items.last().last() + 1), L("FROM")))
+        return statement;
+    if (items.size() == 1 && items[0].size() == 1 && t.isSymbol(items[0][0], L("*"))) {
+        // SELECT * FROM (query) [alias] …: the columns are the inner query's.
+        const qsizetype open = t.next(t.next(items[0][0] + 1) + 1);
+        const qsizetype close = t.isSymbol(open, L("(")) ? t.closing(open) : t.size();
+        if (close >= t.size())
+            return statement;
+        qsizetype after = t.next(close + 1);
+        if (after < t.size() && (t[after].kind == Token::QuotedName || (t[after].kind == Token::Word && !t.isWord(after, L("WHERE")) &&
+                                                                        !t.isWord(after, L("ORDER")) && !t.isWord(after, L("GROUP")))))
+            after = t.next(after + 1);
+        if (!(after >= t.size() || t.isWord(after, L("WHERE")) || t.isWord(after, L("ORDER")) || t.isWord(after, L("GROUP"))))
+            return statement;  // a join: * stands for the columns of more than one source
+        const QString inner = t.span(open + 1, close).toString();
+        const QString rewritten = RewriteResultItems(inner, block);
+        if (rewritten == inner)
+            return statement;
+        QString out = t.span(0, open + 1).toString();
+        out += rewritten;
+        out += t.span(close, t.size());
+        return out;
+    }
+    for (const QList<qsizetype> &item : std::as_const(items))
+        if (item.isEmpty() || t.isSymbol(item.last(), L("*")))
+            return statement;  // the columns * stands for are named by SQLite
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype n = 0; n < items.size(); ++n) {
+        const QList<qsizetype> &item = items[n];
+        // A column keeps its declared type; a constant is never a date.
+        const bool words = std::any_of(item.cbegin(), item.cend(), [&](qsizetype k) { return t[k].kind == Token::Word; });
+        if (isColumn(t, item) || !words)
+            continue;
+        qsizetype end = item.size() - 1;
+        if (aliasOf(t, item) >= 0)
+            end -= t.isWord(item[end - 1], L("AS")) && end > 1 ? 2 : 1;
+        out += t.span(done, item.first());
+        out += QStringLiteral("ORA$ITEM(%1, %2, ").arg(block).arg(n);
+        out += t.span(item.first(), item[end] + 1);
+        out += QLatin1Char(')');
+        done = item[end] + 1;
+    }
+    if (done == 0)
+        return statement;
+    out += t.span(done, t.size());
     return out;
 }
 

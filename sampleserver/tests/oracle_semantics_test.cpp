@@ -109,6 +109,59 @@ TEST_F(OracleSemantics, DatesRoundAndTruncateByFormat)
     expectRefused({{"SELECT TRUNC(DATE '2024-05-17', 'XX') FROM DUAL", "ORA-01899"}});
 }
 
+TEST_F(OracleSemantics, DatesComputedInAQueryReachTheClientAsDates)
+{
+    ok(QStringLiteral("CREATE TABLE E (ENAME VARCHAR2(10), HIRED DATE);\n"
+                      "INSERT INTO E VALUES ('b', TO_DATE('2024-01-31 10:30:00', 'YYYY-MM-DD HH24:MI:SS'));\n"
+                      "INSERT INTO E VALUES ('a', DATE '2023-05-02');\n"
+                      "INSERT INTO E VALUES ('c', NULL)"));
+    auto shown = [](const QVariant &v) {
+        return v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : v.toString();
+    };
+    struct Case {
+        const char *sql;
+        int field;  // the field to look at
+        bool date;  // whether it is a date (type and values)
+        const char *first;  // its value on the first row
+    } cases[] = {
+        {"SELECT HIRED + 1 FROM E ORDER BY ENAME DESC", 0, true, ""},  // 'c' has none
+        {"SELECT HIRED + 1 FROM E ORDER BY ENAME", 0, true, "2023-05-03 00:00:00"},
+        {"SELECT ADD_MONTHS(HIRED, 1) AS NEXT FROM E WHERE ENAME = 'b'", 0, true, "2024-02-29 10:30:00"},
+        {"SELECT TRUNC(HIRED) FROM E WHERE ENAME = 'b'", 0, true, "2024-01-31 00:00:00"},
+        {"SELECT HIRED - 0.5 FROM E WHERE ENAME = 'b'", 0, true, "2024-01-30 22:30:00"},
+        {"SELECT ENAME, LAST_DAY(HIRED) FROM E ORDER BY 2 DESC", 1, true, ""},
+        {"SELECT DATE '2024-01-05' FROM DUAL", 0, true, "2024-01-05 00:00:00"},
+        {"SELECT TO_DATE('04.03.2024', 'DD.MM.YYYY') FROM DUAL", 0, true, "2024-03-04 00:00:00"},
+        {"SELECT NVL(HIRED, DATE '2000-01-01') FROM E ORDER BY ENAME", 0, true, "2023-05-02 00:00:00"},
+        {"SELECT GREATEST(HIRED, HIRED + 2) FROM E WHERE ENAME = 'a'", 0, true, "2023-05-04 00:00:00"},
+        {"SELECT ENAME, HIRED + 1 D FROM E WHERE HIRED IS NOT NULL ORDER BY D DESC", 1, true, "2024-02-01 10:30:00"},
+        {"SELECT * FROM (SELECT HIRED + 1 FROM E WHERE ENAME = 'a')", 0, true, "2023-05-03 00:00:00"},
+        {"SELECT * FROM (SELECT ENAME, TRUNC(HIRED, 'MM') M FROM E ORDER BY M DESC NULLS LAST) WHERE ROWNUM <= 1", 1, true,
+         "2024-01-01 00:00:00"},
+        // Text that looks like a date, and numbers of days, stay text and numbers.
+        {"SELECT TO_CHAR(HIRED, 'YYYY-MM-DD HH24:MI:SS') FROM E WHERE ENAME = 'b'", 0, false, "2024-01-31 10:30:00"},
+        {"SELECT '2024-01-31 10:30:00' FROM DUAL", 0, false, "2024-01-31 10:30:00"},
+        {"SELECT HIRED - DATE '2024-01-30' FROM E WHERE ENAME = 'b'", 0, false, "1.4375"},
+    };
+    for (const Case &c : cases) {
+        for (const int cursor : {int(ado::adOpenUnspecified), int(ado::adOpenForwardOnly)}) {
+            ado::Recordset rs;
+            rs.Open(QString::fromUtf8(c.sql), conn, cursor);
+            ASSERT_TRUE(conn.Errors().isEmpty()) << c.sql << ": " << conn.Errors().toStdString();
+            ASSERT_FALSE(rs.EOF_()) << c.sql;
+            EXPECT_EQ(rs.Fields()[c.field].Type() == ado::adDBTimeStamp, c.date) << c.sql << " cursor " << cursor;
+            const QVariant v = rs.Fields()[c.field].Value();
+            EXPECT_EQ(v.typeId() == QMetaType::QDateTime, c.date && !v.isNull()) << c.sql << " cursor " << cursor;
+            EXPECT_EQ(v.isNull() ? QString() : shown(v), QString::fromUtf8(c.first)) << c.sql << " cursor " << cursor;
+        }
+    }
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT SYSDATE, SYSDATE + 1 FROM DUAL"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(rs.Fields()[0].Type(), ado::adDBTimeStamp);
+    EXPECT_EQ(rs.Fields()[1].Type(), ado::adDBTimeStamp);
+    EXPECT_EQ(rs.Fields()[0].Value().toDateTime().secsTo(rs.Fields()[1].Value().toDateTime()), 86400);
+}
+
 TEST_F(OracleSemantics, DateFormatModelsFollowTheCaseOfTheModel)
 {
     expectRows({
