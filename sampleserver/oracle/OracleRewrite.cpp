@@ -248,6 +248,27 @@ private:
     int m_depth = 0;
 };
 
+bool selectItems(const Tokens &t, QList<QList<qsizetype>> *out);
+qsizetype aliasOf(const Tokens &t, const QList<qsizetype> &item);
+bool isColumn(const Tokens &t, const QList<qsizetype> &item);
+
+// The name of a column the subquery between the brackets at open and close gives, by which a query around it can
+// read it: its first alias or plain column; "" when it has none.
+QString subqueryColumn(const Tokens &t, qsizetype open, qsizetype close)
+{
+    const Tokens inner(t.span(open + 1, close).toString());
+    QList<QList<qsizetype>> items;
+    if (!selectItems(inner, &items))
+        return {};
+    for (const QList<qsizetype> &item : std::as_const(items)) {
+        if (item.isEmpty())
+            continue;
+        if (aliasOf(inner, item) >= 0 || isColumn(inner, item))
+            return inner.text(item.last()).toString();
+    }
+    return {};
+}
+
 // A query block met while walking a statement: where its clauses start, and its ROWNUMs.
 struct Block {
     int depth = 0;
@@ -255,6 +276,7 @@ struct Block {
     qsizetype where = -1;     // the WHERE token
     qsizetype whereEnd = -1;  // the first token after the WHERE clause at the block's level
     qsizetype tail = -1;      // the first of GROUP BY, HAVING, ORDER BY, CONNECT BY, LIMIT
+    qsizetype order = -1;     // the ORDER of ORDER BY
     qsizetype end = -1;       // the token that ends the block: ")", a set operator, or the end
     bool compound = false;    // a member of UNION, INTERSECT, MINUS
     bool ordered = false;
@@ -375,6 +397,8 @@ private:
         if (isTail && b->tail < 0)
             b->tail = i;
         b->ordered = b->ordered || t.isWord(i, L("ORDER"));
+        if (t.isWord(i, L("ORDER")) && b->order < 0)
+            b->order = i;
         b->limited = b->limited || t.isWord(i, L("LIMIT"));
         if (isSet) {
             b->end = i;
@@ -410,6 +434,7 @@ private:
         if (!b.rownums.isEmpty()) {
             const QString k = QString::number(m_next++);
             const qsizetype whereEnd = b.where >= 0 ? (b.whereEnd >= 0 ? b.whereEnd : b.end) : -1;
+            readInTableOrder(b, whereEnd);
             for (qsizetype r : b.rownums) {
                 const bool inWhere = b.where >= 0 && r > b.where && r < whereEnd;
                 m_replace[r] = QStringLiteral("ROWNUM$%1(%2)").arg(inWhere ? L("PEEK") : L("NOW"), k);
@@ -419,10 +444,20 @@ private:
             QString joined;
             if (b.from >= 0) {
                 const qsizetype fromEnd = b.where >= 0 ? b.where : (b.tail >= 0 ? b.tail : b.end);
-                const QStringList names = fromNames(b.from + 1, fromEnd);
-                if (names.size() > 1)
-                    for (const QString &name : names)
-                        joined += QStringLiteral(", ") + name + QStringLiteral(".ROWID");
+                QList<FromItem> items = fromItems(b.from + 1, fromEnd);
+                if (items.size() > 1) {
+                    for (qsizetype n = 0; n < items.size(); ++n) {
+                        FromItem &item = items[n];
+                        // A subquery without an alias gets one, so that its rows can be named too; it has no ROWID
+                        // to name, but one of its columns.
+                        if (item.name.isEmpty()) {
+                            item.name = QStringLiteral("ROWNUM$Q%1_%2").arg(k).arg(n);
+                            append(item.close, QLatin1Char(' ') + item.name);
+                        }
+                        joined += QStringLiteral(", ") + item.name + QLatin1Char('.') +
+                                  (item.close >= 0 && !item.column.isEmpty() ? item.column : QStringLiteral("ROWID"));
+                    }
+                }
             }
             if (b.where >= 0) {
                 QString plain;
@@ -450,22 +485,76 @@ private:
             append(lastBefore(b.end), QStringLiteral(" LIMIT -1"));
     }
 
-    // The names by which a query reaches the items of its FROM clause (an alias, else the table's own name); empty
-    // when an item has none, such as a subquery without an alias.
-    QStringList fromNames(qsizetype from, qsizetype to) const
+    // ROWNUM numbers the rows as they are read, before ORDER BY: SQLite must not read them in the order of an
+    // index because one gives the ORDER BY (a unary + keeps an item from being matched to an index), nor scan an
+    // index that holds the columns read when no term of the WHERE clause looks anything up.
+    void readInTableOrder(const Block &b, qsizetype whereEnd)
+    {
+        if (b.order >= 0 && !b.compound && t.isWord(t.next(b.order + 1), L("BY"))) {
+            bool itemStart = true;
+            int depth = 0;
+            for (qsizetype i = t.next(t.next(b.order + 1) + 1); i < b.end; i = t.next(i + 1)) {
+                if (depth == 0 && (t.isWord(i, L("LIMIT")) || t.isWord(i, L("OFFSET"))))
+                    break;
+                if (itemStart && t[i].kind != Token::Number)
+                    append(t.previous(i), QStringLiteral(" +"));
+                itemStart = depth == 0 && t.isSymbol(i, L(","));
+                if (t.isSymbol(i, L("(")))
+                    ++depth;
+                else if (t.isSymbol(i, L(")")))
+                    --depth;
+            }
+        }
+        if (b.from < 0 || (b.where >= 0 && !plainTerms(b.where + 1, whereEnd).isEmpty()))
+            return;
+        // FROM [owner.]table [alias]: one table or view, nothing joined.
+        QList<qsizetype> item;
+        const qsizetype fromEnd = b.where >= 0 ? b.where : (b.tail >= 0 ? b.tail : b.end);
+        for (qsizetype i = t.next(b.from + 1); i < fromEnd && item.size() < 5; i = t.next(i + 1))
+            item << i;
+        auto isName = [&](qsizetype i) { return t[i].kind == Token::Word || t[i].kind == Token::QuotedName; };
+        const bool qualified = item.size() >= 3 && t.isSymbol(item[1], L("."));
+        const qsizetype nameEnd = qualified ? 3 : 1;
+        if (item.isEmpty() || item.size() > nameEnd + 1 || !isName(item[0]) || (qualified && !isName(item[2])) ||
+            (item.size() == nameEnd + 1 && !isName(item[nameEnd])) || (!qualified && item.size() > 2))
+            return;
+        static const char *const notAlias[] = {"JOIN", "CROSS", "NATURAL", "LEFT", "INNER", "FULL", "RIGHT"};
+        for (const char *w : notAlias)
+            if (t.isWord(item.last(), L(w)))
+                return;
+        append(item.last(), QStringLiteral(" NOT INDEXED"));
+    }
+
+    struct FromItem {
+        QString name;        // its alias, else the table's own name; "" for a subquery without an alias
+        qsizetype close = -1;  // the ")" of a subquery
+        QString column;      // a column of a subquery
+    };
+
+    // The items of a FROM clause; empty when one is neither a table nor a subquery (a bracketed join).
+    QList<FromItem> fromItems(qsizetype from, qsizetype to) const
     {
         static const char *const joins[] = {"INNER", "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "NATURAL", "JOIN"};
-        QStringList names;
+        QList<FromItem> items;
+        QSet<qsizetype> subqueryEnds;  // the ")" of each subquery
+        QHash<qsizetype, qsizetype> opens;  // ")" → its "("
         qsizetype last = -1;  // the last token of the item being read
+        qsizetype close = -1; // the ")" of the item's subquery
         bool inCondition = false, ok = true;
         auto endItem = [&] {
             if (last < 0)
                 return;
+            FromItem item;
+            if (close >= 0 && subqueryEnds.contains(close)) {
+                item.close = close;
+                item.column = subqueryColumn(t, opens.value(close), close);
+            }
             if (t[last].kind == Token::Word || t[last].kind == Token::QuotedName)
-                names << t.text(last).toString();
-            else
+                item.name = t.text(last).toString();
+            else if (last != item.close)
                 ok = false;
-            last = -1;
+            items << item;
+            last = close = -1;
         };
         for (qsizetype i = t.next(from); ok && i < to; i = t.next(i + 1)) {
             bool isJoin = false;
@@ -479,19 +568,24 @@ private:
                 inCondition = true;
             } else {
                 if (t.isSymbol(i, L("("))) {
-                    const qsizetype close = t.closing(i);
-                    if (close >= to)
+                    const qsizetype end = t.closing(i);
+                    if (end >= to)
                         return {};
-                    if (!inCondition)
-                        last = close;
-                    i = close;
+                    if (!inCondition) {
+                        last = close = end;
+                        if (t.isWord(t.next(i + 1), L("SELECT")) || t.isWord(t.next(i + 1), L("WITH"))) {
+                            subqueryEnds << end;
+                            opens.insert(end, i);
+                        }
+                    }
+                    i = end;
                 } else if (!inCondition) {
                     last = i;
                 }
             }
         }
         endItem();
-        return ok ? names : QStringList();
+        return ok ? items : QList<FromItem>();
     }
 
     // The most rows a WHERE clause lets pass by a term ROWNUM <= n, ROWNUM < n or ROWNUM = 1 (or with the sides

@@ -90,6 +90,22 @@ TEST_F(OracleRows, RownumBoundStopsReadingRows)
     expectRefused({{"SELECT EMPNO FROM EMP WHERE ROWNUM <= 5 AND 1 / (EMPNO - 5) <> 0", "ORA-01476"}});
 }
 
+TEST_F(OracleRows, RownumNumbersRowsAsReadWhateverIndexCouldOrderThem)
+{
+    // Read in the order of the table; an index on the ordering column must not decide which rows are first.
+    ok(QStringLiteral("CREATE INDEX EMP_SAL ON EMP (SAL);\nCREATE INDEX EMP_DEPT_SAL ON EMP (DEPTNO, SAL)"));
+    expectRows({
+        {"SELECT SAL FROM EMP WHERE ROWNUM <= 3 ORDER BY SAL", "800;1250;1600"},
+        {"SELECT SAL FROM EMP WHERE ROWNUM <= 3 ORDER BY SAL DESC", "1600;1250;800"},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM <= 3 ORDER BY EMPNO DESC", "3;2;1"},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM <= 2 ORDER BY 1 DESC", "2;1"},
+        {"SELECT E.SAL FROM EMP E WHERE ROWNUM < 3 ORDER BY E.SAL NULLS FIRST", "800;1600"},
+        {"SELECT ROWNUM, SAL FROM EMP WHERE ROWNUM <= 3 ORDER BY SAL", "1|800;3|1250;2|1600"},
+        {"SELECT SAL FROM EMP WHERE DEPTNO = 20 AND ROWNUM <= 2 ORDER BY SAL", "1250;1600"},
+        {"SELECT DEPTNO, SAL FROM EMP WHERE ROWNUM <= 4 ORDER BY DEPTNO, SAL", "10|800;10|2975;20|1600;30|1250"},
+    });
+}
+
 TEST_F(OracleRows, RownumCountsTheRowsOfAJoin)
 {
     ok(QStringLiteral("CREATE TABLE DEPT (DEPTNO NUMBER(2), DNAME VARCHAR2(10));\n"
@@ -104,6 +120,12 @@ TEST_F(OracleRows, RownumCountsTheRowsOfAJoin)
         {"SELECT ROWNUM FROM EMP E CROSS JOIN DEPT D WHERE ROWNUM <= 4", "1;2;3;4"},
         {"SELECT ROWNUM FROM EMP E JOIN DEPT D ON E.DEPTNO = D.DEPTNO WHERE ROWNUM < 3", "1;2"},
         {"SELECT ROWNUM FROM EMP, (SELECT DEPTNO FROM DEPT) S WHERE ROWNUM <= 12 AND S.DEPTNO = 10", "1;2;3;4;5;6;7;8;9;10"},
+        {"SELECT ROWNUM FROM EMP, (SELECT DEPTNO AS DNO FROM DEPT) WHERE ROWNUM <= 12 AND DNO = 10", "1;2;3;4;5;6;7;8;9;10"},
+        {"SELECT COUNT(*), MAX(R) FROM (SELECT ROWNUM R FROM (SELECT EMPNO FROM EMP) CROSS JOIN (SELECT DEPTNO FROM DEPT))",
+         "30|30"},
+        {"SELECT COUNT(*), MAX(R) FROM (SELECT ROWNUM R FROM (SELECT EMPNO FROM EMP) E CROSS JOIN (SELECT DEPTNO D FROM DEPT) D)",
+         "30|30"},
+        {"SELECT COUNT(*), MAX(R) FROM (SELECT ROWNUM R FROM EMP, (SELECT DEPTNO FROM DEPT))", "30|30"},
         {"SELECT ROWNUM FROM SCOTT.EMP, DEPT WHERE ROWNUM <= 5 AND DNAME = 'D20'", "1;2;3;4;5"},
         {"SELECT ROWNUM FROM EMP JOIN DEPT USING (DEPTNO) WHERE ROWNUM <= 3", "1;2;3"},
         {"SELECT ROWNUM FROM EMP E, DUAL WHERE ROWNUM <= 2", "1;2"},
@@ -273,7 +295,7 @@ TEST(OracleRewrite, ChainsAndBlocksAreFoundInOddText)
     EXPECT_EQ(oracle::RewriteRownum(open, 1), open);
     EXPECT_EQ(oracle::RewriteEmptyStrings(open), open);
     EXPECT_EQ(oracle::RewriteRownum(QStringLiteral("SELECT ROWNUM FROM T -- last"), 7),
-              QStringLiteral("SELECT ROWNUM$NOW(7) FROM T WHERE ROWNUM$TAKE(7, 1) LIMIT ROWNUM$RESET(7) -- last"));
+              QStringLiteral("SELECT ROWNUM$NOW(7) FROM T NOT INDEXED WHERE ROWNUM$TAKE(7, 1) LIMIT ROWNUM$RESET(7) -- last"));
 }
 
 } // namespace
