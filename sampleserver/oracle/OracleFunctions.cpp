@@ -529,7 +529,7 @@ quint32 block(sqlite3_value *v) { return quint32(sqlite3_value_int64(v)); }
 
 void rownumPeek(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_int64(ctx, counters(ctx)->taken.value(block(argv[0])) + 1);
+    sqlite3_result_int64(ctx, counters(ctx)->value(block(argv[0])) + 1);
 }
 
 void rownumTake(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -540,18 +540,18 @@ void rownumTake(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const bool passes = !isNull(argv[1]) && sqlite3_value_int64(argv[1]) != 0;
     if (passes)
-        ++counters(ctx)->taken[block(argv[0])];
+        ++counters(ctx)->count(block(argv[0]));
     sqlite3_result_int(ctx, passes ? 1 : 0);
 }
 
 void rownumNow(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_int64(ctx, counters(ctx)->taken.value(block(argv[0])));
+    sqlite3_result_int64(ctx, counters(ctx)->value(block(argv[0])));
 }
 
 void rownumReset(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    counters(ctx)->taken.remove(block(argv[0]));
+    counters(ctx)->remove(block(argv[0]));
     sqlite3_result_int(ctx, -1);
 }
 

@@ -344,7 +344,7 @@ private:
     void startStatement()
     {
         if (!queriesOpen()) {
-            m_rownum.taken.clear();
+            m_rownum.clear();
             m_dateItems.clear();
         }
         m_nextCalls.clear();
