@@ -256,9 +256,10 @@ bool isColumn(const Tokens &t, const QList<qsizetype> &item);
 // read it: its first alias or plain column; "" when it has none.
 QString subqueryColumn(const Tokens &t, qsizetype open, qsizetype close)
 {
-    const Tokens inner(t.span(open + 1, close).toString());
+    // Read only the head of its select list: a long subquery nested in others is not read again for each.
+    const Tokens inner(t.span(open + 1, close).left(4000).toString());
     QList<QList<qsizetype>> items;
-    if (!selectItems(inner, &items))
+    if (!selectItems(inner, &items) || items.last().isEmpty() || !inner.isWord(inner.next(items.last().last() + 1), L("FROM")))
         return {};
     for (const QList<qsizetype> &item : std::as_const(items)) {
         if (item.isEmpty())
@@ -969,7 +970,7 @@ QStringList ColumnHeadings(const QString &statement)
     return out;
 }
 
-QString RewriteResultItems(const QString &statement, quint32 block)
+QString RewriteResultItems(const QString &statement, quint32 block, int depth)
 {
     const Tokens t(statement);
     QList<QList<qsizetype>> items;
@@ -979,7 +980,7 @@ QString RewriteResultItems(const QString &statement, quint32 block)
         // SELECT * FROM (query) [alias] …: the columns are the inner query's.
         const qsizetype open = t.next(t.next(items[0][0] + 1) + 1);
         const qsizetype close = t.isSymbol(open, L("(")) ? t.closing(open) : t.size();
-        if (close >= t.size())
+        if (close >= t.size() || depth >= 8)
             return statement;
         qsizetype after = t.next(close + 1);
         if (after < t.size() && (t[after].kind == Token::QuotedName || (t[after].kind == Token::Word && !t.isWord(after, L("WHERE")) &&
@@ -988,7 +989,7 @@ QString RewriteResultItems(const QString &statement, quint32 block)
         if (!(after >= t.size() || t.isWord(after, L("WHERE")) || t.isWord(after, L("ORDER")) || t.isWord(after, L("GROUP"))))
             return statement;  // a join: * stands for the columns of more than one source
         const QString inner = t.span(open + 1, close).toString();
-        const QString rewritten = RewriteResultItems(inner, block);
+        const QString rewritten = RewriteResultItems(inner, block, depth + 1);
         if (rewritten == inner)
             return statement;
         QString out = t.span(0, open + 1).toString();

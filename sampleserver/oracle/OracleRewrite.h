@@ -21,7 +21,7 @@ QStringList ColumnHeadings(const QString &statement);
 
 // The outermost query with each computed item of its select list as ORA$ITEM(block, position, item), which tells
 // the connection which of them give dates; unchanged for a select list with * or for any other statement.
-QString RewriteResultItems(const QString &statement, quint32 block);
+QString RewriteResultItems(const QString &statement, quint32 block, int depth = 0);
 
 // Oracle's old outer joins: the terms of a WHERE clause that mark a table's columns with (+) become the ON of a
 // LEFT JOIN of that table; "" with Oracle's error in *error where (+) stands where Oracle refuses it (with OR,

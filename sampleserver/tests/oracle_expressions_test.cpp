@@ -298,4 +298,36 @@ TEST(OracleRewrite, ChainsAndBlocksAreFoundInOddText)
               QStringLiteral("SELECT ROWNUM$NOW(7) FROM T NOT INDEXED WHERE ROWNUM$TAKE(7, 1) LIMIT ROWNUM$RESET(7) -- last"));
 }
 
+TEST(OracleRewrite, ResultItemsAndLengthUnitsInOddText)
+{
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"SELECT SYSDATE + 1 D, E.HIRED, 'x' FROM E", "SELECT ORA$ITEM(5, 0, SYSDATE + 1) D, E.HIRED, 'x' FROM E"},
+        {"SELECT TRUNC(HIRED) AS T FROM E", "SELECT ORA$ITEM(5, 0, TRUNC(HIRED)) AS T FROM E"},
+        {"SELECT * FROM (SELECT LAST_DAY(D) FROM E) X WHERE 1 = 1", "SELECT * FROM (SELECT ORA$ITEM(5, 0, LAST_DAY(D)) FROM E) X WHERE 1 = 1"},
+        {"SELECT * FROM E, (SELECT SYSDATE FROM DUAL)", "SELECT * FROM E, (SELECT SYSDATE FROM DUAL)"},
+        {"SELECT E.*, SYSDATE FROM E", "SELECT E.*, SYSDATE FROM E"},
+        {"SELECT CASE WHEN A = 1 THEN SYSDATE END FROM E", "SELECT ORA$ITEM(5, 0, CASE WHEN A = 1 THEN SYSDATE END) FROM E"},
+        {"SELECT SYSDATE", "SELECT SYSDATE"},
+        {"INSERT INTO T SELECT SYSDATE FROM DUAL", "INSERT INTO T SELECT SYSDATE FROM DUAL"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(oracle::RewriteResultItems(QString::fromUtf8(c.in), 5), QString::fromUtf8(c.out)) << c.in;
+    EXPECT_EQ(oracle::RewriteLengthSemantics(QStringLiteral("CREATE TABLE T (A VARCHAR2(3 char), B CHAR ( 2 BYTE ), C VARCHAR2(4))")),
+              QStringLiteral("CREATE TABLE T (A VARCHAR2 CHAR(3), B CHAR BYTE(2), C VARCHAR2(4))"));
+    // Deep, long and unclosed text comes back whole and soon.
+    QString nested;
+    for (int i = 0; i < 20000; ++i)
+        nested += QStringLiteral("SELECT * FROM (");
+    for (const QString &odd : {nested, nested + QStringLiteral("SELECT SYSDATE FROM DUAL") + QString(20000, QLatin1Char(')')),
+                               QStringLiteral("SELECT SYSDATE, 'Кириллица 😀 FROM"), QStringLiteral("CREATE TABLE T (A VARCHAR2(3 CHAR"),
+                               QStringLiteral("SELECT \"unclosed")}) {
+        EXPECT_FALSE(oracle::RewriteResultItems(odd, 1).isEmpty());
+        EXPECT_FALSE(oracle::RewriteLengthSemantics(odd).isEmpty());
+        EXPECT_FALSE(oracle::RewriteRownum(odd + QStringLiteral(" WHERE ROWNUM < 2"), 1).isEmpty());
+        EXPECT_FALSE(oracle::RewriteBareNames(odd).isEmpty());
+    }
+}
+
 } // namespace
