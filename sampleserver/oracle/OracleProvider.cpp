@@ -181,6 +181,9 @@ public:
             }
         }
         m_owner = owners[own];
+        m_legacyNames = false;
+        for (const QString &f : files)
+            m_legacyNames = m_legacyNames || hasLegacyNames(f == files[own] ? QStringLiteral("main") : f.chopped(3).toUpper());
         m_names.install(m_db);
         QStringList schemas = owners;
         schemas[own] = QStringLiteral("main");
@@ -470,9 +473,39 @@ private:
     int prepare(const QByteArray &text, sqlite3_stmt **st)
     {
         m_names.begin(QString::fromUtf8(text));
-        const int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), st, nullptr);
+        int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), st, nullptr);
         m_names.end();
+        // A file written before quoted names kept their case holds such a name as written: look for it so too.
+        static const QByteArray mark = QString(QChar(oracle::kSmallLetterMark)).toUtf8();
+        if (prepared != SQLITE_OK && m_legacyNames && text.contains(mark) &&
+            QByteArray(sqlite3_errmsg(m_db)).startsWith("no such ")) {
+            const QByteArray written = QByteArray(text).replace(mark, QByteArray());
+            m_names.begin(QString::fromUtf8(written));
+            sqlite3_stmt *retried = nullptr;
+            if (sqlite3_prepare_v2(m_db, written.constData(), int(written.size()), &retried, nullptr) == SQLITE_OK) {
+                sqlite3_finalize(*st);
+                *st = retried;
+                prepared = SQLITE_OK;
+            } else {
+                sqlite3_finalize(retried);
+            }
+            m_names.end();
+        }
         return prepared;
+    }
+
+    // Whether the schema holds a table or a table's column named with small letters but without their marks (see
+    // oracle::StoredName): a name a file written before kept as the quotes gave it.
+    bool hasLegacyNames(const QString &schema)
+    {
+        const QString m = embedded::sqlIdent(schema) + QStringLiteral(".sqlite_master");
+        QList<QVariantList> rows;
+        embedded::Run(m_db, QStringLiteral("SELECT 1 FROM %1 t WHERE t.type = 'table' AND t.name NOT LIKE "
+                                           "'sqlite\\_%' ESCAPE '\\' AND (t.name GLOB '*[a-z]*' AND instr(t.name, char(57344)) = 0 OR "
+                                           "EXISTS (SELECT 1 FROM pragma_table_info(t.name, ?1) c WHERE c.name GLOB '*[a-z]*' AND "
+                                           "instr(c.name, char(57344)) = 0)) LIMIT 1").arg(m),
+                      {schema}, &rows);
+        return !rows.isEmpty();
     }
 
     // Columns are headed as Oracle heads them: by the expression as typed, not as SQLite runs it.
@@ -902,6 +935,7 @@ private:
     quint32 m_itemBlock = 0;  // the block of the statement last rewritten
     oracle::NameGuard m_names;
     QString m_original;  // the running statement as it was written
+    bool m_legacyNames = false;  // an owner's file has names quoted before quoted names kept their case
     QList<std::weak_ptr<OpenQuery>> m_openQueries;
     sqlite3 *m_db = nullptr;
 };

@@ -250,6 +250,35 @@ TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
     ok(QStringLiteral("DROP SEQUENCE \"Mixed Seq\""));
 }
 
+TEST(OracleNameFile, OlderQuotedNamesInSmallLettersAreStillFound)
+{
+    // A file written before quoted names kept their case: "old" and "val" stand as written.
+    const QString folder = ProgramFolder::path() + QStringLiteral("/Data/OraQuoted");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("quoted"));
+        db.setDatabaseName(folder + QStringLiteral("/SCOTT.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE \"old\" (\"val\" NUMBER, K NUMBER)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"old\" VALUES (7, 1)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("quoted"));
+    ado::Connection conn;
+    ASSERT_TRUE(conn.Open(QStringLiteral("Provider=MSDAORA;Data Source=OraQuoted;User ID=SCOTT"))) << conn.Errors().toStdString();
+    for (const char *sql : {"SELECT \"val\" FROM \"old\"", "SELECT \"val\" FROM OLD", "SELECT VAL FROM \"old\" WHERE K = 1"}) {
+        ado::Recordset rs = conn.Execute(QString::fromUtf8(sql));
+        ASSERT_TRUE(conn.Errors().isEmpty()) << sql << ": " << conn.Errors().toStdString();
+        ASSERT_FALSE(rs.EOF_()) << sql;
+        EXPECT_EQ(rs.Fields()[0].Value().toInt(), 7) << sql;
+    }
+    conn.Execute(QStringLiteral("UPDATE \"old\" SET \"val\" = 8"));
+    EXPECT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(conn.Execute(QStringLiteral("SELECT \"val\" FROM \"old\"")).Fields()[0].Value().toInt(), 8);
+}
+
 TEST(OracleSequenceFile, OlderSequenceTableIsBroughtUpToDate)
 {
     // A file written before sequences kept their bounds: three columns.
