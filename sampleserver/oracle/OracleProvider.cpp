@@ -255,7 +255,7 @@ public:
         open->pending = rc == SQLITE_ROW;
         m_openQueries.removeIf([](const std::weak_ptr<OpenQuery> &q) { return q.expired(); });
         m_openQueries << open;
-        QList<ado::ColumnInfo> columns = columnInfos(st, rc == SQLITE_ROW, m_dateItems.take(m_itemBlock));
+        QList<ado::ColumnInfo> columns = columnInfos(st, rc == SQLITE_ROW, dateItems());
         nameColumns(&columns);
         return std::make_unique<OracleCursor>(open, columns);
     }
@@ -408,15 +408,40 @@ private:
         return oracle::ShownName(m_dictionary ? oracle::OracleError(message, *m_dictionary) : message);
     }
 
-    QString rewrite(const QString &statement)
+    QString rewrite(const QString &statement, bool markItems = true)
     {
         // Block numbers from a random start, so that the blocks of stored views and of the statement differ.
         const quint32 firstBlock = QRandomGenerator::global()->bounded(1u << 30);
-        m_itemBlock = firstBlock;
+        if (markItems)
+            m_itemBlock = firstBlock;
         const QString named = oracle::RewriteLengthSemantics(oracle::RewriteBareNames(statement));
         return oracle::RewriteStatement(oracle::RewriteRownum(
-            oracle::RewriteConcat(oracle::RewriteClauses(oracle::RewriteEmptyStrings(oracle::RewriteResultItems(named, firstBlock)))),
+            oracle::RewriteConcat(oracle::RewriteClauses(
+                oracle::RewriteEmptyStrings(markItems ? oracle::RewriteResultItems(named, firstBlock) : named))),
             firstBlock));
+    }
+
+    // The items of the running query that give dates: those its ORA$ITEM calls saw give one, and MIN or MAX of a
+    // DATE column.
+    quint64 dateItems()
+    {
+        quint64 items = m_dateItems.take(m_itemBlock);
+        const QString probe = oracle::DateProbe(m_original);
+        if (probe.isEmpty())
+            return items;
+        QString refused;
+        const QString joined = oracle::RewriteOuterJoins(probe, &refused);
+        if (joined.isEmpty())
+            return items;
+        const QByteArray text = oracle::RewriteOwnPrefix(rewrite(joined, false), m_owner).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        if (prepare(text, &st) == SQLITE_OK && st)
+            for (int i = 0; i < qMin(64, sqlite3_column_count(st)); ++i)
+                if (oracle::DeclaredType::parse(QString::fromUtf8(sqlite3_column_decltype(st, i) ? sqlite3_column_decltype(st, i) : "")).name ==
+                    QLatin1String("DATE"))
+                    items |= quint64(1) << i;
+        sqlite3_finalize(st);
+        return items;
     }
 
     // ORA$ITEM(block, position, value): value, noting for the query block that its item at position gave a date.
@@ -872,7 +897,7 @@ private:
         const int columns = sqlite3_column_count(st);
         int rc = sqlite3_step(st);
         ado::ResultSet set;
-        set.columns = columnInfos(st, rc == SQLITE_ROW, m_dateItems.take(m_itemBlock));
+        set.columns = columnInfos(st, rc == SQLITE_ROW, dateItems());
         nameColumns(&set.columns);
         QList<int> types;
         for (const ado::ColumnInfo &c : std::as_const(set.columns))

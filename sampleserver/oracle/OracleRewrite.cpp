@@ -970,6 +970,37 @@ QStringList ColumnHeadings(const QString &statement)
     return out;
 }
 
+QString DateProbe(const QString &statement)
+{
+    if (!statement.contains(QLatin1String("MIN"), Qt::CaseInsensitive) && !statement.contains(QLatin1String("MAX"), Qt::CaseInsensitive))
+        return {};
+    const Tokens t(statement);
+    QList<QList<qsizetype>> items;
+    if (!selectItems(t, &items) || items.size() > 64 || items.last().isEmpty())
+        return {};
+    const qsizetype from = t.next(items.last().last() + 1);
+    if (!t.isWord(from, L("FROM")))
+        return {};
+    QStringList probe;
+    bool any = false;
+    for (const QList<qsizetype> &item : std::as_const(items)) {
+        // MIN(column) or MAX(column), perhaps with an alias: the column itself tells its declared type.
+        QString column = QStringLiteral("NULL");
+        if (item.size() >= 4 && (t.isWord(item[0], L("MIN")) || t.isWord(item[0], L("MAX"))) && t.isSymbol(item[1], L("("))) {
+            const qsizetype close = t.closing(item[1]);
+            const QList<qsizetype> inner(item.begin() + 2, std::find(item.begin(), item.end(), close));
+            const qsizetype rest = item.indexOf(close) + 1;
+            if (!inner.isEmpty() && isColumn(t, inner) && rest > 0 &&
+                (rest == item.size() || aliasOf(t, item) == item.last())) {
+                column = t.span(inner.first(), inner.last() + 1).toString();
+                any = true;
+            }
+        }
+        probe << column;
+    }
+    return any ? QStringLiteral("SELECT ") + probe.join(QStringLiteral(", ")) + QLatin1Char(' ') + t.span(from, t.size()).toString() : QString();
+}
+
 QString RewriteResultItems(const QString &statement, quint32 block, int depth)
 {
     const Tokens t(statement);

@@ -23,6 +23,11 @@ QStringList ColumnHeadings(const QString &statement);
 // the connection which of them give dates; unchanged for a select list with * or for any other statement.
 QString RewriteResultItems(const QString &statement, quint32 block, int depth = 0);
 
+// For a query whose select list takes MIN or MAX of a column (a DATE column gives a date): the same query with
+// each item that does so replaced by its column and every other item by NULL, to be prepared and not run, so that
+// the columns tell their declared types; "" when there is none.
+QString DateProbe(const QString &statement);
+
 // Oracle's old outer joins: the terms of a WHERE clause that mark a table's columns with (+) become the ON of a
 // LEFT JOIN of that table; "" with Oracle's error in *error where (+) stands where Oracle refuses it (with OR,
 // beside ANSI joins, two tables in one term).

@@ -138,7 +138,11 @@ TEST_F(OracleSemantics, DatesComputedInAQueryReachTheClientAsDates)
         {"SELECT * FROM (SELECT HIRED + 1 FROM E WHERE ENAME = 'a')", 0, true, "2023-05-03 00:00:00"},
         {"SELECT * FROM (SELECT ENAME, TRUNC(HIRED, 'MM') M FROM E ORDER BY M DESC NULLS LAST) WHERE ROWNUM <= 1", 1, true,
          "2024-01-01 00:00:00"},
+        {"SELECT MAX(HIRED), COUNT(*) FROM E", 0, true, "2024-01-31 10:30:00"},
+        {"SELECT COUNT(*), MIN(E.HIRED) AS FIRST FROM E E", 1, true, "2023-05-02 00:00:00"},
+        {"SELECT ENAME, MAX(HIRED) FROM E WHERE HIRED IS NOT NULL GROUP BY ENAME ORDER BY ENAME", 1, true, "2023-05-02 00:00:00"},
         // Text that looks like a date, and numbers of days, stay text and numbers.
+        {"SELECT MAX(ENAME) FROM E", 0, false, "c"},
         {"SELECT TO_CHAR(HIRED, 'YYYY-MM-DD HH24:MI:SS') FROM E WHERE ENAME = 'b'", 0, false, "2024-01-31 10:30:00"},
         {"SELECT '2024-01-31 10:30:00' FROM DUAL", 0, false, "2024-01-31 10:30:00"},
         {"SELECT HIRED - DATE '2024-01-30' FROM E WHERE ENAME = 'b'", 0, false, "1.4375"},
