@@ -1003,6 +1003,8 @@ QString DateProbe(const QString &statement)
 
 QString RewriteResultItems(const QString &statement, quint32 block, int depth)
 {
+    if (!statement.contains(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return statement;  // INSERT … VALUES and the like, read without splitting them into tokens
     const Tokens t(statement);
     QList<QList<qsizetype>> items;
     if (!selectItems(t, &items) || items.size() > 64 || items.last().isEmpty() || !t.isWord(t.next(items.last().last() + 1), L("FROM")))
