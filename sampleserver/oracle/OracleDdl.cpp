@@ -1,4 +1,5 @@
 #include "sampleserver/oracle/OracleDdl.h"
+#include "sampleserver/oracle/OracleNames.h"
 #include "sampleserver/oracle/OracleTokens.h"
 
 #include <QHash>
@@ -238,7 +239,9 @@ qsizetype charTypeEnd(const Tokens &t, qsizetype first, qsizetype end)
     const qsizetype type = t.next(first + 1);
     if (type >= end || !(t.isWord(type, L("CHAR")) || t.isWord(type, L("NCHAR"))))
         return -1;
-    const qsizetype open = t.next(type + 1);
+    qsizetype open = t.next(type + 1);
+    if (open < end && (t.isWord(open, L("CHAR")) || t.isWord(open, L("BYTE"))))  // CHAR CHAR(n): see RewriteLengthSemantics
+        open = t.next(open + 1);
     return open < end && t.isSymbol(open, L("(")) ? t.closing(open) + 1 : type + 1;
 }
 
@@ -342,7 +345,7 @@ void subprogram(Reader &r, QList<Argument> *out)
 QString NameOf(QStringView token)
 {
     if (token.startsWith(QLatin1Char('"')))
-        return token.sliced(1, qMax<qsizetype>(0, token.size() - 2)).toString().replace(QLatin1String("\"\""), QLatin1String("\""));
+        return StoredName(token.sliced(1, qMax<qsizetype>(0, token.size() - 2)).toString().replace(QLatin1String("\"\""), QLatin1String("\"")));
     return token.toString().toUpper();
 }
 

@@ -78,7 +78,7 @@ QList<Argument> ParseArguments(const QString &unit);
 // The query of CREATE [OR REPLACE] VIEW … AS query, as written; "" when there is none.
 QString ViewQuery(const QString &createView);
 
-// Bare names in capitals, quoted ones as written.
+// Bare names in capitals, quoted ones as written (as stored: see StoredName).
 QString NameOf(QStringView token);
 
 } // namespace oracle

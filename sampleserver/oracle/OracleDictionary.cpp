@@ -1,10 +1,12 @@
 #include "sampleserver/oracle/OracleDictionary.h"
+#include "sampleserver/oracle/OracleNames.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleTokens.h"
 #include "sampleserver/core/SqlQuote.h"
 #include "sampleserver/core/SqliteRun.h"
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace oracle {
 
@@ -73,12 +75,13 @@ QString Dictionary::setUp()
         if (!err.isEmpty())
             return err;
     }
-    setup << views();
-    for (const QString &sql : setup) {
-        const QString err = embedded::Run(m_db, sql);
-        if (!err.isEmpty())
-            return err;
-    }
+    // The views read the tables, so that these come first.
+    for (const QStringList &batch : {setup, views()})
+        for (const QString &sql : batch) {
+            const QString err = embedded::Run(m_db, sql);
+            if (!err.isEmpty())
+                return err;
+        }
     return {};
 }
 
@@ -96,12 +99,10 @@ QStringList Dictionary::views() const
         source << QStringLiteral("SELECT %1 AS OWNER, NAME, TYPE, LINE, TEXT FROM %2").arg(o, src);
         tables << QStringLiteral("SELECT %1 AS OWNER, name AS TABLE_NAME FROM %2 WHERE type = 'table' AND name "
                                  "NOT LIKE 'sqlite\\_%%' ESCAPE '\\' AND name NOT LIKE 'TALVO$%%' AND name <> 'DUAL'").arg(o, m);
-        columns << QStringLiteral("SELECT %1 AS OWNER, t.name AS TABLE_NAME, c.name AS COLUMN_NAME, upper(CASE WHEN "
-                                  "instr(c.type, '(') > 0 THEN substr(c.type, 1, instr(c.type, '(') - 1) ELSE c.type "
-                                  "END) AS DATA_TYPE, ORA$COLUMN_SIZE(c.type, 'LENGTH') AS DATA_LENGTH, ORA$COLUMN_SIZE(c.type, "
+        columns << QStringLiteral("SELECT %1 AS OWNER, t.name AS TABLE_NAME, c.name AS COLUMN_NAME, ORA$COLUMN_SIZE(c.type, 'TYPE') AS DATA_TYPE, ORA$COLUMN_SIZE(c.type, 'LENGTH') AS DATA_LENGTH, ORA$COLUMN_SIZE(c.type, "
                                   "'PRECISION') AS DATA_PRECISION, ORA$COLUMN_SIZE(c.type, 'SCALE') AS DATA_SCALE, "
                                   "c.cid + 1 AS COLUMN_ID, CASE WHEN c.\"notnull\" OR c.pk THEN 'N' ELSE 'Y' END AS "
-                                  "NULLABLE, ORA$COLUMN_SIZE(c.type, 'CHAR') AS CHAR_LENGTH FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
+                                  "NULLABLE, ORA$COLUMN_SIZE(c.type, 'CHAR') AS CHAR_LENGTH, ORA$COLUMN_SIZE(c.type, 'USED') AS CHAR_USED FROM %2 t, pragma_table_info(t.name, %3) c WHERE t.type IN "
                                   "('table', 'view') AND t.name NOT LIKE 'TALVO$%%' AND t.name <> 'DUAL'")
                        .arg(o, m, embedded::sqlString(schema));
         views << QStringLiteral("SELECT %1 AS OWNER, m.name AS VIEW_NAME, length(COALESCE(v.TEXT, m.sql)) AS TEXT_LENGTH, "
@@ -160,11 +161,32 @@ QStringList Dictionary::views() const
     };
     QStringList out;
     for (const auto &v : all) {
-        out << QStringLiteral("CREATE TEMP VIEW ALL_%1 AS %2").arg(QLatin1String(v.name), v.body);
+        out << QStringLiteral("CREATE TEMP VIEW ALL_%1 AS %2").arg(QLatin1String(v.name), shownNames(v.body));
         out << QStringLiteral("CREATE TEMP VIEW USER_%1 AS SELECT * FROM ALL_%1 WHERE %2 = %3")
                    .arg(QLatin1String(v.name), QLatin1String(v.ownerColumn), me);
     }
     return out;
+}
+
+// A dictionary view's query with its names as written: the columns OWNER, NAME and …_NAME are stored names.
+QString Dictionary::shownNames(const QString &body) const
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = body.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return body;  // creating the view reports the error
+    }
+    QStringList columns;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const QString column = embedded::sqlIdent(name);
+        columns << (name == QLatin1String("NAME") || name.endsWith(QLatin1String("_NAME")) || name.endsWith(QLatin1String("OWNER"))
+                        ? ShownNameSql(column) + QLatin1String(" AS ") + column
+                        : column);
+    }
+    sqlite3_finalize(st);
+    return QStringLiteral("SELECT %1 FROM (%2)").arg(columns.join(QLatin1String(", ")), body);
 }
 
 QString Dictionary::constraintName(const QString &, const Constraint &c)

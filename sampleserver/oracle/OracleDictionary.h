@@ -60,6 +60,7 @@ private:
                           const QString &message);
     QString anchoredType(const QString &owner, const QString &anchor);
     QStringList views() const;
+    QString shownNames(const QString &body) const;
 
     sqlite3 *m_db;
     QStringList m_owners;

@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <sqlite3.h>
 
 namespace oracle {
@@ -20,14 +22,25 @@ bool isOracleNull(sqlite3_value *v)
     return isNull(v) || (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
 }
 
+// The result chosen among the possible results of NVL, NVL2 or DECODE: a date where any of them is a computed
+// date (NVL(HIRED, SYSDATE) gives dates on every row).
+void resultChosen(sqlite3_context *ctx, sqlite3_value *chosen, std::initializer_list<sqlite3_value *> results)
+{
+    QDateTime when;
+    if (!IsComputedDate(chosen) && DateOf(chosen, &when) &&
+        std::any_of(results.begin(), results.end(), [](sqlite3_value *v) { return IsComputedDate(v); }))
+        return ResultDateValue(ctx, chosen);
+    sqlite3_result_value(ctx, chosen);
+}
+
 void nvl(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_value(ctx, isOracleNull(argv[0]) ? argv[1] : argv[0]);
+    resultChosen(ctx, isOracleNull(argv[0]) ? argv[1] : argv[0], {argv[0], argv[1]});
 }
 
 void nvl2(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_value(ctx, isOracleNull(argv[0]) ? argv[2] : argv[1]);
+    resultChosen(ctx, isOracleNull(argv[0]) ? argv[2] : argv[1], {argv[1], argv[2]});
 }
 
 // DECODE(expr, search, result [, search, result]… [, default]): the first search equal to expr, where two
@@ -117,12 +130,12 @@ void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     QDateTime when;
     if (argc == 1 && DateOf(argv[0], &when))
-        return sqlite3_result_value(ctx, argv[0]);
+        return ResultDateValue(ctx, argv[0]);
     QString error;
     const QString format = argc > 1 ? valueText(argv[1]) : QStringLiteral("DD-MON-RR");
     if (!ParseDate(valueText(argv[0]).trimmed(), format, &when, &error))
         return resultError(ctx, error);
-    resultText(ctx, DateText(when));
+    ResultDate(ctx, when);
 }
 
 void toNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -225,7 +238,7 @@ QDateTime storedDate(sqlite3_value *v)
     return DateOf(v, &when) ? when : QDateTime();
 }
 
-void resultDate(sqlite3_context *ctx, const QDateTime &when) { resultText(ctx, DateText(when)); }
+void resultDate(sqlite3_context *ctx, const QDateTime &when) { ResultDate(ctx, when); }
 
 // GREATEST and LEAST: NULL when any argument is; numbers compare as numbers, dates as dates, the rest as text,
 // by the type of the first argument.
@@ -259,6 +272,9 @@ void extreme(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     if (numeric)
         return ResultNumber(ctx, bestNumber);
+    QDateTime when;
+    if (DateOf(argv[0], &when))
+        return ResultDateValue(ctx, argv[best]);
     sqlite3_result_value(ctx, argv[best]);
 }
 
@@ -513,7 +529,7 @@ quint32 block(sqlite3_value *v) { return quint32(sqlite3_value_int64(v)); }
 
 void rownumPeek(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_int64(ctx, counters(ctx)->taken.value(block(argv[0])) + 1);
+    sqlite3_result_int64(ctx, counters(ctx)->value(block(argv[0])) + 1);
 }
 
 void rownumTake(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -524,18 +540,18 @@ void rownumTake(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const bool passes = !isNull(argv[1]) && sqlite3_value_int64(argv[1]) != 0;
     if (passes)
-        ++counters(ctx)->taken[block(argv[0])];
+        ++counters(ctx)->count(block(argv[0]));
     sqlite3_result_int(ctx, passes ? 1 : 0);
 }
 
 void rownumNow(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_int64(ctx, counters(ctx)->taken.value(block(argv[0])));
+    sqlite3_result_int64(ctx, counters(ctx)->value(block(argv[0])));
 }
 
 void rownumReset(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    counters(ctx)->taken.remove(block(argv[0]));
+    counters(ctx)->remove(block(argv[0]));
     sqlite3_result_int(ctx, -1);
 }
 
@@ -543,6 +559,7 @@ void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
     const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
     sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+    sqlite3_result_subtype(ctx, kDateSubtype);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // and SYSDATE, ORA$CONCAT for ||, and SUBSTR, REPLACE, TRIM, LTRIM, RTRIM, UPPER, LOWER as Oracle has them (an empty result is
 // NULL), INITCAP, ADD_MONTHS, MONTHS_BETWEEN and TRUNC. Dates are stored as text "YYYY-MM-DD HH24:MI:SS".
 #pragma once
-#include <QHash>
+#include <QList>
+#include <QPair>
 
 struct sqlite3;
 
@@ -12,8 +13,33 @@ namespace oracle {
 bool RegisterFunctions(sqlite3 *db);
 
 // The rows each query block has counted for ROWNUM in the running statement (see RewriteRownum).
-struct RownumCounters {
-    QHash<quint32, qint64> taken;
+// A statement has a few blocks, and each row asks for one: a short list searched from its newest end costs less
+// than a hash.
+class RownumCounters {
+public:
+    qint64 value(quint32 block) const
+    {
+        for (qsizetype i = m_counts.size() - 1; i >= 0; --i)
+            if (m_counts[i].first == block)
+                return m_counts[i].second;
+        return 0;
+    }
+    qint64 &count(quint32 block)
+    {
+        for (qsizetype i = m_counts.size() - 1; i >= 0; --i)
+            if (m_counts[i].first == block)
+                return m_counts[i].second;
+        m_counts.append({block, 0});
+        return m_counts.last().second;
+    }
+    void remove(quint32 block)
+    {
+        m_counts.removeIf([block](const QPair<quint32, qint64> &c) { return c.first == block; });
+    }
+    void clear() { m_counts.clear(); }
+
+private:
+    QList<QPair<quint32, qint64>> m_counts;
 };
 
 // ROWNUM$PEEK(block) the number the next row would get, ROWNUM$TAKE(block, passes) counts a row that passes,

@@ -6,6 +6,24 @@
 
 namespace oracle {
 
+QString StoredName(const QString &name)
+{
+    // A name stored already keeps its marks.
+    QString out;
+    QChar before;
+    for (const QChar c : name) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z') && before != QChar(kSmallLetterMark))
+            out += QChar(kSmallLetterMark);
+        out += c;
+        before = c;
+    }
+    return out;
+}
+
+QString ShownName(QString stored) { return stored.remove(QChar(kSmallLetterMark)); }
+
+QString ShownNameSql(const QString &column) { return QStringLiteral("replace(%1, char(57344), '')").arg(column); }
+
 void NameGuard::install(sqlite3 *db) { sqlite3_set_authorizer(db, &NameGuard::authorize, this); }
 
 void NameGuard::begin(const QString &statement)

@@ -9,6 +9,16 @@ struct sqlite3;
 
 namespace oracle {
 
+// SQLite compares names without case, Oracle a quoted name exactly. A name with small letters is stored with a
+// mark before each of them, so that "emp", "Emp" and EMP are three names to SQLite; names in capitals, all bare
+// names among them, are stored as written.
+inline constexpr char16_t kSmallLetterMark = u'\uE000';
+QString StoredName(const QString &name);
+// The name as written, for whatever the client sees (fields, the dictionary, errors).
+QString ShownName(QString stored);
+// The SQL expression of the name as written for a stored name held in column.
+QString ShownNameSql(const QString &column);
+
 class NameGuard {
 public:
     void install(sqlite3 *db);

@@ -96,14 +96,19 @@ void columnCell(sqlite3_stmt *st, int i, int adoType, ado::Cell *cell)
     }
 }
 
-// The columns of a statement; on a row, a column without a declared type takes the type of its value.
-QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow)
+// The columns of a statement; on a row, a column without a declared type takes the type of its value, and is a
+// date where its value is a computed one or dateItems (bit i for column i) says it gave one.
+QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow, quint64 dateItems = 0)
 {
     QList<ado::ColumnInfo> out;
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
         ado::ColumnInfo c;
-        c.name = QString::fromUtf8(sqlite3_column_name(st, i));  // bare names are in capitals already
+        c.name = oracle::ShownName(QString::fromUtf8(sqlite3_column_name(st, i)));  // bare names are in capitals already
         const char *declared = sqlite3_column_decltype(st, i);
+        if (!declared && onRow && (((i < 64) && (dateItems >> i & 1)) || oracle::IsComputedDate(sqlite3_column_value(st, i)))) {
+            out << oracle::DeclaredType::parse(u"DATE").columnInfo(c.name);
+            continue;
+        }
         c.type = columnType(declared, onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
         // A column of a table tells its declared sizes, and CHAR stays CHAR.
         const oracle::DeclaredType t = oracle::DeclaredType::parse(QString::fromUtf8(declared ? declared : ""));
@@ -152,6 +157,8 @@ public:
             sqlite3_create_function(m_db, "CURRVAL", 2, SQLITE_UTF8, this, &OracleProvider::currval, nullptr,
                                     nullptr) != SQLITE_OK ||
             sqlite3_create_function(m_db, "ORA$USER", 0, SQLITE_UTF8, this, &OracleProvider::user, nullptr,
+                                    nullptr) != SQLITE_OK ||
+            sqlite3_create_function(m_db, "ORA$ITEM", 3, SQLITE_UTF8, this, &OracleProvider::resultItem, nullptr,
                                     nullptr) != SQLITE_OK) {
             close();
             return QStringLiteral("The embedded Oracle server cannot register its functions.");
@@ -174,6 +181,9 @@ public:
             }
         }
         m_owner = owners[own];
+        m_legacyNames = false;
+        for (const QString &f : files)
+            m_legacyNames = m_legacyNames || hasLegacyNames(f == files[own] ? QStringLiteral("main") : f.chopped(3).toUpper());
         m_names.install(m_db);
         QStringList schemas = owners;
         schemas[own] = QStringLiteral("main");
@@ -245,7 +255,7 @@ public:
         open->pending = rc == SQLITE_ROW;
         m_openQueries.removeIf([](const std::weak_ptr<OpenQuery> &q) { return q.expired(); });
         m_openQueries << open;
-        QList<ado::ColumnInfo> columns = columnInfos(st, rc == SQLITE_ROW);
+        QList<ado::ColumnInfo> columns = columnInfos(st, rc == SQLITE_ROW, dateItems());
         nameColumns(&columns);
         return std::make_unique<OracleCursor>(open, columns);
     }
@@ -336,8 +346,10 @@ private:
     // What one statement counts starts afresh; the blocks of a query a client still reads keep their counts.
     void startStatement()
     {
-        if (!queriesOpen())
-            m_rownum.taken.clear();
+        if (!queriesOpen()) {
+            m_rownum.clear();
+            m_dateItems.clear();
+        }
         m_nextCalls.clear();
     }
 
@@ -393,16 +405,53 @@ private:
 
     QString oracleError(const QString &message) const
     {
-        return m_dictionary ? oracle::OracleError(message, *m_dictionary) : message;
+        return oracle::ShownName(m_dictionary ? oracle::OracleError(message, *m_dictionary) : message);
     }
 
-    static QString rewrite(const QString &statement)
+    QString rewrite(const QString &statement, bool markItems = true)
     {
         // Block numbers from a random start, so that the blocks of stored views and of the statement differ.
         const quint32 firstBlock = QRandomGenerator::global()->bounded(1u << 30);
+        if (markItems)
+            m_itemBlock = firstBlock;
+        const QString named = oracle::RewriteLengthSemantics(oracle::RewriteBareNames(statement));
         return oracle::RewriteStatement(oracle::RewriteRownum(
-            oracle::RewriteConcat(oracle::RewriteClauses(oracle::RewriteEmptyStrings(oracle::RewriteBareNames(statement)))),
+            oracle::RewriteConcat(oracle::RewriteClauses(
+                oracle::RewriteEmptyStrings(markItems ? oracle::RewriteResultItems(named, firstBlock) : named))),
             firstBlock));
+    }
+
+    // The items of the running query that give dates: those its ORA$ITEM calls saw give one, and MIN or MAX of a
+    // DATE column.
+    quint64 dateItems()
+    {
+        quint64 items = m_dateItems.take(m_itemBlock);
+        const QString probe = oracle::DateProbe(m_original);
+        if (probe.isEmpty())
+            return items;
+        QString refused;
+        const QString joined = oracle::RewriteOuterJoins(probe, &refused);
+        if (joined.isEmpty())
+            return items;
+        const QByteArray text = oracle::RewriteOwnPrefix(rewrite(joined, false), m_owner).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        if (prepare(text, &st) == SQLITE_OK && st)
+            for (int i = 0; i < qMin(64, sqlite3_column_count(st)); ++i)
+                if (oracle::DeclaredType::parse(QString::fromUtf8(sqlite3_column_decltype(st, i) ? sqlite3_column_decltype(st, i) : "")).name ==
+                    QLatin1String("DATE"))
+                    items |= quint64(1) << i;
+        sqlite3_finalize(st);
+        return items;
+    }
+
+    // ORA$ITEM(block, position, value): value, noting for the query block that its item at position gave a date.
+    static void resultItem(sqlite3_context *ctx, int, sqlite3_value **argv)
+    {
+        auto *self = static_cast<OracleProvider *>(sqlite3_user_data(ctx));
+        const qint64 position = sqlite3_value_int64(argv[1]);
+        if (oracle::IsComputedDate(argv[2]) && position >= 0 && position < 64)
+            self->m_dateItems[quint32(sqlite3_value_int64(argv[0]))] |= quint64(1) << position;
+        sqlite3_result_value(ctx, argv[2]);
     }
 
     // A statement other than a PL/SQL unit in words SQLite runs; what Oracle refuses in it goes to refused.
@@ -436,7 +485,7 @@ private:
         sqlite3_stmt *st = nullptr;
         QString error;
         if (prepare(text, &st) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+            const QString message = oracle::ShownName(QString::fromUtf8(sqlite3_errmsg(m_db)));
             for (const QString &alias : std::as_const(aliases))
                 if (message == QStringLiteral("no such column: ") + alias)
                     error = QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(alias);
@@ -449,9 +498,39 @@ private:
     int prepare(const QByteArray &text, sqlite3_stmt **st)
     {
         m_names.begin(QString::fromUtf8(text));
-        const int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), st, nullptr);
+        int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), st, nullptr);
         m_names.end();
+        // A file written before quoted names kept their case holds such a name as written: look for it so too.
+        static const QByteArray mark = QString(QChar(oracle::kSmallLetterMark)).toUtf8();
+        if (prepared != SQLITE_OK && m_legacyNames && text.contains(mark) &&
+            QByteArray(sqlite3_errmsg(m_db)).startsWith("no such ")) {
+            const QByteArray written = QByteArray(text).replace(mark, QByteArray());
+            m_names.begin(QString::fromUtf8(written));
+            sqlite3_stmt *retried = nullptr;
+            if (sqlite3_prepare_v2(m_db, written.constData(), int(written.size()), &retried, nullptr) == SQLITE_OK) {
+                sqlite3_finalize(*st);
+                *st = retried;
+                prepared = SQLITE_OK;
+            } else {
+                sqlite3_finalize(retried);
+            }
+            m_names.end();
+        }
         return prepared;
+    }
+
+    // Whether the schema holds a table or a table's column named with small letters but without their marks (see
+    // oracle::StoredName): a name a file written before kept as the quotes gave it.
+    bool hasLegacyNames(const QString &schema)
+    {
+        const QString m = embedded::sqlIdent(schema) + QStringLiteral(".sqlite_master");
+        QList<QVariantList> rows;
+        embedded::Run(m_db, QStringLiteral("SELECT 1 FROM %1 t WHERE t.type = 'table' AND t.name NOT LIKE "
+                                           "'sqlite\\_%' ESCAPE '\\' AND (t.name GLOB '*[a-z]*' AND instr(t.name, char(57344)) = 0 OR "
+                                           "EXISTS (SELECT 1 FROM pragma_table_info(t.name, ?1) c WHERE c.name GLOB '*[a-z]*' AND "
+                                           "instr(c.name, char(57344)) = 0)) LIMIT 1").arg(m),
+                      {schema}, &rows);
+        return !rows.isEmpty();
     }
 
     // Columns are headed as Oracle heads them: by the expression as typed, not as SQLite runs it.
@@ -818,7 +897,7 @@ private:
         const int columns = sqlite3_column_count(st);
         int rc = sqlite3_step(st);
         ado::ResultSet set;
-        set.columns = columnInfos(st, rc == SQLITE_ROW);
+        set.columns = columnInfos(st, rc == SQLITE_ROW, dateItems());
         nameColumns(&set.columns);
         QList<int> types;
         for (const ado::ColumnInfo &c : std::as_const(set.columns))
@@ -877,8 +956,11 @@ private:
     QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
     QHash<QString, qint64> m_nextCalls;  // "OWNER.SEQ" → the NEXTVAL calls of the running statement
     oracle::RownumCounters m_rownum;
+    QHash<quint32, quint64> m_dateItems;  // query block → the items of its select list that gave dates
+    quint32 m_itemBlock = 0;  // the block of the statement last rewritten
     oracle::NameGuard m_names;
     QString m_original;  // the running statement as it was written
+    bool m_legacyNames = false;  // an owner's file has names quoted before quoted names kept their case
     QList<std::weak_ptr<OpenQuery>> m_openQueries;
     sqlite3 *m_db = nullptr;
 };

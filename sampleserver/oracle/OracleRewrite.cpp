@@ -1,5 +1,6 @@
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleDdl.h"
+#include "sampleserver/oracle/OracleNames.h"
 #include "sampleserver/oracle/OracleTokens.h"
 
 #include <QDateTime>
@@ -247,6 +248,28 @@ private:
     int m_depth = 0;
 };
 
+bool selectItems(const Tokens &t, QList<QList<qsizetype>> *out);
+qsizetype aliasOf(const Tokens &t, const QList<qsizetype> &item);
+bool isColumn(const Tokens &t, const QList<qsizetype> &item);
+
+// The name of a column the subquery between the brackets at open and close gives, by which a query around it can
+// read it: its first alias or plain column; "" when it has none.
+QString subqueryColumn(const Tokens &t, qsizetype open, qsizetype close)
+{
+    // Read only the head of its select list: a long subquery nested in others is not read again for each.
+    const Tokens inner(t.span(open + 1, close).left(4000).toString());
+    QList<QList<qsizetype>> items;
+    if (!selectItems(inner, &items) || items.last().isEmpty() || !inner.isWord(inner.next(items.last().last() + 1), L("FROM")))
+        return {};
+    for (const QList<qsizetype> &item : std::as_const(items)) {
+        if (item.isEmpty())
+            continue;
+        if (aliasOf(inner, item) >= 0 || isColumn(inner, item))
+            return inner.text(item.last()).toString();
+    }
+    return {};
+}
+
 // A query block met while walking a statement: where its clauses start, and its ROWNUMs.
 struct Block {
     int depth = 0;
@@ -254,6 +277,7 @@ struct Block {
     qsizetype where = -1;     // the WHERE token
     qsizetype whereEnd = -1;  // the first token after the WHERE clause at the block's level
     qsizetype tail = -1;      // the first of GROUP BY, HAVING, ORDER BY, CONNECT BY, LIMIT
+    qsizetype order = -1;     // the ORDER of ORDER BY
     qsizetype end = -1;       // the token that ends the block: ")", a set operator, or the end
     bool compound = false;    // a member of UNION, INTERSECT, MINUS
     bool ordered = false;
@@ -374,6 +398,8 @@ private:
         if (isTail && b->tail < 0)
             b->tail = i;
         b->ordered = b->ordered || t.isWord(i, L("ORDER"));
+        if (t.isWord(i, L("ORDER")) && b->order < 0)
+            b->order = i;
         b->limited = b->limited || t.isWord(i, L("LIMIT"));
         if (isSet) {
             b->end = i;
@@ -409,6 +435,7 @@ private:
         if (!b.rownums.isEmpty()) {
             const QString k = QString::number(m_next++);
             const qsizetype whereEnd = b.where >= 0 ? (b.whereEnd >= 0 ? b.whereEnd : b.end) : -1;
+            readInTableOrder(b, whereEnd);
             for (qsizetype r : b.rownums) {
                 const bool inWhere = b.where >= 0 && r > b.where && r < whereEnd;
                 m_replace[r] = QStringLiteral("ROWNUM$%1(%2)").arg(inWhere ? L("PEEK") : L("NOW"), k);
@@ -418,10 +445,20 @@ private:
             QString joined;
             if (b.from >= 0) {
                 const qsizetype fromEnd = b.where >= 0 ? b.where : (b.tail >= 0 ? b.tail : b.end);
-                const QStringList names = fromNames(b.from + 1, fromEnd);
-                if (names.size() > 1)
-                    for (const QString &name : names)
-                        joined += QStringLiteral(", ") + name + QStringLiteral(".ROWID");
+                QList<FromItem> items = fromItems(b.from + 1, fromEnd);
+                if (items.size() > 1) {
+                    for (qsizetype n = 0; n < items.size(); ++n) {
+                        FromItem &item = items[n];
+                        // A subquery without an alias gets one, so that its rows can be named too; it has no ROWID
+                        // to name, but one of its columns.
+                        if (item.name.isEmpty()) {
+                            item.name = QStringLiteral("ROWNUM$Q%1_%2").arg(k).arg(n);
+                            append(item.close, QLatin1Char(' ') + item.name);
+                        }
+                        joined += QStringLiteral(", ") + item.name + QLatin1Char('.') +
+                                  (item.close >= 0 && !item.column.isEmpty() ? item.column : QStringLiteral("ROWID"));
+                    }
+                }
             }
             if (b.where >= 0) {
                 QString plain;
@@ -449,22 +486,76 @@ private:
             append(lastBefore(b.end), QStringLiteral(" LIMIT -1"));
     }
 
-    // The names by which a query reaches the items of its FROM clause (an alias, else the table's own name); empty
-    // when an item has none, such as a subquery without an alias.
-    QStringList fromNames(qsizetype from, qsizetype to) const
+    // ROWNUM numbers the rows as they are read, before ORDER BY: SQLite must not read them in the order of an
+    // index because one gives the ORDER BY (a unary + keeps an item from being matched to an index), nor scan an
+    // index that holds the columns read when no term of the WHERE clause looks anything up.
+    void readInTableOrder(const Block &b, qsizetype whereEnd)
+    {
+        if (b.order >= 0 && !b.compound && t.isWord(t.next(b.order + 1), L("BY"))) {
+            bool itemStart = true;
+            int depth = 0;
+            for (qsizetype i = t.next(t.next(b.order + 1) + 1); i < b.end; i = t.next(i + 1)) {
+                if (depth == 0 && (t.isWord(i, L("LIMIT")) || t.isWord(i, L("OFFSET"))))
+                    break;
+                if (itemStart && t[i].kind != Token::Number)
+                    append(t.previous(i), QStringLiteral(" +"));
+                itemStart = depth == 0 && t.isSymbol(i, L(","));
+                if (t.isSymbol(i, L("(")))
+                    ++depth;
+                else if (t.isSymbol(i, L(")")))
+                    --depth;
+            }
+        }
+        if (b.from < 0 || (b.where >= 0 && !plainTerms(b.where + 1, whereEnd).isEmpty()))
+            return;
+        // FROM [owner.]table [alias]: one table or view, nothing joined.
+        QList<qsizetype> item;
+        const qsizetype fromEnd = b.where >= 0 ? b.where : (b.tail >= 0 ? b.tail : b.end);
+        for (qsizetype i = t.next(b.from + 1); i < fromEnd && item.size() < 5; i = t.next(i + 1))
+            item << i;
+        auto isName = [&](qsizetype i) { return t[i].kind == Token::Word || t[i].kind == Token::QuotedName; };
+        const bool qualified = item.size() >= 3 && t.isSymbol(item[1], L("."));
+        const qsizetype nameEnd = qualified ? 3 : 1;
+        if (item.isEmpty() || item.size() > nameEnd + 1 || !isName(item[0]) || (qualified && !isName(item[2])) ||
+            (item.size() == nameEnd + 1 && !isName(item[nameEnd])) || (!qualified && item.size() > 2))
+            return;
+        static const char *const notAlias[] = {"JOIN", "CROSS", "NATURAL", "LEFT", "INNER", "FULL", "RIGHT"};
+        for (const char *w : notAlias)
+            if (t.isWord(item.last(), L(w)))
+                return;
+        append(item.last(), QStringLiteral(" NOT INDEXED"));
+    }
+
+    struct FromItem {
+        QString name;        // its alias, else the table's own name; "" for a subquery without an alias
+        qsizetype close = -1;  // the ")" of a subquery
+        QString column;      // a column of a subquery
+    };
+
+    // The items of a FROM clause; empty when one is neither a table nor a subquery (a bracketed join).
+    QList<FromItem> fromItems(qsizetype from, qsizetype to) const
     {
         static const char *const joins[] = {"INNER", "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "NATURAL", "JOIN"};
-        QStringList names;
+        QList<FromItem> items;
+        QSet<qsizetype> subqueryEnds;  // the ")" of each subquery
+        QHash<qsizetype, qsizetype> opens;  // ")" → its "("
         qsizetype last = -1;  // the last token of the item being read
+        qsizetype close = -1; // the ")" of the item's subquery
         bool inCondition = false, ok = true;
         auto endItem = [&] {
             if (last < 0)
                 return;
+            FromItem item;
+            if (close >= 0 && subqueryEnds.contains(close)) {
+                item.close = close;
+                item.column = subqueryColumn(t, opens.value(close), close);
+            }
             if (t[last].kind == Token::Word || t[last].kind == Token::QuotedName)
-                names << t.text(last).toString();
-            else
+                item.name = t.text(last).toString();
+            else if (last != item.close)
                 ok = false;
-            last = -1;
+            items << item;
+            last = close = -1;
         };
         for (qsizetype i = t.next(from); ok && i < to; i = t.next(i + 1)) {
             bool isJoin = false;
@@ -478,19 +569,24 @@ private:
                 inCondition = true;
             } else {
                 if (t.isSymbol(i, L("("))) {
-                    const qsizetype close = t.closing(i);
-                    if (close >= to)
+                    const qsizetype end = t.closing(i);
+                    if (end >= to)
                         return {};
-                    if (!inCondition)
-                        last = close;
-                    i = close;
+                    if (!inCondition) {
+                        last = close = end;
+                        if (t.isWord(t.next(i + 1), L("SELECT")) || t.isWord(t.next(i + 1), L("WITH"))) {
+                            subqueryEnds << end;
+                            opens.insert(end, i);
+                        }
+                    }
+                    i = end;
                 } else if (!inCondition) {
                     last = i;
                 }
             }
         }
         endItem();
-        return ok ? names : QStringList();
+        return ok ? items : QList<FromItem>();
     }
 
     // The most rows a WHERE clause lets pass by a term ROWNUM <= n, ROWNUM < n or ROWNUM = 1 (or with the sides
@@ -722,8 +818,9 @@ private:
             edit(i, s + 1, QStringLiteral("ORA$BAD_DATE(%1)").arg(t.text(s)));
             return;
         }
-        edit(i, s + 1, QLatin1Char('\'') + QDateTime(d, tm, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                           QLatin1Char('\''));
+        const QString stored = QLatin1Char('\'') + QDateTime(d, tm, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+        // In a query it is a date for the client too; elsewhere (a DEFAULT, a stored check) the constant SQLite takes.
+        edit(i, s + 1, m_query ? QStringLiteral("TO_DATE(%1)").arg(stored) : stored);
     }
 
     // ORDER BY items without NULLS FIRST/LAST get Oracle's order: NULLs last ascending, first descending.
@@ -780,9 +877,11 @@ QString RewriteClauses(const QString &statement)
     return ClauseWriter(t).write();
 }
 
-QStringList ColumnHeadings(const QString &statement)
+namespace {
+
+// The items of the outermost query's select list, each as its tokens without blanks; false for no query.
+bool selectItems(const Tokens &t, QList<QList<qsizetype>> *out)
 {
-    const Tokens t(statement);
     qsizetype i = t.next(0);
     // WITH name [(columns)] AS (query) [, …] SELECT
     if (t.isWord(i, L("WITH"))) {
@@ -791,11 +890,12 @@ QStringList ColumnHeadings(const QString &statement)
                 i = t.closing(i);
     }
     if (!t.isWord(i, L("SELECT")))
-        return {};
+        return false;
     i = t.next(i + 1);
     if (t.isWord(i, L("DISTINCT")) || t.isWord(i, L("UNIQUE")) || t.isWord(i, L("ALL")))
         i = t.next(i + 1);
-    QList<QList<qsizetype>> items(1);
+    QList<QList<qsizetype>> &items = *out;
+    items = QList<QList<qsizetype>>(1);
     for (; i < t.size() && !t.isWord(i, L("FROM")); i = t.next(i + 1)) {
         if (t.isSymbol(i, L(","))) {
             items.append(QList<qsizetype>());
@@ -810,38 +910,149 @@ QStringList ColumnHeadings(const QString &statement)
         }
         items.last() << i;
     }
+    return true;
+}
+
+// The alias that ends an item (after AS or alone); -1 when it has none.
+qsizetype aliasOf(const Tokens &t, const QList<qsizetype> &item)
+{
+    if (item.size() < 2)
+        return -1;
+    const qsizetype last = item.last();
+    if (t[last].kind != Token::Word && t[last].kind != Token::QuotedName)
+        return -1;
+    bool hasCase = false;
+    for (qsizetype k : item)
+        hasCase = hasCase || t.isWord(k, L("CASE"));
+    if (hasCase && t.isWord(last, L("END")))
+        return -1;
+    const qsizetype before = item[item.size() - 2];
+    const bool operatorBefore = t[before].kind == Token::Symbol && !t.isSymbol(before, L(")"));
+    return operatorBefore ? -1 : last;
+}
+
+// Whether an item is a column, bare or qualified.
+bool isColumn(const Tokens &t, const QList<qsizetype> &item)
+{
+    bool qualified = true;
+    for (qsizetype k = 0; k < item.size(); ++k)
+        qualified = qualified && (k % 2 == 0 ? (t[item[k]].kind == Token::Word || t[item[k]].kind == Token::QuotedName)
+                                             : t.isSymbol(item[k], L(".")));
+    return qualified && item.size() % 2 == 1;
+}
+
+} // namespace
+
+QStringList ColumnHeadings(const QString &statement)
+{
+    const Tokens t(statement);
+    QList<QList<qsizetype>> items;
+    if (!selectItems(t, &items))
+        return {};
     QStringList out;
     for (const QList<qsizetype> &item : items) {
         if (item.isEmpty() || t.isSymbol(item.last(), L("*")))
             return {};  // * stands for columns the list does not show
-        const qsizetype last = item.last();
-        const bool name = t[last].kind == Token::Word || t[last].kind == Token::QuotedName;
-        bool hasCase = false;
-        for (qsizetype k : item)
-            hasCase = hasCase || t.isWord(k, L("CASE"));
-        if (item.size() > 1 && name && !(hasCase && t.isWord(last, L("END")))) {
-            const qsizetype before = item[item.size() - 2];
-            const bool operatorBefore = t[before].kind == Token::Symbol && !t.isSymbol(before, L(")"));
-            if (!operatorBefore) {
-                out << QString();  // an alias: SQLite names the column so
-                continue;
-            }
+        if (aliasOf(t, item) >= 0) {
+            out << QString();  // an alias: SQLite names the column so
+            continue;
         }
-        // A column, bare or qualified: its name.
-        bool qualified = true;
-        for (qsizetype k = 0; k < item.size(); ++k)
-            qualified = qualified && (k % 2 == 0 ? (t[item[k]].kind == Token::Word || t[item[k]].kind == Token::QuotedName)
-                                                 : t.isSymbol(item[k], L(".")));
-        if (qualified && item.size() % 2 == 1) {
-            out << NameOf(t.text(last));
+        if (isColumn(t, item)) {
+            out << ShownName(NameOf(t.text(item.last())));
             continue;
         }
         // An expression: as typed, without blanks, in capitals but for quoted names.
         QString heading;
         for (qsizetype k : item)
-            heading += t[k].kind == Token::QuotedName ? NameOf(t.text(k)) : t.text(k).toString().toUpper();
+            heading += t[k].kind == Token::QuotedName ? ShownName(NameOf(t.text(k))) : t.text(k).toString().toUpper();
         out << heading;
     }
+    return out;
+}
+
+QString DateProbe(const QString &statement)
+{
+    if (!statement.contains(QLatin1String("MIN"), Qt::CaseInsensitive) && !statement.contains(QLatin1String("MAX"), Qt::CaseInsensitive))
+        return {};
+    const Tokens t(statement);
+    QList<QList<qsizetype>> items;
+    if (!selectItems(t, &items) || items.size() > 64 || items.last().isEmpty())
+        return {};
+    const qsizetype from = t.next(items.last().last() + 1);
+    if (!t.isWord(from, L("FROM")))
+        return {};
+    QStringList probe;
+    bool any = false;
+    for (const QList<qsizetype> &item : std::as_const(items)) {
+        // MIN(column) or MAX(column), perhaps with an alias: the column itself tells its declared type.
+        QString column = QStringLiteral("NULL");
+        if (item.size() >= 4 && (t.isWord(item[0], L("MIN")) || t.isWord(item[0], L("MAX"))) && t.isSymbol(item[1], L("("))) {
+            const qsizetype close = t.closing(item[1]);
+            const QList<qsizetype> inner(item.begin() + 2, std::find(item.begin(), item.end(), close));
+            const qsizetype rest = item.indexOf(close) + 1;
+            if (!inner.isEmpty() && isColumn(t, inner) && rest > 0 &&
+                (rest == item.size() || aliasOf(t, item) == item.last())) {
+                column = t.span(inner.first(), inner.last() + 1).toString();
+                any = true;
+            }
+        }
+        probe << column;
+    }
+    return any ? QStringLiteral("SELECT ") + probe.join(QStringLiteral(", ")) + QLatin1Char(' ') + t.span(from, t.size()).toString() : QString();
+}
+
+QString RewriteResultItems(const QString &statement, quint32 block, int depth)
+{
+    if (!statement.contains(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return statement;  // INSERT … VALUES and the like, read without splitting them into tokens
+    const Tokens t(statement);
+    QList<QList<qsizetype>> items;
+    if (!selectItems(t, &items) || items.size() > 64 || items.last().isEmpty() || !t.isWord(t.next(items.last().last() + 1), L("FROM")))
+        return statement;
+    if (items.size() == 1 && items[0].size() == 1 && t.isSymbol(items[0][0], L("*"))) {
+        // SELECT * FROM (query) [alias] …: the columns are the inner query's.
+        const qsizetype open = t.next(t.next(items[0][0] + 1) + 1);
+        const qsizetype close = t.isSymbol(open, L("(")) ? t.closing(open) : t.size();
+        if (close >= t.size() || depth >= 8)
+            return statement;
+        qsizetype after = t.next(close + 1);
+        if (after < t.size() && (t[after].kind == Token::QuotedName || (t[after].kind == Token::Word && !t.isWord(after, L("WHERE")) &&
+                                                                        !t.isWord(after, L("ORDER")) && !t.isWord(after, L("GROUP")))))
+            after = t.next(after + 1);
+        if (!(after >= t.size() || t.isWord(after, L("WHERE")) || t.isWord(after, L("ORDER")) || t.isWord(after, L("GROUP"))))
+            return statement;  // a join: * stands for the columns of more than one source
+        const QString inner = t.span(open + 1, close).toString();
+        const QString rewritten = RewriteResultItems(inner, block, depth + 1);
+        if (rewritten == inner)
+            return statement;
+        QString out = t.span(0, open + 1).toString();
+        out += rewritten;
+        out += t.span(close, t.size());
+        return out;
+    }
+    for (const QList<qsizetype> &item : std::as_const(items))
+        if (item.isEmpty() || t.isSymbol(item.last(), L("*")))
+            return statement;  // the columns * stands for are named by SQLite
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype n = 0; n < items.size(); ++n) {
+        const QList<qsizetype> &item = items[n];
+        // A column keeps its declared type; a constant is never a date.
+        const bool words = std::any_of(item.cbegin(), item.cend(), [&](qsizetype k) { return t[k].kind == Token::Word; });
+        if (isColumn(t, item) || !words)
+            continue;
+        qsizetype end = item.size() - 1;
+        if (aliasOf(t, item) >= 0)
+            end -= t.isWord(item[end - 1], L("AS")) && end > 1 ? 2 : 1;
+        out += t.span(done, item.first());
+        out += QStringLiteral("ORA$ITEM(%1, %2, ").arg(block).arg(n);
+        out += t.span(item.first(), item[end] + 1);
+        out += QLatin1Char(')');
+        done = item[end] + 1;
+    }
+    if (done == 0)
+        return statement;
+    out += t.span(done, t.size());
     return out;
 }
 
@@ -1315,8 +1526,43 @@ QString RewriteBareNames(const QString &statement)
     const Tokens t(statement);
     QString out;
     out.reserve(statement.size());
-    for (qsizetype i = 0; i < t.size(); ++i)
-        out += t[i].kind == Token::Word ? t.text(i).toString().toUpper() : t.text(i).toString();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Token::Word)
+            out += t.text(i).toString().toUpper();
+        else if (t[i].kind == Token::QuotedName && t[i].length >= 2 && t.text(i).endsWith(QLatin1Char('"')) &&
+                 std::any_of(t.text(i).begin(), t.text(i).end(), [](QChar c) { return c >= u'a' && c <= u'z'; }))
+            out += QLatin1Char('"') + StoredName(t.text(i).sliced(1, t[i].length - 2).toString()) + QLatin1Char('"');
+        else
+            out += t.text(i);
+    }
+    return out;
+}
+
+QString RewriteLengthSemantics(const QString &statement)
+{
+    if (!statement.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) && !statement.contains(QLatin1String("BYTE"), Qt::CaseInsensitive))
+        return statement;
+    const Tokens t(statement);
+    QString out;
+    out.reserve(statement.size() + 8);
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!(t.isWord(i, L("VARCHAR2")) || t.isWord(i, L("VARCHAR")) || t.isWord(i, L("CHAR"))))
+            continue;
+        const qsizetype open = t.next(i + 1), n = t.next(open + 1), unit = t.next(n + 1), close = t.next(unit + 1);
+        if (close >= t.size() || !t.isSymbol(open, L("(")) || t[n].kind != Token::Number || !t.isSymbol(close, L(")")) ||
+            !(t.isWord(unit, L("CHAR")) || t.isWord(unit, L("BYTE"))))
+            continue;
+        // "VARCHAR2 CHAR(n)": a type name SQLite takes, which keeps the unit for the store rules and the dictionary.
+        out += t.span(done, i);
+        out += t.text(i).toString().toUpper() + QLatin1Char(' ') + t.text(unit).toString().toUpper() + QLatin1Char('(') +
+               t.text(n).toString() + QLatin1Char(')');
+        done = close + 1;
+        i = close;
+    }
+    if (done == 0)
+        return statement;
+    out += t.span(done, t.size());
     return out;
 }
 

@@ -19,6 +19,15 @@ QString RewriteClauses(const QString &statement);
 // empty when the select list holds a *.
 QStringList ColumnHeadings(const QString &statement);
 
+// The outermost query with each computed item of its select list as ORA$ITEM(block, position, item), which tells
+// the connection which of them give dates; unchanged for a select list with * or for any other statement.
+QString RewriteResultItems(const QString &statement, quint32 block, int depth = 0);
+
+// For a query whose select list takes MIN or MAX of a column (a DATE column gives a date): the same query with
+// each item that does so replaced by its column and every other item by NULL, to be prepared and not run, so that
+// the columns tell their declared types; "" when there is none.
+QString DateProbe(const QString &statement);
+
 // Oracle's old outer joins: the terms of a WHERE clause that mark a table's columns with (+) become the ON of a
 // LEFT JOIN of that table; "" with Oracle's error in *error where (+) stands where Oracle refuses it (with OR,
 // beside ANSI joins, two tables in one term).
@@ -36,6 +45,9 @@ QString GroupingError(const QString &statement);
 // name: the statement with each alias its WHERE clause names renamed (in the select list and ORDER BY), and those
 // names in *aliases; "" when there is none. Preparing it fails on an alias the WHERE clause really reads.
 QString HideWhereAliases(const QString &statement, QStringList *aliases);
+
+// VARCHAR2(n CHAR), VARCHAR2(n BYTE) and CHAR(n …) as the type names "VARCHAR2 CHAR(n)" … that SQLite takes.
+QString RewriteLengthSemantics(const QString &statement);
 
 // Oracle keeps no empty strings: the literal '' is NULL.
 QString RewriteEmptyStrings(const QString &statement);

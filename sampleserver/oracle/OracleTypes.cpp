@@ -15,10 +15,16 @@ DeclaredType DeclaredType::parse(QStringView declared)
     const QString text = declared.toString().simplified().toUpper();
     const qsizetype open = text.indexOf(QLatin1Char('('));
     t.name = (open < 0 ? text : text.left(open)).trimmed();
+    // "VARCHAR2 CHAR(20)" is VARCHAR2(20 CHAR) as SQLite keeps it (see RewriteLengthSemantics).
+    bool charUnit = false;
+    if (t.name.endsWith(QLatin1String(" CHAR")) || t.name.endsWith(QLatin1String(" BYTE"))) {
+        charUnit = t.name.endsWith(QLatin1String(" CHAR"));
+        t.name.chop(5);
+    }
+    t.inCharacters = charUnit || t.name.startsWith(QLatin1Char('N'));
     QStringList sizes;
     if (open >= 0)
         sizes = text.mid(open + 1).section(QLatin1Char(')'), 0, 0).split(QLatin1Char(','));
-    // "VARCHAR2(20 CHAR)" counts characters either way.
     const int first = sizes.value(0).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toInt();
     if (t.isCharacter()) {
         t.length = open < 0 ? 1 : first;
@@ -37,8 +43,9 @@ bool DeclaredType::isCharacter() const
 
 int DeclaredType::dataLength() const
 {
+    // The most bytes: two a character in the national character set, up to four in the database's (UTF-8).
     if (isCharacter())
-        return name.startsWith(QLatin1Char('N')) ? 2 * length : length;
+        return name.startsWith(QLatin1Char('N')) ? 2 * length : inCharacters ? 4 * length : length;
     if (name == QLatin1String("DATE"))
         return 7;
     if (name.startsWith(QLatin1String("TIMESTAMP")))
@@ -49,6 +56,10 @@ int DeclaredType::dataLength() const
 QVariant DeclaredType::dataPrecision() const { return precision < 0 ? QVariant() : QVariant(precision); }
 QVariant DeclaredType::dataScale() const { return scale < 0 ? QVariant() : QVariant(scale); }
 int DeclaredType::charLength() const { return isCharacter() ? length : 0; }
+QVariant DeclaredType::charUsed() const
+{
+    return isCharacter() ? QVariant(inCharacters ? QStringLiteral("C") : QStringLiteral("B")) : QVariant();
+}
 
 ado::ColumnInfo DeclaredType::columnInfo(const QString &columnName) const
 {
@@ -79,6 +90,13 @@ void columnSize(sqlite3_context *ctx, int, sqlite3_value **argv)
     const DeclaredType t = DeclaredType::parse(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))));
     const QByteArray part = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])));
     QVariant v;
+    if (part == "TYPE" || part == "USED") {
+        const QString text = part == "TYPE" ? t.name : t.charUsed().toString();
+        if (part == "USED" && text.isEmpty())
+            return sqlite3_result_null(ctx);
+        const QByteArray u = text.toUtf8();
+        return sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
     if (part == "LENGTH")
         v = t.dataLength();
     else if (part == "PRECISION")
@@ -166,8 +184,7 @@ void stored(sqlite3_context *ctx, int, sqlite3_value **argv)
         if (text.isEmpty())
             text = argText(v);
         // VARCHAR2(n) counts bytes unless it says CHAR; the national types count characters.
-        const bool chars = t.name.startsWith(QLatin1Char('N')) || declared.contains(QLatin1String(" CHAR"));
-        const qsizetype actual = chars ? text.toUcs4().size() : text.toUtf8().size();
+        const qsizetype actual = t.inCharacters ? text.toUcs4().size() : text.toUtf8().size();
         if (actual > t.length)
             return fail(ctx, QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
                                  .arg(column()).arg(actual).arg(t.length));

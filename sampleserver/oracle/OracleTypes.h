@@ -12,7 +12,8 @@ namespace oracle {
 
 struct DeclaredType {
     QString name;       // in capitals, without its sizes
-    int length = 0;     // characters of a character type, else 0
+    int length = 0;     // the length of a character type, else 0
+    bool inCharacters = false;  // the length counts characters (NCHAR, NVARCHAR2, n CHAR), else bytes
     int precision = -1; // digits of a NUMBER(p[,s]); -1 when not given
     int scale = -1;     // -1 when no precision is given
 
@@ -23,12 +24,13 @@ struct DeclaredType {
     QVariant dataPrecision() const;
     QVariant dataScale() const;
     int charLength() const;
+    QVariant charUsed() const;  // 'C' or 'B' for a character type
     // The column of a result set, with the ADO type, size, precision and scale the type gives.
     ado::ColumnInfo columnInfo(const QString &columnName) const;
 };
 
-// ORA$COLUMN_SIZE(declared type, part) for the dictionary views, part one of 'LENGTH', 'PRECISION', 'SCALE',
-// 'CHAR', and ORA$STORED(value, declared type, owner, table, column), the value as a column of the type keeps
+// ORA$COLUMN_SIZE(declared type, part) for the dictionary views, part one of 'TYPE', 'LENGTH', 'PRECISION',
+// 'SCALE', 'CHAR', 'USED', and ORA$STORED(value, declared type, owner, table, column), the value as a column of the type keeps
 // it (numbers rounded to the scale, CHAR blank-padded, text as a date) or Oracle's error (ORA-01438, ORA-12899,
 // ORA-01722, …); false when SQLite refused them.
 bool RegisterTypeFunctions(sqlite3 *db);

@@ -79,7 +79,7 @@ void resultDateOrError(sqlite3_context *ctx, const QDateTime &when)
     if (!when.isValid() || year < -4712 || year > 9999 || year == 0)
         resultError(ctx, QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
     else
-        resultText(ctx, DateText(when));
+        ResultDate(ctx, when);
 }
 
 bool divide(const Decimal &a, const Decimal &b, Decimal *out)
@@ -242,7 +242,7 @@ void roundOrTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         QDateTime r;
         if (!datePeriod(when, f, !Cut, &r))
             return resultError(ctx, QStringLiteral("ORA-01899: bad precision specifier"));
-        return resultText(ctx, DateText(r));
+        return ResultDate(ctx, r);
     }
     Decimal n, r;
     int places = 0;
@@ -351,6 +351,20 @@ bool DateOf(sqlite3_value *v, QDateTime *out)
         return false;
     return DateFromText(QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_value_text(v)), 19), out);
 }
+
+void ResultDate(sqlite3_context *ctx, const QDateTime &when)
+{
+    resultText(ctx, DateText(when));
+    sqlite3_result_subtype(ctx, kDateSubtype);
+}
+
+void ResultDateValue(sqlite3_context *ctx, sqlite3_value *v)
+{
+    sqlite3_result_value(ctx, v);
+    sqlite3_result_subtype(ctx, kDateSubtype);
+}
+
+bool IsComputedDate(sqlite3_value *v) { return sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_subtype(v) == kDateSubtype; }
 
 QString DateText(const QDateTime &when)
 {

@@ -16,6 +16,13 @@ namespace oracle {
 // The date a value holds; false for anything else.
 bool DateOf(sqlite3_value *v, QDateTime *out);
 QString DateText(const QDateTime &when);
+// A date a function computes is its stored text marked with this subtype, so that the client gets it as a date
+// and not as text (TO_CHAR's text looks the same).
+inline constexpr unsigned kDateSubtype = 'D';
+void ResultDate(sqlite3_context *ctx, const QDateTime &when);
+// The value v, which holds a date, as a computed date.
+void ResultDateValue(sqlite3_context *ctx, sqlite3_value *v);
+bool IsComputedDate(sqlite3_value *v);
 // The date the text holds, in the stored form; false for any other text.
 bool DateFromText(QStringView text, QDateTime *out);
 

@@ -90,6 +90,22 @@ TEST_F(OracleRows, RownumBoundStopsReadingRows)
     expectRefused({{"SELECT EMPNO FROM EMP WHERE ROWNUM <= 5 AND 1 / (EMPNO - 5) <> 0", "ORA-01476"}});
 }
 
+TEST_F(OracleRows, RownumNumbersRowsAsReadWhateverIndexCouldOrderThem)
+{
+    // Read in the order of the table; an index on the ordering column must not decide which rows are first.
+    ok(QStringLiteral("CREATE INDEX EMP_SAL ON EMP (SAL);\nCREATE INDEX EMP_DEPT_SAL ON EMP (DEPTNO, SAL)"));
+    expectRows({
+        {"SELECT SAL FROM EMP WHERE ROWNUM <= 3 ORDER BY SAL", "800;1250;1600"},
+        {"SELECT SAL FROM EMP WHERE ROWNUM <= 3 ORDER BY SAL DESC", "1600;1250;800"},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM <= 3 ORDER BY EMPNO DESC", "3;2;1"},
+        {"SELECT EMPNO FROM EMP WHERE ROWNUM <= 2 ORDER BY 1 DESC", "2;1"},
+        {"SELECT E.SAL FROM EMP E WHERE ROWNUM < 3 ORDER BY E.SAL NULLS FIRST", "800;1600"},
+        {"SELECT ROWNUM, SAL FROM EMP WHERE ROWNUM <= 3 ORDER BY SAL", "1|800;3|1250;2|1600"},
+        {"SELECT SAL FROM EMP WHERE DEPTNO = 20 AND ROWNUM <= 2 ORDER BY SAL", "1250;1600"},
+        {"SELECT DEPTNO, SAL FROM EMP WHERE ROWNUM <= 4 ORDER BY DEPTNO, SAL", "10|800;10|2975;20|1600;30|1250"},
+    });
+}
+
 TEST_F(OracleRows, RownumCountsTheRowsOfAJoin)
 {
     ok(QStringLiteral("CREATE TABLE DEPT (DEPTNO NUMBER(2), DNAME VARCHAR2(10));\n"
@@ -104,6 +120,12 @@ TEST_F(OracleRows, RownumCountsTheRowsOfAJoin)
         {"SELECT ROWNUM FROM EMP E CROSS JOIN DEPT D WHERE ROWNUM <= 4", "1;2;3;4"},
         {"SELECT ROWNUM FROM EMP E JOIN DEPT D ON E.DEPTNO = D.DEPTNO WHERE ROWNUM < 3", "1;2"},
         {"SELECT ROWNUM FROM EMP, (SELECT DEPTNO FROM DEPT) S WHERE ROWNUM <= 12 AND S.DEPTNO = 10", "1;2;3;4;5;6;7;8;9;10"},
+        {"SELECT ROWNUM FROM EMP, (SELECT DEPTNO AS DNO FROM DEPT) WHERE ROWNUM <= 12 AND DNO = 10", "1;2;3;4;5;6;7;8;9;10"},
+        {"SELECT COUNT(*), MAX(R) FROM (SELECT ROWNUM R FROM (SELECT EMPNO FROM EMP) CROSS JOIN (SELECT DEPTNO FROM DEPT))",
+         "30|30"},
+        {"SELECT COUNT(*), MAX(R) FROM (SELECT ROWNUM R FROM (SELECT EMPNO FROM EMP) E CROSS JOIN (SELECT DEPTNO D FROM DEPT) D)",
+         "30|30"},
+        {"SELECT COUNT(*), MAX(R) FROM (SELECT ROWNUM R FROM EMP, (SELECT DEPTNO FROM DEPT))", "30|30"},
         {"SELECT ROWNUM FROM SCOTT.EMP, DEPT WHERE ROWNUM <= 5 AND DNAME = 'D20'", "1;2;3;4;5"},
         {"SELECT ROWNUM FROM EMP JOIN DEPT USING (DEPTNO) WHERE ROWNUM <= 3", "1;2;3"},
         {"SELECT ROWNUM FROM EMP E, DUAL WHERE ROWNUM <= 2", "1;2"},
@@ -228,6 +250,35 @@ TEST_F(OracleServer, SequencesKeepTheirBoundsAndCycle)
     ok(QStringLiteral("DROP SEQUENCE \"Mixed Seq\""));
 }
 
+TEST(OracleNameFile, OlderQuotedNamesInSmallLettersAreStillFound)
+{
+    // A file written before quoted names kept their case: "old" and "val" stand as written.
+    const QString folder = ProgramFolder::path() + QStringLiteral("/Data/OraQuoted");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("quoted"));
+        db.setDatabaseName(folder + QStringLiteral("/SCOTT.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE \"old\" (\"val\" NUMBER, K NUMBER)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO \"old\" VALUES (7, 1)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("quoted"));
+    ado::Connection conn;
+    ASSERT_TRUE(conn.Open(QStringLiteral("Provider=MSDAORA;Data Source=OraQuoted;User ID=SCOTT"))) << conn.Errors().toStdString();
+    for (const char *sql : {"SELECT \"val\" FROM \"old\"", "SELECT \"val\" FROM OLD", "SELECT VAL FROM \"old\" WHERE K = 1"}) {
+        ado::Recordset rs = conn.Execute(QString::fromUtf8(sql));
+        ASSERT_TRUE(conn.Errors().isEmpty()) << sql << ": " << conn.Errors().toStdString();
+        ASSERT_FALSE(rs.EOF_()) << sql;
+        EXPECT_EQ(rs.Fields()[0].Value().toInt(), 7) << sql;
+    }
+    conn.Execute(QStringLiteral("UPDATE \"old\" SET \"val\" = 8"));
+    EXPECT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(conn.Execute(QStringLiteral("SELECT \"val\" FROM \"old\"")).Fields()[0].Value().toInt(), 8);
+}
+
 TEST(OracleSequenceFile, OlderSequenceTableIsBroughtUpToDate)
 {
     // A file written before sequences kept their bounds: three columns.
@@ -273,7 +324,39 @@ TEST(OracleRewrite, ChainsAndBlocksAreFoundInOddText)
     EXPECT_EQ(oracle::RewriteRownum(open, 1), open);
     EXPECT_EQ(oracle::RewriteEmptyStrings(open), open);
     EXPECT_EQ(oracle::RewriteRownum(QStringLiteral("SELECT ROWNUM FROM T -- last"), 7),
-              QStringLiteral("SELECT ROWNUM$NOW(7) FROM T WHERE ROWNUM$TAKE(7, 1) LIMIT ROWNUM$RESET(7) -- last"));
+              QStringLiteral("SELECT ROWNUM$NOW(7) FROM T NOT INDEXED WHERE ROWNUM$TAKE(7, 1) LIMIT ROWNUM$RESET(7) -- last"));
+}
+
+TEST(OracleRewrite, ResultItemsAndLengthUnitsInOddText)
+{
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"SELECT SYSDATE + 1 D, E.HIRED, 'x' FROM E", "SELECT ORA$ITEM(5, 0, SYSDATE + 1) D, E.HIRED, 'x' FROM E"},
+        {"SELECT TRUNC(HIRED) AS T FROM E", "SELECT ORA$ITEM(5, 0, TRUNC(HIRED)) AS T FROM E"},
+        {"SELECT * FROM (SELECT LAST_DAY(D) FROM E) X WHERE 1 = 1", "SELECT * FROM (SELECT ORA$ITEM(5, 0, LAST_DAY(D)) FROM E) X WHERE 1 = 1"},
+        {"SELECT * FROM E, (SELECT SYSDATE FROM DUAL)", "SELECT * FROM E, (SELECT SYSDATE FROM DUAL)"},
+        {"SELECT E.*, SYSDATE FROM E", "SELECT E.*, SYSDATE FROM E"},
+        {"SELECT CASE WHEN A = 1 THEN SYSDATE END FROM E", "SELECT ORA$ITEM(5, 0, CASE WHEN A = 1 THEN SYSDATE END) FROM E"},
+        {"SELECT SYSDATE", "SELECT SYSDATE"},
+        {"INSERT INTO T SELECT SYSDATE FROM DUAL", "INSERT INTO T SELECT SYSDATE FROM DUAL"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(oracle::RewriteResultItems(QString::fromUtf8(c.in), 5), QString::fromUtf8(c.out)) << c.in;
+    EXPECT_EQ(oracle::RewriteLengthSemantics(QStringLiteral("CREATE TABLE T (A VARCHAR2(3 char), B CHAR ( 2 BYTE ), C VARCHAR2(4))")),
+              QStringLiteral("CREATE TABLE T (A VARCHAR2 CHAR(3), B CHAR BYTE(2), C VARCHAR2(4))"));
+    // Deep, long and unclosed text comes back whole and soon.
+    QString nested;
+    for (int i = 0; i < 20000; ++i)
+        nested += QStringLiteral("SELECT * FROM (");
+    for (const QString &odd : {nested, nested + QStringLiteral("SELECT SYSDATE FROM DUAL") + QString(20000, QLatin1Char(')')),
+                               QStringLiteral("SELECT SYSDATE, 'Кириллица 😀 FROM"), QStringLiteral("CREATE TABLE T (A VARCHAR2(3 CHAR"),
+                               QStringLiteral("SELECT \"unclosed")}) {
+        EXPECT_FALSE(oracle::RewriteResultItems(odd, 1).isEmpty());
+        EXPECT_FALSE(oracle::RewriteLengthSemantics(odd).isEmpty());
+        EXPECT_FALSE(oracle::RewriteRownum(odd + QStringLiteral(" WHERE ROWNUM < 2"), 1).isEmpty());
+        EXPECT_FALSE(oracle::RewriteBareNames(odd).isEmpty());
+    }
 }
 
 } // namespace

@@ -109,6 +109,63 @@ TEST_F(OracleSemantics, DatesRoundAndTruncateByFormat)
     expectRefused({{"SELECT TRUNC(DATE '2024-05-17', 'XX') FROM DUAL", "ORA-01899"}});
 }
 
+TEST_F(OracleSemantics, DatesComputedInAQueryReachTheClientAsDates)
+{
+    ok(QStringLiteral("CREATE TABLE E (ENAME VARCHAR2(10), HIRED DATE);\n"
+                      "INSERT INTO E VALUES ('b', TO_DATE('2024-01-31 10:30:00', 'YYYY-MM-DD HH24:MI:SS'));\n"
+                      "INSERT INTO E VALUES ('a', DATE '2023-05-02');\n"
+                      "INSERT INTO E VALUES ('c', NULL)"));
+    auto shown = [](const QVariant &v) {
+        return v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : v.toString();
+    };
+    struct Case {
+        const char *sql;
+        int field;  // the field to look at
+        bool date;  // whether it is a date (type and values)
+        const char *first;  // its value on the first row
+    } cases[] = {
+        {"SELECT HIRED + 1 FROM E ORDER BY ENAME DESC", 0, true, ""},  // 'c' has none
+        {"SELECT HIRED + 1 FROM E ORDER BY ENAME", 0, true, "2023-05-03 00:00:00"},
+        {"SELECT ADD_MONTHS(HIRED, 1) AS NEXT FROM E WHERE ENAME = 'b'", 0, true, "2024-02-29 10:30:00"},
+        {"SELECT TRUNC(HIRED) FROM E WHERE ENAME = 'b'", 0, true, "2024-01-31 00:00:00"},
+        {"SELECT HIRED - 0.5 FROM E WHERE ENAME = 'b'", 0, true, "2024-01-30 22:30:00"},
+        {"SELECT ENAME, LAST_DAY(HIRED) FROM E ORDER BY 2 DESC", 1, true, ""},
+        {"SELECT DATE '2024-01-05' FROM DUAL", 0, true, "2024-01-05 00:00:00"},
+        {"SELECT TO_DATE('04.03.2024', 'DD.MM.YYYY') FROM DUAL", 0, true, "2024-03-04 00:00:00"},
+        {"SELECT NVL(HIRED, DATE '2000-01-01') FROM E ORDER BY ENAME", 0, true, "2023-05-02 00:00:00"},
+        {"SELECT GREATEST(HIRED, HIRED + 2) FROM E WHERE ENAME = 'a'", 0, true, "2023-05-04 00:00:00"},
+        {"SELECT ENAME, HIRED + 1 D FROM E WHERE HIRED IS NOT NULL ORDER BY D DESC", 1, true, "2024-02-01 10:30:00"},
+        {"SELECT * FROM (SELECT HIRED + 1 FROM E WHERE ENAME = 'a')", 0, true, "2023-05-03 00:00:00"},
+        {"SELECT * FROM (SELECT ENAME, TRUNC(HIRED, 'MM') M FROM E ORDER BY M DESC NULLS LAST) WHERE ROWNUM <= 1", 1, true,
+         "2024-01-01 00:00:00"},
+        {"SELECT MAX(HIRED), COUNT(*) FROM E", 0, true, "2024-01-31 10:30:00"},
+        {"SELECT COUNT(*), MIN(E.HIRED) AS FIRST FROM E E", 1, true, "2023-05-02 00:00:00"},
+        {"SELECT ENAME, MAX(HIRED) FROM E WHERE HIRED IS NOT NULL GROUP BY ENAME ORDER BY ENAME", 1, true, "2023-05-02 00:00:00"},
+        // Text that looks like a date, and numbers of days, stay text and numbers.
+        {"SELECT MAX(ENAME) FROM E", 0, false, "c"},
+        {"SELECT TO_CHAR(HIRED, 'YYYY-MM-DD HH24:MI:SS') FROM E WHERE ENAME = 'b'", 0, false, "2024-01-31 10:30:00"},
+        {"SELECT '2024-01-31 10:30:00' FROM DUAL", 0, false, "2024-01-31 10:30:00"},
+        {"SELECT HIRED - DATE '2024-01-30' FROM E WHERE ENAME = 'b'", 0, false, "1.4375"},
+    };
+    for (const Case &c : cases) {
+        for (const int cursor : {int(ado::adOpenUnspecified), int(ado::adOpenForwardOnly)}) {
+            ado::Recordset rs;
+            rs.Open(QString::fromUtf8(c.sql), conn, cursor);
+            ASSERT_TRUE(conn.Errors().isEmpty()) << c.sql << ": " << conn.Errors().toStdString();
+            ASSERT_FALSE(rs.EOF_()) << c.sql;
+            EXPECT_EQ(rs.Fields()[c.field].Type() == ado::adDBTimeStamp, c.date) << c.sql << " cursor " << cursor;
+            const QVariant v = rs.Fields()[c.field].Value();
+            EXPECT_EQ(v.typeId() == QMetaType::QDateTime, c.date && !v.isNull()) << c.sql << " cursor " << cursor;
+            EXPECT_EQ(v.isNull() ? QString() : shown(v), QString::fromUtf8(c.first)) << c.sql << " cursor " << cursor;
+        }
+    }
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT SYSDATE, SYSDATE + 1 FROM DUAL"));
+    ASSERT_TRUE(conn.Errors().isEmpty()) << conn.Errors().toStdString();
+    EXPECT_EQ(rs.Fields()[0].Type(), ado::adDBTimeStamp);
+    EXPECT_EQ(rs.Fields()[1].Type(), ado::adDBTimeStamp);
+    EXPECT_EQ(rs.Fields()[0].Value().toDateTime().secsTo(rs.Fields()[1].Value().toDateTime()), 86400);
+}
+
 TEST_F(OracleSemantics, DateFormatModelsFollowTheCaseOfTheModel)
 {
     expectRows({
@@ -177,6 +234,32 @@ TEST_F(OracleSemantics, TextColumnsEnforceLengthAndPadChar)
         {"INSERT INTO T (V) VALUES ('ééé')", "(actual: 6, maximum: 5)"},
         {"UPDATE T SET V = V || 'xyz'", "ORA-12899"},
     });
+}
+
+TEST_F(OracleSemantics, TextLengthsCountCharactersOrBytesAsDeclared)
+{
+    ok(QStringLiteral("CREATE TABLE T (C VARCHAR2(3 CHAR), B VARCHAR2(3 byte), F CHAR(2 CHAR), P VARCHAR2(3));\n"
+                      "INSERT INTO T VALUES ('ééé', 'abc', 'é', 'x');\n"
+                      "ALTER TABLE T ADD (A VARCHAR2(2 CHAR))"));
+    expectRows({
+        {"SELECT C, B, F || '|', LENGTH(F) FROM T", "ééé|abc|é ||2"},
+        {"SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, CHAR_LENGTH, CHAR_USED FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'T' "
+         "ORDER BY COLUMN_ID",
+         "C|VARCHAR2|12|3|C;B|VARCHAR2|3|3|B;F|CHAR|8|2|C;P|VARCHAR2|3|3|B;A|VARCHAR2|8|2|C"},
+        {"SELECT 'ab' FROM DUAL WHERE 'VARCHAR2(3 CHAR)' LIKE '%CHAR)'", "ab"},
+    });
+    expectRefused({
+        {"INSERT INTO T (C) VALUES ('éééé')",
+         "ORA-12899: value too large for column \"SCOTT\".\"T\".\"C\" (actual: 4, maximum: 3)"},
+        {"INSERT INTO T (B) VALUES ('éé')", "(actual: 4, maximum: 3)"},
+        {"INSERT INTO T (F) VALUES ('abc')", "ORA-12899"},
+        {"INSERT INTO T (A) VALUES ('😀😀😀')", "(actual: 3, maximum: 2)"},
+    });
+    ok(QStringLiteral("INSERT INTO T (A) VALUES ('😀😀')"));
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT C, F FROM T"));
+    ASSERT_EQ(rs.Fields().Count(), 2);
+    EXPECT_EQ(rs.Fields()[0].DefinedSize(), 3);
+    EXPECT_EQ(rs.Fields()[1].Type(), ado::adChar);
 }
 
 TEST_F(OracleSemantics, NullsSortLastAscendingAndFirstDescending)
@@ -379,6 +462,41 @@ TEST_F(OracleSemantics, ColumnHeadingsAreTheExpressionAsTyped)
             got << rs.Fields()[i].Name();
         EXPECT_EQ(got, c.headings) << c.sql;
     }
+}
+
+TEST_F(OracleSemantics, QuotedNamesAreExactCaseAndDistinctFromBareOnes)
+{
+    conn.Execute(QStringLiteral("DROP TABLE \"t\""));
+    conn.Execute(QStringLiteral("DROP TABLE \"Tt\""));
+    ok(QStringLiteral("CREATE TABLE T (K NUMBER, \"k\" NUMBER, \"Col\" VARCHAR2(5));\n"
+                      "CREATE TABLE \"t\" (V VARCHAR2(5));\n"
+                      "CREATE TABLE \"Tt\" (\"v\" NUMBER);\n"
+                      "INSERT INTO T VALUES (1, 2, 'up');\n"
+                      "INSERT INTO \"t\" VALUES ('low');\n"
+                      "INSERT INTO \"Tt\" VALUES (3)"));
+    expectRows({
+        {"SELECT K, \"k\", \"Col\" FROM T", "1|2|up"},
+        {"SELECT k, \"K\" FROM \"T\"", "1|1"},
+        {"SELECT V FROM \"t\"", "low"},
+        {"SELECT \"v\" FROM \"Tt\"", "3"},
+        {"SELECT t.k FROM t, \"t\" WHERE \"t\".v = 'low'", "1"},
+        {"SELECT TABLE_NAME FROM USER_TABLES WHERE upper(TABLE_NAME) IN ('T', 'TT') ORDER BY TABLE_NAME", "T;Tt;t"},
+        {"SELECT COLUMN_NAME FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'T' ORDER BY COLUMN_ID", "K;k;Col"},
+    });
+    // A query's field names are the names as written.
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT * FROM \"Tt\""));
+    ASSERT_EQ(rs.Fields().Count(), 1);
+    EXPECT_EQ(rs.Fields()[0].Name(), QStringLiteral("v"));
+    expectRefused({
+        {"SELECT \"col\" FROM T", "ORA-00904"},
+        {"SELECT * FROM \"TT\"", "ORA-00942"},
+        {"SELECT * FROM tt", "ORA-00942"},
+        {"CREATE TABLE \"t\" (X NUMBER)", "ORA-00955"},
+    });
+    ok(QStringLiteral("DROP TABLE \"t\""));
+    expectRows({{"SELECT COUNT(*) FROM T", "1"}});
+    expectRefused({{"SELECT * FROM \"t\"", "ORA-00942"}});
+    ok(QStringLiteral("DROP TABLE \"Tt\""));
 }
 
 } // namespace

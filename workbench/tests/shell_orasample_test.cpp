@@ -194,7 +194,8 @@ TEST_F(OracleSample, EveryProfileItemRunsOnTheSample)
         {"", "select replace(CUSTOMER_NAME, '&', 'and'), trim('  x  '), upper(CITY), lower(COUNTRY) from CUSTOMERS "
              "where CUSTOMER_ID = 202", "", {}, {"O'Brien and Sons|x|CORK|ireland"}},
         {"", "select user from dual", "", {}, {"SALES"}},
-        {"", "select ORDER_ID from ORDERS where rownum < 4 order by ORDER_ID", "", {}, {"1", "2", "3"}},
+        // ROWNUM takes the first three rows read, in the order the script inserted them, and then they are sorted.
+        {"", "select ORDER_ID from ORDERS where rownum < 4 order by ORDER_ID", "", {}, {"1", "101", "1001"}},
     };
 
     for (const ItemCase &c : cases) {
