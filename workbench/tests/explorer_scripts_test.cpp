@@ -130,7 +130,7 @@ TEST_F(ExplorerScripts, ChooserReachesAnyServerAndDatabaseAndCorrectsAMistypedOn
     newExplorer();
     EXPECT_EQ(titles, QStringList{QStringLiteral("Connect to a database")});
     EXPECT_EQ(offered, (QStringList{"SAMPLE / Sales / MSSQL", "ORASAMPLE / HR / ORACLE", "ORASAMPLE / SALES / ORACLE",
-                                    Another}));
+                                    "SAMPLE / msdb / MSSQL", Another}));
     ASSERT_TRUE(ex->Connected()) << script->lastPrompt().toStdString();
     EXPECT_EQ(ex->DataBase(), QStringLiteral("Sales"));
 
