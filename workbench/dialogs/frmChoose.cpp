@@ -180,7 +180,8 @@ QString frmChoose::Display(const QString &strIn, qint64 iPs, const QString &sTbl
     lst1->noColor = true;
     ucDet->noColor = true;
 
-    if (s_Ver == QLatin1String("HTML"))
+    // The editor hands an HTML text over as "HTML", Chr(1) and the page's folder.
+    if (s_Ver.startsWith(QLatin1String("HTML")))
         openHtml();
     else
         openSql(sTbl, sPrc);

@@ -1,5 +1,7 @@
 #include "workbench/objedit/EditAssist.h"
 
+#include "workbench/dialogs/frmChoose.h"
+
 #include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
@@ -171,8 +173,7 @@ void EditAssist::KeyDown(int &keyCode, int &shift)
                     return;
                 }
             }
-            // The code-insertion chooser is not part of this build yet; its answer would go through InsertAnswer.
-            qCInfo(lcObjEdit) << "the code-insertion chooser is not available";
+            openChooser();
             return;
         }
         }
@@ -289,6 +290,38 @@ void EditAssist::snippets(bool selectOnly)
         InsertAnswer(answer);
 }
 
+void EditAssist::openChooser()
+{
+    ucEditor *ed = p.txtEdit();
+    ado::Connection own;
+    ado::Connection *cn = &DataEnv::ConOra;
+    if (!ed->bHtml) {
+        if (!oracle()) {
+            own.Open(RURereza::GetProfileItem(QStringLiteral("Connect"), QStringLiteral("Initial Catalog=") + p.uDB
+                                                                              + QStringLiteral(";Data Source=") + p.uServer
+                                                                              + QStringLiteral(";")));
+            cn = &own;
+        }
+        if (p.ObjLists.sTblList.size() < 2 || RURereza::ListsReloaded) {
+            RURereza::ListsReloaded = false;
+            p.RefreshObjLists(*cn);
+        }
+    }
+    const QString kind = ed->bHtml ? QStringLiteral("HTML") + QChar(1) + p.GetUsedDir() : p.us_Ver;
+    int pos = ed->SelStart();
+    if (ed->SelText().size() >= 2 && ed->Sel_Start() < pos)
+        pos = ed->Sel_Start();
+    QString answer;
+    {
+        frmChoose chooser(&p);
+        answer = chooser.Display(ed->Text(), pos, p.ObjLists.sTblList, p.ObjLists.sPrcList, cn, p.uServer, p.uDB, kind);
+    }
+    // SkipKeyPress stays set: the key's own blank still arrives after the chooser and is dropped there.
+    if (cn == &own)
+        own.Close();
+    InsertAnswer(answer);
+}
+
 void EditAssist::InsertAnswer(const QString &answer)
 {
     ucEditor *ed = p.txtEdit();
@@ -321,7 +354,11 @@ void EditAssist::InsertAnswer(const QString &answer)
         ed->setFocus();
         return;
     case AnswerInsertion::Insert:
-        ed->InsertText(a.count, a.text);
+        // A comma list from the chooser is broken at the editor's width unless it asked for lines as they are.
+        if (a.placeCaret && RURereza::WrapInsert && a.text.contains(QLatin1Char(',')))
+            ed->InsertText(a.count, textutils::WrapList(a.text, std::max(10, RURereza::BreakWidth.toInt())));
+        else
+            ed->InsertText(a.count, a.text);
         if (a.placeCaret) {
             p.CaretTarget = a.start + int(a.text.size());
             p.ArmTimer(QStringLiteral("0"));

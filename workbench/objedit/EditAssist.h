@@ -29,6 +29,8 @@ public:
     void RemoveDebugInfo();
     // The chooser's and the snippet menu's answers go in through this one procedure.
     void InsertAnswer(const QString &answer);
+    // Ctrl+Space: the code-insertion chooser on the text around the caret; its answer goes in through InsertAnswer.
+    void openChooser();
 
 private:
     void textFunction();

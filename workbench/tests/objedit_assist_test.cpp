@@ -27,7 +27,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include "workbench/dialogs/frmChoose.h"
+#include "workbench/tests/list_clicks.h"
+
 #include <QFile>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
@@ -159,6 +163,50 @@ TEST_F(EditAssistTest, TheTestScriptOfASampleProcedureRunsInTheGridTab)
     EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
     EXPECT_GT(grid->Model()->columnCount(), 3) << grid->Text().toStdString();
     EXPECT_TRUE(grid->LastSource().contains(QStringLiteral("spCustomerOrders"))) << grid->LastSource().toStdString();
+}
+
+// Ctrl+Space opens the code-insertion chooser on the text around the caret; a pick completes the typed word.
+TEST_F(EditAssistTest, CtrlSpaceChooserCompletesATableName)
+{
+    ASSERT_TRUE(LoadProfile(QStringLiteral("MSSQL")));
+    CurServer = QStringLiteral("SAMPLE");
+    CurDatabase = QStringLiteral("Sales");
+    ServerVersion = QStringLiteral("7");
+    ProfileKind = QStringLiteral("MSSQL");
+    ConnectString = GetProfileItem(QStringLiteral("Connect"), QStringLiteral("Initial Catalog=Sales;Data Source=SAMPLE;"));
+    ucDBEdit w;
+    w.resize(900, 600);
+    w.show();
+    ucEdit *pane = w.Pane(1);
+    pane->uServer = QStringLiteral("SAMPLE");
+    pane->uDB = QStringLiteral("Sales");
+    ucEditor *ed = pane->txtEdit();
+    ed->Text(QStringLiteral("select * from Ord"));
+    ed->SelStart(17);
+    QStringList categories;
+    script->onForm = [&](QWidget *form) {
+        auto *chooser = qobject_cast<frmChoose *>(form);
+        if (!chooser)
+            return 0;
+        form->show();
+        QApplication::processEvents();
+        for (int i = 0; i < chooser->lst->count(); ++i)
+            categories << chooser->lst->item(i)->text();
+        chooser->lst->setCurrentRow(1); // Tables, the typed prefix's matches on top
+        int row = 0;
+        for (int i = 1; i <= chooser->lst1->ListCount() && row == 0; ++i)
+            if (chooser->lst1->List(i).trimmed() == QLatin1String("Orders"))
+                row = i;
+        EXPECT_GT(row, 0);
+        EXPECT_LE(row, 2);
+        listclicks::DoubleClickLine(chooser->lst1, row);
+        return 0;
+    };
+    QWidget *surface = ed->Surface();
+    surface->setFocus();
+    QTest::keyClick(surface, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(categories.contains(QStringLiteral("Tables"))) << categories.join(u',').toStdString();
+    EXPECT_EQ(ed->Text().trimmed(), QStringLiteral("select * from Orders"));
 }
 
 TEST_F(EditAssistTest, PicturePreviewWritesTheShowToAPrivateFile)
