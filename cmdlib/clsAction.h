@@ -63,7 +63,6 @@ private:
     void DoExecute(const QString &argument);
     QString ReadSavedLogin();
     bool OpenConnection(const QString &connectString, QString &error);
-    QString FillNameMark(const QString &sql, const QString &name);
 
     // Object state
     QString ErrorText;

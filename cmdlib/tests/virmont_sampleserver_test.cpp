@@ -2,6 +2,7 @@
 // MSSQL profile. Expected answers are what the Sales script creates and inserts; the object texts are taken
 // from the script itself, so the library must hand back exactly what the server keeps.
 #include <QFileInfo>
+#include "cmdlib/CatalogReaders.h"
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
 #include "cmdlib/tests/virmont_test_support.h"
@@ -279,4 +280,60 @@ TEST_F(SampleServerTest, ALentConnectionSurvivesClose)
     ASSERT_TRUE(host.Errors().isEmpty()) << host.Errors().toStdString();
     EXPECT_EQ(ado::ValueText(rs.Fields(0).Value()), QStringLiteral("5"));
     host.Close();
+}
+
+// The master-detail readers on the shared connection and the chooser's readers on a given one: the same texts
+// as the PROCEDURE and TABLE words, the caller's name normalised, hostile names kept values.
+TEST_F(SampleServerTest, CatalogueReadersShareTheWordsTexts)
+{
+    ModuleState &m = Module();
+    m.SharedConn = a.connection();
+    const ado::Connection conn = *a.connection();
+    const QString cancel = scriptText(QStringLiteral("spCancelOrder"));
+    ASSERT_FALSE(cancel.isEmpty());
+
+    const struct {
+        QString name;
+        QString text;
+        QString normalised;
+    } procs[] = {
+        {"dbo.spCancelOrder", cancel, "spCancelOrder"},
+        {"dbo. spCancelOrder", cancel, "spCancelOrder"},
+        {"guest.spCancelOrder", "", "spCancelOrder"},
+        {"spGetCustomer') or 1=1 --", "", "\"spGetCustomer') or 1=1 --\""},
+        {"x'; drop table Regions; --.spCancelOrder", "", "spCancelOrder"},
+        {"no such proc", "", "\"no such proc\""},
+        {"\"no such proc\"", "", "\"no such proc\""},
+    };
+    for (const auto &c : procs) {
+        QString name = c.name;
+        EXPECT_EQ(GetProcSource(name), c.text) << c.name.toStdString();
+        EXPECT_EQ(name, c.normalised) << c.name.toStdString();
+    }
+    EXPECT_EQ(send(a, QStringLiteral("TABLE:Regions")), QStringLiteral("2|RegionID,int,4|RegionName,varchar,50|"))
+        << "the hostile owner dropped nothing";
+
+    QString regions = QStringLiteral("dbo.Regions");
+    EXPECT_EQ(GetTableFieldList(regions), QStringLiteral("RegionID,int,4\r\nRegionName,varchar,50\r\n"));
+    QString bad = QStringLiteral("Regions]; drop table Regions; --");
+    EXPECT_EQ(GetTableFieldList(bad), QString()) << "a failing statement gives the empty text";
+    EXPECT_EQ(send(a, QStringLiteral("TABLE:Regions")), QStringLiteral("2|RegionID,int,4|RegionName,varchar,50|"));
+
+    QString fields = QStringLiteral("Regions");
+    ASSERT_TRUE(GetTableFields(fields, conn, false));
+    EXPECT_EQ(m.CatalogResult, QStringLiteral("RegionID\r\nRegionName\r\n"));
+    ASSERT_TRUE(GetTableFields(fields, conn, true));
+    EXPECT_EQ(m.CatalogResult, QStringLiteral("RegionID,int,4\r\nRegionName,varchar,50\r\n"));
+
+    // The chooser's reader: the owner condition stands before " order by " like the dialog's, so the profile's
+    // sub-query keeps its parentheses.
+    ASSERT_TRUE(Get_Proc(QStringLiteral("dbo.spCancelOrder"), conn));
+    EXPECT_EQ(m.CatalogResult, cancel);
+    ASSERT_TRUE(Get_Proc(QStringLiteral("spCancelOrder"), conn));
+    EXPECT_EQ(m.CatalogResult, cancel);
+    // A preview stops after ten rows: a text of more rows than that is cut.
+    const QString longText = send(a, QStringLiteral("PROCEDURE:spPlaceOrder"));
+    ASSERT_TRUE(Get_Proc(C(1) + QStringLiteral("dbo.spPlaceOrder"), conn));
+    EXPECT_TRUE(longText.startsWith(m.CatalogResult));
+    m.SharedConn.reset();
 }
