@@ -6,6 +6,10 @@
 #include "cmdlib/ModuleState.h"
 #include "platform/system/SavedLogins.h"
 #include "cmdlib/SqlText.h"
+#include "cmdlib/frmAddRc.h"
+#include "cmdlib/frmCDLG.h"
+#include "cmdlib/frmListPicker.h"
+#include "cmdlib/frmMenu.h"
 #include "cmdlib/frmPassword.h"
 #include "cmdlib/frmSQLPr.h"
 #include "platform/ProgramFolder.h"
@@ -163,7 +167,9 @@ void clsAction::dispatch(const QString &word, const QString &argument)
     } else if (word == QLatin1String("INPUTBOX")) {
         DoInputBox(argument);
     } else if (word == QLatin1String("TEXTBOX")) {
-        notAvailable(QStringLiteral("TEXTBOX: the text box dialog"));
+        QString text = argument;
+        frmAddRc form;
+        ResultText = form.Display(text);
     } else if (word == QLatin1String("CTRIM")) {
         QString a = argument;
         ResultText = C_Trim(a);
@@ -172,7 +178,9 @@ void clsAction::dispatch(const QString &word, const QString &argument)
         ResultText = C_Pick(a);
     } else if (word == QLatin1String("COMMONDIALOG")) {
         ResultText.clear();
-        notAvailable(QStringLiteral("COMMONDIALOG: the common dialog"));
+        const QString answer = frmCDLG().Display(argument);
+        if (!answer.isEmpty())
+            ResultText = answer;
     } else if (word == QLatin1String("GRID")) {
         if (!CheckConnection())
             return;
@@ -182,14 +190,16 @@ void clsAction::dispatch(const QString &word, const QString &argument)
         notAvailable(QStringLiteral("GRID: the grid window"));
     } else if (word == QLatin1String("LISTPICKER")) {
         ResultText.clear();
-        if (!argument.isEmpty())
-            notAvailable(QStringLiteral("LISTPICKER: the list picker"));
+        if (!argument.isEmpty()) {
+            frmListPicker form;
+            ResultText = form.Display(argument + QStringLiteral("|"));
+        }
     } else if (word == QLatin1String("TREEVIEW")) {
-        DoMenu(one + argument, QStringLiteral("TREEVIEW"));
+        DoMenu(one + argument);
     } else if (word == QLatin1String("ITEMS")) {
-        DoMenu(Chr(0) + argument, QStringLiteral("ITEMS"));
+        DoMenu(Chr(0) + argument);
     } else if (word == QLatin1String("MENU")) {
-        DoMenu(argument, QStringLiteral("MENU"));
+        DoMenu(argument);
     } else if (word == QLatin1String("RS")) {
         DoRS(argument);
     } else if (word == QLatin1String("CONNECT")) {
@@ -404,13 +414,13 @@ void clsAction::DoInputBox(const QString &argument)
     ResultText = form.Display(QStringLiteral("|") + argument + QStringLiteral("|"));
 }
 
-void clsAction::DoMenu(const QString &argument, const QString &what)
+void clsAction::DoMenu(const QString &argument)
 {
     ResultText.clear();
     if (argument.isEmpty())
         return;
-    Q_UNUSED(what)
-    notAvailable(what + QStringLiteral(": the menu picker"));
+    frmMenu form;
+    ResultText = form.Display(argument + QStringLiteral("|"));
 }
 
 void clsAction::DoEditor(const QString &argument)

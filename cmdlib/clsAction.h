@@ -52,7 +52,7 @@ private:
     void SetDatabase(const QString &argument);
     QString WordByLine(const QString &argument, bool byWord);
     void DoInputBox(const QString &argument);
-    void DoMenu(const QString &argument, const QString &what);
+    void DoMenu(const QString &argument);
     void DoEditor(const QString &argument);
     void DoConnect(const QString &argument);
     void DoRS(const QString &argument);

@@ -155,12 +155,6 @@ TEST_F(CommandTest, AnswersOfEveryWordWithoutADatabase)
         // Words whose windows this build does not have answer a clear error.
         {QStringLiteral("EXCEL:Report") + C(2) + QStringLiteral("1"),
          QStringLiteral("Error: EXCEL: the report generator is not available in this build of the library.")},
-        {QStringLiteral("MENU:a|b"),
-         QStringLiteral("Error: MENU: the menu picker is not available in this build of the library.")},
-        {QStringLiteral("TREEVIEW:"),
-         QStringLiteral("Error: TREEVIEW: the menu picker is not available in this build of the library.")},
-        {QStringLiteral("ITEMS:"),
-         QStringLiteral("Error: ITEMS: the menu picker is not available in this build of the library.")},
     };
     clsAction a;
     for (const Case &c : cases)
