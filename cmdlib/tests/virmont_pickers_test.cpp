@@ -9,8 +9,10 @@
 #include "controls/LvButton.h"
 #include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/ToolRun.h"
 #include "workbench/dialogs/frmFind.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -561,4 +564,32 @@ TEST(TextBox, FileModesSaveWholeFilesOrKeepTheOldOne)
         EXPECT_EQ(send(a, QStringLiteral("TEXTBOX:") + e + e + dir + "/secret.txt"), QStringLiteral("Cancel"));
         EXPECT_EQ(script->count(QStringLiteral("Form")), forms);
     }
+}
+
+// ------------------------------------------------------------------------------------------------ from a wizard
+
+// A wizard script asks through DBTask; automate's stand-in user picks from the menu and the list picker.
+TEST(PickersFromAWizard, AutomateAnswersPickTheItems)
+{
+    const QString bin = testsupport::binFolder();
+    ASSERT_TRUE(QFileInfo(bin + "/automate").isExecutable()) << "build the automate tool first";
+    const QString lib = ProgramFolder::path() + "/LibCode.txt";
+    QFile::remove(lib);
+    ASSERT_TRUE(QFile::copy(bin + "/LibCode.txt", lib));
+    const QString answers = testsupport::writeFile(testsupport::freshFolder("answers") + "/answers.txt",
+                                                   "lstMenu=green\tcmdOk\n"
+                                                   "cmdOk\n"
+                                                   "lstMenu=Жёлтый 🙂\tcmdCancel\n");
+    const QByteArray calls =
+        "Command\tRUNSCRIPT:CODE{\\r\\n<%\\r\\nDIM m, l, c\\r\\nm = DBTASK(\"MENU:red|green|blue\")\\r\\n"
+        "l = DBTASK(\"LISTPICKER:\" & CHR(1) & \"one|two|*|three\")\\r\\n"
+        "c = DBTASK(\"MENU:Жёлтый 🙂|b\")\\r\\n%><%=M%>/<%=L%>/<%=C%>.\\r\\n}\t\n";
+    const testsupport::ToolRun r = testsupport::runTool(
+        QStringLiteral("automate"),
+        {QStringLiteral("--offscreen"), QStringLiteral("--answers"), answers, QStringLiteral("Orvane.clsAction")}, calls,
+        {}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.section('\t', 0, 0), QStringLiteral("2|green/3|one|two|three|/.\\r\\n"))
+        << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("no control"))) << r.err.toStdString();
 }
