@@ -178,6 +178,15 @@ CatalogRead ReadFieldLines(ado::Connection conn, const QString &sql, bool full, 
 
 namespace {
 
+const QString kNoConnection = QStringLiteral("Connection is not established.");
+
+QString failed(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return QString();
+}
+
 bool sharedOracle()
 {
     return Module().ServerKind == QLatin1String("ORACLE");
@@ -185,7 +194,7 @@ bool sharedOracle()
 
 } // namespace
 
-QString GetProcSource(QString &sName)
+QString GetProcSource(QString &sName, QString *error)
 {
     const std::optional<ado::Connection> &conn = Module().SharedConn;
     sName = FixDots(sName);
@@ -195,24 +204,24 @@ QString GetProcSource(QString &sName)
         insertBeforeOrderBy(sql, ownerCondition(owner));
     sName = quotedName(sName);
     if (!conn)
-        return QString();
+        return failed(error, kNoConnection);
     sql = fillNameMark(sql, sName, sharedOracle());
     const CatalogRead r = ReadProcText(*conn, sql);
     if (!r.error.isEmpty() || !r.hasRecordset || r.nullRow)
-        return QString();
+        return failed(error, r.error);
     return r.text;
 }
 
-QString GetTableFieldList(QString &sName)
+QString GetTableFieldList(QString &sName, QString *error)
 {
     const std::optional<ado::Connection> &conn = Module().SharedConn;
     sName = quotedName(FixDots(sName));
     if (!conn)
-        return QString();
+        return failed(error, kNoConnection);
     const QString sql = fillNameMark(GetProfileItem(QStringLiteral("Table"), QString()), sName, sharedOracle());
     const CatalogRead r = ReadFieldLines(*conn, sql, true, vbCrLf);
     if (!r.error.isEmpty())
-        return QString();
+        return failed(error, r.error);
     if (!r.hasRecordset)
         return QStringLiteral("Error: in statement ") + sql;
     return r.text;

@@ -32,9 +32,10 @@ CatalogRead ReadProcText(ado::Connection conn, const QString &sql, int maxRows =
 CatalogRead ReadFieldLines(ado::Connection conn, const QString &sql, bool full, const QString &end, bool pump = false);
 
 // The master-detail dialog's readers on the thread's SharedConn. sName comes back with dots fixed, without its
-// owner (GetProcSource) and in double quotes when it holds a blank. Any failure gives "".
-QString GetProcSource(QString &sName);
-QString GetTableFieldList(QString &sName);
+// owner (GetProcSource) and in double quotes when it holds a blank. Any failure gives "" (and its cause in
+// *error).
+QString GetProcSource(QString &sName, QString *error = nullptr);
+QString GetTableFieldList(QString &sName, QString *error = nullptr);
 // The chooser's readers: the answer goes to the thread's CatalogResult; false on a failure the caller reports
 // (the connection's error is then in CatalogResult too). A leading character 1 asks for a ten-row preview.
 bool Get_Proc(const QString &sParm, ado::Connection cnSQL);

@@ -12,6 +12,7 @@
 #include "cmdlib/frmMenu.h"
 #include "cmdlib/frmPassword.h"
 #include "cmdlib/frmSQLPr.h"
+#include "workbench/dialogs/frmMsDet.h"
 #include "platform/ProgramFolder.h"
 #include "platform/automation/Automation.h"
 #include "platform/data/ConnectionString.h"
@@ -163,7 +164,7 @@ void clsAction::dispatch(const QString &word, const QString &argument)
         ResultText = MakeAlias(argument);
     } else if (word == QLatin1String("MASTERDETAIL")) {
         m.SharedConn = Conn;
-        notAvailable(QStringLiteral("MASTERDETAIL: the master-detail dialog"));
+        DoMasterDetail(argument);
     } else if (word == QLatin1String("INPUTBOX")) {
         DoInputBox(argument);
     } else if (word == QLatin1String("TEXTBOX")) {
@@ -421,6 +422,31 @@ void clsAction::DoMenu(const QString &argument)
         return;
     frmMenu form;
     ResultText = form.Display(argument + QStringLiteral("|"));
+}
+
+void clsAction::DoMasterDetail(const QString &argument)
+{
+    QString text = argument;
+    long mode = 3;
+    QString word = QStringLiteral("::");
+    const int two = InStr(argument, Chr(2));
+    if (two > 0) {
+        text = Left(argument, two - 1);
+        const QString rest = Mid(argument, two + 1);
+        const int second = InStr(rest, Chr(2));
+        if (second > 0) {
+            mode = long(Val(Left(rest, second - 1)));
+            word = Mid(rest, second + 1);
+        } else {
+            word = rest;
+        }
+    }
+    MsDetReaders readers;
+    readers.procSource = [](QString &name, QString *error) { return GetProcSource(name, error); };
+    readers.tableFields = [](QString &name, QString *error) { return GetTableFieldList(name, error); };
+    readers.alias = [](const QString &table) { return MakeAlias(table); };
+    frmMsDet form(nullptr, MsDetBuild::Library, std::move(readers));
+    ResultText = QString::number(form.Display(text, mode, word, IsOracle, 0));
 }
 
 void clsAction::DoEditor(const QString &argument)

@@ -54,6 +54,7 @@ private:
     void DoInputBox(const QString &argument);
     void DoMenu(const QString &argument);
     void DoEditor(const QString &argument);
+    void DoMasterDetail(const QString &argument);
     void DoConnect(const QString &argument);
     void DoRS(const QString &argument);
     void DoTables(const QString &argument);

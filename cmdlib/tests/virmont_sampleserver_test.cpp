@@ -5,6 +5,8 @@
 #include "cmdlib/CatalogReaders.h"
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
+#include "controls/ucListBox.h"
+#include "workbench/dialogs/frmMsDet.h"
 #include "cmdlib/tests/virmont_test_support.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
@@ -12,7 +14,10 @@
 #include "platform/text/TextFiles.h"
 #include "tests/support/SampleServer.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace virmont;
@@ -336,4 +341,38 @@ TEST_F(SampleServerTest, CatalogueReadersShareTheWordsTexts)
     ASSERT_TRUE(Get_Proc(C(1) + QStringLiteral("dbo.spPlaceOrder"), conn));
     EXPECT_TRUE(longText.startsWith(m.CatalogResult));
     m.SharedConn.reset();
+}
+
+// MASTERDETAIL on the library's connection: the fields of the preselected table come from the sample server,
+// and a look-up over a text needs no connection at all.
+TEST_F(SampleServerTest, MasterDetailWordShowsTablesAndLooksUp)
+{
+    QString fields;
+    QString title;
+    script->onForm = [&](QWidget *w) {
+        auto *d = qobject_cast<frmMsDet *>(w);
+        if (!d)
+            return 0;
+        title = d->windowTitle();
+        fields = d->ucDet->Text();
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:Customers\r\ndbo.Regions\r\n") + C(2) + QStringLiteral("1") + C(2)
+                          + QStringLiteral("regions")),
+              QStringLiteral("0"));
+    EXPECT_EQ(title, QStringLiteral("Show Tables and fields"));
+    EXPECT_EQ(fields, QStringLiteral("RegionID,int,4\r\nRegionName,varchar,50\r\n"));
+
+    // Mode 3 by default with "::": double-clicking the second head answers its position.
+    script->onForm = [&](QWidget *w) {
+        auto *d = qobject_cast<frmMsDet *>(w);
+        d->show();
+        QApplication::processEvents();
+        d->ucMast->SetStrPos(2);
+        d->ucMast_DblClick();
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:::A\r\na\r\n::B\r\nb")), QStringLiteral("9"));
+    EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:no heads here")), QStringLiteral("0"));
 }
