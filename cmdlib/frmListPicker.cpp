@@ -3,8 +3,11 @@
 #include "controls/LvButton.h"
 #include "platform/modal/Modal.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 
 namespace virmont {
@@ -32,6 +35,21 @@ QString ListPickerAnswer(const QStringList &chosen)
 }
 
 namespace {
+
+// The up and down buttons' pictures: a dark triangle pointing the way the item moves.
+QImage arrowPicture(bool up)
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 128));
+    const QPolygonF tri = up ? QPolygonF({QPointF(8, 2), QPointF(15, 13), QPointF(1, 13)})
+                             : QPolygonF({QPointF(1, 3), QPointF(15, 3), QPointF(8, 14)});
+    p.drawPolygon(tri);
+    return img;
+}
 
 QStringList texts(const QListWidget *list)
 {
@@ -86,11 +104,13 @@ frmListPicker::frmListPicker(QWidget *parent) : QDialog(parent)
     named(cmdLeftAll, "cmdLeftAll")->setGeometry(216, 194, 42, 26);
     cmdUp = new LvButton(this, ControlBuild::CommandLibrary);
     named(cmdUp, "cmdUp")->setGeometry(474, 100, 38, 32);
-    cmdUp->Caption(QStringLiteral("▲"));
+    cmdUp->Caption(QString());
+    cmdUp->Picture(arrowPicture(true));
     cmdUp->ToolTip(QStringLiteral("Move up"));
     cmdDown = new LvButton(this, ControlBuild::CommandLibrary);
     named(cmdDown, "cmdDown")->setGeometry(474, 140, 38, 32);
-    cmdDown->Caption(QStringLiteral("▼"));
+    cmdDown->Caption(QString());
+    cmdDown->Picture(arrowPicture(false));
     cmdDown->ToolTip(QStringLiteral("Move down"));
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     named(cmdOk, "cmdOk")->setGeometry(300, 304, 96, 26);

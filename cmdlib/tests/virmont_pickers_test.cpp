@@ -11,6 +11,8 @@
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
+#include "platform/snapshot/Scenes.h"
+#include "workbench/dialogs/frmMsDet.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/ToolRun.h"
 #include "workbench/dialogs/frmFind.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -28,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 
@@ -592,4 +597,36 @@ TEST(PickersFromAWizard, AutomateAnswersPickTheItems)
     EXPECT_EQ(r.out.section('\t', 0, 0), QStringLiteral("2|green/3|one|two|three|/.\\r\\n"))
         << r.out.toStdString() << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("no control"))) << r.err.toStdString();
+}
+
+// ------------------------------------------------------------------------------------------------ scenes
+
+TEST(LibraryScenes, EveryWindowIsFilledAndDrawn)
+{
+    const struct {
+        const char *name;
+        std::function<bool(QWidget *)> filled;
+    } cases[] = {
+        {"virmont-menu", [](QWidget *w) { return qobject_cast<frmMenu *>(w)->lstMenu->count() == 5; }},
+        {"virmont-menu-tree", [](QWidget *w) { return qobject_cast<frmMenu *>(w)->ucLst->ListCount() == 5; }},
+        {"virmont-listpicker",
+         [](QWidget *w) { return qobject_cast<frmListPicker *>(w)->chosen() == QStringList{"City", "CustomerID"}; }},
+        {"virmont-textbox", [](QWidget *w) { return qobject_cast<frmAddRc *>(w)->txtLst->ListCount() >= 3; }},
+        {"virmont-msdet-lookup", [](QWidget *w) { return qobject_cast<frmMsDet *>(w)->ucMast->ListCount() == 3; }},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<QWidget> scene(scenes::build(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(scene) << c.name;
+        modal::setHandler(nullptr);
+        EXPECT_TRUE(c.filled(scene.get())) << c.name;
+        scene->show();
+        QApplication::processEvents();
+        const QImage shot = scene->grab().toImage();
+        const QColor back = shot.pixelColor(shot.width() - 2, shot.height() - 2);
+        int drawn = 0;
+        for (int y = 0; y < shot.height(); y += 3)
+            for (int x = 0; x < shot.width(); x += 3)
+                drawn += shot.pixelColor(x, y) != back;
+        EXPECT_GT(drawn, 100) << c.name;
+    }
 }
