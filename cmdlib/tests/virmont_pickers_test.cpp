@@ -630,3 +630,44 @@ TEST(LibraryScenes, EveryWindowIsFilledAndDrawn)
         EXPECT_GT(drawn, 100) << c.name;
     }
 }
+
+// Huge and empty items: the pickers take them whole and answer them unchanged.
+TEST(PickersBadInput, HugeAndEmptyItems)
+{
+    modal::ScopedScript script;
+    const QString huge = QString(100000, QChar(0x0416)) + QStringLiteral("🙂");
+    script->onForm = [&](QWidget *w) {
+        auto &f = shown<frmMenu>(w);
+        clickRow(f.lstMenu, 0);
+        QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+        return 0;
+    };
+    clsAction a;
+    EXPECT_TRUE(send(a, QStringLiteral("MENU:") + huge + QStringLiteral("|b")) == QStringLiteral("1|") + huge);
+
+    QString many;
+    for (int i = 0; i < 20000; ++i)
+        many += QString::number(i) + QLatin1Char('|');
+    script->onForm = [&](QWidget *w) {
+        auto &f = shown<frmListPicker>(w);
+        QTest::mouseClick(f.cmdRightAll, Qt::LeftButton);
+        QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+        return 0;
+    };
+    // The handler ends the text with its own "|": a text that ends with one has an empty last item.
+    const QString all = send(a, QStringLiteral("LISTPICKER:") + many);
+    EXPECT_TRUE(all == QStringLiteral("20001|") + many + QStringLiteral("|")) << all.size();
+    EXPECT_EQ(send(a, QStringLiteral("LISTPICKER:||")), QStringLiteral("3||||")) << "empty items are items";
+
+    script->onForm = [&](QWidget *w) {
+        auto &f = shown<frmAddRc>(w);
+        EXPECT_EQ(f.txtLst->ListCount(), 2);
+        f.txtLst->setFocus();
+        QTest::keyClicks(f.txtLst->Surface(), QStringLiteral("x"));
+        clickButton(f.cmdOk);
+        return 0;
+    };
+    const QString answer = send(a, QStringLiteral("TEXTBOX:") + huge + QStringLiteral("|end"));
+    EXPECT_EQ(answer.size(), huge.size() + 6) << "the huge line, one typed character, CR LF and the last line";
+    EXPECT_TRUE(answer.endsWith(QStringLiteral("\r\nend")));
+}

@@ -375,4 +375,21 @@ TEST_F(SampleServerTest, MasterDetailWordShowsTablesAndLooksUp)
     };
     EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:::A\r\na\r\n::B\r\nb")), QStringLiteral("9"));
     EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:no heads here")), QStringLiteral("0"));
+
+    // The connection drops while the dialog is open: the detail shows why and the dialog still closes.
+    script->onForm = [&](QWidget *w) {
+        auto *d = qobject_cast<frmMsDet *>(w);
+        d->show();
+        QApplication::processEvents();
+        ado::Connection(*a.connection()).Close();
+        d->ucMast->SetStrPos(1);
+        d->ucMast_DblClick();
+        fields = d->ucDet->Text();
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:Regions\r\nCustomers") + C(2) + QStringLiteral("1") + C(2)
+                          + QStringLiteral("Customers")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(fields.startsWith(QStringLiteral("Error: "))) << fields.toStdString();
 }
