@@ -1,8 +1,13 @@
 // Snapshot scenes of the command library's dialogs, each filled as a script fills it. Display runs against a
 // seam that leaves the window open as it was filled; the snapshot tool then shows it for the picture.
+#include "cmdlib/CatalogReaders.h"
+#include "cmdlib/ModuleState.h"
+#include "cmdlib/SqlText.h"
+#include "cmdlib/clsAction.h"
 #include "cmdlib/frmAddRc.h"
 #include "cmdlib/frmListPicker.h"
 #include "cmdlib/frmMenu.h"
+#include "cmdlib/frmPassword.h"
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
 #include "workbench/dialogs/frmMsDet.h"
@@ -75,5 +80,36 @@ const scenes::Registrar lookup(QStringLiteral("virmont-msdet-lookup"),
                                    f->Display(text, 5, word, false, 0);
                                    return f;
                                });
+
+const scenes::Registrar tables(QStringLiteral("virmont-msdet-tables"),
+                               QStringLiteral("The library's tables dialog on SAMPLE/Sales with the fields of Orders"), [] {
+                                   quietSeam();
+                                   // One library object of the thread keeps the connection the dialog reads on.
+                                   static clsAction *action = new clsAction;
+                                   QString line = QStringLiteral("SETDB:SAMPLE,Sales");
+                                   action->Command(line);
+                                   line = QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;");
+                                   action->Command(line);
+                                   line = QStringLiteral("TABLES:TABLE");
+                                   QString list = action->Command(line);
+                                   list.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+                                   Module().SharedConn = action->connection();
+                                   MsDetReaders readers;
+                                   readers.procSource = [](QString &n, QString *e) { return GetProcSource(n, e); };
+                                   readers.tableFields = [](QString &n, QString *e) { return GetTableFieldList(n, e); };
+                                   readers.alias = [](const QString &t) { return MakeAlias(t); };
+                                   auto *f = new frmMsDet(nullptr, MsDetBuild::Library, std::move(readers));
+                                   QString word = QStringLiteral("Orders");
+                                   f->Display(list, 1, word, false, 0);
+                                   return f;
+                               });
+
+const scenes::Registrar login(QStringLiteral("virmont-login"),
+                              QStringLiteral("The library's login window for a server and database"), [] {
+                                  quietSeam();
+                                  auto *f = new frmPassword;
+                                  f->Login(QStringLiteral("SAMPLE"), QStringLiteral("Sales"), false);
+                                  return f;
+                              });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "cmdlib/frmCDLG.h"
 #include "cmdlib/frmListPicker.h"
 #include "cmdlib/frmMenu.h"
+#include "cmdlib/frmPassword.h"
 #include "cmdlib/tests/virmont_test_support.h"
 #include "controls/LvButton.h"
 #include "controls/ucEditor.h"
@@ -613,6 +614,14 @@ TEST(LibraryScenes, EveryWindowIsFilledAndDrawn)
          [](QWidget *w) { return qobject_cast<frmListPicker *>(w)->chosen() == QStringList{"City", "CustomerID"}; }},
         {"virmont-textbox", [](QWidget *w) { return qobject_cast<frmAddRc *>(w)->txtLst->ListCount() >= 3; }},
         {"virmont-msdet-lookup", [](QWidget *w) { return qobject_cast<frmMsDet *>(w)->ucMast->ListCount() == 3; }},
+        {"virmont-msdet-tables",
+         [](QWidget *w) {
+             auto *d = qobject_cast<frmMsDet *>(w);
+             return d->ucMast->List(d->ucMast->ListIndex()) == QLatin1String("Orders")
+                    && d->ucDet->List(1).startsWith(QLatin1String("OrderID,int,4"));
+         }},
+        {"virmont-login",
+         [](QWidget *w) { return qobject_cast<frmPassword *>(w)->txtServ->text() == QLatin1String("SAMPLE"); }},
     };
     for (const auto &c : cases) {
         std::unique_ptr<QWidget> scene(scenes::build(QString::fromLatin1(c.name)));
