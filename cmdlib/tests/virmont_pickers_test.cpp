@@ -520,6 +520,21 @@ TEST(TextBox, FileModesSaveWholeFilesOrKeepTheOldOne)
     EXPECT_EQ(send(a, QStringLiteral("TEXTBOX:") + e + e + dir + "/new.txt"), QStringLiteral("new"));
     EXPECT_TRUE(contents(dir + "/new.txt").startsWith("new"));
 
+    // Changed again after a Save, then cancelled: the answer is the file as saved, not the later edit.
+    QString loaded = e + e + dir + "/new.txt";
+    script->onForm = [&](QWidget *w) {
+        auto &f = shown<frmAddRc>(w);
+        f.txtLst->setFocus();
+        QTest::keyClicks(f.txtLst->Surface(), QStringLiteral("A"));
+        clickButton(f.cmdSave);
+        QTest::keyClicks(f.txtLst->Surface(), QStringLiteral("B"));
+        clickButton(f.cmdCancel);
+        return 0;
+    };
+    frmAddRc again;
+    EXPECT_EQ(again.Display(loaded), QStringLiteral("Anew"));
+    EXPECT_EQ(loaded, QStringLiteral("new\r\n")) << "the caller's text is the file as loaded";
+
     // Save-on-OK: OK answers "Cancel" and the file holds the text.
     testsupport::writeFile(dir + "/old.txt", "old\r\n");
     script->onForm = [&](QWidget *w) {
