@@ -2,8 +2,10 @@
 
 #include "cmdlib/LibRoutines.h"
 #include "cmdlib/ModuleState.h"
+#include "cmdlib/SqlText.h"
 #include "platform/forms/System.h"
 #include "platform/text/TextHelpers.h"
+#include "workbench/dialogs/frmMsDet.h"
 
 using namespace vb;
 
@@ -265,6 +267,15 @@ bool GetTableFields(QString &sName, ado::Connection cnSQL, bool bFull)
     }
     m.CatalogResult = r.hasRecordset ? r.text : QStringLiteral("Error: in statement ") + sql;
     return true;
+}
+
+MsDetReaders MasterDetailReaders()
+{
+    MsDetReaders readers;
+    readers.procSource = [](QString &name, QString *error) { return GetProcSource(name, error); };
+    readers.tableFields = [](QString &name, QString *error) { return GetTableFieldList(name, error); };
+    readers.alias = [](const QString &table) { return MakeAlias(table); };
+    return readers;
 }
 
 } // namespace virmont

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+struct MsDetReaders;
+
 namespace virmont {
 
 // The "Procedure" statement for a name that may carry an owner ("dbo.P") and a kind mark ("f() ", "pb() " …).
@@ -40,5 +42,8 @@ QString GetTableFieldList(QString &sName, QString *error = nullptr);
 // (the connection's error is then in CatalogResult too). A leading character 1 asks for a ten-row preview.
 bool Get_Proc(const QString &sParm, ado::Connection cnSQL);
 bool GetTableFields(QString &sName, ado::Connection cnSQL, bool bFull);
+
+// The master-detail dialog's readers in the library: the two above and the library's alias for a table.
+MsDetReaders MasterDetailReaders();
 
 } // namespace virmont

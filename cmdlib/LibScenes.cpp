@@ -2,7 +2,6 @@
 // seam that leaves the window open as it was filled; the snapshot tool then shows it for the picture.
 #include "cmdlib/CatalogReaders.h"
 #include "cmdlib/ModuleState.h"
-#include "cmdlib/SqlText.h"
 #include "cmdlib/clsAction.h"
 #include "cmdlib/frmAddRc.h"
 #include "cmdlib/frmListPicker.h"
@@ -94,11 +93,7 @@ const scenes::Registrar tables(QStringLiteral("virmont-msdet-tables"),
                                    QString list = action->Command(line);
                                    list.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
                                    Module().SharedConn = action->connection();
-                                   MsDetReaders readers;
-                                   readers.procSource = [](QString &n, QString *e) { return GetProcSource(n, e); };
-                                   readers.tableFields = [](QString &n, QString *e) { return GetTableFieldList(n, e); };
-                                   readers.alias = [](const QString &t) { return MakeAlias(t); };
-                                   auto *f = new frmMsDet(nullptr, MsDetBuild::Library, std::move(readers));
+                                   auto *f = new frmMsDet(nullptr, MsDetBuild::Library, MasterDetailReaders());
                                    QString word = QStringLiteral("Orders");
                                    f->Display(list, 1, word, false, 0);
                                    return f;

@@ -441,11 +441,7 @@ void clsAction::DoMasterDetail(const QString &argument)
             word = rest;
         }
     }
-    MsDetReaders readers;
-    readers.procSource = [](QString &name, QString *error) { return GetProcSource(name, error); };
-    readers.tableFields = [](QString &name, QString *error) { return GetTableFieldList(name, error); };
-    readers.alias = [](const QString &table) { return MakeAlias(table); };
-    frmMsDet form(nullptr, MsDetBuild::Library, std::move(readers));
+    frmMsDet form(nullptr, MsDetBuild::Library, MasterDetailReaders());
     ResultText = QString::number(form.Display(text, mode, word, IsOracle, 0));
 }
 
