@@ -36,18 +36,6 @@ QString CdlgInitDir(const QString &folder)
     return dir;
 }
 
-QString CdlgFilterFirst(const QString &filter, int index)
-{
-    QStringList parts = filter.split(QLatin1Char('|'));
-    if (index <= 1 || 2 * index > parts.size())
-        return filter;
-    const QString description = parts.takeAt(2 * index - 2);
-    const QString pattern = parts.takeAt(2 * index - 2);
-    parts.prepend(pattern);
-    parts.prepend(description);
-    return parts.join(QLatin1Char('|'));
-}
-
 QString frmCDLG::Display(const QString &requestIn)
 {
     const QString request = Trim(requestIn);
@@ -74,7 +62,7 @@ QString frmCDLG::Display(const QString &requestIn)
         req.filter = filter;
     const QString index = CdlgSetting(request, QStringLiteral("FILTERINDEX"));
     if (!index.isEmpty())
-        req.filter = CdlgFilterFirst(req.filter, int(Val(index)));
+        req.filterIndex = int(Val(index));
     req.fileName = CdlgSetting(request, QStringLiteral("FILENAME"));
     const QString dir = CdlgSetting(request, QStringLiteral("INITDIR"));
     if (!dir.isEmpty())

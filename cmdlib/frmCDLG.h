@@ -10,9 +10,6 @@ QString CdlgSetting(const QString &request, const QString &key);
 // The folder a dialog starts in: a missing folder that ends with "/" is cut back to its nearest existing parent
 // (never past the first two characters); anything else is passed on as it is.
 QString CdlgInitDir(const QString &folder);
-// The filter list with the FILTERINDEX-th pair (from 1) first, so the dialog shows it first; unchanged when
-// the index names no pair.
-QString CdlgFilterFirst(const QString &filter, int index);
 
 class frmCDLG {
 public:

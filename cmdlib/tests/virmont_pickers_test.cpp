@@ -338,10 +338,6 @@ TEST(CommonDialog, SettingsAndStartFolders)
     };
     for (const auto &d : dirs)
         EXPECT_EQ(CdlgInitDir(d.given), d.start) << d.given.toStdString();
-
-    EXPECT_EQ(CdlgFilterFirst(QStringLiteral("A|*.a|B|*.b"), 2), QStringLiteral("B|*.b|A|*.a"));
-    EXPECT_EQ(CdlgFilterFirst(QStringLiteral("A|*.a|B|*.b"), 3), QStringLiteral("A|*.a|B|*.b"));
-    EXPECT_EQ(CdlgFilterFirst(QStringLiteral("A|*.a|B|*.b"), 0), QStringLiteral("A|*.a|B|*.b"));
 }
 
 TEST(CommonDialog, WordsChooseTheDialogAndAnswers)
@@ -358,8 +354,10 @@ TEST(CommonDialog, WordsChooseTheDialogAndAnswers)
     ASSERT_EQ(script.requests.size(), 4u);
     EXPECT_FALSE(script.requests[0].save);
     EXPECT_EQ(script.requests[0].filter, QStringLiteral("All Files (*.*)|*.*|Text Files (*.txt)|*.txt"));
+    EXPECT_EQ(script.requests[0].filterIndex, 1);
     EXPECT_FALSE(script.requests[1].save);
-    EXPECT_EQ(script.requests[1].filter, QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
+    EXPECT_EQ(script.requests[1].filter, QStringLiteral("All Files (*.*)|*.*|Text Files (*.txt)|*.txt"));
+    EXPECT_EQ(script.requests[1].filterIndex, 2);
     EXPECT_TRUE(script.requests[2].save);
     EXPECT_EQ(script.requests[2].initialDir, root + "/");
     EXPECT_TRUE(script.requests[3].save) << "an empty request shows the save dialog";
