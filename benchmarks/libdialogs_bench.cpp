@@ -140,7 +140,7 @@ void BM_LookUp(benchmark::State &state)
         QString master = text;
         QString word = QStringLiteral("::");
         f.Display(master, 3, word, false, 0);
-        if (f.ucMast->ListCount() != n / 10)
+        if (f.ucMast->ListCount() != (n + 9) / 10)
             state.SkipWithError("wrong row count");
     }
     state.SetComplexityN(n);
