@@ -21,6 +21,7 @@ struct ModuleState {
     QString CurConnectString; // connection text of the connection in use
     QString LastLogin;     // last login accepted in the login window
     QString LastPassword;
+    QString CatalogResult; // answer buffer of the chooser's catalogue readers
 };
 
 // The calling thread's module state.

@@ -1,12 +1,18 @@
 #include <QFileInfo>
 #include "cmdlib/clsAction.h"
 
+#include "cmdlib/CatalogReaders.h"
 #include "cmdlib/LibRoutines.h"
 #include "cmdlib/ModuleState.h"
 #include "platform/system/SavedLogins.h"
 #include "cmdlib/SqlText.h"
+#include "cmdlib/frmAddRc.h"
+#include "cmdlib/frmCDLG.h"
+#include "cmdlib/frmListPicker.h"
+#include "cmdlib/frmMenu.h"
 #include "cmdlib/frmPassword.h"
 #include "cmdlib/report/ExcelReport.h"
+#include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmSQLPr.h"
 #include "platform/ProgramFolder.h"
 #include "platform/automation/Automation.h"
@@ -40,16 +46,6 @@ QString appendPair(QString text, const QString &key, const QString &value)
     if (!text.isEmpty() && !text.trimmed().endsWith(QLatin1Char(';')))
         text = text.trimmed() + QStringLiteral(";");
     return text + key + QStringLiteral("=") + ado::QuoteConnectionValue(value) + QStringLiteral(";");
-}
-
-// Inserts a condition before the first " order by " of the SQL; false when there is none.
-bool insertBeforeOrderBy(QString &sql, const QString &condition)
-{
-    const int at = InStr(1, sql, QStringLiteral(" order by "), vbTextCompare);
-    if (at == 0)
-        return false;
-    sql = Left(sql, at - 1) + condition + Mid(sql, at);
-    return true;
 }
 
 } // namespace
@@ -169,11 +165,13 @@ void clsAction::dispatch(const QString &word, const QString &argument)
         ResultText = MakeAlias(argument);
     } else if (word == QLatin1String("MASTERDETAIL")) {
         m.SharedConn = Conn;
-        notAvailable(QStringLiteral("MASTERDETAIL: the master-detail dialog"));
+        DoMasterDetail(argument);
     } else if (word == QLatin1String("INPUTBOX")) {
         DoInputBox(argument);
     } else if (word == QLatin1String("TEXTBOX")) {
-        notAvailable(QStringLiteral("TEXTBOX: the text box dialog"));
+        QString text = argument;
+        frmAddRc form;
+        ResultText = form.Display(text);
     } else if (word == QLatin1String("CTRIM")) {
         QString a = argument;
         ResultText = C_Trim(a);
@@ -182,7 +180,9 @@ void clsAction::dispatch(const QString &word, const QString &argument)
         ResultText = C_Pick(a);
     } else if (word == QLatin1String("COMMONDIALOG")) {
         ResultText.clear();
-        notAvailable(QStringLiteral("COMMONDIALOG: the common dialog"));
+        const QString answer = frmCDLG().Display(argument);
+        if (!answer.isEmpty())
+            ResultText = answer;
     } else if (word == QLatin1String("GRID")) {
         if (!CheckConnection())
             return;
@@ -192,14 +192,16 @@ void clsAction::dispatch(const QString &word, const QString &argument)
         notAvailable(QStringLiteral("GRID: the grid window"));
     } else if (word == QLatin1String("LISTPICKER")) {
         ResultText.clear();
-        if (!argument.isEmpty())
-            notAvailable(QStringLiteral("LISTPICKER: the list picker"));
+        if (!argument.isEmpty()) {
+            frmListPicker form;
+            ResultText = form.Display(argument + QStringLiteral("|"));
+        }
     } else if (word == QLatin1String("TREEVIEW")) {
-        DoMenu(one + argument, QStringLiteral("TREEVIEW"));
+        DoMenu(one + argument);
     } else if (word == QLatin1String("ITEMS")) {
-        DoMenu(Chr(0) + argument, QStringLiteral("ITEMS"));
+        DoMenu(Chr(0) + argument);
     } else if (word == QLatin1String("MENU")) {
-        DoMenu(argument, QStringLiteral("MENU"));
+        DoMenu(argument);
     } else if (word == QLatin1String("RS")) {
         DoRS(argument);
     } else if (word == QLatin1String("CONNECT")) {
@@ -414,13 +416,34 @@ void clsAction::DoInputBox(const QString &argument)
     ResultText = form.Display(QStringLiteral("|") + argument + QStringLiteral("|"));
 }
 
-void clsAction::DoMenu(const QString &argument, const QString &what)
+void clsAction::DoMenu(const QString &argument)
 {
     ResultText.clear();
     if (argument.isEmpty())
         return;
-    Q_UNUSED(what)
-    notAvailable(what + QStringLiteral(": the menu picker"));
+    frmMenu form;
+    ResultText = form.Display(argument + QStringLiteral("|"));
+}
+
+void clsAction::DoMasterDetail(const QString &argument)
+{
+    QString text = argument;
+    long mode = 3;
+    QString word = QStringLiteral("::");
+    const int two = InStr(argument, Chr(2));
+    if (two > 0) {
+        text = Left(argument, two - 1);
+        const QString rest = Mid(argument, two + 1);
+        const int second = InStr(rest, Chr(2));
+        if (second > 0) {
+            mode = long(Val(Left(rest, second - 1)));
+            word = Mid(rest, second + 1);
+        } else {
+            word = rest;
+        }
+    }
+    frmMsDet form(nullptr, MsDetBuild::Library, MasterDetailReaders());
+    ResultText = QString::number(form.Display(text, mode, word, IsOracle, 0));
 }
 
 void clsAction::DoEditor(const QString &argument)
@@ -718,110 +741,29 @@ void clsAction::DoProcedures(const QString &argument)
     DoRS(sql);
 }
 
-QString clsAction::FillNameMark(const QString &sql, const QString &name)
-{
-    // Inside a string literal a name with a blank is written in double quotes, as the catalogue functions
-    // expect it; AddOwnerFilter then escapes it for the place it stands in.
-    QString value = name;
-    const int mark = InStr(sql, QStringLiteral("?"));
-    bool literal = false;
-    for (int i = 1; i < mark; ++i)
-        if (sql.at(i - 1) == QLatin1Char('\''))
-            literal = !literal;
-    if (literal && value.contains(QLatin1Char(' ')) && !value.startsWith(QLatin1Char('"')))
-        value = QStringLiteral("\"") + value + QStringLiteral("\"");
-    return AddOwnerFilter(sql, value, IsOracle);
-}
-
 void clsAction::DoProcedure(const QString &argument)
 {
     if (!CheckConnection())
         return;
     ListMode = true;
-    QString name = FixDots(argument);
-    QString typeCondition;
-    const QString mark = Left(name, 4);
-    if (mark == QLatin1String("f() ")) {
-        typeCondition = QStringLiteral(" AND TYPE='FUNCTION'");
-        name = Mid(name, 5);
-    } else if (mark == QLatin1String("p() ")) {
-        typeCondition = QStringLiteral(" AND TYPE='PACKAGE'");
-        name = Mid(name, 5);
-    } else if (mark == QLatin1String("t() ")) {
-        typeCondition = QStringLiteral(" AND TYPE='TYPE'");
-        name = Mid(name, 5);
-    } else if (mark == QLatin1String("pb()")) {
-        typeCondition = QStringLiteral(" AND TYPE='PACKAGE BODY'");
-        name = Mid(name, 6);
-    } else if (mark == QLatin1String("tb()")) {
-        typeCondition = QStringLiteral(" AND TYPE='TYPE BODY'");
-        name = Mid(name, 6);
-    }
-    QString sql = GetProfileItem(QStringLiteral("Procedure"), QString());
-    const int dot = InStr(name, QStringLiteral("."));
-    if (dot > 0) {
-        const QString owner = Left(name, dot - 1);
-        name = Mid(name, dot + 1);
-        if (!owner.isEmpty())
-            insertBeforeOrderBy(sql, QStringLiteral(" and OWNER='") + SqlLiteralBody(owner) + QStringLiteral("'"));
-    }
-    sql = FillNameMark(sql, name);
-    if (!typeCondition.isEmpty())
-        insertBeforeOrderBy(sql, typeCondition);
-
-    ado::Recordset rs = Conn->Execute(sql);
-    if (!Conn->Errors().isEmpty())
-        fail(Conn->Errors());
-    if (rs.State() != ado::adStateOpen) {
-        ResultText = QStringLiteral("Error: in statement ") + sql;
-        return;
-    }
-    if (IsOracle && rs.EOF_() && sql.contains(QStringLiteral(" all_source "))) {
-        QString views = sql;
-        views.replace(QStringLiteral(" all_source "), QStringLiteral(" all_views "));
-        views.replace(QStringLiteral(" name="), QStringLiteral(" view_name="));
-        const int order = InStr(1, views, QStringLiteral(" order by "), vbTextCompare);
-        if (order > 0) {
-            rs.Close();
-            rs = Conn->Execute(Left(views, order - 1));
-            if (!Conn->Errors().isEmpty())
-                fail(Conn->Errors());
-            if (rs.State() != ado::adStateOpen) {
-                ResultText = QStringLiteral("Error: in statement ") + views;
-                return;
-            }
-        }
-    }
-    QString text;
-    for (; !rs.EOF_(); rs.MoveNext())
-        text += ado::ValueText(rs.Fields(0).Value());
-    rs.Close();
-    ResultText = NormalizeCRLF(text);
+    const CatalogRead r = ReadProcText(*Conn, ProcedureStatement(argument, IsOracle));
+    if (!r.error.isEmpty())
+        fail(r.error);
+    ResultText = r.hasRecordset ? r.text : QStringLiteral("Error: in statement ") + r.sql;
 }
 
 void clsAction::DoTable(const QString &argument)
 {
     if (!CheckConnection())
         return;
-    QString sql = GetProfileItem(QStringLiteral("Table"), QString());
-    sql = FillNameMark(sql, FixDots(argument));
-    ado::Recordset rs = Conn->Execute(sql);
-    if (!Conn->Errors().isEmpty())
-        fail(Conn->Errors());
-    if (rs.State() != ado::adStateOpen) {
-        ResultText = QStringLiteral("Error: in statement ") + sql;
+    const CatalogRead r = ReadFieldLines(*Conn, TableStatement(argument, IsOracle), true, QStringLiteral("|"));
+    if (!r.error.isEmpty())
+        fail(r.error);
+    if (!r.hasRecordset) {
+        ResultText = QStringLiteral("Error: in statement ") + r.sql;
         return;
     }
-    const ado::Fields flds = rs.Fields();
-    const int count = flds.Count();
-    QString list;
-    for (int i = 0; i < count; ++i) {
-        const ado::Field f = flds.Item(i);
-        list += f.Name() + QStringLiteral(",") + GetFieldTypeName(f.Type()) + QStringLiteral(",")
-                + QString::number(f.DefinedSize()) + QStringLiteral("|");
-    }
-    rs.Close();
-    ResultText = QString::number(count) + QStringLiteral("|") + list;
+    ResultText = QString::number(r.count) + QStringLiteral("|") + r.text;
 }
 
 void clsAction::DoExecute(const QString &argument)

@@ -52,8 +52,9 @@ private:
     void SetDatabase(const QString &argument);
     QString WordByLine(const QString &argument, bool byWord);
     void DoInputBox(const QString &argument);
-    void DoMenu(const QString &argument, const QString &what);
+    void DoMenu(const QString &argument);
     void DoEditor(const QString &argument);
+    void DoMasterDetail(const QString &argument);
     void DoConnect(const QString &argument);
     void DoRS(const QString &argument);
     void DoTables(const QString &argument);
@@ -63,7 +64,6 @@ private:
     void DoExecute(const QString &argument);
     QString ReadSavedLogin();
     bool OpenConnection(const QString &connectString, QString &error);
-    QString FillNameMark(const QString &sql, const QString &name);
 
     // Object state
     QString ErrorText;

@@ -155,13 +155,6 @@ TEST_F(CommandTest, AnswersOfEveryWordWithoutADatabase)
         // A report whose template is not there.
         {QStringLiteral("EXCEL:Report") + C(2) + QStringLiteral("1"),
          QStringLiteral("Error: File is out.\r\n") + ProgramFolder::path() + QStringLiteral("/Templates/1")},
-        // Words whose windows this build does not have answer a clear error.
-        {QStringLiteral("MENU:a|b"),
-         QStringLiteral("Error: MENU: the menu picker is not available in this build of the library.")},
-        {QStringLiteral("TREEVIEW:"),
-         QStringLiteral("Error: TREEVIEW: the menu picker is not available in this build of the library.")},
-        {QStringLiteral("ITEMS:"),
-         QStringLiteral("Error: ITEMS: the menu picker is not available in this build of the library.")},
     };
     clsAction a;
     for (const Case &c : cases)

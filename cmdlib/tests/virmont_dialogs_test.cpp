@@ -9,8 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace virmont;
 
@@ -126,4 +131,49 @@ TEST(SavedLoginStore, EntriesAreReplacedInPlaceAndBoundToTheUser)
     EXPECT_FALSE(savedlogins::SavePassword(store, QStringLiteral("a"), QStringLiteral("s"), QString(256, 'x'), &why));
     EXPECT_FALSE(savedlogins::SavePassword(store, QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("\u4E2D"), &why));
     EXPECT_EQ(savedlogins::ReadPassword(store, QStringLiteral("gamma"), QStringLiteral("srv2")), QStringLiteral("3"));
+}
+
+// One of two programs saving into one store at once (started by the test below, which names the store).
+TEST(SavedLoginStore, ConcurrentWriter)
+{
+    const QByteArray store = qgetenv("TALVO_TEST_LOGIN_STORE");
+    if (store.isEmpty())
+        GTEST_SKIP() << "run by SavedLoginStore.TwoProgramsSavingAtOnceKeepBothEntries";
+    const QString who = QString::fromLocal8Bit(qgetenv("TALVO_TEST_LOGIN_WRITER"));
+    // The starter's own key, so that it can read what both wrote.
+    qputenv("XDG_CONFIG_HOME", qgetenv("TALVO_TEST_LOGIN_CONFIG"));
+    for (int i = 0; i < 25; ++i) {
+        QString error;
+        ASSERT_TRUE(savedlogins::SavePassword(QString::fromLocal8Bit(store), who + QString::number(i),
+                                              QStringLiteral("SRV"), QStringLiteral("pw") + QString::number(i), &error))
+            << error.toStdString();
+    }
+}
+
+TEST(SavedLoginStore, TwoProgramsSavingAtOnceKeepBothEntries)
+{
+    const QString store = testsupport::freshFolder(QStringLiteral("race")) + QStringLiteral("/Talvo.sav");
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const char *who : {"ann", "bob"}) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TALVO_TEST_LOGIN_STORE"), store);
+        env.insert(QStringLiteral("TALVO_TEST_LOGIN_WRITER"), QString::fromLatin1(who));
+        env.insert(QStringLiteral("TALVO_TEST_LOGIN_CONFIG"), QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=SavedLoginStore.ConcurrentWriter")});
+        writers.push_back(std::move(p));
+    }
+    for (auto &p : writers) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
+    }
+    const QStringList records = savedlogins::ReadRecords(store);
+    EXPECT_EQ(records.size(), 50) << "no save lost the other program's entries";
+    for (int i = 0; i < 25; ++i)
+        for (const char *who : {"ANN", "BOB"})
+            EXPECT_EQ(savedlogins::ReadPassword(store, QString::fromLatin1(who) + QString::number(i), QStringLiteral("srv")),
+                      QStringLiteral("pw") + QString::number(i));
+    EXPECT_FALSE(QFile::exists(store + QStringLiteral(".lock"))) << "the lock goes with the last writer";
 }

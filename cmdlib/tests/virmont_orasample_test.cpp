@@ -1,5 +1,7 @@
 // The catalogue and record-set words on a fresh copy of the Oracle sample server ORASAMPLE through the shipped
 // ORACLE profile: owners in front of names, the package and type marks, package texts by mark and owner.
+#include "cmdlib/CatalogReaders.h"
+#include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
 #include "cmdlib/tests/virmont_test_support.h"
 #include "platform/ProgramFolder.h"
@@ -104,4 +106,23 @@ TEST_F(OracleSampleCommands, TableDescribesItsFields)
     EXPECT_EQ(send(a, QStringLiteral("TABLE:SALES.CUSTOMERS")),
               QStringLiteral("7|CUSTOMER_ID,NUMBER,19|CUSTOMER_NAME,VARCHAR2,60|CITY,VARCHAR2,30|COUNTRY,VARCHAR2,30|"
                              "CREDIT_LIMIT,NUMBER,19|CREATED_ON,DATE,16|STATUS,CHAR,1|"));
+}
+
+// The dialogs' readers work on the shared connection and give what the words give, with their own name forms.
+TEST_F(OracleSampleCommands, CatalogueReadersOnTheSharedConnection)
+{
+    Module().SharedConn = a.connection();
+    QString name = QStringLiteral("HR.EMP_DETAILS_VIEW");
+    EXPECT_EQ(GetProcSource(name), send(a, QStringLiteral("PROCEDURE:HR.EMP_DETAILS_VIEW")));
+    EXPECT_EQ(name, QStringLiteral("EMP_DETAILS_VIEW")) << "the owner part is cut from the caller's name";
+    name = QStringLiteral("HR.  JOBS");
+    EXPECT_EQ(GetTableFieldList(name), QStringLiteral("JOB_ID,VARCHAR2,10\r\nJOB_TITLE,VARCHAR2,35\r\n"
+                                                      "MIN_SALARY,NUMBER,19\r\nMAX_SALARY,NUMBER,19\r\n"));
+    QString jobs = QStringLiteral("HR.JOBS");
+    ASSERT_TRUE(GetTableFields(jobs, *a.connection(), false));
+    EXPECT_EQ(Module().CatalogResult, QStringLiteral("JOB_ID\r\nJOB_TITLE\r\nMIN_SALARY\r\nMAX_SALARY\r\n"));
+    ASSERT_TRUE(Get_Proc(QStringLiteral("SALES.ORDER_PKG"), *a.connection()));
+    EXPECT_EQ(Module().CatalogResult, send(a, QStringLiteral("PROCEDURE:p() SALES.ORDER_PKG"))
+                                          + send(a, QStringLiteral("PROCEDURE:pb() SALES.ORDER_PKG")));
+    Module().SharedConn.reset();
 }

@@ -2,8 +2,11 @@
 // MSSQL profile. Expected answers are what the Sales script creates and inserts; the object texts are taken
 // from the script itself, so the library must hand back exactly what the server keeps.
 #include <QFileInfo>
+#include "cmdlib/CatalogReaders.h"
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
+#include "controls/ucListBox.h"
+#include "workbench/dialogs/frmMsDet.h"
 #include "cmdlib/tests/virmont_test_support.h"
 #include "platform/ProgramFolder.h"
 #include "platform/data/Ado.h"
@@ -11,7 +14,10 @@
 #include "platform/text/TextFiles.h"
 #include "tests/support/SampleServer.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace virmont;
@@ -279,4 +285,111 @@ TEST_F(SampleServerTest, ALentConnectionSurvivesClose)
     ASSERT_TRUE(host.Errors().isEmpty()) << host.Errors().toStdString();
     EXPECT_EQ(ado::ValueText(rs.Fields(0).Value()), QStringLiteral("5"));
     host.Close();
+}
+
+// The master-detail readers on the shared connection and the chooser's readers on a given one: the same texts
+// as the PROCEDURE and TABLE words, the caller's name normalised, hostile names kept values.
+TEST_F(SampleServerTest, CatalogueReadersShareTheWordsTexts)
+{
+    ModuleState &m = Module();
+    m.SharedConn = a.connection();
+    const ado::Connection conn = *a.connection();
+    const QString cancel = scriptText(QStringLiteral("spCancelOrder"));
+    ASSERT_FALSE(cancel.isEmpty());
+
+    const struct {
+        QString name;
+        QString text;
+        QString normalised;
+    } procs[] = {
+        {"dbo.spCancelOrder", cancel, "spCancelOrder"},
+        {"dbo. spCancelOrder", cancel, "spCancelOrder"},
+        {"guest.spCancelOrder", "", "spCancelOrder"},
+        {"spGetCustomer') or 1=1 --", "", "\"spGetCustomer') or 1=1 --\""},
+        {"x'; drop table Regions; --.spCancelOrder", "", "spCancelOrder"},
+        {"no such proc", "", "\"no such proc\""},
+        {"\"no such proc\"", "", "\"no such proc\""},
+    };
+    for (const auto &c : procs) {
+        QString name = c.name;
+        EXPECT_EQ(GetProcSource(name), c.text) << c.name.toStdString();
+        EXPECT_EQ(name, c.normalised) << c.name.toStdString();
+    }
+    EXPECT_EQ(send(a, QStringLiteral("TABLE:Regions")), QStringLiteral("2|RegionID,int,4|RegionName,varchar,50|"))
+        << "the hostile owner dropped nothing";
+
+    QString regions = QStringLiteral("dbo.Regions");
+    EXPECT_EQ(GetTableFieldList(regions), QStringLiteral("RegionID,int,4\r\nRegionName,varchar,50\r\n"));
+    QString bad = QStringLiteral("Regions]; drop table Regions; --");
+    EXPECT_EQ(GetTableFieldList(bad), QString()) << "a failing statement gives the empty text";
+    EXPECT_EQ(send(a, QStringLiteral("TABLE:Regions")), QStringLiteral("2|RegionID,int,4|RegionName,varchar,50|"));
+
+    QString fields = QStringLiteral("Regions");
+    ASSERT_TRUE(GetTableFields(fields, conn, false));
+    EXPECT_EQ(m.CatalogResult, QStringLiteral("RegionID\r\nRegionName\r\n"));
+    ASSERT_TRUE(GetTableFields(fields, conn, true));
+    EXPECT_EQ(m.CatalogResult, QStringLiteral("RegionID,int,4\r\nRegionName,varchar,50\r\n"));
+
+    // The chooser's reader: the owner condition stands before " order by " like the dialog's, so the profile's
+    // sub-query keeps its parentheses.
+    ASSERT_TRUE(Get_Proc(QStringLiteral("dbo.spCancelOrder"), conn));
+    EXPECT_EQ(m.CatalogResult, cancel);
+    ASSERT_TRUE(Get_Proc(QStringLiteral("spCancelOrder"), conn));
+    EXPECT_EQ(m.CatalogResult, cancel);
+    // A preview stops after ten rows: a text of more rows than that is cut.
+    const QString longText = send(a, QStringLiteral("PROCEDURE:spPlaceOrder"));
+    ASSERT_TRUE(Get_Proc(C(1) + QStringLiteral("dbo.spPlaceOrder"), conn));
+    EXPECT_TRUE(longText.startsWith(m.CatalogResult));
+    m.SharedConn.reset();
+}
+
+// MASTERDETAIL on the library's connection: the fields of the preselected table come from the sample server,
+// and a look-up over a text needs no connection at all.
+TEST_F(SampleServerTest, MasterDetailWordShowsTablesAndLooksUp)
+{
+    QString fields;
+    QString title;
+    script->onForm = [&](QWidget *w) {
+        auto *d = qobject_cast<frmMsDet *>(w);
+        if (!d)
+            return 0;
+        title = d->windowTitle();
+        fields = d->ucDet->Text();
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:Customers\r\ndbo.Regions\r\n") + C(2) + QStringLiteral("1") + C(2)
+                          + QStringLiteral("regions")),
+              QStringLiteral("0"));
+    EXPECT_EQ(title, QStringLiteral("Show Tables and fields"));
+    EXPECT_EQ(fields, QStringLiteral("RegionID,int,4\r\nRegionName,varchar,50\r\n"));
+
+    // Mode 3 by default with "::": double-clicking the second head answers its position.
+    script->onForm = [&](QWidget *w) {
+        auto *d = qobject_cast<frmMsDet *>(w);
+        d->show();
+        QApplication::processEvents();
+        d->ucMast->SetStrPos(2);
+        d->ucMast_DblClick();
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:::A\r\na\r\n::B\r\nb")), QStringLiteral("9"));
+    EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:no heads here")), QStringLiteral("0"));
+
+    // The connection drops while the dialog is open: the detail shows why and the dialog still closes.
+    script->onForm = [&](QWidget *w) {
+        auto *d = qobject_cast<frmMsDet *>(w);
+        d->show();
+        QApplication::processEvents();
+        ado::Connection(*a.connection()).Close();
+        d->ucMast->SetStrPos(1);
+        d->ucMast_DblClick();
+        fields = d->ucDet->Text();
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:Regions\r\nCustomers") + C(2) + QStringLiteral("1") + C(2)
+                          + QStringLiteral("Customers")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(fields.startsWith(QStringLiteral("Error: "))) << fields.toStdString();
 }

@@ -93,12 +93,16 @@ public:
         QString start = req.initialDir;
         if (!req.fileName.isEmpty())
             start = start.isEmpty() ? req.fileName : start + QLatin1Char('/') + req.fileName;
+        const QString filter = qtFilter(req.filter);
+        const QStringList filters = filter.split(QStringLiteral(";;"));
+        QString selected = req.filterIndex >= 1 && req.filterIndex <= filters.size() ? filters.at(req.filterIndex - 1)
+                                                                                     : QString();
+        QWidget *owner = QApplication::activeWindow();
         if (req.save)
-            return QFileDialog::getSaveFileName(QApplication::activeWindow(), req.title, start, qtFilter(req.filter));
+            return QFileDialog::getSaveFileName(owner, req.title, start, filter, &selected);
         if (req.multiSelect)
-            return QFileDialog::getOpenFileNames(QApplication::activeWindow(), req.title, start, qtFilter(req.filter))
-                .join(QLatin1Char('\n'));
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), req.title, start, qtFilter(req.filter));
+            return QFileDialog::getOpenFileNames(owner, req.title, start, filter, &selected).join(QLatin1Char('\n'));
+        return QFileDialog::getOpenFileName(owner, req.title, start, filter, &selected);
     }
 
     bool chooseColor(QColor &colour) override

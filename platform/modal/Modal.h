@@ -39,6 +39,7 @@ struct FileDialogRequest {
     QString initialDir;
     QString fileName; // default name
     QString filter;   // "Text (*.txt)|*.txt|All (*.*)|*.*" as the system writes it, or a Qt filter
+    int filterIndex = 1; // the filter shown first, counted from 1
     bool save = false;
     bool multiSelect = false;
 };

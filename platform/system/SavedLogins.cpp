@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QList>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -268,21 +269,27 @@ bool load(const QString &storePath, Store &store, QString *error)
     return true;
 }
 
+// How long a writer waits for another one to finish.
+constexpr int kLockWaitMs = 10000;
+
 bool save(const QString &storePath, const Store &store, QString *error)
 {
     return textfiles::WriteWholeFile(storePath, serialise(store.entries), textfiles::FileAccess::OwnerOnly, error);
 }
 
-// Loads the store, rewriting an earlier-form one in the present form.
+// Loads the store, rewriting an earlier-form one in the present form (under the writers' lock, so that the
+// rewrite cannot drop an entry another program saves meanwhile).
 QList<Entry> loadForReading(const QString &storePath)
 {
+    QLockFile lock(storePath + QStringLiteral(".lock"));
+    const bool locked = lock.tryLock(kLockWaitMs);
     Store store;
     QString why;
     if (!load(storePath, store, &why)) {
         qCWarning(lcSavedLogins) << "saved logins not read:" << why;
         return {};
     }
-    if (store.earlierForm && !save(storePath, store, &why))
+    if (store.earlierForm && locked && !save(storePath, store, &why))
         qCWarning(lcSavedLogins) << "saved logins not carried over:" << why;
     return store.entries;
 }
@@ -347,6 +354,13 @@ bool SavePassword(const QString &storePath, const QString &login, const QString 
     if (p.isEmpty() || p.size() > 255)
         return failed(QStringLiteral("A password must have 1 to 255 characters."));
 
+    // Another program may be saving into the same store: read, change and write it under one lock, so that
+    // neither loses the other's entry.
+    QLockFile lock(storePath + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return failed(lock.error() == QLockFile::LockFailedError
+                          ? QStringLiteral("The saved-login store is in use by another program: ") + storePath
+                          : QStringLiteral("The saved-login store cannot be written: ") + storePath);
     Store store;
     QString why;
     if (!load(storePath, store, &why))

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -139,4 +140,35 @@ TEST(ModalSeam, WithNobodyToAnswerEveryDialogIsCancelledAtOnce)
 
     rescue.stop();
     EXPECT_FALSE(waited) << "a dialog waited for an answer";
+}
+
+// The real file dialog starts on the filter the request names; driven offscreen and cancelled once it shows.
+TEST(ModalSeam, FileDialogStartsOnTheRequestedFilter)
+{
+    const struct {
+        int index;
+        bool save;
+        const char *shown;
+    } cases[] = {{2, false, "Text Files (*.txt) [*.txt]"},
+                 {1, true, "All Files (*.*) [*.*]"},
+                 {9, false, "All Files (*.*) [*.*]"}};
+    for (const auto &c : cases) {
+        QString seen;
+        QTimer poll; // looks for the dialog each time the dialog's own loop runs; no waiting on time
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                seen = d->selectedNameFilter();
+                poll.stop();
+                d->reject();
+            }
+        });
+        poll.start();
+        FileDialogRequest req;
+        req.filter = QStringLiteral("All Files (*.*)|*.*|Text Files (*.txt)|*.txt");
+        req.filterIndex = c.index;
+        req.save = c.save;
+        EXPECT_EQ(interactiveHandler().fileDialog(req), QString());
+        EXPECT_EQ(seen, QString::fromLatin1(c.shown)) << c.index;
+    }
 }

@@ -128,3 +128,114 @@ QString LinkTarget(const QString &line, const QString &programFolder)
 }
 
 } // namespace msdet
+
+namespace msdet {
+
+QString LibParams(const QStringList &detailLines)
+{
+    QString text = QStringLiteral("Exec ");
+    bool inComment = false;
+    bool collecting = false;
+    for (const QString &raw : detailLines) {
+        QString line = QLatin1Char(' ') + raw + QLatin1Char(' ');
+        if (inComment) {
+            const qsizetype end = line.indexOf(QStringLiteral("*/"));
+            if (end < 0)
+                continue;
+            line = line.mid(end + 2);
+            inComment = false;
+        } else {
+            const qsizetype dash = line.indexOf(QStringLiteral("--"));
+            if (dash >= 0)
+                line = line.left(dash);
+            const qsizetype open = line.indexOf(QStringLiteral("/*"));
+            if (open >= 0) {
+                const qsizetype close = line.indexOf(QStringLiteral("*/"));
+                if (close > open) {
+                    line.remove(open, close + 2 - open);
+                } else {
+                    line = line.left(open);
+                    inComment = true;
+                }
+            }
+        }
+        if (!collecting) {
+            const qsizetype word = line.toUpper().indexOf(QStringLiteral(" PROCEDURE "));
+            if (word < 0)
+                continue;
+            collecting = true;
+            line = line.mid(word + 10);
+        }
+        const qsizetype as = line.indexOf(QStringLiteral(" AS "), 0, Qt::CaseInsensitive);
+        text += (as >= 0 ? line.left(as) : line) + CrLf;
+        if (as >= 0)
+            break;
+    }
+    return DropFirstLine(text);
+}
+
+QString DropFirstLine(const QString &text)
+{
+    const qsizetype at = text.indexOf(CrLf);
+    return at < 0 ? text : text.mid(at + 2);
+}
+
+bool IsAlias(const QString &alias)
+{
+    if (alias.isEmpty() || alias.at(0).isDigit())
+        return false;
+    for (QChar c : alias)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+QString LibTable(const QString &item, bool oracle)
+{
+    QString table = RURereza::FixDots(item);
+    if (!table.contains(QLatin1Char(' ')))
+        return table;
+    if (oracle)
+        return QLatin1Char('"') + table.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('[') + table.replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
+}
+
+QString LibSelect(const QString &masterItem, const QString &selectedFields, bool oracle, const QString &proposal,
+                  const std::function<QString(const QString &proposal)> &askAlias)
+{
+    QString fields = QStringLiteral("*");
+    QString alias;
+    if (selectedFields.contains(CrLf)) {
+        if (askAlias) {
+            // An alias is written into the statement as it is: anything but a plain name is asked again.
+            for (alias = askAlias(proposal); !alias.isEmpty() && !IsAlias(alias); alias = askAlias(alias)) {
+            }
+        }
+        const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+        QStringList names;
+        for (const QString &row : selectedFields.split(CrLf, Qt::SkipEmptyParts)) {
+            const qsizetype comma = row.indexOf(QLatin1Char(','));
+            if (comma >= 1)
+                names << prefix + row.left(comma);
+        }
+        fields = names.join(QStringLiteral(", "));
+    }
+    const QString suffix = alias.isEmpty() ? QString() : QLatin1Char(' ') + alias;
+    const QString body = QStringLiteral("Select ") + fields + CrLf + QStringLiteral("From ") + LibTable(masterItem, oracle) + suffix;
+    if (!oracle)
+        return QStringLiteral("Set RowCount 1500") + CrLf + body;
+    return CrLf + body + (alias.isEmpty() ? QStringLiteral(" where RowNum<=1500") : QString());
+}
+
+QString SectionText(const QStringList &detailLines)
+{
+    QString text;
+    for (qsizetype i = 1; i < detailLines.size(); ++i) {
+        if (detailLines.at(i).startsWith(QLatin1String("::")))
+            break;
+        text += detailLines.at(i) + CrLf;
+    }
+    return text;
+}
+
+} // namespace msdet

@@ -42,3 +42,27 @@ QString MakeSelect(const QString &masterItem, const QString &selectedFields, boo
 QString LinkTarget(const QString &line, const QString &programFolder);
 
 } // namespace msdet
+
+namespace msdet {
+
+// The command library's form of the dialog's texts.
+// The parameter lines "Params" copies from a procedure's text lines: comments dropped, from the line holding
+// " PROCEDURE " up to the one holding " AS ", each with a blank at both ends and CR LF; "Exec " when no line
+// holds " PROCEDURE ".
+QString LibParams(const QStringList &detailLines);
+// Whether an alias can stand after a table name as it is: letters, digits and "_", not starting with a digit.
+bool IsAlias(const QString &alias);
+// The table of a master row for the library's SELECT: dots fixed; with a blank, in "[...]" with "]" doubled
+// (Oracle: in double quotes with '"' doubled).
+QString LibTable(const QString &item, bool oracle);
+// The library's SELECT: "Set RowCount 1500" (SQL Server) or an empty line (Oracle) first, then "Select " and
+// the fields, CR LF, "From " and the table; Oracle without an alias also " where RowNum<=1500". askAlias gets
+// the proposal and is asked again while its answer is no alias; "" means none.
+QString LibSelect(const QString &masterItem, const QString &selectedFields, bool oracle, const QString &proposal,
+                  const std::function<QString(const QString &proposal)> &askAlias);
+// The section under the title of detail line 1: lines 2 on, each with CR LF, up to a line that begins "::".
+QString SectionText(const QStringList &detailLines);
+// A text without its first line (up to and including its first CR LF); unchanged when it has none.
+QString DropFirstLine(const QString &text);
+
+} // namespace msdet

@@ -56,15 +56,16 @@ QString ConnValue(const QString &cs, const QString &key)
 
 } // namespace
 
-frmMsDet::frmMsDet(QWidget *parent)
-    : QDialog(parent)
+frmMsDet::frmMsDet(QWidget *parent, MsDetBuild build, MsDetReaders readers)
+    : QDialog(parent), mBuild(build), mReaders(std::move(readers))
 {
     setObjectName(QStringLiteral("frmMsDet"));
     setModal(true);
-    ucMast = new ucListBox(this);
+    const ControlBuild lists = build == MsDetBuild::Library ? ControlBuild::CommandLibrary : ControlBuild::Workbench;
+    ucMast = new ucListBox(this, lists);
     ucMast->setObjectName(QStringLiteral("ucMast"));
     ucMast->setGeometry(Px(120), Px(105), Px(10305), Px(2640));
-    ucDet = new ucListBox(this);
+    ucDet = new ucListBox(this, lists);
     ucDet->setObjectName(QStringLiteral("ucDet"));
     ucDet->setGeometry(Px(150), Px(2865), Px(11445), Px(4800));
     cmdCancel = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), 120);
@@ -74,6 +75,11 @@ frmMsDet::frmMsDet(QWidget *parent)
     cmdData->hide();
     for (QPushButton *b : {cmdCancel, cmdSelect, cmdGrid, cmdData})
         b->setAutoDefault(false);
+    if (build == MsDetBuild::Library) {
+        cmdCancel->setText(QStringLiteral("Close"));
+        ucMast->setGeometry(Px(105), Px(105), Px(10305), Px(2640));
+        ucDet->setGeometry(Px(105), Px(2910), Px(11445), Px(4800));
+    }
     connect(ucMast, &ucListBox::Click, this, &frmMsDet::ucMast_Click);
     connect(ucMast, &ucListBox::DblClick, this, &frmMsDet::ucMast_DblClick);
     connect(ucDet, &ucListBox::DblClick, this, &frmMsDet::ucDet_DblClick);
@@ -200,6 +206,8 @@ QString frmMsDet::currentMaster() const
 
 void frmMsDet::ucMast_Click()
 {
+    if (mBuild == MsDetBuild::Library)
+        return libMast_Click();
     if (mKod != 3 || mText.isEmpty())
         return;
     const int pos = msdet::ItemPosition(currentMaster().remove(QStringLiteral("f() ")));
@@ -209,6 +217,8 @@ void frmMsDet::ucMast_Click()
 
 void frmMsDet::ucMast_DblClick()
 {
+    if (mBuild == MsDetBuild::Library)
+        return libMast_DblClick();
     if (ucMast->ListIndex() < 1)
         return;
     const QString item = currentMaster();
@@ -244,6 +254,8 @@ void frmMsDet::ucMast_DblClick()
 
 void frmMsDet::ucDet_DblClick()
 {
+    if (mBuild == MsDetBuild::Library)
+        return libDet_DblClick();
     if (mKod != 3)
         return;
     const int current = ucDet->ListIndex();
@@ -276,6 +288,8 @@ void frmMsDet::ucDet_DblClick()
 
 void frmMsDet::cmdSelect_Click()
 {
+    if (mBuild == MsDetBuild::Library)
+        return libSelect_Click();
     if (mCompare) {
         const QString numbers = ucMast->getValue(true);
         const QStringList picked = numbers.split(CrLf, Qt::SkipEmptyParts);
@@ -315,6 +329,8 @@ void frmMsDet::cmdSelect_Click()
 
 void frmMsDet::cmdGrid_Click()
 {
+    if (mBuild == MsDetBuild::Library)
+        return libGrid_Click();
     if (mKod == 2 || mKod == 4) {
         ucMast_DblClick();
         const QString text = ucDet->Text();
@@ -366,6 +382,8 @@ void frmMsDet::cmdCancel_Click()
 void frmMsDet::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    if (mBuild == MsDetBuild::Library)
+        return libLayout();
     const int w = std::max(width(), Px(7500));
     const int h = std::max(height(), Px(8000));
     ucMast->resize(w - Px(1500), ucMast->height());
@@ -373,6 +391,266 @@ void frmMsDet::resizeEvent(QResizeEvent *event)
         ucDet->resize(w - Px(340), h - ucDet->y() - Px(500));
     for (QPushButton *b : {cmdCancel, cmdGrid, cmdSelect, cmdData})
         b->move(w - Px(1300), b->y());
+}
+
+// ------------------------------------------------------------------------------------------------ library variant
+
+long frmMsDet::Display(QString &sMaster, long kod, QString &sWrd, bool b_Ora, long nStr)
+{
+    mResult = 0;
+    mText.clear();
+    mSection.clear();
+    cmdGrid->hide();
+    cmdSelect->hide();
+    cmdData->hide();
+    mKod = kod;
+    mOra = b_Ora;
+    mFilter = sWrd == QString(QChar(1)) + QStringLiteral("Filtr");
+    if (mFilter) {
+        sWrd.clear();
+        cmdSelect->setText(QStringLiteral(" OK"));
+    }
+    ucMast->Relayout();
+    ucDet->Relayout();
+    ucDet->OnOffMenu(QStringLiteral("Text"), false);
+    if (kod == 6) {
+        ucMast->OnOffMenu(QStringLiteral("Text"), false);
+    } else {
+        ucMast->OnOffMenu(QStringLiteral("List"), false);
+        ucMast->noColor = true;
+    }
+    const QString code = b_Ora ? QStringLiteral("ORA") : QStringLiteral("SQL");
+    switch (kod) {
+    case 1:
+        setWindowTitle(QStringLiteral("Show Tables and fields"));
+        ucDet->sGrid(QStringLiteral(",3500,7500"));
+        if (!mFilter)
+            cmdSelect->setText(QStringLiteral("Select"));
+        cmdSelect->show();
+        break;
+    case 2:
+    case 4:
+        setWindowTitle(QStringLiteral("Show Procedures and text"));
+        ucDet->sGrid(code);
+        cmdSelect->setText(QStringLiteral("Params"));
+        // A row of mode 4 may be a trigger line: there is no call to build from it.
+        cmdSelect->setVisible(kod == 2 || mFilter);
+        if (mFilter)
+            cmdSelect->setText(QStringLiteral(" OK"));
+        cmdGrid->setText(QStringLiteral("Copy"));
+        cmdGrid->show();
+        break;
+    case 3:
+    case 5: {
+        setWindowTitle(QStringLiteral("LookUp Dialog"));
+        if (sWrd == QLatin1String("::"))
+            ucDet->sGrid(QStringLiteral("TEXT"));
+        const QString rows = msdet::LookUpItems(sMaster, sWrd);
+        if (rows.isEmpty())
+            return 0;
+        mText = sMaster;
+        ucMast->Text(rows);
+        ucMast->SetStrPos(1);
+        libMast_Click();
+        cmdSelect->setText(QStringLiteral(" Max"));
+        cmdSelect->show();
+        break;
+    }
+    case 6: {
+        cmdCancel->hide();
+        ucMast->sGrid(code);
+        ucDet->sGrid(code);
+        QString error;
+        const QString second = mReaders.procSource ? mReaders.procSource(sWrd, &error) : QString();
+        showCatalogue(second, error);
+        error.clear();
+        const QString first = mReaders.procSource ? mReaders.procSource(sMaster, &error) : QString();
+        ucMast->Text(first.isEmpty() && !error.isEmpty() ? QStringLiteral("Error: ") + error : first);
+        break;
+    }
+    default:
+        break;
+    }
+    if (kod != 3 && kod != 5 && kod != 6) {
+        if (sMaster.endsWith(CrLf))
+            sMaster.chop(2);
+        ucMast->Text(sMaster);
+        if (sWrd.size() >= 2) {
+            for (int i = 1; i <= ucMast->ListCount(); ++i) {
+                if (msdet::NameMatches(ucMast->List(i), sWrd)) {
+                    ucMast->SetStrPos(i);
+                    break;
+                }
+            }
+        }
+        libMast_DblClick();
+        if (nStr >= 2)
+            ucDet->SetStrPos(int(nStr));
+    }
+    libLayout();
+    if (mFilter)
+        setWindowTitle(QStringLiteral("Select Items and press OK button."));
+    showModalKeepingLines();
+    if (mFilter && mResult > 0)
+        sWrd = ucMast->getValue();
+    if (kod == 2 && nStr != 0)
+        mResult = ucDet->ListIndex();
+    if (!mSection.isEmpty())
+        sMaster = mSection;
+    return mResult;
+}
+
+void frmMsDet::showCatalogue(const QString &text, const QString &error)
+{
+    // A failed read shows why in the detail list; the dialog stays usable.
+    ucDet->Text(text.isEmpty() && !error.isEmpty() ? QStringLiteral("Error: ") + error : text);
+}
+
+void frmMsDet::libMast_Click()
+{
+    if ((mKod != 3 && mKod != 5) || mText.isEmpty())
+        return;
+    const int pos = msdet::ItemPosition(currentMaster());
+    if (pos >= 1)
+        ucDet->Text(mText.mid(pos - 1));
+}
+
+void frmMsDet::libMast_DblClick()
+{
+    if (ucMast->ListIndex() < 1)
+        return;
+    const QString row = currentMaster();
+    QString error;
+    switch (mKod) {
+    case 1: {
+        QString table = row;
+        const QString fields = mReaders.tableFields ? mReaders.tableFields(table, &error) : QString();
+        showCatalogue(fields, error);
+        break;
+    }
+    case 2: {
+        QString name = row;
+        const QString text = mReaders.procSource ? mReaders.procSource(name, &error) : QString();
+        showCatalogue(text, error);
+        break;
+    }
+    case 3:
+        finish(msdet::ItemPosition(row));
+        break;
+    case 4: {
+        const qsizetype blank = row.lastIndexOf(QLatin1Char(' '));
+        if (blank < 0)
+            break;
+        QString name = row.mid(blank + 1);
+        const QString text = mReaders.procSource ? mReaders.procSource(name, &error) : QString();
+        showCatalogue(text, error);
+        break;
+    }
+    case 5:
+        libMast_Click();
+        libDet_DblClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMsDet::libDet_DblClick()
+{
+    const int current = ucDet->ListIndex();
+    if (mKod == 3) {
+        if (current < 1)
+            return;
+        const QString master = currentMaster();
+        if (!master.contains(QChar(1)))
+            return;
+        QStringList lines;
+        for (int i = 1; i < current; ++i)
+            lines << ucDet->List(i);
+        finish(msdet::DetailPosition(msdet::ItemPosition(master), lines, current));
+    } else if (mKod == 5) {
+        QStringList lines;
+        for (int i = 1; i <= ucDet->ListCount(); ++i) {
+            const QString line = ucDet->List(i);
+            if (i > 1 && line.startsWith(QLatin1String("::")))
+                break;
+            lines << line;
+        }
+        mSection = msdet::SectionText(lines);
+        finish(ucMast->ListIndex());
+    }
+}
+
+void frmMsDet::libSelect_Click()
+{
+    if (mFilter) {
+        finish(1);
+        return;
+    }
+    if (mKod == 3 || mKod == 5) {
+        const bool max = cmdSelect->text() == QLatin1String(" Max");
+        if (max) {
+            ucDet->setGeometry(Px(105), Px(6000), ucDet->width(), Px(1750));
+            ucMast->resize(ucMast->width(), Px(5650));
+        } else {
+            ucDet->setGeometry(Px(105), Px(2910), ucDet->width(), Px(4800));
+            ucMast->resize(ucMast->width(), Px(2640));
+        }
+        cmdSelect->setText(max ? QStringLiteral(" Min") : QStringLiteral(" Max"));
+        return;
+    }
+    QString text;
+    if (mKod == 2) {
+        libMast_DblClick();
+        QStringList lines;
+        for (int i = 1; i <= ucDet->ListCount(); ++i)
+            lines << ucDet->List(i);
+        text = msdet::LibParams(lines);
+    } else if (mKod == 1) {
+        if (ucMast->ListIndex() < 1)
+            return;
+        const QString row = currentMaster();
+        const QString proposal = mReaders.alias ? mReaders.alias(row) : QString();
+        text = msdet::DropFirstLine(msdet::LibSelect(row, ucDet->getValue(), mOra, proposal, [](const QString &p) {
+            return modal::InputBox(QStringLiteral("Input Alias for a Table:"), QStringLiteral("Alias for table"), p);
+        }));
+    } else {
+        return;
+    }
+    modal::MsgBox(QStringLiteral("Select placed into ClipBoard."), modal::vbInformation);
+    textutils::CopyToClipboard(text);
+    finish(0);
+}
+
+void frmMsDet::libGrid_Click()
+{
+    if (mKod != 2 && mKod != 4)
+        return;
+    libMast_DblClick();
+    const QString text = ucDet->Text();
+    modal::MsgBox(QStringLiteral("Procedure copied into ClipBoard."));
+    textutils::CopyToClipboard(text);
+    finish(1);
+}
+
+void frmMsDet::libLayout()
+{
+    const int w = width();
+    const int h = height();
+    if (w >= Px(8000)) {
+        ucMast->resize(w - (mKod == 6 ? Px(400) : Px(1480)), ucMast->height());
+        ucDet->resize(w - Px(400), ucDet->height());
+        for (QPushButton *b : {cmdCancel, cmdGrid, cmdSelect})
+            b->move(w - Px(1250), b->y());
+    }
+    if (h >= Px(7000)) {
+        if (mKod == 6) {
+            ucMast->resize(ucMast->width(), h / 2 - Px(500));
+            ucDet->setGeometry(ucDet->x(), ucMast->y() + ucMast->height() + Px(100), ucDet->width(), ucMast->height());
+        } else {
+            ucDet->resize(ucDet->width(), std::max(Px(300), h - Px(3420)));
+        }
+    }
 }
 
 void ShowWholeText(const QString &text)

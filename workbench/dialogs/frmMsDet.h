@@ -5,6 +5,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QPushButton;
 class ucListBox;
@@ -12,13 +13,33 @@ namespace ado {
 class Connection;
 }
 
+// Which program the dialog serves; one source, the variant chosen at construction. The command library's
+// variant has modes 5 and 6, the filter mode and " Max"/" Min", reads the catalogue through the library's
+// readers and builds its own form of SELECT; it has no Data button, no compare and no links.
+enum class MsDetBuild { Workbench, Library };
+
+// What the library's variant reads through: a procedure's text and a table's field lines for a name (which
+// they may normalise in place; an empty answer with *error set is a failure), and the alias proposed for a table.
+struct MsDetReaders {
+    std::function<QString(QString &name, QString *error)> procSource;
+    std::function<QString(QString &name, QString *error)> tableFields;
+    std::function<QString(const QString &table)> alias;
+};
+
 class frmMsDet : public QDialog {
     Q_OBJECT
 public:
-    explicit frmMsDet(QWidget *parent = nullptr);
+    explicit frmMsDet(QWidget *parent = nullptr, MsDetBuild build = MsDetBuild::Workbench, MsDetReaders readers = {});
 
     // See the header comment; cnn may be null in mode 3. Returns 0 on cancel, on no hit and after an error.
     long Display(QString &sMaster, long kod, QString &sWrd, ado::Connection *cnn);
+    // The library's variant: modes 1 to 6 (other values as 1, 2 and 4 without their own set-up); sWrd
+    // Chr(1) & "Filtr" asks for master rows; nStr makes a detail line current (modes 1, 2 and 4) and, in mode
+    // 2, the answer. Answers the result number.
+    long Display(QString &sMaster, long kod, QString &sWrd, bool b_Ora, long nStr);
+
+    MsDetBuild build() const { return mBuild; }
+    bool filterMode() const { return mFilter; }
 
     ucListBox *ucMast = nullptr;
     ucListBox *ucDet = nullptr;
@@ -40,6 +61,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void libMast_Click();
+    void libMast_DblClick();
+    void libDet_DblClick();
+    void libSelect_Click();
+    void libGrid_Click();
+    void libLayout();
+    void showCatalogue(const QString &text, const QString &error);
     void finish(long result);
     int showModalKeepingLines();
     QString currentMaster() const;
@@ -53,6 +81,10 @@ private:
     bool mCompare = false;
     int mMastLine = 0; // current lines to restore once the lists have their shown size
     int mDetLine = 0;
+    MsDetBuild mBuild = MsDetBuild::Workbench;
+    MsDetReaders mReaders;
+    bool mFilter = false;
+    QString mSection;
 };
 
 // Shows a whole text read-only in the dialog ("+::+"); the list control's look-up.

@@ -394,3 +394,249 @@ TEST_F(MsDetSample, MoreAndDataRunTheirScriptsOnTheLentConnection)
 } // namespace
 
 #include "moc_fake_wizard.cpp"
+
+// ------------------------------------------------------------------------------------------------ library variant
+
+namespace {
+
+TEST(MsDetLibText, ParamsSelectsAndSections)
+{
+    const QString CRLF = QStringLiteral("\r\n");
+    EXPECT_EQ(msdet::LibParams({"CREATE PROCEDURE P1", "@a int,", "@b int", "AS", "select 1"}),
+              " @a int, " + CRLF + " @b int " + CRLF + CRLF);
+    EXPECT_EQ(msdet::LibParams({"select 1"}), QStringLiteral("Exec ")) << "no PROCEDURE: Exec alone, unchanged";
+    EXPECT_EQ(msdet::LibParams({"/* CREATE PROCEDURE X", "*/", "create procedure P2 -- the key", "@x int -- one",
+                                "/* @y int */ @z int", "as"}),
+              " @x int " + CRLF + "  @z int " + CRLF + CRLF)
+        << "comments are not collected";
+    EXPECT_EQ(msdet::LibParams({"create procedure P3 /* a */ @y int AS", "x"}), QString()) << "name and AS on one line";
+
+    const auto alias = [](QStringList answers) {
+        return [answers](const QString &) mutable { return answers.isEmpty() ? QString() : answers.takeFirst(); };
+    };
+    const QString two = QStringLiteral("F1,int,4\r\nF2,varchar,10\r\n");
+    const struct {
+        const char *name;
+        QString item, fields;
+        bool oracle;
+        QStringList answers;
+        QString sql;
+    } cases[] = {
+        {"fields and alias", "Orders", two, false, {"t"},
+         "Set RowCount 1500\r\nSelect t.F1, t.F2\r\nFrom Orders t"},
+        {"no selection", "Orders", "F1,int,4", false, {"never asked"}, "Set RowCount 1500\r\nSelect *\r\nFrom Orders"},
+        {"Oracle without alias", "Orders", "F1,int,4", true, {}, "\r\nSelect *\r\nFrom Orders where RowNum<=1500"},
+        {"Oracle with alias", "Orders", two, true, {"o"}, "\r\nSelect o.F1, o.F2\r\nFrom Orders o"},
+        {"alias refused", "Orders", two, false, {""}, "Set RowCount 1500\r\nSelect F1, F2\r\nFrom Orders"},
+        {"no alias asked again", "Orders", two, false, {"t; drop table x", "a b", "ok_1"},
+         "Set RowCount 1500\r\nSelect ok_1.F1, ok_1.F2\r\nFrom Orders ok_1"},
+        {"blank in the name", "Order Details", "x", false, {}, "Set RowCount 1500\r\nSelect *\r\nFrom [Order Details]"},
+        {"bracket in the name", "a] ; drop table t; --", "x", false, {},
+         "Set RowCount 1500\r\nSelect *\r\nFrom [a]] ; drop table t; --]"},
+        {"Oracle quote in the name", "a\" b", "x", true, {}, "\r\nSelect *\r\nFrom \"a\"\" b\" where RowNum<=1500"},
+        {"dots fixed", "dbo.  Orders", "x", false, {}, "Set RowCount 1500\r\nSelect *\r\nFrom dbo.Orders"},
+        {"rows without a field name left out", "T", ",x\r\nnone\r\nF,int,4\r\n", false, {""},
+         "Set RowCount 1500\r\nSelect F\r\nFrom T"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(msdet::LibSelect(c.item, c.fields, c.oracle, QStringLiteral("o"), alias(c.answers)), c.sql) << c.name;
+    EXPECT_EQ(msdet::DropFirstLine(QStringLiteral("a\r\nb\r\nc")), QStringLiteral("b\r\nc"));
+    EXPECT_EQ(msdet::DropFirstLine(QStringLiteral("abc")), QStringLiteral("abc"));
+
+    EXPECT_EQ(msdet::SectionText({"::B", "b1", "b2", "::C", "c1"}), "b1" + CRLF + "b2" + CRLF);
+    EXPECT_EQ(msdet::SectionText({"::C", "c1"}), "c1" + CRLF);
+    EXPECT_EQ(msdet::SectionText({"::C"}), QString());
+}
+
+// The library's variant on texts and on readers that stand for the catalogue.
+class MsDetLibrary : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSharedState(); }
+    modal::ScopedScript script;
+    QStringList read; // names the readers were asked for
+    QString failWith; // a reader failure, as a dropped connection gives
+
+    static void clickRow(ucListBox *l, int row) { listclicks::ClickLine(l, row); }
+    static void dblClickRow(ucListBox *l, int row) { listclicks::DoubleClickLine(l, row); }
+
+    MsDetReaders readers()
+    {
+        MsDetReaders r;
+        r.procSource = [this](QString &name, QString *error) {
+            read << name;
+            if (!failWith.isEmpty()) {
+                *error = failWith;
+                return QString();
+            }
+            return QStringLiteral("CREATE PROCEDURE %1\r\n@a int,\r\n@b int\r\nAS\r\nselect @a").arg(name);
+        };
+        r.tableFields = [this](QString &name, QString *error) {
+            read << name;
+            if (!failWith.isEmpty()) {
+                *error = failWith;
+                return QString();
+            }
+            return QStringLiteral("F1,int,4\r\nF2,varchar,10\r\n");
+        };
+        r.alias = [](const QString &table) { return table.left(1).toLower(); };
+        return r;
+    }
+
+    long display(QString &master, long kod, QString &word, bool ora, long nStr,
+                 const std::function<void(frmMsDet &)> &drive)
+    {
+        frmMsDet dlg(nullptr, MsDetBuild::Library, readers());
+        script->onForm = [&](QWidget *form) {
+            form->show();
+            QApplication::processEvents();
+            drive(dlg);
+            return 0;
+        };
+        return dlg.Display(master, kod, word, ora, nStr);
+    }
+};
+
+TEST_F(MsDetLibrary, LookUpModesAnswerPositionsAndSections)
+{
+    const QString text = QStringLiteral("::A\r\na1\r\n::B\r\nb1\r\nb2\r\n::C\r\nc1");
+    QString master = text;
+    QString word = QStringLiteral("::");
+    QString caption;
+    const long pos = display(master, 3, word, false, 0, [&](frmMsDet &d) {
+        caption = d.cmdSelect->text();
+        EXPECT_EQ(d.ucMast->ListCount(), 3);
+        EXPECT_TRUE(d.cmdData->isHidden());
+        clickRow(d.ucMast, 2);
+        dblClickRow(d.ucDet, 3);
+    });
+    EXPECT_EQ(pos, 10 + 3 + 2 + 2 + 2) << "master row plus the first two detail lines' lengths plus 4";
+    EXPECT_EQ(caption, QStringLiteral(" Max"));
+    EXPECT_EQ(master, text);
+
+    // Mode 5: the section under the chosen title, and the row's number.
+    master = text;
+    word = QStringLiteral("::");
+    const long row = display(master, 5, word, false, 0, [&](frmMsDet &d) { dblClickRow(d.ucMast, 2); });
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(master, QStringLiteral("b1\r\nb2\r\n"));
+
+    // " Max" and " Min" toggle the lists' sizes; Close answers 0.
+    master = text;
+    word = QStringLiteral("::");
+    int detTop = 0;
+    EXPECT_EQ(display(master, 3, word, false, 0,
+                      [&](frmMsDet &d) {
+                          QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
+                          detTop = d.ucDet->y();
+                          EXPECT_EQ(d.cmdSelect->text(), QStringLiteral(" Min"));
+                          QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
+                          EXPECT_EQ(d.cmdSelect->text(), QStringLiteral(" Max"));
+                          EXPECT_EQ(d.ucDet->y(), forms::TwipsToPixels(2910));
+                          QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+                      }),
+              0);
+    EXPECT_EQ(detTop, forms::TwipsToPixels(6000));
+
+    // No line holds the word: no dialog.
+    word = QStringLiteral("zzz");
+    bool shown = false;
+    EXPECT_EQ(display(master, 3, word, false, 0, [&](frmMsDet &) { shown = true; }), 0);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(MsDetLibrary, ProceduresCopyParamsAndTheirText)
+{
+    QString master = QStringLiteral("dbo.P1\r\nP2\r\n");
+    QString word = QStringLiteral("p2");
+    QString detail;
+    bool paramsShown = false;
+    const long r = display(master, 2, word, false, 0, [&](frmMsDet &d) {
+        detail = d.ucDet->Text();
+        paramsShown = d.cmdSelect->isVisible() && d.cmdSelect->text() == QLatin1String("Params");
+        QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(paramsShown);
+    EXPECT_EQ(read.first(), QStringLiteral("P2")) << "the preselected row is read";
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("CREATE PROCEDURE P2")));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" @a int, \r\n @b int \r\n\r\n"));
+    EXPECT_EQ(master, QStringLiteral("dbo.P1\r\nP2")) << "the trailing line break is dropped";
+
+    // Mode 4 copies a text but offers no Params; the name is the row's last word.
+    master = QStringLiteral("trigger on Orders trOrders");
+    word.clear();
+    read.clear();
+    const long copied = display(master, 4, word, false, 0, [&](frmMsDet &d) {
+        EXPECT_FALSE(d.cmdSelect->isVisible());
+        QTest::mouseClick(d.cmdGrid, Qt::LeftButton);
+    });
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(read.last(), QStringLiteral("trOrders"));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("CREATE PROCEDURE trOrders")));
+
+    // nStr in mode 2: the detail line, whatever closed the dialog.
+    master = QStringLiteral("P1");
+    word = QStringLiteral("P1");
+    EXPECT_EQ(display(master, 2, word, false, 3, [&](frmMsDet &d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); }),
+              3);
+
+    // Mode 6: both texts, no buttons.
+    master = QStringLiteral("A");
+    word = QStringLiteral("B");
+    display(master, 6, word, true, 0, [&](frmMsDet &d) {
+        EXPECT_TRUE(d.ucMast->Text().startsWith(QStringLiteral("CREATE PROCEDURE A")));
+        EXPECT_TRUE(d.ucDet->Text().startsWith(QStringLiteral("CREATE PROCEDURE B")));
+        EXPECT_FALSE(d.cmdCancel->isVisible());
+        d.reject();
+    });
+}
+
+TEST_F(MsDetLibrary, TablesSelectFilterAndADroppedConnection)
+{
+    QString master = QStringLiteral("Customers\r\nOrders\r\nOrder Details");
+    QString word = QStringLiteral("Orders");
+    const long r = display(master, 1, word, false, 0, [&](frmMsDet &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Show Tables and fields"));
+        EXPECT_EQ(d.ucMast->ListIndex(), 2);
+        EXPECT_FALSE(d.cmdGrid->isVisible()) << "the grid window comes with the library's windows";
+        QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Select *\r\nFrom Orders"))
+        << "no field chosen: every field, no alias asked, the row-limit line dropped";
+    EXPECT_EQ(script->count(QStringLiteral("InputBox")), 0);
+
+    // The filter mode answers the chosen master rows.
+    master = QStringLiteral("Customers\r\nOrders");
+    word = QString(QChar(1)) + QStringLiteral("Filtr");
+    QString title;
+    const long f = display(master, 1, word, false, 0, [&](frmMsDet &d) {
+        title = d.windowTitle();
+        EXPECT_EQ(d.cmdSelect->text(), QStringLiteral(" OK"));
+        clickRow(d.ucMast, 2);
+        QTest::mouseClick(d.cmdSelect, Qt::LeftButton);
+    });
+    EXPECT_EQ(f, 1);
+    EXPECT_EQ(title, QStringLiteral("Select Items and press OK button."));
+    EXPECT_EQ(word, QStringLiteral("Orders"));
+    word = QString(QChar(1)) + QStringLiteral("Filtr");
+    EXPECT_EQ(display(master, 1, word, false, 0, [&](frmMsDet &d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); }), 0);
+    EXPECT_EQ(word, QString()) << "Close leaves the word cleared";
+
+    // A dropped connection: the detail says why, and the dialog goes on working.
+    failWith = QStringLiteral("Communication link failure");
+    master = QStringLiteral("Customers\r\nOrders");
+    word = QStringLiteral("Customers");
+    QString shownError;
+    EXPECT_EQ(display(master, 1, word, false, 0,
+                      [&](frmMsDet &d) {
+                          shownError = d.ucDet->Text();
+                          dblClickRow(d.ucMast, 2);
+                          EXPECT_EQ(d.ucMast->ListIndex(), 2);
+                          QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+                      }),
+              0);
+    EXPECT_TRUE(shownError.startsWith(QStringLiteral("Error: Communication link failure"))) << shownError.toStdString();
+}
+
+} // namespace

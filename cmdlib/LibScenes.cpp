@@ -1,0 +1,110 @@
+// Snapshot scenes of the command library's dialogs, each filled as a script fills it. Display runs against a
+// seam that leaves the window open as it was filled; the snapshot tool then shows it for the picture.
+#include "cmdlib/CatalogReaders.h"
+#include "cmdlib/ModuleState.h"
+#include "cmdlib/clsAction.h"
+#include "cmdlib/frmAddRc.h"
+#include "cmdlib/frmListPicker.h"
+#include "cmdlib/frmMenu.h"
+#include "cmdlib/frmPassword.h"
+#include "platform/modal/Modal.h"
+#include "platform/snapshot/Scenes.h"
+#include "workbench/dialogs/frmMsDet.h"
+
+#include <QListWidget>
+
+namespace {
+
+using namespace virmont;
+
+void quietSeam()
+{
+    static modal::ScriptedModal script;
+    script.onForm = [](QWidget *) { return 0; };
+    modal::setHandler(&script);
+}
+
+const scenes::Registrar menu(QStringLiteral("virmont-menu"), QStringLiteral("The library's menu picker with a chosen item"),
+                             [] {
+                                 quietSeam();
+                                 auto *f = new frmMenu;
+                                 f->Display(QStringLiteral("Create table|Alter table|Drop table|Script data|"
+                                                           "Показать связи 🔗|"));
+                                 f->lstMenu->setCurrentRow(1);
+                                 return f;
+                             });
+
+const scenes::Registrar tree(QStringLiteral("virmont-menu-tree"), QStringLiteral("The library's menu picker as a tree"),
+                             [] {
+                                 quietSeam();
+                                 auto *f = new frmMenu;
+                                 f->Display(QString(QChar(1)) + QStringLiteral("Sales|") + QChar(9)
+                                            + QStringLiteral("Customers|") + QChar(9) + QStringLiteral("Orders|HR|")
+                                            + QChar(9) + QStringLiteral("Employees|"));
+                                 return f;
+                             });
+
+const scenes::Registrar picker(QStringLiteral("virmont-listpicker"),
+                               QStringLiteral("The list picker with two items chosen"), [] {
+                                   quietSeam();
+                                   auto *f = new frmListPicker;
+                                   f->Display(QStringLiteral("CustomerID|CompanyName|City|Country|Phone|"));
+                                   f->lstAll->setCurrentRow(2);
+                                   f->cmdRightOne_Click();
+                                   f->lstAll->setCurrentRow(0);
+                                   f->cmdRightOne_Click();
+                                   return f;
+                               });
+
+const scenes::Registrar textbox(QStringLiteral("virmont-textbox"), QStringLiteral("The text box with a short script"),
+                                [] {
+                                    quietSeam();
+                                    auto *f = new frmAddRc;
+                                    QString text = QStringLiteral(
+                                        "select CustomerID, CompanyName\r\nfrom Customers\r\nwhere City = 'Москва'\r\n");
+                                    f->Display(text);
+                                    return f;
+                                });
+
+const scenes::Registrar lookup(QStringLiteral("virmont-msdet-lookup"),
+                               QStringLiteral("The library's look-up dialog over a text of sections"), [] {
+                                   quietSeam();
+                                   MsDetReaders readers;
+                                   auto *f = new frmMsDet(nullptr, MsDetBuild::Library, std::move(readers));
+                                   QString text = QStringLiteral(
+                                       "::Connect\r\nCONNECT opens the profile's connection.\r\n"
+                                       "::Tables\r\nTABLES lists the tables; TABLE gives the fields.\r\n"
+                                       "::Pickers\r\nMENU and LISTPICKER ask the user to choose.\r\n");
+                                   QString word = QStringLiteral("::");
+                                   f->Display(text, 5, word, false, 0);
+                                   return f;
+                               });
+
+const scenes::Registrar tables(QStringLiteral("virmont-msdet-tables"),
+                               QStringLiteral("The library's tables dialog on SAMPLE/Sales with the fields of Orders"), [] {
+                                   quietSeam();
+                                   // One library object of the thread keeps the connection the dialog reads on.
+                                   static clsAction *action = new clsAction;
+                                   QString line = QStringLiteral("SETDB:SAMPLE,Sales");
+                                   action->Command(line);
+                                   line = QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;");
+                                   action->Command(line);
+                                   line = QStringLiteral("TABLES:TABLE");
+                                   QString list = action->Command(line);
+                                   list.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+                                   Module().SharedConn = action->connection();
+                                   auto *f = new frmMsDet(nullptr, MsDetBuild::Library, MasterDetailReaders());
+                                   QString word = QStringLiteral("Orders");
+                                   f->Display(list, 1, word, false, 0);
+                                   return f;
+                               });
+
+const scenes::Registrar login(QStringLiteral("virmont-login"),
+                              QStringLiteral("The library's login window for a server and database"), [] {
+                                  quietSeam();
+                                  auto *f = new frmPassword;
+                                  f->Login(QStringLiteral("SAMPLE"), QStringLiteral("Sales"), false);
+                                  return f;
+                              });
+
+} // namespace
