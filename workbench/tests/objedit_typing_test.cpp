@@ -540,6 +540,8 @@ TEST(EditorKeys, InsertionsMoveTheCaretAndCombinedModifiersDoNothing)
         shown.insert(ed->SelStart(), QLatin1Char('|'));
         EXPECT_EQ(shown, c.text) << c.name;
     }
+    EXPECT_EQ(script->count(S("Form")), 1) << "Alt+G goes on to the code-insertion chooser";
+    script->records.clear();
     // Ctrl+Shift+T, Ctrl+Shift+D, Ctrl+Alt+D reach the pane's handler and match no row: the key stays for the editor
     for (auto [key, mods] : {std::pair{int('T'), 3}, std::pair{int('D'), 3}, std::pair{int('D'), 6}, std::pair{int('Q'), 3}}) {
         pane.Text(S("abc"));
