@@ -335,7 +335,7 @@ void ucExplore::ofMenu(qint32 &n)
     case 2: ViewObjectCode(); break;
     case 3: DebugObject(); break;
     case 5: DropOrRename(false); break;
-    case 1: qCInfo(lcExplorer) << "the object-name check is not in this build"; break;
+    case 1: CheckObjectNames(); break;
     case 4: ToolbarClick(QStringLiteral("qAnalyzer")); break;
     case 6:
         mProcList.clear();

@@ -62,6 +62,8 @@ public:
 
     // ---- wizard hooks
     void RunRunnerWizard(const QString &extra);
+    // The Check command: the naming-convention checker on this database; its answer finds an object or runs.
+    void CheckObjectNames();
     void RunFavouritesWizard();
     void CheckClipboardProject(const QString &previous);
     void RunSaveProcHook();

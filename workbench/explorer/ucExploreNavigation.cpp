@@ -1,6 +1,8 @@
 // The explorer's toolbar and its drop-down menus, the object history, the list snapshot buttons, the file viewer
 // hand-over and the list height switch.
 #include "workbench/explorer/ucExplore.h"
+
+#include "workbench/dialogs/frmCheck.h"
 #include "workbench/explorer/ExplorerDetails.h"
 #include "workbench/explorer/BusyCursor.h"
 
@@ -177,10 +179,37 @@ void ucExplore::ToolbarClick(const QString &key)
         ViewObjectCode();
     } else if (key == QLatin1String("qAnalyzer")) {
         objedit::RunAnalyzer(QStringLiteral("USE ") + mDataBase + vbCrLf + QStringLiteral("GO"), mServer, mDataBase);
+    } else if (key == QLatin1String("Check")) {
+        CheckObjectNames();
     } else if (key != QLatin1String("History") && key != QLatin1String("Shema")) {
-        // The object-name check belongs to a window this build does not have.
         qCInfo(lcExplorer) << "toolbar command" << key << "is not in this build";
     }
+}
+
+void ucExplore::CheckObjectNames()
+{
+    QString name;
+    if (ucProc->ListIndex() >= 1)
+        name = NameAfterDot(ucProc->List(ucProc->ListIndex()));
+    const QString value = ReadSetting(QStringLiteral("NELGAR:DataBase=") + mDataBase + QLatin1Char(','));
+    QString answer;
+    {
+        frmCheck form(this);
+        answer = form.Display(value, name, &mConn);
+    }
+    if (answer.size() <= 1)
+        return;
+    if (answer.at(0) == QChar(0)) {
+        // The object's name follows its kind and ": " in the answer.
+        QString object = answer.mid(1);
+        const qsizetype colon = object.indexOf(QStringLiteral(": "));
+        if (colon >= 0)
+            object = object.mid(colon + 2);
+        object = object.trimmed().remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        FindObject(object);
+        return;
+    }
+    RunRunnerWizard(answer);
 }
 
 void ucExplore::ToolbarDropDown(const QString &key)

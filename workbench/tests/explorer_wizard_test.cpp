@@ -6,7 +6,14 @@
 #include "platform/automation/Automation.h"
 #include "workbench/grid/ConnectionStore.h"
 #include "workbench/objedit/Shelly.h"
+#include "workbench/dialogs/frmCheck.h"
+#include "controls/ucListBox.h"
+#include "tests/support/TestHome.h"
 #include "workbench/frmMDI.h"
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include "workbench/shell/WizardBridge.h"
 
 #include <QMap>
@@ -71,6 +78,51 @@ TEST_F(ExplorerWizard, RunnerLendsTheExplorerConnectionAndFavouritesDoNot)
     QTest::keyClick(ex->ucProc, Qt::Key_F2);
     EXPECT_EQ(FakeWizard::calls.value(1), QStringLiteral("Command RUN:/lv/WorkShop/DBsProc/SaveProc.txt"));
     EXPECT_EQ(FakeWizard::calls.filter(QStringLiteral("Connect ")), QStringList());
+}
+
+// Check opens the naming-convention checker on the database; an object it answers is found, a list is run.
+TEST_F(ExplorerWizard, CheckOpensTheCheckerAndActsOnItsAnswer)
+{
+    connectTo();
+    ASSERT_TRUE(ex->Connected()) << script->lastPrompt().toStdString();
+    ex->resize(900, 700);
+    ex->show(); // the lists place their current line as a shown window does
+    QApplication::processEvents();
+    frmCheck::RulesPagePath() = testsupport::programFolder() + QStringLiteral("/TalvoChk.nlg");
+    testsupport::writeFile(frmCheck::RulesPagePath(), QByteArrayLiteral("::2. prefixes\r\ntbl=Table\r\n::"));
+    QString answer = QString(QChar(0)) + QStringLiteral("Procedure: [spRestock]");
+    QStringList forms;
+    script->onForm = [&](QWidget *form) {
+        forms << form->objectName();
+        if (auto *check = qobject_cast<frmCheck *>(form)) {
+            form->show();
+            QApplication::processEvents();
+            if (answer.startsWith(QChar(0)))
+                emit check->txtError->Search(answer); // "Edit Codeline" on a result line
+            else
+                check->cmdOpen->click();                // "Compare..." on the log view's entries
+        }
+        return 0;
+    };
+    ex->ToolbarClick(QStringLiteral("Check"));
+    EXPECT_EQ(forms, QStringList({QStringLiteral("frmCheck")}));
+    EXPECT_EQ(ex->lblOpen->text(), QStringLiteral("Procedure: spRestock"));
+
+    // A "Compare..." answer (the log view's entry of this database) goes to the runner.
+    const QString log = testsupport::programFolder() + QStringLiteral("/Settings/Talvo.log");
+    const QByteArray kept = testsupport::readFile(log);
+    testsupport::writeFile(log, QByteArrayLiteral("spRestock\tSAMPLE\tSales\t{2026-12-14 10:00}\tsaved\r\n"));
+    answer = QStringLiteral("x");
+    FakeWizard::calls.clear();
+    qint32 menu = 1;
+    ex->ofMenu(menu);
+    testsupport::writeFile(log, kept);
+    EXPECT_EQ(forms.size(), 2);
+    ASSERT_FALSE(FakeWizard::calls.isEmpty());
+    EXPECT_TRUE(FakeWizard::calls[0].startsWith(QLatin1String("Command PutParams:")));
+    EXPECT_TRUE(FakeWizard::calls[0].contains(QStringLiteral("Procedure:   spRestock|"))) << FakeWizard::calls[0].toStdString();
+    QFile::remove(frmCheck::RulesPagePath());
+    frmCheck::RulesPagePath().clear();
 }
 
 TEST_F(ExplorerWizard, ProviderLineFromTheChooserGetsItsPasswordBack)
