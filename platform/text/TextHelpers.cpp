@@ -136,6 +136,13 @@ QString Replace(const QString &s, const QString &find, const QString &with, int 
     return out;
 }
 
+QStringList CompleteLines(const QString &text)
+{
+    QStringList out = text.split(QStringLiteral("\r\n"));
+    out.removeLast();
+    return out;
+}
+
 QStringList Split(const QString &s, const QString &delim, int limit)
 {
     if (s.isEmpty())

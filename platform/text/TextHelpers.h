@@ -38,6 +38,8 @@ QString Replace(const QString &s, const QString &find, const QString &with, int 
 // Split keeps empty items; an empty text gives an empty list (as VB's Split gives UBound -1).
 QStringList Split(const QString &s, const QString &delim = QStringLiteral(" "), int limit = -1);
 QString Join(const QStringList &parts, const QString &delim = QStringLiteral(" "));
+// The lines of a list text that end with CR LF; what follows the last CR LF is no line.
+QStringList CompleteLines(const QString &text);
 
 // VB Trim family removes blanks (spaces) only, never tabs or line breaks.
 QString Trim(const QString &s);

@@ -30,6 +30,17 @@ void quietSeam()
     ResetSharedState();
 }
 
+// The MSSQL profile and one open connection to SAMPLE/Sales for the scenes that read the catalogue.
+ado::Connection &salesConnection()
+{
+    LoadProfile(QStringLiteral("MSSQL"));
+    ProfileKind = QStringLiteral("MSSQL");
+    static ado::Connection conn;
+    if (conn.State() != 1)
+        conn.Open(GetProfileItem(QStringLiteral("Connect"), QStringLiteral("Initial Catalog=Sales;Data Source=SAMPLE;")));
+    return conn;
+}
+
 const scenes::Registrar lookUp(
     QStringLiteral("dialogs-msdet-lookup"), QStringLiteral("The look-up dialog listing the sections of a guide text"), [] {
         quietSeam();
@@ -47,10 +58,7 @@ const scenes::Registrar lookUp(
 const scenes::Registrar tables(
     QStringLiteral("dialogs-msdet-tables"), QStringLiteral("The tables dialog on SAMPLE/Sales with the fields of Orders"), [] {
         quietSeam();
-        LoadProfile(QStringLiteral("MSSQL"));
-        ProfileKind = QStringLiteral("MSSQL");
-        static ado::Connection conn;
-        conn.Open(GetProfileItem(QStringLiteral("Connect"), QStringLiteral("Initial Catalog=Sales;Data Source=SAMPLE;")));
+        ado::Connection &conn = salesConnection();
         GetTableList(QStringLiteral("TABLE"), conn);
         QString list = CatalogResult;
         QString word = QStringLiteral("Orders");
@@ -109,10 +117,7 @@ const scenes::Registrar notes(
 const scenes::Registrar chooserSql(
     QStringLiteral("dialogs-chooser-sql"), QStringLiteral("The code-insertion chooser on SAMPLE/Sales, the caret after an alias"), [] {
         quietSeam();
-        LoadProfile(QStringLiteral("MSSQL"));
-        ProfileKind = QStringLiteral("MSSQL");
-        static ado::Connection conn;
-        conn.Open(GetProfileItem(QStringLiteral("Connect"), QStringLiteral("Initial Catalog=Sales;Data Source=SAMPLE;")));
+        ado::Connection &conn = salesConnection();
         GetTableList(QStringLiteral("TABLE"), conn);
         const QString tables = CatalogResult;
         GetProcList(conn);

@@ -1,5 +1,6 @@
 #include "workbench/dialogs/NameRules.h"
 
+#include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
 
 #include <QHash>
@@ -12,14 +13,6 @@ namespace namerules {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-
-// The lines of a list that end with CR LF (a last line without one is not read).
-QStringList completeLines(const QString &text)
-{
-    QStringList out = text.split(CrLf);
-    out.removeLast();
-    return out;
-}
 
 // A character that changes under upper-casing: a lower-case letter in the rules' sense.
 bool isLower(QChar c) { return c.toUpper() != c; }
@@ -251,7 +244,7 @@ QString CheckTables(const RulesPage &page, const QString &tableList, int mode, c
     const QString columnSection = page.columnPrefixes();
     const bool checkColumns = mode == 0 && page.section[6].size() >= 2 && fieldList;
     QString out;
-    for (const QString &line : completeLines(tableList)) {
+    for (const QString &line : vb::CompleteLines(tableList)) {
         if (line.startsWith(QStringLiteral("CHECK_CONSTR")))
             break;
         // Title lines such as "::Views" name no table.
@@ -296,7 +289,7 @@ QString CheckTables(const RulesPage &page, const QString &tableList, int mode, c
         if (!fieldList(line, fields))
             continue;
         QStringList wrong;
-        for (const QString &f : completeLines(fields.endsWith(CrLf) ? fields : fields + CrLf)) {
+        for (const QString &f : vb::CompleteLines(fields.endsWith(CrLf) ? fields : fields + CrLf)) {
             const qsizetype comma = f.indexOf(u',');
             if (comma < 1)
                 continue;
@@ -321,7 +314,7 @@ QString CheckProcedures(const RulesPage &page, const QString &tableList, const Q
     const WordList words(tableList, page.list(4), page.list(5));
     const QString dictionary = mode == 1 ? page.dictionary() : QString();
     QString out;
-    for (const QString &line : completeLines(procList)) {
+    for (const QString &line : vb::CompleteLines(procList)) {
         if (line.size() <= 1)
             continue;
         const SplitResult r = words.split(line, mode);
@@ -379,7 +372,7 @@ QString CheckProcVariables(const QString &procName, const QString &procText, con
         return QStringLiteral("There is no list of variables prefixes.") + CrLf;
     const QString &section = varPrefixes;
     QStringList wrong;
-    for (const QString &entry : completeLines(vars)) {
+    for (const QString &entry : vb::CompleteLines(vars)) {
         const qsizetype blank = entry.indexOf(u' ');
         const QString name = entry.left(blank);
         const QString prefix = PrefixesForType(section, entry.mid(blank + 1).toUpper());
@@ -412,7 +405,7 @@ QStringList DictionaryEntries(const QString &dictionary)
 QString LinesWith(const QString &text, const QString &description)
 {
     QString out;
-    for (const QString &line : completeLines(text))
+    for (const QString &line : vb::CompleteLines(text))
         if (line.contains(description))
             out += line + CrLf;
     return out;

@@ -7,6 +7,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/system/Process.h"
 #include "platform/text/TextFiles.h"
+#include "platform/text/TextHelpers.h"
 #include "workbench/dialogs/NameRules.h"
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/shell/Catalogue.h"
@@ -58,23 +59,6 @@ public:
     ~Hourglass() { QApplication::restoreOverrideCursor(); }
 };
 
-void startViewer(const QString &file)
-{
-    QStringList args = sys::SplitCommandLine(HelpViewerCmd);
-    if (args.isEmpty())
-        return;
-    const QString program = args.takeFirst();
-    args << file;
-    QString error;
-    sys::StartProgram(program, args, sys::vbMinimizedFocus, &error);
-}
-
-QStringList completeLines(const QString &text)
-{
-    QStringList out = text.split(CrLf);
-    out.removeLast();
-    return out;
-}
 
 } // namespace
 
@@ -107,7 +91,7 @@ QString frmCheck::LogEntries(const QString &logText, const QString &server, cons
     const QString wantBase = tab + database.toUpper() + tab;
     QStringList entries;
     QSet<QString> seen;
-    for (const QString &line : completeLines(logText)) {
+    for (const QString &line : vb::CompleteLines(logText)) {
         const QString upper = line.toUpper();
         if (!upper.contains(wantServer) || !upper.contains(wantBase))
             continue;
@@ -247,7 +231,7 @@ void frmCheck::cmbActions_Click()
         CheckAllProcVariables();
         break;
     case 4:
-        startViewer(ProgramFolder::file(QStringLiteral("TalvoChk.nlg")));
+        StartHelpViewer({ProgramFolder::file(QStringLiteral("TalvoChk.nlg"))});
         break;
     case 5:
         cmdShow->hide();
@@ -340,7 +324,7 @@ void frmCheck::CheckAllProcVariables()
     Hourglass hourglass;
     Breather breathe;
     QString out;
-    for (const QString &line : completeLines(ProcListText)) {
+    for (const QString &line : vb::CompleteLines(ProcListText)) {
         breathe();
         out += CheckProcVariables(line, true);
     }
@@ -405,7 +389,7 @@ void frmCheck::cmdOpen_Click()
 void frmCheck::cmdShow_Click()
 {
     if (RulesPagePath().size() > 1)
-        startViewer(RulesPagePath());
+        StartHelpViewer({RulesPagePath()});
 }
 
 void frmCheck::tmr_Timer()

@@ -459,13 +459,7 @@ void frmChoose::lst1_DblClick()
             return;
         }
         if (idx == 2) {
-            QStringList args = sys::SplitCommandLine(HelpViewerCmd);
-            if (!args.isEmpty()) {
-                const QString program = args.takeFirst();
-                args << ProgramFolder::file(QStringLiteral("Wizards/WebWizards.nlg"));
-                QString error;
-                sys::StartProgram(program, args, sys::vbMinimizedFocus, &error);
-            }
+            StartHelpViewer({ProgramFolder::file(QStringLiteral("Wizards/WebWizards.nlg"))});
             return;
         }
         QColor colour;

@@ -7,6 +7,7 @@
 #include "platform/system/Process.h"
 #include "platform/system/Shell.h"
 #include "platform/text/TextFiles.h"
+#include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
 #include "workbench/dialogs/HtmlColours.h"
 #include "workbench/shell/RURereza.h"
@@ -23,14 +24,6 @@ namespace tagform {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-
-// The lines of a text: the pieces before each CR LF (what follows the last one is no line).
-QStringList linesBeforeBreaks(const QString &text)
-{
-    QStringList out = text.split(CrLf);
-    out.removeLast();
-    return out;
-}
 
 QString unquoted(QString v)
 {
@@ -56,7 +49,7 @@ QList<Row> BuildRows(const QString &parmIn, const QString &defIn, QString *tagLi
     }
 
     QStringList known;
-    for (const QString &line : linesBeforeBreaks(sParm))
+    for (const QString &line : vb::CompleteLines(sParm))
         if (line.indexOf(u'=') >= 1)
             known << QString(line.left(line.indexOf(u'=') + 1)).remove(u'\t').trimmed().toUpper();
 
@@ -77,7 +70,7 @@ QList<Row> BuildRows(const QString &parmIn, const QString &defIn, QString *tagLi
     }
 
     const QString framedDef = CrLf + sDef;
-    for (const QString &line : linesBeforeBreaks(sParm)) {
+    for (const QString &line : vb::CompleteLines(sParm)) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 1)
             continue;
@@ -423,12 +416,11 @@ void frmTag::follow(bool textFile)
         return;
     }
     if (IsPicturePath(path)) {
-        QStringList args = sys::SplitCommandLine(RURereza::HelpViewerCmd);
-        if (args.isEmpty())
+        QStringList command = RURereza::HelpViewerCommand({path, QStringLiteral("/pic")});
+        if (command.isEmpty())
             return;
-        const QString program = args.takeFirst();
-        args << path << QStringLiteral("/pic");
-        Starter()(program, args);
+        const QString program = command.takeFirst();
+        Starter()(program, command);
         return;
     }
     Opener()(path);

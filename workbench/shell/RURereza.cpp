@@ -11,6 +11,7 @@
 #include "workbench/shell/clFunc.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/modal/Modal.h"
+#include "platform/system/Process.h"
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 
@@ -124,6 +125,23 @@ void ResetSharedState()
     GalleryPos[0] = GalleryPos[1] = GalleryPos[2] = 0;
     LangObj = nullptr;
     LangCtx = QVariant();
+}
+
+QStringList HelpViewerCommand(const QStringList &arguments)
+{
+    QStringList command = sys::SplitCommandLine(HelpViewerCmd);
+    if (command.isEmpty())
+        return command;
+    return command + arguments;
+}
+
+bool StartHelpViewer(const QStringList &arguments)
+{
+    const QStringList command = HelpViewerCommand(arguments);
+    if (command.isEmpty())
+        return false;
+    QString error;
+    return sys::StartProgram(command.first(), command.mid(1), sys::vbMinimizedFocus, &error) > 0;
 }
 
 QString ReadSetting(const QString &key)

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
@@ -92,6 +93,12 @@ void ResetSharedState();
 // file (any case), leading blanks removed, up to the line break. "" when the file or the key is missing. Fills
 // EditorFont on the way while it holds fewer than 3 characters.
 QString ReadSetting(const QString &key);
+
+// The help viewer's program and arguments: HelpViewerCmd read as a command line, then the given arguments, each
+// one argument whatever it holds. Empty when no viewer is set.
+QStringList HelpViewerCommand(const QStringList &arguments);
+// Starts the help viewer on those arguments (minimized with focus); false when there is none or it cannot start.
+bool StartHelpViewer(const QStringList &arguments);
 
 // TempDir & name.
 QString TmpFile(const QString &name);
