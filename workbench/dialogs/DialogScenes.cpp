@@ -3,7 +3,14 @@
 #include "platform/data/Ado.h"
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/text/TextFiles.h"
+#include "workbench/dialogs/frmCheck.h"
 #include "workbench/dialogs/frmChoose.h"
+#include "workbench/dialogs/frmPrint.h"
+#include "workbench/dialogs/frmSave.h"
+#include "workbench/grid/frmInsert.h"
+#include "workbench/grid/frmUpdate.h"
 #include "workbench/dialogs/frmFind.h"
 #include "workbench/dialogs/frmHist.h"
 #include "workbench/dialogs/frmMenu.h"
@@ -16,6 +23,9 @@
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
+
+#include <QComboBox>
+#include <QFileInfo>
 
 namespace {
 
@@ -179,6 +189,73 @@ const scenes::Registrar about(
         ProfileKind = QStringLiteral("MSSQL");
         ConnectString = QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=Sales;Data Source=SAMPLE");
         return new frmSplash;
+    });
+
+// The checker over the sample's lists with a rules page of its own.
+frmCheck *checker(int action)
+{
+    quietSeam();
+    CurServer = QStringLiteral("SAMPLE");
+    CurDatabase = QStringLiteral("Sales");
+    TableListText = QStringLiteral("Categories\r\nCustomers\r\ntblOrders\r\nOrder Details\r\nsysdiagrams\r\n");
+    ProcListText = QStringLiteral("spCustomerOrders\r\nspRestock\r\nGetOrderTotals\r\n");
+    frmCheck::RulesPagePath() = ProgramFolder::file(QStringLiteral("Wizards/SalesChk.nlg"));
+    const QString log = ProgramFolder::file(QStringLiteral("Settings/Talvo.log"));
+    if (!QFileInfo::exists(log))
+        textfiles::PutFileText(log, QStringLiteral("spRestock\tSAMPLE\tSales\t{2026-12-14 09:41:07}\tsaved\r\n"
+                                                   "Orders\tSAMPLE\tSales\t{2026-12-13 17:02:55}\tsaved\r\n"
+                                                   "vwOpenOrders\tSAMPLE\tSales\t{2026-12-12 11:20:31}\tsaved\r\n"));
+    auto *f = new frmCheck;
+    f->Display(QStringLiteral("Help=Sales.nlg"), QStringLiteral("spRestock"), nullptr);
+    f->show();
+    if (action >= 0) {
+        f->cmbActions->setCurrentIndex(action);
+        f->cmbActions_Click();
+    }
+    return f;
+}
+
+const scenes::Registrar checkLog(
+    QStringLiteral("dialogs-check-log"), QStringLiteral("The naming checker opening on the log of the sample database"),
+    [] { return checker(-1); });
+
+const scenes::Registrar checkDictionary(
+    QStringLiteral("dialogs-check-dictionary"), QStringLiteral("The naming checker's dictionary of the sample's rules page"),
+    [] { return checker(2); });
+
+const scenes::Registrar updateDialog(
+    QStringLiteral("dialogs-update"), QStringLiteral("The update dialog on a row of Orders with a remembered choice"), [] {
+        quietSeam();
+        auto *f = new frmUpdate;
+        f->Display(QStringLiteral("insert into Orders (OrderID, Qty, ShipCity) values (10") + QChar(2) + QStringLiteral("5") + QChar(2)
+                       + QStringLiteral("'Lyon')"),
+                   QStringLiteral("Orders|Qty|OrderID"));
+        return f;
+    });
+
+const scenes::Registrar insertDialog(
+    QStringLiteral("dialogs-insert"), QStringLiteral("The insert options dialog"), [] {
+        quietSeam();
+        auto *f = new frmInsert;
+        f->Display();
+        return f;
+    });
+
+const scenes::Registrar printDialog(
+    QStringLiteral("dialogs-print"), QStringLiteral("The print options dialog for the clipboard"), [] {
+        quietSeam();
+        auto *f = new frmPrint;
+        f->Display(1);
+        return f;
+    });
+
+const scenes::Registrar saveDialog(
+    QStringLiteral("dialogs-save"), QStringLiteral("The result-set history offer"), [] {
+        quietSeam();
+        auto *f = new frmSave;
+        f->Display(QStringLiteral("OrderID\tShipCity\r\n10248\tReims\r\n10249\tMünster\r\n"),
+                   QStringLiteral("Set RowCount 1500\r\nselect OrderID, ShipCity from Orders\r\nSet RowCount 0"));
+        return f;
     });
 
 } // namespace
