@@ -141,15 +141,21 @@ QString TagParts(const QString &tagIn, QString *nameOut)
     return parts.join(vbCrLf) + vbCrLf;
 }
 
+QString NormaliseTemplate(const QString &templateText)
+{
+    // The first entry of the file is found like the others.
+    QString t = templateText.startsWith(vbCrLf) ? templateText : vbCrLf + templateText;
+    t.replace(QStringLiteral("\r\n{\r\n<"), QStringLiteral("\r\n{<"));
+    static const QRegularExpression trailingBlanks(QStringLiteral(" +\r\n"));
+    t.replace(trailingBlanks, vbCrLf);
+    return t;
+}
+
 QString TemplateDescription(const QString &templateText, const QString &name)
 {
     if (name.isEmpty())
         return QString();
-    // The first entry of the file is found like the others.
-    QString t = vbCrLf + templateText;
-    t.replace(QStringLiteral("\r\n{\r\n<"), QStringLiteral("\r\n{<"));
-    static const QRegularExpression trailingBlanks(QStringLiteral(" +\r\n"));
-    t.replace(trailingBlanks, vbCrLf);
+    const QString t = NormaliseTemplate(templateText);
     const qsizetype at = t.indexOf(vbCrLf + QLatin1Char('{') + name + vbCrLf, 0, Qt::CaseInsensitive);
     if (at < 0)
         return QString();

@@ -11,6 +11,9 @@ namespace editor {
 // The tag as the tag dialog takes it: normalised, cut into the name (with its "<"), one attribute per part and
 // the closing ">" or "/>", each part followed by CR LF. name receives the tag name with its "<".
 QString TagParts(const QString &tag, QString *name = nullptr);
+// The HTML template ("Wizards/TemplateHTML.nlg") as both its readers take it: a CR LF in front, every "{" line
+// followed by a "<" line joined into "{<", no blanks before a line break.
+QString NormaliseTemplate(const QString &templateText);
 // The description of a tag (name with its "<") in the HTML template text: from the entry's "<" to the next ">".
 QString TemplateDescription(const QString &templateText, const QString &name);
 

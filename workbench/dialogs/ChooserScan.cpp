@@ -1,5 +1,6 @@
 #include "workbench/dialogs/ChooserScan.h"
 
+#include "controls/editor/TagAssist.h"
 #include "platform/text/TextUtils.h"
 
 #include <QHash>
@@ -605,8 +606,7 @@ void LoadHtmlTemplate(Fields &f, const QString &fileText)
             text.truncate(bodyStart);
         }
     }
-    text.replace(CrLf + QStringLiteral("{") + CrLf + QStringLiteral("<"), CrLf + QStringLiteral("{<"));
-    text.replace(QStringLiteral(" ") + CrLf, CrLf);
+    text = editor::NormaliseTemplate(text);
     f.mTables = text;
 
     QString tags;
