@@ -708,8 +708,7 @@ bool ucNelgar::eventFilter(QObject *watched, QEvent *event)
 void ucNelgar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (QWidget *host = qobject_cast<QWidget *>(toolwin::HostOf(this))) {
-        QWidget *window = host->window();
+    if (QWidget *window = qobject_cast<QWidget *>(toolwin::HostOf(this))) {
         if (window->width() < px(7000) || window->height() < px(5000))
             window->resize(std::max(window->width(), px(7000)), std::max(window->height(), px(5000)));
         if (mHosted && parentWidget())

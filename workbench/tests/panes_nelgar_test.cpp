@@ -13,6 +13,8 @@
 #include "workbench/dialogs/frmSQLPr.h"
 #include "workbench/explorer/NelgarPage.h"
 #include "workbench/explorer/ucNelgar.h"
+#include "workbench/explorer/ucDebug.h"
+#include "workbench/frmContainer.h"
 #include "workbench/shell/RURereza.h"
 
 #include <QDir>
@@ -496,6 +498,31 @@ TEST_F(Pane, QueriesFontSwitchAlternates)
     EXPECT_EQ(p.lst->font().pointSizeF(), 10);
     p.cmdFont_Click();
     EXPECT_EQ(p.lst->font().pointSizeF(), 12);
+}
+
+TEST_F(Pane, DebuggerTakesTheConnectionAndKeepsItsWindowAtTheMinimumSize)
+{
+    frmContainer host;
+    host.mLngID = 4;
+    auto *d = new ucDebug;
+    host.AddControl(d, QStringLiteral("uc"));
+    d->show();
+    host.show();
+    EXPECT_EQ(d->mServer, QStringLiteral("SAMPLE"));
+    EXPECT_EQ(d->mDataBase, QStringLiteral("Sales"));
+    host.setWidth(3000);
+    host.setHeight(2000);
+    d->resize(10, 10);
+    EXPECT_GE(host.Width(), 7000 - 15);
+    EXPECT_GE(host.Height(), 5000 - 15);
+    EXPECT_EQ(d->gWdt, 150);
+    qint32 unused = 0;
+    d->ofWnd(unused);
+    EXPECT_TRUE(d->mHosted);
+
+    RURereza::CurServer.clear();
+    ucDebug none;
+    EXPECT_TRUE(none.mConnect.isEmpty() && none.mServer.isEmpty() && none.mDataBase.isEmpty() && none.mVersion.isEmpty());
 }
 
 } // namespace
