@@ -4,6 +4,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
 #include "workbench/dialogs/frmChoose.h"
+#include "workbench/dialogs/frmColor.h"
 #include "workbench/dialogs/frmFind.h"
 #include "workbench/dialogs/frmHist.h"
 #include "workbench/dialogs/frmMenu.h"
@@ -41,6 +42,16 @@ const scenes::Registrar lookUp(
             "::Notes\r\nF8 in the editor opens the notes.\r\n<HREF=NELGAR:Virmont.nlg>Open the guide");
         QString word = QStringLiteral("::");
         f->Display(text, 3, word, nullptr);
+        return f;
+    });
+
+const scenes::Registrar colours(
+    QStringLiteral("dialogs-color"), QStringLiteral("The HTML colour chooser with Lightseagreen selected"), [] {
+        quietSeam();
+        auto *f = new frmColor;
+        f->tmr_Timer();
+        const int k = colorchooser::HitIndex(QStringLiteral("Lightseagreen"), 1);
+        f->pic_MouseMove((k % 8) * 1250 + 10, (k / 8) * 440 + 10);
         return f;
     });
 

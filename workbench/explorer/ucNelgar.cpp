@@ -137,15 +137,15 @@ ucNelgar::ucNelgar(Variant variant, QWidget *parent) : QWidget(parent), m_varian
     const auto button = [this](LvButton *&b, const char *tip, double left) {
         b = new LvButton(this);
         b->ToolTip(QString::fromLatin1(tip));
-        place(b, left, 75, left == 6435 ? 945 : 420, 315);
+        place(b, left, 75, left == 6435 ? 945 : 560, 315);
     };
     button(cmdDB, "Change DataBase", 6435);
     cmdDB->Caption(QStringLiteral("DB"));
     button(cmdgRun, isHelp() ? "Copy text into ClipBoard" : "Execute query", 7440);
-    button(cmdOpen, "Open file", 7900);
-    button(cmdEdit, isHelp() ? "Edit Nelgar text" : "Edit queries list", 8360);
-    button(cmdFont, isHelp() ? "Paste object list from ClipBoard" : "Switch font size", 8820);
-    button(cmdUc, "Help", 9280);
+    button(cmdOpen, "Open file", 8040);
+    button(cmdEdit, isHelp() ? "Edit Nelgar text" : "Edit queries list", 8640);
+    button(cmdFont, isHelp() ? "Paste object list from ClipBoard" : "Switch font size", 9240);
+    button(cmdUc, "Help", 9840);
     cmdgRun->Caption(QStringLiteral("Run"));
     cmdOpen->Caption(QStringLiteral("Open"));
     cmdEdit->Caption(QStringLiteral("Edit"));

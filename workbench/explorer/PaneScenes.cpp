@@ -1,0 +1,47 @@
+// Snapshot scenes of the help-page, queries and debugger panes on SAMPLE/Sales with the shipped pages.
+#include "platform/forms/Twips.h"
+#include "platform/modal/Modal.h"
+#include "platform/snapshot/Scenes.h"
+#include "workbench/explorer/ucDebug.h"
+#include "workbench/explorer/ucNelgar.h"
+#include "workbench/shell/RURereza.h"
+
+#include <QListWidget>
+
+namespace {
+
+void sampleConnection()
+{
+    static modal::ScriptedModal script;
+    modal::setHandler(&script);
+    RURereza::ResetSharedState();
+    RURereza::CurServer = QStringLiteral("SAMPLE");
+    RURereza::CurDatabase = QStringLiteral("Sales");
+    RURereza::ProfileKind = QStringLiteral("MSSQL");
+    RURereza::ConnectString = QStringLiteral("Provider=SQLOLEDB;Initial Catalog=Sales;Data Source=SAMPLE;");
+}
+
+QWidget *pane(ucNelgar::Variant variant, const QString &pending)
+{
+    sampleConnection();
+    RURereza::PendingParam = pending;
+    auto *p = new ucNelgar(variant);
+    p->Start();
+    p->show(); // the Show event picks the database's page
+    return p;
+}
+
+const scenes::Registrar help(QStringLiteral("panes-nelgar"), QStringLiteral("The help-page pane on Sales.nlg at the entry of Orders"),
+                             [] { return pane(ucNelgar::Variant::Help, QStringLiteral("[Orders]")); });
+
+const scenes::Registrar queries(QStringLiteral("panes-queries"), QStringLiteral("The application-queries pane on the Sales query file"),
+                                [] { return pane(ucNelgar::Variant::Queries, QString()); });
+
+const scenes::Registrar debugger(QStringLiteral("panes-debug"), QStringLiteral("The empty debugger pane"), [] {
+    sampleConnection();
+    auto *d = new ucDebug;
+    d->resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(5000));
+    return static_cast<QWidget *>(d);
+});
+
+} // namespace
