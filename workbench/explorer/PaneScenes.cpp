@@ -4,6 +4,10 @@
 #include "platform/snapshot/Scenes.h"
 #include "workbench/explorer/ucDebug.h"
 #include "workbench/explorer/ucNelgar.h"
+#include "workbench/explorer/ucViewTxt.h"
+#include "platform/system/Clipboard.h"
+#include "controls/ucListBox.h"
+#include <QCheckBox>
 #include "workbench/shell/RURereza.h"
 
 #include <QListWidget>
@@ -42,6 +46,22 @@ const scenes::Registrar debugger(QStringLiteral("panes-debug"), QStringLiteral("
     auto *d = new ucDebug;
     d->resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(5000));
     return static_cast<QWidget *>(d);
+});
+
+const scenes::Registrar viewer(QStringLiteral("panes-viewtxt"), QStringLiteral("The text viewer with a project-settings text and a second pane on"), [] {
+    sampleConnection();
+    sys::SetClipboardText(QStringLiteral("-- project settings\r\nset nelgar=Sales.nlg\r\nset dbquery=SalesQueries.sql\r\n"
+                                         "set filedir=/srv/work\r\nselect * from Orders where OrderID = 1\r\n"));
+    RURereza::PendingParam = QStringLiteral("UseClipBoard");
+    auto *v = new ucViewTxt;
+    v->resize(forms::TwipsToPixels(10140), forms::TwipsToPixels(6000));
+    v->Start();
+    v->chk[1]->setChecked(true);
+    v->chk[1]->setText(QStringLiteral("Off"));
+    v->uc[1]->Text(QStringLiteral("create procedure dbo.spGetCustomer @id int\r\nas\r\nselect * from Customers where CustomerID = @id\r\n"));
+    v->show();
+    v->Relayout();
+    return static_cast<QWidget *>(v);
 });
 
 } // namespace
