@@ -283,4 +283,111 @@ bool IsEditedText(const QString &answer)
            !answer.startsWith(QLatin1String("Error:"));
 }
 
+TopicTree LoadTopicTree(const QString &pageText, const QString &filter)
+{
+    TopicTree tree;
+    tree.lesson = pageText.left(1000).contains(QStringLiteral("/@1,\r\n"));
+    const QString f = filter.toUpper();
+    const QString blanks(350, QLatin1Char(' '));
+    bool deeperSeen = false;
+    int lastTop = -1;
+    const qsizetype n = pageText.size();
+    qsizetype from = 0;
+    while (from < n) {
+        const qsizetype hit = pageText.indexOf(QLatin1String("::"), from);
+        if (hit < 0)
+            break;
+        qsizetype start = hit;
+        while (start > from && !(pageText.at(start - 1) == QLatin1Char('\n') && start >= 2 && pageText.at(start - 2) == QLatin1Char('\r')))
+            --start;
+        const qsizetype end = pageText.indexOf(kCrLf, hit);
+        const QString line = pageText.mid(start, (end < 0 ? n : end) - start);
+        if (line.startsWith(QLatin1String("::")) && line.size() >= 4 && (f.isEmpty() || line.toUpper().contains(f))) {
+            if (startsWithCi(line, QStringLiteral("::TITLE="))) {
+                tree.title = line.mid(8);
+            } else {
+                const qsizetype bracket = line.indexOf(QLatin1Char('['));
+                QString level = (bracket >= 0 ? line.left(bracket) : line).mid(1);
+                int marks = 0;
+                while (marks < level.size() && level.at(marks) == QLatin1Char(':'))
+                    ++marks;
+                level = QString(f.isEmpty() ? marks : 0, QLatin1Char('+')) + level.mid(marks);
+                QString entry = level + blanks;
+                if (bracket >= 0)
+                    entry += line.mid(bracket) + QStringLiteral("  ");
+                entry += QString::number(start + 1);
+                if (f.isEmpty()) {
+                    if (marks > 1) {
+                        deeperSeen = true;
+                    } else {
+                        if (!deeperSeen && lastTop >= 0 && tree.entries.at(lastTop).startsWith(QLatin1Char('+')))
+                            tree.entries[lastTop].remove(0, 1);
+                        lastTop = int(tree.entries.size());
+                    }
+                }
+                tree.entries << entry;
+            }
+        }
+        if (end < 0)
+            break;
+        from = end + 2;
+    }
+    return tree;
+}
+
+int TreeEntryPos(const QString &entry)
+{
+    const qsizetype blank = entry.lastIndexOf(QLatin1Char(' '));
+    return blank < 0 ? 0 : entry.mid(blank + 1).toInt();
+}
+
+void LinkHistory::clear()
+{
+    m_text.clear();
+    m_pos = 0;
+}
+
+void LinkHistory::push(int treeLine, int detailLine)
+{
+    m_text.insert(m_pos, QString::number(treeLine) + QLatin1Char(',') + QString::number(detailLine) + QLatin1Char('|'));
+    m_pos = int(m_text.size());
+}
+
+namespace {
+bool parseEntry(const QString &entry, int &treeLine, int &detailLine)
+{
+    const qsizetype comma = entry.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return false;
+    treeLine = entry.left(comma).toInt();
+    detailLine = entry.mid(comma + 1).toInt();
+    return true;
+}
+} // namespace
+
+bool LinkHistory::back(int &treeLine, int &detailLine, bool &atStart)
+{
+    if (m_pos < 1)
+        return false;
+    const qsizetype bar = m_pos >= 2 ? m_text.lastIndexOf(QLatin1Char('|'), m_pos - 2) : -1;
+    const int start = int(bar + 1);
+    const QString entry = m_text.mid(start, m_pos - 1 - start);
+    m_pos = start;
+    atStart = start == 0;
+    return parseEntry(entry, treeLine, detailLine);
+}
+
+bool LinkHistory::next(int &treeLine, int &detailLine, bool &atEnd)
+{
+    const qsizetype bar = m_text.indexOf(QLatin1Char('|'), m_pos);
+    if (bar < 0 || bar + 1 >= m_text.size())
+        return false;
+    const int start = int(bar + 1);
+    const qsizetype end = m_text.indexOf(QLatin1Char('|'), start);
+    const QString entry = m_text.mid(start, (end < 0 ? m_text.size() : end) - start);
+    m_pos = start;
+    atEnd = end < 0 || end + 1 >= m_text.size();
+    return parseEntry(entry, treeLine, detailLine);
+}
+
 } // namespace nelgarpage

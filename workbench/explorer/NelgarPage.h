@@ -76,4 +76,33 @@ QString EditScript(const QString &pagePath);
 // An answer of the edit that may replace the page: not empty, not "Cancel" or "OK", no "Error:".
 bool IsEditedText(const QString &answer);
 
+// The viewer's topic tree: entries of level marks ("+" per colon), the title, 350 blanks, a line's "[" key and the
+// topic's position; "::TITLE=" lines set the page title instead.
+struct TopicTree {
+    QStringList entries;
+    QString title;
+    bool lesson = false; // "/@1," and a line end in the first 1000 characters
+};
+TopicTree LoadTopicTree(const QString &pageText, const QString &filter);
+// The position (the number after the last blank) of a tree entry; 0 when there is none.
+int TreeEntryPos(const QString &entry);
+
+// Back and forward over followed internal links: entries "tree,detail|" in one text with a position in it.
+class LinkHistory {
+public:
+    void clear();
+    // Stores where the user was before following a link; the position moves to the end.
+    void push(int treeLine, int detailLine);
+    // The entry before the position; false at the start. atStart tells that no entry is left before.
+    bool back(int &treeLine, int &detailLine, bool &atStart);
+    // The entry after the one at the position; false at the end. atEnd tells that none is left after.
+    bool next(int &treeLine, int &detailLine, bool &atEnd);
+    const QString &text() const { return m_text; }
+    int position() const { return m_pos; }
+
+private:
+    QString m_text;
+    int m_pos = 0;
+};
+
 } // namespace nelgarpage

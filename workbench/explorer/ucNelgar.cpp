@@ -321,7 +321,8 @@ void ucNelgar::PageChoice()
     }
     if (mConnect.size() >= 3)
         SetCaption(mServer, mDataBase);
-    if (!mPageFile.isEmpty())
+    // A page already shown (a file, or the clipboard page) stays when the window is shown again.
+    if (!mPageFile.isEmpty() || !mPageText.isEmpty())
         return;
     QString reference;
     bool remember = true;

@@ -238,6 +238,50 @@ TEST(NelgarRules, EditScriptAndItsAnswers)
     EXPECT_TRUE(IsEditedText(QStringLiteral(":: new")));
 }
 
+QStringList shownTree(const TopicTree &t)
+{
+    QStringList out;
+    for (const QString &e : t.entries)
+        out << e.left(e.indexOf(QStringLiteral("   "))).trimmed();
+    return out;
+}
+
+TEST(NelgarRules, ViewerTreeLevelsTitlesAndFilter)
+{
+    const QString page = QStringLiteral("::A1\r\nx\r\n:::B1\r\n:::C1 [Key]\r\n::D1\r\n");
+    EXPECT_EQ(shownTree(LoadTopicTree(page, QString())), (QStringList{QStringLiteral("+A1"), QStringLiteral("++B1"), QStringLiteral("++C1"), QStringLiteral("+D1")}));
+    EXPECT_EQ(shownTree(LoadTopicTree(QStringLiteral("::E1\r\n::F1\r\n"), QString())), (QStringList{QStringLiteral("E1"), QStringLiteral("+F1")}));
+    EXPECT_EQ(shownTree(LoadTopicTree(page, QStringLiteral("b1"))), QStringList{QStringLiteral("B1")});
+    const TopicTree t = LoadTopicTree(page, QString());
+    EXPECT_TRUE(t.entries.at(2).endsWith(QStringLiteral("[Key]  ") + QString::number(page.indexOf(QLatin1String(":::C")) + 1)));
+    EXPECT_EQ(TreeEntryPos(t.entries.at(0)), 1);
+    const TopicTree titled = LoadTopicTree(QStringLiteral("x ::TITLE=no\r\n::title=Sales help\r\n::x\r\n/@1,\r\n"), QString());
+    EXPECT_TRUE(titled.entries.isEmpty()); // "::x" is under 4 characters, the first line does not begin with "::"
+    EXPECT_EQ(titled.title, QStringLiteral("Sales help"));
+    EXPECT_TRUE(titled.lesson);
+}
+
+TEST(NelgarRules, ViewerLinkHistoryBackAndNext)
+{
+    LinkHistory h;
+    int tree = 0, detail = 0;
+    bool edge = false;
+    EXPECT_FALSE(h.back(tree, detail, edge));
+    h.push(1, 10); // before the first link
+    h.push(5, 50); // before the second link
+    ASSERT_TRUE(h.back(tree, detail, edge));
+    EXPECT_EQ(std::pair(tree, detail), std::pair(5, 50));
+    EXPECT_FALSE(edge);
+    ASSERT_TRUE(h.back(tree, detail, edge));
+    EXPECT_EQ(std::pair(tree, detail), std::pair(1, 10));
+    EXPECT_TRUE(edge);
+    EXPECT_FALSE(h.back(tree, detail, edge));
+    ASSERT_TRUE(h.next(tree, detail, edge));
+    EXPECT_EQ(std::pair(tree, detail), std::pair(5, 50)); // where the second link was followed
+    EXPECT_TRUE(edge);
+    EXPECT_FALSE(h.next(tree, detail, edge));
+}
+
 // ---- the panes
 
 class Pane : public ::testing::Test {
