@@ -102,6 +102,12 @@ public:
     void cmdMusic_Click();
     void cmdPict_Click();
     void cmdMusList_Click();
+    // The gallery command: the next item of the current medium, or the play-list menu.
+    void GalleryCommand();
+    bool PictureRequest = false;
+    qint32 PlayListRequest = 0;
+    // A folder the user chose for a medium (1 music, 2 pictures), in place of the theme's own.
+    QString &ChosenFolder(int medium) { return LastDir[medium]; }
     // Shows the container's menus in the menu bar while it is the active child.
     void showContainerMenus(frmContainer *container);
 
@@ -138,7 +144,10 @@ private:
     void kindButton_Click(int kind);
     void buildCommandButtons();
     void buildFileAndVersionMenus();
-    void galleryCommand(const char *what);
+    void galleryPlay(const QString &base, int skip);
+    void galleryMenu(const QString &base);
+    void galleryThemeWizard(const QString &base);
+    void gallerySaveList(const QString &base);
 
     QString m_commandLine;
     bool m_loading = false;

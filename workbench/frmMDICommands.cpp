@@ -174,24 +174,28 @@ void frmMDI::cmdInet_Click()
                              {ProgramFolder::file(QStringLiteral("\\Wizards\\Favr_Dirs.txt"))}, sys::vbMinimizedFocus);
 }
 
-void frmMDI::galleryCommand(const char *what)
-{
-    qCInfo(lcToolWin) << "the gallery's" << what << "is not in this build";
-}
-
 void frmMDI::cmdMusic_Click()
 {
-    galleryCommand("next music item");
+    GalleryCommand();
 }
 
 void frmMDI::cmdPict_Click()
 {
-    galleryCommand("next picture");
+    PictureRequest = true;
+    GalleryCommand();
 }
 
 void frmMDI::cmdMusList_Click()
 {
-    galleryCommand("play list");
+    using namespace RURereza;
+    PlayListRequest = 1000;
+    if (GalleryMode < 1)
+        GalleryMode = 1;
+    GalleryList[GalleryMode].clear();
+    if (GalleryMode == 2)
+        PictureRequest = true;
+    GalleryCommand();
+    PlayListRequest = 0;
 }
 
 void frmMDI::SaveAdminSetting()

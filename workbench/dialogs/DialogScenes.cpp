@@ -7,6 +7,7 @@
 #include "platform/text/TextFiles.h"
 #include "workbench/dialogs/frmCheck.h"
 #include "workbench/dialogs/frmChoose.h"
+#include "workbench/dialogs/frmColor.h"
 #include "workbench/dialogs/frmPrint.h"
 #include "workbench/dialogs/frmSave.h"
 #include "workbench/grid/frmInsert.h"
@@ -62,6 +63,16 @@ const scenes::Registrar lookUp(
             "::Notes\r\nF8 in the editor opens the notes.\r\n<HREF=NELGAR:Virmont.nlg>Open the guide");
         QString word = QStringLiteral("::");
         f->Display(text, 3, word, nullptr);
+        return f;
+    });
+
+const scenes::Registrar colours(
+    QStringLiteral("dialogs-color"), QStringLiteral("The HTML colour chooser with Lightseagreen selected"), [] {
+        quietSeam();
+        auto *f = new frmColor;
+        f->tmr_Timer();
+        const int k = colorchooser::HitIndex(QStringLiteral("Lightseagreen"), 1);
+        f->pic_MouseMove((k % 8) * 1250 + 10, (k / 8) * 440 + 10);
         return f;
     });
 

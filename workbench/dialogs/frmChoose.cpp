@@ -1,4 +1,5 @@
 #include "workbench/dialogs/frmChoose.h"
+#include "workbench/dialogs/frmColor.h"
 
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
@@ -462,9 +463,10 @@ void frmChoose::lst1_DblClick()
             StartHelpViewer({ProgramFolder::file(QStringLiteral("Wizards/WebWizards.nlg"))});
             return;
         }
-        QColor colour;
-        if (modal::ChooseColor(colour) && colour.isValid()) {
-            m.mResult = colour.name().toUpper();
+        frmColor colours(this);
+        const QString answer = colours.Display();
+        if (!answer.isEmpty()) {
+            m.mResult = answer;
             finish();
         }
         return;

@@ -1,4 +1,5 @@
 #include "workbench/dialogs/frmTag.h"
+#include "workbench/dialogs/frmColor.h"
 
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
@@ -387,10 +388,10 @@ void frmTag::cmdColor_Click()
 {
     if (mCurTxt < 0 || mCurTxt >= txt.size())
         return;
-    QColor colour = htmlcolours::HexToColor(htmlcolours::ColorHex(txt.at(mCurTxt)->text()));
-    if (!modal::ChooseColor(colour) || !colour.isValid())
-        return;
-    txt.at(mCurTxt)->setText(u'"' + colour.name().toUpper() + u'"');
+    frmColor colours(this);
+    const QString answer = colours.Display();
+    if (!answer.isEmpty())
+        txt.at(mCurTxt)->setText(answer);
 }
 
 void frmTag::follow(bool textFile)

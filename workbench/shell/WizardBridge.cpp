@@ -66,6 +66,11 @@ QString multiLineValue(const QString &text)
 
 } // namespace
 
+QString ScriptTextValue(const QString &text)
+{
+    return multiLineValue(text);
+}
+
 QString InitLangObject()
 {
     if (LangObj)

@@ -32,6 +32,9 @@ private:
 
 // The text of a double-quoted literal of a wizard script: every double quote doubled.
 QString ScriptLiteral(const QString &text);
+// A multi-line text as a script expression that holds it whatever it contains: a [[ ]] literal, or quoted lines
+// joined by vbcrlf when the text holds "]]".
+QString ScriptTextValue(const QString &text);
 
 // The schema-map script for database on server asking for what; fileOption is ",File=" and the layout file, or "".
 // Names are escaped for the literal or connection value they stand in, so none can change the script's shape.

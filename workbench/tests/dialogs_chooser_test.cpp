@@ -429,6 +429,7 @@ TEST(ChooserActions, TagDetailsJoinTheTemplateAndTheHelpArticle)
 #include "sampleserver/core/EmbeddedProvider.h"
 #include "tests/support/SampleServer.h"
 #include "workbench/dialogs/frmChoose.h"
+#include "workbench/dialogs/frmColor.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"
 #include "workbench/shell/RURereza.h"
@@ -463,6 +464,8 @@ protected:
         text.remove(caret, 1);
         frmChoose dlg(parent);
         script->onForm = [&](QWidget *form) {
+            if (auto *colours = qobject_cast<frmColor *>(form))
+                return colourForm ? colourForm(*colours) : 0;
             form->show();
             QApplication::processEvents();
             drive(dlg);
@@ -470,6 +473,7 @@ protected:
         };
         return dlg.Display(text, caret, tables, procs, conn, QStringLiteral("SAMPLE"), QStringLiteral("Sales"), kind);
     }
+    std::function<int(frmColor &)> colourForm;
     static int rowOf(ucListBox *l, const QString &text)
     {
         for (int i = 1; i <= l->ListCount(); ++i)
@@ -543,7 +547,12 @@ TEST_F(ChooserWindow, SavedPlacementWinsOverAWideMainWindow)
 
 TEST_F(ChooserWindow, HtmlModeOffersTagsAndAnswersAColour)
 {
-    script->colourAnswers = {QColor(0x12, 0xAB, 0xEF)};
+    colourForm = [](frmColor &c) {
+        c.tmr_Timer();
+        c.pic_MouseMove(7 * 1250 + 5, 5); // Black, the last swatch of the first row
+        c.cmdCode_Click();
+        return 1;
+    };
     QStringList cats;
     const QString answer = display(QStringLiteral("<p>|"), QString(), QString(), nullptr, QStringLiteral("HTML"), [&](frmChoose &d) {
         for (int i = 0; i < d.lst->count(); ++i)
@@ -552,7 +561,8 @@ TEST_F(ChooserWindow, HtmlModeOffersTagsAndAnswersAColour)
         listclicks::DoubleClickLine(d.lst1, 1);
     });
     EXPECT_EQ(cats, QStringList({QStringLiteral("Variables"), QStringLiteral("<Tags>"), QStringLiteral("Referencies"), QStringLiteral("Others")}));
-    EXPECT_EQ(answer, QStringLiteral("#12ABEF"));
+    EXPECT_EQ(answer, QStringLiteral("\"#000000\""));
+    EXPECT_EQ(script->count(QStringLiteral("Color")), 0); // the chooser's own palette, not the platform dialog
 }
 
 class ChooserSample : public ChooserWindow {

@@ -6,6 +6,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "workbench/dialogs/HtmlColours.h"
+#include "workbench/dialogs/frmColor.h"
 #include "workbench/dialogs/frmTag.h"
 #include "workbench/shell/RURereza.h"
 
@@ -149,6 +150,35 @@ TEST_F(TagForm, RowsSwatchesAndOkAfterTheFirstChange)
     EXPECT_TRUE(faceHidden);
     EXPECT_EQ(combos, 1);
     EXPECT_EQ(form.lblTag->text(), QStringLiteral("Tag: <FONT>"));
+}
+
+TEST_F(TagForm, ColourSwatchOpensTheHtmlColourChooserAndTakesItsAnswer)
+{
+    QString parm = QStringLiteral("<FONT\r\nCOLOR=\"#ff0000\"\r\n>\r\n");
+    QString def = QStringLiteral("<FONT\r\nCOLOR=colour\r\n>");
+    QString dir;
+    QString typed;
+    int colourForms = 0;
+    script->onForm = [&](QWidget *form) {
+        if (auto *c = qobject_cast<frmColor *>(form)) {
+            ++colourForms;
+            c->tmr_Timer();
+            c->pic_MouseMove(5, 5); // Aliceblue
+            c->cmdName_Click();
+            return 1;
+        }
+        auto *f = static_cast<frmTag *>(form);
+        form->show();
+        QApplication::processEvents();
+        QTest::mouseClick(f->pic[0], Qt::LeftButton);
+        typed = f->txt[0]->text();
+        return 0;
+    };
+    frmTag form;
+    form.Display(parm, def, dir);
+    EXPECT_EQ(colourForms, 1);
+    EXPECT_EQ(typed, QStringLiteral("\"Aliceblue\""));
+    EXPECT_EQ(script->count(QStringLiteral("Color")), 0);
 }
 
 TEST_F(TagForm, GoByRefShowsPicturesOpensFilesAndLinks)

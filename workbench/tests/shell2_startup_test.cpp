@@ -8,6 +8,7 @@
 #include "tests/support/TestHome.h"
 #include "workbench/ActionBox.h"
 #include "workbench/frmContainer.h"
+#include "workbench/explorer/ucViewTxt.h"
 #include "workbench/frmMDI.h"
 #include "workbench/shell/LaunchFolders.h"
 #include "workbench/shell/RURereza.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -577,9 +579,10 @@ TEST_F(Startup, WithoutConnectionTheViewerAndFileManagerOpenBesideTheExplorer)
     EXPECT_EQ(main->Registry()->FindByID(0), 1);
     EXPECT_EQ(main->Registry()->FindByID(8), 2);
     EXPECT_EQ(main->Registry()->FindByID(9), 3);
-    auto *viewer = qobject_cast<ucToolPlaceholder *>(main->ContainerOf(8)->Control(QStringLiteral("AUTLOADED")));
+    auto *viewer = qobject_cast<ucViewTxt *>(main->ContainerOf(8)->Control(QStringLiteral("AUTLOADED")));
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->calls().first(), QStringLiteral("Start: UseClipBoard"));
+    EXPECT_EQ(viewer->mRequest, QStringLiteral("UseClipBoard"));
+    EXPECT_FALSE(viewer->tmr->isActive()); // the clipboard is served at once
     EXPECT_EQ(RURereza::PendingParam, QString());
 }
 
@@ -636,18 +639,21 @@ TEST_F(Startup, NewInstanceButtonStartsTheProgramOnTheCurrentConnection)
     QFile::remove(self);
 }
 
-TEST_F(Startup, FaultlessStartUpShowsNoMessagesAndTheStandInShowsItsRequests)
+TEST_F(Startup, FaultlessStartUpShowsNoMessagesAndTheViewerTakesItsRequests)
 {
     start(QStringLiteral("SAMPLE,Sales"));
     EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
-    main->RunVwCode(QStringLiteral("select 1"));
-    auto *viewer = qobject_cast<ucToolPlaceholder *>(main->ContainerOf(8)->Control(QStringLiteral("AUTLOADED")));
+    main->RunVwCode(QStringLiteral("spGetCustomer"));
+    auto *viewer = qobject_cast<ucViewTxt *>(main->ContainerOf(8)->Control(QStringLiteral("AUTLOADED")));
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->lastRequest(), QStringLiteral("select 1"));
+    EXPECT_EQ(viewer->mRequest, QStringLiteral("spGetCustomer"));
+    EXPECT_TRUE(viewer->tmr->isActive());
     main->OpenKind(0);
-    main->RunVwCode(QStringLiteral("select 2"));
-    EXPECT_EQ(viewer->lastRequest(), QStringLiteral("select 2"));
-    EXPECT_TRUE(viewer->calls().contains(QStringLiteral("OpenText: select 2")));
+    main->RunVwCode(QStringLiteral("spCustomerOrders"));
+    EXPECT_EQ(viewer->mRequest, QStringLiteral("spCustomerOrders")); // handed over on activation
+    viewer->tmr_Timer();
+    EXPECT_TRUE(viewer->uc[0]->Text().contains(QStringLiteral("spCustomerOrders"))) << viewer->uc[0]->Text().left(200).toStdString();
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0) << script->lastPrompt().toStdString();
 }
 
 } // namespace

@@ -669,8 +669,8 @@ TEST_F(ToolWindows, NumberedCommandsOpenTheirKindsAndOthersDoNothing)
     struct Case {
         int code;
         int kind; // the kind that opens, -1 none
-    } cases[] = {{3, 0}, {4, 2}, {5, 1}, {6, 3}, {7, 5}, {16, 9}, {17, 8}, {0, -1}, {18, -1}, {-1, -1}, {13, -1},
-                 {14, -1}, {15, -1}, {9, -1}, {10, -1}};
+    } cases[] = {{3, 0}, {4, 2}, {5, 1}, {6, 3}, {7, 5}, {16, 9}, {17, 8}, {0, -1}, {18, -1}, {-1, -1}, {9, -1},
+                 {10, -1}}; // 13 to 15 are the gallery's (its own tests)
     for (const Case &c : cases) {
         now += 5000;
         const int before = main->Registry()->Count();
