@@ -7,6 +7,12 @@
 #include "wizard/pages/PageLayout.h"
 #include "wizard/pages/PageValues.h"
 #include "wizard/pages/frmDlg.h"
+#include "wizard/service/frmDebug.h"
+#include "wizard/service/frmResult.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -184,6 +190,33 @@ bool PageHost::PageValue(const QString &name, QString &value, int &listIndex, QS
 {
     return LookupPageValue(m_run.pageValueStore, name, value, listIndex, listItem,
                            m_events.InPageEvent() ? m_events.EventPageValues() : QString());
+}
+
+bool PageHost::ShowResult(const QString &text, bool listMode)
+{
+    results << (listMode ? QStringLiteral("LIST:") : QStringLiteral("TEXT:")) + text;
+    frmResult window;
+    window.NewWidth(listMode);
+    return window.DisplayRes(text, QStringLiteral("Result of Execution..."), QStringLiteral("Result of Execution"), 0);
+}
+
+ScriptHost::TraceAnswer PageHost::ShowDebugger(const TraceView &view)
+{
+    traces << view;
+    frmDebug window;
+    window.MoveTwips(view.left, view.top);
+    window.lstProg->addItems(view.lines);
+    if (window.lstProg->count() > 0)
+        window.lstProg->setCurrentRow(0);
+    window.txtResult->setPlainText(QString(view.result).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    TraceAnswer answer;
+    answer.button = window.Display();
+    answer.currentLine = std::max(0, window.lstProg->currentRow());
+    answer.watchText = window.txtEdit->text();
+    answer.skipText = window.txtSkip->text();
+    answer.left = window.LeftTwips();
+    answer.top = window.TopTwips();
+    return answer;
 }
 
 } // namespace orvane::pages

@@ -104,4 +104,41 @@ TEST_F(ShippedWizard, OptionsInTwoFramesChosenAndTicked)
     EXPECT_EQ(cancel.out.section('\t', 0, 0), "OK") << "Cancel ends the run without its text";
 }
 
+// KVMENU: the stand-in picks in the shipped chooser by group and title, and the choice runs; the Result
+// sample stops with STOP: and its text is confirmed in the result window.
+TEST_F(ShippedWizard, ChooserRunsTheChoiceAndStopShowsItsResult)
+{
+    const ToolRun library = Automate("lstRun=Procedures\tlstTempl=Procedure header\tOKButton\n"
+                                     "PROCNAME=dbo.X\tAUTHOR=Ann\tcmdNext\ncmdNext\nROLE=r\tcmdNext\n",
+                                     "Command\tKVMENU:\t\n");
+    EXPECT_EQ(library.out.section('\t', 0, 0), "-- Procedure: dbo.X\\r\\n-- Author: Ann\\r\\n-- Purpose: \\r\\n-- Grant: False to r\\r\\n")
+        << library.out.toStdString() << library.err.toStdString();
+
+    const ToolRun stop = Automate("lstTempl=Result of a run\tOKButton\nOKButton\n", "Command\tKVMENU:\t\n");
+    EXPECT_EQ(stop.out.section('\t', 0, 0), "Lines of a result:\\r\\nline 1\\r\\nline 2\\r\\nline 3\\r\\n") << stop.err.toStdString();
+    const ToolRun cancelled = Automate("lstTempl=Result of a run\tOKButton\nCancelButton\n", "Command\tKVMENU:\t\n");
+    EXPECT_EQ(cancelled.out.section('\t', 0, 0), "OK") << "Cancel in the result window drops the result";
+
+    // Edit picks the file for editing: nothing runs, and the result window never comes.
+    const ToolRun edit = Automate("lstTempl=Result of a run\tcmdEdit\nOKButton\n", "Command\tKVMENU:\t\n");
+    EXPECT_EQ(edit.out.section('\t', 0, 0), "OK") << edit.err.toStdString();
+    const ToolRun none = Automate("CancelButton\n", "Command\tRUN:\t\n");
+    EXPECT_EQ(none.out.section('\t', 0, 0), "OK");
+    for (const ToolRun *r : {&library, &stop, &cancelled, &edit, &none})
+        EXPECT_FALSE(r->err.contains("automate:")) << r->err.toStdString();
+}
+
+// The shipped trace sample under the debugger: Go, Go into the SUB, Sub Out, a skip, then Abort ends the run;
+// Cancel instead lets it run to its end.
+TEST_F(ShippedWizard, DebuggerStepsSkipsLeavesASubAndAborts)
+{
+    const ToolRun abort = Automate("lstTempl=Step through\tOKButton\ncmdOk\ncmdOk\ncmdOut\ntxtSkip=2\tcmdOk\ncmdAbort\n",
+                                   "Command\tKVMENU:\t\n");
+    EXPECT_EQ(abort.out.section('\t', 0, 0), "OK") << abort.err.toStdString();
+    const ToolRun watch = Automate("lstTempl=Step through\tOKButton\ntxtEdit=x*2\tcmdOk\ncmdOk\ncmdCancel\n", "Command\tKVMENU:\t\n");
+    EXPECT_EQ(watch.out.section('\t', 0, 0), "x=1111 y=3") << watch.err.toStdString();
+    for (const ToolRun *r : {&abort, &watch})
+        EXPECT_FALSE(r->err.contains("automate:")) << r->err.toStdString();
+}
+
 } // namespace
