@@ -5,6 +5,7 @@
 #include "wizard/core/ScriptInterpreter.h"
 #include "platform/text/ScriptValues.h"
 #include "wizard/pages/PageLayout.h"
+#include "wizard/pages/PageModify.h"
 #include "wizard/pages/PageValues.h"
 #include "wizard/pages/frmDlg.h"
 #include "wizard/service/frmDebug.h"
@@ -217,6 +218,27 @@ ScriptHost::TraceAnswer PageHost::ShowDebugger(const TraceView &view)
     answer.left = window.LeftTwips();
     answer.top = window.TopTwips();
     return answer;
+}
+
+bool PageHost::IdeStatement(const QString &name, const QString &argument)
+{
+    if (name != QLatin1String("MODIFY"))
+        return HeadlessHost::IdeStatement(name, argument);
+    QString target, setting, error;
+    bool done = false;
+    if (!SplitModifyArgument(argument, target, setting)) {
+        error = kModifySyntax;
+    } else if (m_events.InPageEvent() && m_shown) {
+        done = ModifyShownPage(*m_shown, target, setting, [this](const QString &line) {
+            ScriptInterpreter *run = interpreter();
+            return run ? run->PicturePath(line) : QString();
+        }, error);
+    } else {
+        done = ModifyStoredPage(m_run.formDictionary, target, setting, error);
+    }
+    if (!done)
+        warn(error);
+    return false;
 }
 
 } // namespace orvane::pages
