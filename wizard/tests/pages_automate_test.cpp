@@ -5,6 +5,7 @@
 #include "tests/support/TestHome.h"
 #include "tests/support/ToolRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,32 @@ TEST_F(ShippedWizard, DebuggerStepsSkipsLeavesASubAndAborts)
     EXPECT_EQ(watch.out.section('\t', 0, 0), "x=1111 y=3") << watch.err.toStdString();
     for (const ToolRun *r : {&abort, &watch})
         EXPECT_FALSE(r->err.contains("automate:")) << r->err.toStdString();
+}
+
+// automate --ide on a copy of the shipped sample project: the Subfunc.kvz wizard reads, finds, replaces and
+// inserts code in the selected module, and the module's file shows it.
+TEST_F(ShippedWizard, IdeWizardChangesTheSampleProject)
+{
+    const QString project = testsupport::freshFolder("project");
+    for (const QString &name : QDir(testsupport::binFolder() + "/Projects/Sample").entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(testsupport::binFolder() + "/Projects/Sample/" + name, project + "/" + name));
+    const QString answers = testsupport::writeFile(testsupport::freshFolder("answers") + "/answers.txt", "PROCNAME=Farewell\tcmdNext\n");
+    const ToolRun r = testsupport::runTool(QStringLiteral("automate"),
+                                           {"--offscreen", "--answers", answers, "--ide", project, "Orvane.clsAction"},
+                                           "Command\tRUN:Subfunc.kvz\t@IDE\n", {{"TALVO_EDITOR", "/bin/true"}}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Lines before: 12; greeting on line 3; Farewell at 14|2; first line: Option Explicit\tRUN:Subfunc.kvz\t@IDE\n")
+        << r.out.toStdString() << r.err.toStdString();
+    const QString module = QString::fromUtf8(testsupport::readFile(project + "/Module1.txt"));
+    EXPECT_TRUE(module.contains("Public Const Greeting = \"Good day\"\r\n")) << module.toStdString();
+    EXPECT_TRUE(module.endsWith("End Function\r\n\r\nPublic Sub Farewell()\r\nEnd Sub\r\n")) << module.toStdString();
+
+    // A missing project is refused before any call.
+    const ToolRun missing = testsupport::runTool(QStringLiteral("automate"),
+                                                 {"--offscreen", "--ide", project + "/nothing", "Orvane.clsAction"},
+                                                 "Command\tRUN:Subfunc.kvz\t@IDE\n", {}, 30);
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains("Project not found")) << missing.err.toStdString();
 }
 
 } // namespace
