@@ -17,6 +17,15 @@ struct Component {
     QString name;
 };
 
+// A control on a designer: its class ("VB.TextBox"), name, array index (-1 none), container (the component
+// itself or a container control's name) and properties in the order set.
+struct Control {
+    QString component, cls, name, container;
+    int index = -1;
+    QList<QPair<QString, QString>> properties;
+    bool selected = false;
+};
+
 class CodeModule;
 
 class IdeProject : public QObject {
@@ -35,6 +44,25 @@ public:
     const Component *component(const QString &name) const;
     QString codePath(const Component &c) const;
 
+    // ---- Designers and their controls (forms and the other designer kinds); each change rewrites the
+    // project file, and a failed write leaves the project as it was.
+    static bool IsDesigner(int type);
+    // The class name a control reports: its class after the last ".".
+    static QString ClassName(const QString &cls);
+    QList<const Control *> controls(const QString &component) const;
+    // A control of the component by name and index (-1: the first of that name).
+    const Control *control(const QString &component, const QString &name, int index = -1) const;
+    // A property of a control: Name and Index, the properties its class has; false with the reason otherwise.
+    bool controlProperty(const Control &c, const QString &property, QString &value, QString *error) const;
+    bool setControlProperty(const Control &c, const QString &property, const QString &value, QString *error);
+    bool componentProperty(const Component &c, const QString &property, QString &value, QString *error) const;
+    bool setComponentProperty(const Component &c, const QString &property, const QString &value, QString *error);
+    // Adds a control of a class (a class without "." is no class) to a designer, in a container control or
+    // on the designer itself.
+    bool addControl(const QString &component, const QString &cls, const QString &name, const QString &container, QString *error);
+    bool removeControl(const QString &component, const QString &name, QString *error);
+    bool addComponent(int type, const QString &name, QString *error);
+
     // CodePane.Show: the line shown last and the component it is in.
     QString shownComponent;
     int shownLine = 0;
@@ -43,8 +71,13 @@ public:
 
 private:
     explicit IdeProject(QObject *parent = nullptr) : QObject(parent) {}
+    bool save(QString *error);
+    Control *findControl(const QString &component, const QString &name, int index);
+
     QString m_folder, m_name, m_selected;
     QList<Component> m_components;
+    QList<Control> m_controls;
+    QList<QPair<QString, QPair<QString, QString>>> m_componentProperties; // component, property, value
 };
 
 // The code of one component, read from its file when made.

@@ -88,6 +88,49 @@ QString TypeText(int type)
     }
 }
 
+// The object of an object.member form: a control of the selected designer (name or name!index), else a
+// component of the project ("Me" the selected one).
+struct IdeObject {
+    const ide::Control *control = nullptr;
+    const ide::Component *component = nullptr;
+};
+
+IdeObject FindObject(ide::IdeProject &project, const QString &object)
+{
+    IdeObject found;
+    if (IsMe(object)) {
+        found.component = project.component(project.selected());
+        return found;
+    }
+    QString name = object;
+    int index = -1;
+    const qsizetype bang = object.indexOf(QLatin1Char('!'));
+    if (bang >= 1) {
+        name = object.left(bang);
+        bool number = false;
+        index = object.mid(bang + 1).toInt(&number);
+        if (!number)
+            index = -2; // no element matches
+    }
+    if (index != -2)
+        found.control = project.control(project.selected(), name, index);
+    if (!found.control)
+        found.component = project.component(object);
+    return found;
+}
+
+QString ControlList(const ide::IdeProject &project, const QString &component, bool selectedOnly)
+{
+    QString list;
+    for (const ide::Control *c : project.controls(component)) {
+        if (selectedOnly && !c->selected)
+            continue;
+        list += ide::IdeProject::ClassName(c->cls) + QLatin1Char('.') + c->name
+                + (c->index >= 0 ? QLatin1Char('!') + QString::number(c->index) : QString()) + QLatin1Char('|');
+    }
+    return list;
+}
+
 } // namespace
 
 QString ScriptInterpreter::ActiveProjectFile()
@@ -126,6 +169,42 @@ QString ScriptInterpreter::IdeCall(IdeFunction function, const QString &argument
             list += TypeText(c.type) + QLatin1Char('.') + c.name + QLatin1Char('|');
         }
         return list;
+    }
+    if (function == IdeFunction::ControlProperty) {
+        // object.member: the control lists, or a property of a control or component.
+        const qsizetype dot = argument.indexOf(QLatin1Char('.'));
+        if (dot < 1 || !project)
+            return QString();
+        const QString object = argument.left(dot);
+        const QString member = argument.mid(dot + 1);
+        const QString upper = member.toUpper();
+        if (upper == QLatin1String("SELECTEDVBCONTROLS") || upper == QLatin1String("CONTROLS")) {
+            const ide::Component *c = IsMe(object) ? project->component(project->selected()) : project->component(object);
+            if (!c || !ide::IdeProject::IsDesigner(c->type))
+                return QString();
+            return ControlList(*project, c->name, upper == QLatin1String("SELECTEDVBCONTROLS"));
+        }
+        const IdeObject found = FindObject(*project, object);
+        QString value, error;
+        if (found.control) {
+            if (project->controlProperty(*found.control, member, value, &error))
+                return value;
+            // A member that is a variable holding a property name.
+            const bool quiet = QuietLookup;
+            QuietLookup = true;
+            QString operand = member;
+            const QString other = EvalOperand(operand);
+            QuietLookup = quiet;
+            if (other.size() > 1 && project->controlProperty(*found.control, other, value, &error))
+                return value;
+        } else if (found.component) {
+            if (project->componentProperty(*found.component, member, value, &error))
+                return value;
+        } else {
+            error = QStringLiteral("Component does not exists.");
+        }
+        ShowScriptError(argument + vbCrLf + error);
+        return QString();
     }
     if (function == IdeFunction::ReadCode) {
         QString text = argument.isEmpty() ? QStringLiteral("Me") : argument;
@@ -313,6 +392,88 @@ bool ScriptInterpreter::IdeStatement(const QString &name, const QString &argumen
         if (project->openPane)
             project->openPane(project->codePath(*c), line);
         return true;
+    }
+    if (name == QLatin1String("SETPROPERTY") && project) {
+        const qsizetype split = argument.indexOf(kC2);
+        const QString target = argument.left(split);
+        const QString value = argument.mid(split + 1);
+        const qsizetype dot = target.indexOf(QLatin1Char('.'));
+        if (dot < 1)
+            return false;
+        const QString member = target.mid(dot + 1);
+        const IdeObject found = FindObject(*project, target.left(dot));
+        bool done = false;
+        if (found.control) {
+            done = project->setControlProperty(*found.control, member, value, &error);
+            if (!done) {
+                const bool quiet = QuietLookup;
+                QuietLookup = true;
+                QString operand = member;
+            const QString other = EvalOperand(operand);
+                QuietLookup = quiet;
+                if (other.size() > 1)
+                    done = project->setControlProperty(*found.control, other, value, &error);
+            }
+        } else if (found.component) {
+            done = project->setComponentProperty(*found.component, member, value, &error);
+        } else {
+            error = QStringLiteral("Component does not exists.");
+        }
+        if (!done)
+            ShowScriptError(target + vbCrLf + error);
+        return false;
+    }
+    if (name == QLatin1String("CREATE") && project) {
+        // CREATE(what, name): a component of a kind, or a control of a class on the selected designer.
+        const qsizetype split = argument.indexOf(kC2);
+        const QString what = argument.left(split);
+        QString newName = argument.mid(split + 1);
+        const qsizetype extra = newName.indexOf(kC2);
+        if (extra >= 0)
+            newName.truncate(extra);
+        static const QList<QPair<QString, int>> kinds{{"VBFORM", 5}, {"CLASSMODULE", 2}, {"DOCOBJECT", 9}, {"PROPPAGE", 7},
+                                                      {"STDMODULE", 1}, {"USERCONTROL", 8}, {"VBMDIFORM", 6}};
+        for (const auto &[kind, type] : kinds)
+            if (what.toUpper() == kind) {
+                if (!project->addComponent(type, newName, &error))
+                    ShowScriptError(what + vbCrLf + error);
+                return false;
+            }
+        const ide::Component *designer = project->component(project->selected());
+        if (!designer || !ide::IdeProject::IsDesigner(designer->type)) {
+            ShowScriptError(what + vbCrLf + QStringLiteral("Control does not created."));
+            return false;
+        }
+        QString container;
+        const qsizetype dot = newName.indexOf(QLatin1Char('.'));
+        if (dot >= 1) {
+            container = newName.left(dot);
+            newName = newName.mid(dot + 1);
+        }
+        // A bare class name is tried again as one of the IDE's own.
+        if (!project->addControl(designer->name, what, newName, container, &error)
+            && !project->addControl(designer->name, QStringLiteral("VB.") + what, newName, container, &error))
+            ShowScriptError(what + vbCrLf + error);
+        return false;
+    }
+    if (name == QLatin1String("REMOVE") && project) {
+        if (argument.compare(QLatin1String("ACTIVEVBPROJECT"), Qt::CaseInsensitive) == 0)
+            return host().IdeStatement(name, argument);
+        if (!project->removeControl(project->selected(), argument, &error))
+            ShowScriptError(error);
+        return false;
+    }
+    if (name == QLatin1String("OPEN") && project) {
+        const ide::Component *c = project->component(argument);
+        if (!c) {
+            ShowScriptError(kNoItem);
+            return false;
+        }
+        project->shownComponent = c->name;
+        project->shownLine = 1;
+        if (project->openPane)
+            project->openPane(project->codePath(*c), 1);
+        return false;
     }
     if (name == QLatin1String("REPLACE") && project) {
         // REPLACE(find, line): the whole first line of the selected component that holds find.

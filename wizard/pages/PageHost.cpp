@@ -1,6 +1,8 @@
 #include "wizard/pages/PageHost.h"
 
 #include "platform/forms/Twips.h"
+#include "platform/ide/IdeProject.h"
+#include "platform/system/Clipboard.h"
 #include "platform/modal/Modal.h"
 #include "wizard/core/ScriptInterpreter.h"
 #include "platform/text/ScriptValues.h"
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <memory>
@@ -30,6 +33,31 @@ qint64 PageAnswer(const QString &word)
     qint64 answer = 2;
     return script::ToWhole(word, answer) ? answer : 2;
 }
+// The page's combo: the controls of the selected designer of the IDE project handed over, but for the kinds
+// that hold no value to paste; a choice puts the control's name on the clipboard.
+void FillDesignerCombo(QComboBox &combo, const QVariant &hostIde)
+{
+    const auto *project = qobject_cast<ide::IdeProject *>(hostIde.value<QObject *>());
+    if (!project)
+        return;
+    const QString skipped = QStringLiteral("|LABEL|PICTUREBOX|IMAGE|MENU|LINE|FRAME|IMAGELIST|TOOLBAR|SLIDER|PROGRESSBAR|TIMER|DATA|OLE|SHAPE|VSCROLLBAR|HSCROLLBAR|");
+    for (const ide::Control *c : project->controls(project->selected())) {
+        const QString cls = ide::IdeProject::ClassName(c->cls);
+        if (!skipped.contains(QLatin1Char('|') + cls.toUpper() + QLatin1Char('|')))
+            combo.addItem(c->name + QStringLiteral(" (") + cls + QStringLiteral(" )"));
+    }
+    combo.setToolTip(QStringLiteral("Select item and it goes into ClipBoard"));
+    combo.setVisible(combo.count() > 0);
+    QObject::connect(&combo, &QComboBox::activated, &combo, [&combo](int index) {
+        const QString line = combo.itemText(index);
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        if (blank >= 1) {
+            sys::ClearClipboard();
+            sys::SetClipboardText(line.left(blank));
+        }
+    });
+}
+
 } // namespace
 
 PageHost::PageHost(double screenHeightTwips)
@@ -144,8 +172,10 @@ QString PageHost::showPage(const QString &pageText, bool noShow)
         shown.previousEnabled = number >= 2;
     const PageLayout layout = LayOutPage(page.pageRight, page.pageBottom, m_screenHeight);
     auto dlg = std::make_unique<frmDlg>(shown, layout, m_lastPage);
-    if (ScriptInterpreter *run = interpreter())
+    if (ScriptInterpreter *run = interpreter()) {
         dlg->scriptFile = run->CurrentScriptFile;
+        FillDesignerCombo(*dlg->combo, run->HostIde);
+    }
     m_lastPage = true;
     if (!m_run.showCall) {
         RestorePageValues(m_run.pageValueStore, number, *dlg);

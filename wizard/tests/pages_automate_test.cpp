@@ -143,7 +143,7 @@ TEST_F(ShippedWizard, DebuggerStepsSkipsLeavesASubAndAborts)
 }
 
 // automate --ide on a copy of the shipped sample project: the Subfunc.kvz wizard reads, finds, replaces and
-// inserts code in the selected module, and the module's file shows it.
+// inserts code, adds a text box to the selected form and sets its caption, and the files show it.
 TEST_F(ShippedWizard, IdeWizardChangesTheSampleProject)
 {
     const QString project = testsupport::freshFolder("project");
@@ -154,11 +154,16 @@ TEST_F(ShippedWizard, IdeWizardChangesTheSampleProject)
                                            {"--offscreen", "--answers", answers, "--ide", project, "Orvane.clsAction"},
                                            "Command\tRUN:Subfunc.kvz\t@IDE\n", {{"TALVO_EDITOR", "/bin/true"}}, 60);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "Lines before: 12; greeting on line 3; Farewell at 14|2; first line: Option Explicit\tRUN:Subfunc.kvz\t@IDE\n")
+    EXPECT_EQ(r.out, "Lines before: 12; greeting on line 3; Farewell at 14|2; first line: Option Explicit; Greeting from Farewell; "
+                     "Label.lblName|TextBox.txtName|CommandButton.cmdOK|TextBox.txtLine!0|TextBox.txtLine!1|TextBox.txtFarewell|"
+                     "\tRUN:Subfunc.kvz\t@IDE\n")
         << r.out.toStdString() << r.err.toStdString();
     const QString module = QString::fromUtf8(testsupport::readFile(project + "/Module1.txt"));
     EXPECT_TRUE(module.contains("Public Const Greeting = \"Good day\"\r\n")) << module.toStdString();
     EXPECT_TRUE(module.endsWith("End Function\r\n\r\nPublic Sub Farewell()\r\nEnd Sub\r\n")) << module.toStdString();
+    const QString projectFile = QString::fromUtf8(testsupport::readFile(project + "/Project.ide"));
+    EXPECT_TRUE(projectFile.contains("Control=Form1|VB.TextBox|txtFarewell|-1|Form1|\r\n")) << projectFile.toStdString();
+    EXPECT_TRUE(projectFile.contains("Property=Form1|Caption=Greeting from Farewell\r\n")) << projectFile.toStdString();
 
     // A missing project is refused before any call.
     const ToolRun missing = testsupport::runTool(QStringLiteral("automate"),

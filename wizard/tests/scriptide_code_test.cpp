@@ -1,10 +1,16 @@
 // The IDE code functions on a project of plain files: counting, finding, procedure positions, reading,
 // replacing, deleting and inserting lines, the code pane, components; the error box for bad components, line
 // numbers and missing or read-only projects, with the files left as they were.
+#include "platform/ProgramFolder.h"
 #include "platform/ide/IdeProject.h"
 #include "platform/text/TextFiles.h"
 #include "tests/support/TestHome.h"
+#include "wizard/pages/PageHost.h"
+#include "wizard/pages/frmDlg.h"
+#include "wizard/core/ScriptRunner.h"
 #include "wizard/tests/ScriptExecFixture.h"
+
+#include <QComboBox>
 
 #include <QDir>
 #include <QFile>
@@ -264,6 +270,123 @@ TEST(IdeProjectModel, ProceduresOfLongAndOddModules)
     EXPECT_EQ(module.ProcCountLines("Unclosed"), 2) << "an unclosed procedure runs to the end";
     EXPECT_EQ(module.Find("*F4999 = *", 1), 1 + 4999 * 4 + 3);
     EXPECT_EQ(module.Find("[", 1), 0) << "an open class is a literal, found nowhere";
+}
+
+// Designers: control lists, properties of controls and components, CREATE(, REMOVE( and OPEN(.
+TEST_F(IdeCode, DesignerControlsAndProperties)
+{
+    testsupport::writeFile(folder + "/Project.ide",
+                           "Name=Sample\r\nSelected=Form1\r\nComponent=1|Module1\r\nComponent=5|Form1\r\nComponent=5|Form2\r\n"
+                           "Property=Form2|Caption=Second%3B form\r\n"
+                           "Control=Form1|VB.TextBox|Text1|0|Form1|Text=zero\r\nControl=Form1|VB.TextBox|Text1|1|Form1|Text=one\r\n"
+                           "Control=Form1|VB.Label|lblA|-1|Form1|Caption=A\r\nControl=Form1|VB.Frame|Frame1|-1|Form1|Caption=F\r\n"
+                           "SelectedControls=Form1|lblA\r\n");
+    open();
+    const std::pair<const char *, const char *> reads[] = {
+        {"Me.Controls", "TextBox.Text1!0|TextBox.Text1!1|Label.lblA|Frame.Frame1|"},
+        {"Me.SelectedVBControls", "Label.lblA|"},
+        {"Form2.controls", ""},
+        {"Module1.Controls", ""},
+        {"Text1!1.Text", "one"},
+        {"Text1.Text", "zero"},
+        {"lblA.Caption", "A"},
+        {"Form2.Caption", "Second; form"},
+        {"lblA.Name", "lblA"},
+    };
+    for (const auto &[expression, answer] : reads) {
+        EXPECT_EQ(eval(expression), answer) << expression;
+        EXPECT_TRUE(errors().isEmpty()) << expression << ": " << errors().join(" | ").toStdString();
+    }
+    // A member that the class lacks fails; a variable that holds a property name is tried next.
+    boxes->records.clear();
+    run.StartRun();
+    run.HostIde = QVariant::fromValue<QObject *>(project.get());
+    run.RunScript("DIM prop, v\nprop = \"Caption\"\nv = lblA.prop");
+    EXPECT_EQ(var("v"), "A");
+    EXPECT_TRUE(errors().isEmpty());
+    EXPECT_EQ(eval("lblA.Text"), "");
+    EXPECT_EQ(errors(), QStringList{"lblA.Text"});
+    EXPECT_EQ(eval("Nothing.Caption"), "");
+    ASSERT_FALSE(boxes->records.empty());
+    EXPECT_TRUE(boxes->records.back().prompt.startsWith("Nothing.Caption\r\nComponent does not exists."));
+
+    statement("lblA.Caption = \"Name: \" & \"Ann; \"\"x\"\" | y\"");
+    statement("Me.Caption = \"Main\"");
+    statement("CREATE(\"TextBox\", \"txtName\")");
+    statement("CREATE(\"VB.Label\", \"Frame1.lblInner\")");
+    statement("CREATE(\"StdModule\", \"Module9\")");
+    statement("REMOVE(\"Text1\")");
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(" | ").toStdString();
+    statement("OPEN(\"Module1\")");
+    EXPECT_EQ(opened.last(), "Module1.txt:1");
+
+    // Everything was written: a fresh look at the folder sees it.
+    open();
+    EXPECT_EQ(eval("lblA.Caption"), "Name: Ann; \"x\" | y");
+    EXPECT_EQ(eval("Form1.Caption"), "Main");
+    EXPECT_EQ(eval("Me.Controls"), "Label.lblA|Frame.Frame1|TextBox.txtName|Label.lblInner|");
+    EXPECT_EQ(project->control("Form1", "lblInner")->container, "Frame1");
+    EXPECT_EQ(eval("COMPONENTS(\"module\")"), "StdModule.Module1|StdModule.Module9|");
+
+    const std::pair<const char *, const char *> failures[] = {
+        {"CREATE(\"TextBox\", \"../x\")", "TextBox"},
+        {"CREATE(\"TextBox\", \"lblA\")", "TextBox"},
+        {"CREATE(\"VB.Label\", \"NoFrame.lbl\")", "VB.Label"},
+        {"CREATE(\"StdModule\", \"a/b\")", "StdModule"},
+        {"REMOVE(\"NoSuch\")", "Control NoSuch not found."},
+        {"lblA.Text = \"x\"", "LBLA.Text"},
+        {"Nothing.Caption = \"x\"", "NOTHING.Caption"},
+        {"OPEN(\"NoSuch\")", "Subscript out of range"},
+    };
+    const QByteArray before = testsupport::readFile(folder + "/Project.ide");
+    for (const auto &[line, message] : failures) {
+        statement(line);
+        EXPECT_EQ(errors(), QStringList{message}) << line;
+        EXPECT_EQ(testsupport::readFile(folder + "/Project.ide"), before) << line;
+    }
+    // A read-only project file: the change fails and nothing changes in the model either.
+    QFile::setPermissions(folder + "/Project.ide", QFileDevice::ReadOwner);
+    statement("lblA.Caption = \"changed\"");
+    EXPECT_EQ(errors().size(), 1);
+    EXPECT_EQ(eval("lblA.Caption"), "Name: Ann; \"x\" | y");
+    QFile::setPermissions(folder + "/Project.ide", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // A module selected: no designer, so no control is created.
+    testsupport::writeFile(folder + "/Project.ide", "Selected=Module1\r\nComponent=1|Module1\r\n");
+    open();
+    statement("CREATE(\"TextBox\", \"t\")");
+    EXPECT_TRUE(boxes->records.back().prompt.startsWith("TextBox\r\nControl does not created."));
+}
+
+// A page shown while a project is handed over lists the selected designer's controls in its combo.
+TEST_F(IdeCode, PageComboListsTheDesignersControls)
+{
+    testsupport::writeFile(folder + "/Project.ide",
+                           "Selected=Form1\r\nComponent=5|Form1\r\nControl=Form1|VB.TextBox|txtName|-1|Form1|\r\n"
+                           "Control=Form1|VB.Label|lblName|-1|Form1|\r\nControl=Form1|VB.CommandButton|cmdOK|-1|Form1|\r\n"
+                           "Control=Form1|VB.TextBox|txtLine|1|Form1|\r\n");
+    open();
+    ASSERT_TRUE(textfiles::PutFileText(ProgramFolder::path() + "/LibCode.txt", "{COMMON}\r\n}\r\n"));
+    orvane::pages::PageHost pageHost(9000);
+    orvane::ScriptInterpreter pageRun(&pageHost);
+    orvane::ScriptRunner runner(pageRun);
+    pageRun.HostIde = QVariant::fromValue<QObject *>(project.get());
+    QStringList items;
+    bool visible = false;
+    boxes->onForm = [&](QWidget *form) {
+        auto *d = qobject_cast<orvane::pages::frmDlg *>(form);
+        if (!d)
+            return 0;
+        d->show();
+        for (int i = 0; i < d->combo->count(); ++i)
+            items << d->combo->itemText(i);
+        visible = d->combo->isVisible();
+        d->CloseDlg("2");
+        return 0;
+    };
+    runner.RunBlocks("FORM{\r\nForm ?=Page\r\nText Name=a\r\n}\r\n");
+    EXPECT_EQ(items, (QStringList{"txtName (TextBox )", "cmdOK (CommandButton )", "txtLine (TextBox )"}));
+    EXPECT_TRUE(visible);
 }
 
 } // namespace
