@@ -109,6 +109,8 @@ bool ClassHas(const QString &className, const QString &property)
         {"LISTBOX", {"ListIndex", "List", "MultiSelect"}},
         {"PICTUREBOX", {"Picture", "AutoSize"}},
         {"IMAGE", {"Picture", "Stretch"}},
+        {"TOOLBAR", {"ImageList", "Button", "Style"}},
+        {"IMAGELIST", {"ListImage", "ImageWidth", "ImageHeight"}},
     };
     for (const QString &p : common)
         if (p.compare(property, Qt::CaseInsensitive) == 0)
@@ -561,6 +563,21 @@ bool IdeProject::addControl(const QString &component, const QString &cls, const 
     c.container = container.isEmpty() ? owner->name : control(component, container)->name;
     const QList<Control> before = m_controls;
     m_controls << c;
+    if (!save(error)) {
+        m_controls = before;
+        return false;
+    }
+    return true;
+}
+
+bool IdeProject::appendControlEntry(const Control &c, const QString &property, const QString &value, QString *error)
+{
+    const QList<Control> before = m_controls;
+    m_controls.detach();
+    Control *target = findControl(c.component, c.name, c.index);
+    if (!target)
+        return false;
+    target->properties.append({property, value});
     if (!save(error)) {
         m_controls = before;
         return false;

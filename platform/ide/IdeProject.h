@@ -61,6 +61,8 @@ public:
     // on the designer itself.
     bool addControl(const QString &component, const QString &cls, const QString &name, const QString &container, QString *error);
     bool removeControl(const QString &component, const QString &name, QString *error);
+    // Appends an entry to a control's list property (a toolbar's "Button", an image list's "ListImage").
+    bool appendControlEntry(const Control &c, const QString &property, const QString &value, QString *error);
     bool addComponent(int type, const QString &name, QString *error);
 
     // CodePane.Show: the line shown last and the component it is in.

@@ -6,6 +6,8 @@
 #include "platform/text/TextHelpers.h"
 #include "wizard/core/ScriptInterpreter.h"
 
+#include <QImage>
+
 namespace orvane {
 
 using namespace vb;
@@ -205,6 +207,64 @@ QString ScriptInterpreter::IdeCall(IdeFunction function, const QString &argument
         }
         ShowScriptError(argument + vbCrLf + error);
         return QString();
+    }
+    if (function == IdeFunction::Add) {
+        // ADD(target, p1, ..., pk): a button on a toolbar, a picture in an image list; "True" when added.
+        const qsizetype split = argument.indexOf(kC2);
+        if (split < 1 || !project)
+            return QStringLiteral("False");
+        const QString target = argument.left(split);
+        const qsizetype dot = target.indexOf(QLatin1Char('.'));
+        const QString componentName = dot >= 1 ? target.left(dot) : project->selected();
+        const QString controlName = dot >= 1 ? target.mid(dot + 1) : target;
+        const ide::Component *component = project->component(componentName);
+        const ide::Control *control = component ? project->control(component->name, controlName) : nullptr;
+        if (!control)
+            return QStringLiteral("False");
+        const QStringList p = argument.mid(split + 1).split(kC2);
+        QString error;
+        auto failed = [&](const QString &message) {
+            ShowScriptError(target + vbCrLf + message);
+            return QStringLiteral("False");
+        };
+        if (p.size() > 6)
+            return failed(QStringLiteral("Wrong number of arguments or invalid property assignment"));
+        const int k = int(p.size());
+        const QString cls = ide::IdeProject::ClassName(control->cls).toUpper();
+        qint64 index = 0;
+        if (cls == QLatin1String("TOOLBAR")) {
+            QString images;
+            project->controlProperty(*control, QStringLiteral("ImageList"), images, nullptr);
+            if (images.isEmpty()) {
+                if (k == 1)
+                    return QStringLiteral("False");
+                if (!project->control(component->name, p.at(k - 1)))
+                    return failed(QStringLiteral("Control ") + p.at(k - 1) + QStringLiteral(" not found."));
+                if (!project->setControlProperty(*control, QStringLiteral("ImageList"), p.at(k - 1), &error))
+                    return failed(error);
+                control = project->control(component->name, controlName);
+            }
+            // Fields at the image list's place or beyond take their defaults.
+            auto field = [&](int at, const QString &fallback) { return at < k - (k >= 2 ? 1 : 0) ? p.at(at) : fallback; };
+            qint64 style = 0, image = 0;
+            if (!script::ToWhole(p.at(0), index) || !script::ToWhole(field(3, QStringLiteral("0")), style)
+                || !script::ToWhole(field(4, p.at(0)), image))
+                return failed(kMismatch);
+            const QString button = QString::number(index) + QLatin1Char(',') + field(1, QString()) + QLatin1Char(',')
+                                   + field(2, QString()) + QLatin1Char(',') + QString::number(style) + QLatin1Char(',')
+                                   + QString::number(image);
+            if (!project->appendControlEntry(*control, QStringLiteral("Button"), button, &error))
+                return failed(error);
+        } else if (cls == QLatin1String("IMAGELIST")) {
+            if (k < 3 || !script::ToWhole(p.at(0), index))
+                return failed(kMismatch);
+            if (QImage(p.at(2)).isNull())
+                return failed(QStringLiteral("File not found: ") + p.at(2));
+            if (!project->appendControlEntry(*control, QStringLiteral("ListImage"),
+                                             QString::number(index) + QLatin1Char(',') + p.at(1) + QLatin1Char(',') + p.at(2), &error))
+                return failed(error);
+        }
+        return QStringLiteral("True");
     }
     if (function == IdeFunction::ReadCode) {
         QString text = argument.isEmpty() ? QStringLiteral("Me") : argument;

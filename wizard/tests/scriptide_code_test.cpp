@@ -11,6 +11,7 @@
 #include "wizard/tests/ScriptExecFixture.h"
 
 #include <QComboBox>
+#include <QImage>
 
 #include <QDir>
 #include <QFile>
@@ -387,6 +388,50 @@ TEST_F(IdeCode, PageComboListsTheDesignersControls)
     runner.RunBlocks("FORM{\r\nForm ?=Page\r\nText Name=a\r\n}\r\n");
     EXPECT_EQ(items, (QStringList{"txtName (TextBox )", "cmdOK (CommandButton )", "txtLine (TextBox )"}));
     EXPECT_TRUE(visible);
+}
+
+// ADD( on toolbars and image lists: buttons with their defaults, the image list given to a toolbar without one.
+TEST_F(IdeCode, AddPutsButtonsOnToolbarsAndPicturesInImageLists)
+{
+    const QString picture = folder + "/icon.png";
+    QImage(4, 4, QImage::Format_RGB32).save(picture);
+    testsupport::writeFile(folder + "/Project.ide",
+                           "Selected=Form1\r\nComponent=5|Form1\r\nComponent=5|Form2\r\n"
+                           "Control=Form1|MSComctlLib.Toolbar|Toolbar1|-1|Form1|\r\n"
+                           "Control=Form1|MSComctlLib.Toolbar|Toolbar2|-1|Form1|ImageList=Icons\r\n"
+                           "Control=Form1|MSComctlLib.ImageList|Icons|-1|Form1|\r\n"
+                           "Control=Form2|VB.TextBox|Text1|-1|Form2|\r\n");
+    open();
+    const std::pair<const char *, const char *> cases[] = {
+        {"ADD(\"Toolbar1\")", "False"},
+        {"ADD(\"Toolbar1\", 3)", "False"},          // no image list yet: nothing added
+        {"ADD(\"Toolbar2\", 3)", "True"},           // button 3, image 3
+        {"ADD(\"Toolbar1\", 4, \"k4\", \"Icons\")", "True"},
+        {"ADD(\"Form1.Toolbar2\", 5, \"k5\", \"Five\", 1, 9, \"Icons\")", "True"},
+        {"ADD(\"Icons\", 1, \"first\", \"" "@PIC@" "\")", "True"},
+        {"ADD(\"Form2.Text1\", 1)", "True"},       // no toolbar or image list: nothing added
+        {"ADD(\"NoSuch\", 1)", "False"},
+    };
+    for (const auto &[expression, answer] : cases) {
+        EXPECT_EQ(eval(QString(expression).replace("@PIC@", picture)), answer) << expression;
+        EXPECT_TRUE(errors().isEmpty()) << expression << ": " << errors().join(" | ").toStdString();
+    }
+    open();
+    QStringList buttons1, buttons2, images;
+    for (const auto &p : project->control("Form1", "Toolbar1")->properties)
+        buttons1 << p.first + "=" + p.second;
+    for (const auto &p : project->control("Form1", "Toolbar2")->properties)
+        buttons2 << p.first + "=" + p.second;
+    for (const auto &p : project->control("Form1", "Icons")->properties)
+        images << p.first + "=" + p.second;
+    EXPECT_EQ(buttons1, (QStringList{"ImageList=Icons", "Button=4,k4,,0,4"}));
+    EXPECT_EQ(buttons2, (QStringList{"ImageList=Icons", "Button=3,,,0,3", "Button=5,k5,Five,1,9"}));
+    EXPECT_EQ(images, QStringList{"ListImage=1,first," + picture});
+
+    EXPECT_EQ(eval("ADD(\"Icons\", 2, \"bad\", \"" + folder + "/Project.ide\")"), "False");
+    EXPECT_EQ(errors(), QStringList{"Icons"}) << "a file that is no picture";
+    EXPECT_EQ(eval("ADD(\"Toolbar2\", 1, 2, 3, 4, 5, 6, 7)"), "False");
+    EXPECT_EQ(errors(), QStringList{"Toolbar2"}) << "seven parameters";
 }
 
 } // namespace
