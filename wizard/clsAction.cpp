@@ -5,7 +5,9 @@
 #include "platform/text/TextHelpers.h"
 #include "wizard/core/ScriptEntry.h"
 #include "platform/text/ScriptValues.h"
+#include "controls/ucListBox.h"
 #include "wizard/pages/PageHost.h"
+#include "wizard/service/frmResult.h"
 
 #include <QLoggingCategory>
 #include <atomic>
@@ -120,13 +122,37 @@ void clsAction::RunWizard(const QString &text)
         return;
     }
     RunBuffers &buffers = t_state.buffers;
-    if (text.size() < 2) {
-        // The wizard chooser comes with the workshop; without it nothing is chosen.
-        qCInfo(lcScript) << "no wizard chooser in this build";
-        return;
-    }
     QString name;
-    if (text.startsWith(QChar(kChr4))) {
+    if (text.size() < 2) {
+        QString choice, failure;
+        {
+            frmResult chooser;
+            const bool chosen = chooser.StartTemplate(QStringLiteral("Choose Wizard for executing"), QStringLiteral("Start Wizard"), &failure);
+            if (chosen && chooser.lstTempl->ListCount() >= 1)
+                choice = chooser.lstTempl->List(chooser.lstTempl->ListIndex());
+        }
+        if (!failure.isEmpty()) {
+            AnswerText = QStringLiteral("Error: ") + failure;
+            return;
+        }
+        if (choice.size() < 2)
+            return;
+        const qsizetype key = choice.indexOf(QStringLiteral("  {"));
+        const qsizetype file = choice.indexOf(QChar(kChr1));
+        if (key == 0)
+            return;
+        if (key > 0)
+            name = choice.mid(key + 2);
+        else if (file >= 3)
+            name = choice.mid(file);
+        else
+            return;
+        // The group number goes; a file path may hold a "!" of its own, so it is cut at the last one.
+        const qsizetype bang = name.lastIndexOf(QLatin1Char('!'));
+        if (bang >= 0)
+            name.truncate(bang);
+        buffers.runTransfer = buffers.hostInput;
+    } else if (text.startsWith(QChar(kChr4))) {
         name = text;
     } else {
         const qsizetype brace = text.lastIndexOf(QLatin1Char('{'));

@@ -32,8 +32,13 @@ bool Fill(QWidget *form, const QString &name, const QString &value)
         c->findText(value) >= 0 ? c->setCurrentIndex(c->findText(value)) : c->setEditText(value);
     else if (auto *l = qobject_cast<QListWidget *>(w); l && !l->findItems(value, Qt::MatchExactly).isEmpty())
         l->setCurrentItem(l->findItems(value, Qt::MatchExactly).first());
-    else
-        return false;
+    else {
+        // A control the stand-in does not know: the form may choose in it itself (fillControl).
+        bool filled = false;
+        QMetaObject::invokeMethod(form, "fillControl", Qt::DirectConnection, Q_RETURN_ARG(bool, filled),
+                                  Q_ARG(QString, name), Q_ARG(QString, value));
+        return filled;
+    }
     return true;
 }
 
@@ -97,6 +102,10 @@ int AnswerFile::showModal(QWidget *form)
     }
     if (auto *button = form->findChild<QAbstractButton *>(fields.last()))
         button->click();
+    else if (QWidget *picture = form->findChild<QWidget *>(fields.last());
+             picture && picture->metaObject()->indexOfSignal("Click()") >= 0)
+        // A picture button raises its Click itself.
+        QMetaObject::invokeMethod(picture, "Click", Qt::DirectConnection);
     else
         QTextStream(stderr) << "automate: no button " << fields.last() << " to click\n";
     return dialog ? dialog->result() : 0;

@@ -1,7 +1,8 @@
 // automate --answers FILE: a stand-in for the user that fills and closes the forms a call shows. Each form
 // shown modally takes the next line of the file: TAB-separated fields NAME=value fill the child controls of
 // those object names (C escapes as in the calls; a combo or list box chooses the item of that text), and the
-// last field names the button to click. A form with
+// last field names the button to click (a push button, or a picture button by its Click). A control of a kind
+// the stand-in does not know is left to the form's own fillControl(name, value), when it has one. A form with
 // no line left is closed as cancelled; message boxes and other dialogs take their dismissed answer.
 #pragma once
 #include "platform/modal/Modal.h"

@@ -2,10 +2,12 @@
 // member TAB arg TAB arg … (C escapes). Prints one line a call: the result, then the by-reference arguments
 // (parameters declared QString & or QVariant &), TAB-separated and escaped the same way.
 // Dialogs that a call opens show on the desktop when there is one; with --offscreen, or with no display, they
-// are answered as cancelled. --answers FILE answers them from a file instead (AnswerFile.h).
+// are answered as cancelled. --answers FILE answers them from a file instead (AnswerFile.h). --ide FOLDER
+// opens the IDE project of that folder; an argument written @IDE is then that project object.
 #include "AnswerFile.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/CEscape.h"
+#include "platform/ide/IdeProject.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -28,13 +30,15 @@ bool displayPresent()
 int main(int argc, char **argv)
 {
     bool offscreen = false;
-    QString answers;
+    QString answers, ideFolder;
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && std::strcmp(argv[i], "--offscreen") == 0)
             offscreen = true;
         else if (i > 0 && std::strcmp(argv[i], "--answers") == 0 && i + 1 < argc)
             answers = QString::fromLocal8Bit(argv[++i]);
+        else if (i > 0 && std::strcmp(argv[i], "--ide") == 0 && i + 1 < argc)
+            ideFolder = QString::fromLocal8Bit(argv[++i]);
         else
             args.push_back(argv[i]);
     }
@@ -47,7 +51,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Talvo"));
     QTextStream out(stdout);
     if (appArgc != 2) {
-        QTextStream(stderr) << "usage: automate [--offscreen] [--answers FILE] PROGID < calls\n";
+        QTextStream(stderr) << "usage: automate [--offscreen] [--answers FILE] [--ide FOLDER] PROGID < calls\n";
         return 2;
     }
     std::unique_ptr<AnswerFile> answerer;
@@ -59,6 +63,15 @@ int main(int argc, char **argv)
         }
         answerer = std::make_unique<AnswerFile>(lines);
         modal::setHandler(answerer.get());
+    }
+    std::unique_ptr<ide::IdeProject> project;
+    if (!ideFolder.isEmpty()) {
+        QString why;
+        project.reset(ide::IdeProject::Open(ideFolder, &why));
+        if (!project) {
+            QTextStream(stderr) << "automate: " << why << '\n';
+            return 2;
+        }
     }
     QString error;
     std::unique_ptr<QObject> obj(automation::CreateObject(QString::fromLocal8Bit(args[1]), &error));
@@ -76,7 +89,8 @@ int main(int argc, char **argv)
         const QStringList parts = l.split(QLatin1Char('\t'));
         QVariantList callArgs;
         for (int i = 1; i < parts.size(); ++i)
-            callArgs << automation::cUnescape(parts.at(i));
+            callArgs << (project && parts.at(i) == QLatin1String("@IDE") ? QVariant::fromValue<QObject *>(project.get())
+                                                                          : QVariant(automation::cUnescape(parts.at(i))));
         QVariant result;
         QList<bool> byRef;
         const QString err = automation::CallByName(obj.get(), parts.at(0), callArgs, &result, &byRef);
@@ -88,7 +102,7 @@ int main(int argc, char **argv)
             // Only what the member could have changed: its by-reference arguments.
             for (int i = 0; i < callArgs.size(); ++i)
                 if (byRef.value(i))
-                    fields << automation::cEscape(callArgs.at(i).toString());
+                    fields << (callArgs.at(i).value<QObject *>() ? QStringLiteral("@IDE") : automation::cEscape(callArgs.at(i).toString()));
         }
         out << fields.join(QLatin1Char('\t')) << '\n';
         out.flush();

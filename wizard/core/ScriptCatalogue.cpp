@@ -75,7 +75,7 @@ bool ScriptInterpreter::catalogue(Call &call, const QString &statement)
         return true;
     }
     if (name == QLatin1String("WRITE") && statement.mid(open) == QLatin1String("():")) {
-        host().IdeStatement(QStringLiteral("WRITE"), QString());
+        IdeStatement(QStringLiteral("WRITE"), QString());
         return true;
     }
 
@@ -134,7 +134,7 @@ bool ScriptInterpreter::catalogue(Call &call, const QString &statement)
         return true;
     }
     if (name == QLatin1String("GOCODELINE")) {
-        if (host().IdeStatement(name, v)) {
+        if (IdeStatement(name, v)) {
             StopRun = true;
             return false;
         }
@@ -143,7 +143,7 @@ bool ScriptInterpreter::catalogue(Call &call, const QString &statement)
     if (name == QLatin1String("MODIFY") || name == QLatin1String("REMOVE") || name == QLatin1String("REPLACELINE") ||
         name == QLatin1String("DELETECODE") || name == QLatin1String("WRITE") || name == QLatin1String("INSERTCODE") ||
         name == QLatin1String("OPEN")) {
-        host().IdeStatement(name, v);
+        IdeStatement(name, v);
         return true;
     }
     if (name == QLatin1String("PRINT")) {
@@ -240,7 +240,7 @@ bool ScriptInterpreter::twoArgumentStatement(const QString &statement, int start
     EvalExpr(second);
     if (StopRun)
         return false;
-    host().IdeStatement(name, a + QChar(kChr2) + ResultText());
+    IdeStatement(name, a + QChar(kChr2) + ResultText());
     return true;
 }
 

@@ -542,7 +542,7 @@ void ScriptInterpreter::assignment(const QString &statement, int assignPos)
             return;
     }
     if (!member.isEmpty())
-        host().IdeStatement(QStringLiteral("SETPROPERTY"), member + QChar(kChr2) + ResultText());
+        IdeStatement(QStringLiteral("SETPROPERTY"), member + QChar(kChr2) + ResultText());
     else if (key == QLatin1String("_RESULT="))
         ResultVar = ResultText();
     else

@@ -85,6 +85,13 @@ public:
     QString RunDBTask(QString &command) override;
     void ShowPage(const QString &pageText) override;
     bool PageValue(const QString &name, QString &value) override;
+    // ---- The IDE project handed over as HostIde: code functions and statements
+    QString IdeCall(IdeFunction function, const QString &argument) override;
+    QString ActiveProjectFile() override;
+    QString ActiveProjectName() override;
+    // REPLACELINE(, DELETECODE(, GOCODELINE(, INSERTCODE( and WRITE( act on the project; the other IDE
+    // statements go to the host. True when GOCODELINE( showed its line (the run then ends).
+    bool IdeStatement(const QString &name, const QString &argument);
 
 private:
     class Code;

@@ -31,6 +31,12 @@ QString head5(const QString &line)
 
 ScriptRunner::ScriptRunner(ScriptInterpreter &run) : m_run(run) {}
 
+bool &ScriptRunner::EditRequested()
+{
+    thread_local bool requested = false;
+    return requested;
+}
+
 void ScriptRunner::RunBlocks(const QString &script)
 {
     m_run.FocusEditBox = false;
@@ -236,6 +242,13 @@ void ScriptRunner::spliceFile(const QString &line)
     m_run.CurrentScriptFile = path;
     QString text;
     textfiles::GetFileText(path, text); // a missing file runs as an empty text
+    if (EditRequested()) {
+        // Opened for editing instead: nothing more of this run is read.
+        EditRequested() = false;
+        m_run.host().SetEditText(textfiles::NormalizeCRLF(text));
+        m_queue.clear();
+        return;
+    }
     splice(textfiles::NormalizeCRLF(text) + vbCrLf, path);
 }
 

@@ -13,6 +13,10 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(ScriptInterpreter &run);
 
+    // Set by the wizard chooser's Edit button, once per thread: the next script file a run loads goes to
+    // the edit box instead of running.
+    static bool &EditRequested();
+
     // A normal run of a script text; a "MENU{" text only fills MenuText.
     void RunBlocks(const QString &script);
 

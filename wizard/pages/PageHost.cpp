@@ -1,13 +1,23 @@
 #include "wizard/pages/PageHost.h"
 
 #include "platform/forms/Twips.h"
+#include "platform/ide/IdeProject.h"
+#include "platform/system/Clipboard.h"
 #include "platform/modal/Modal.h"
 #include "wizard/core/ScriptInterpreter.h"
 #include "platform/text/ScriptValues.h"
 #include "wizard/pages/PageLayout.h"
+#include "wizard/pages/PageModify.h"
 #include "wizard/pages/PageValues.h"
 #include "wizard/pages/frmDlg.h"
+#include "wizard/service/frmDebug.h"
+#include "wizard/service/frmResult.h"
 
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <memory>
@@ -23,6 +33,31 @@ qint64 PageAnswer(const QString &word)
     qint64 answer = 2;
     return script::ToWhole(word, answer) ? answer : 2;
 }
+// The page's combo: the controls of the selected designer of the IDE project handed over, but for the kinds
+// that hold no value to paste; a choice puts the control's name on the clipboard.
+void FillDesignerCombo(QComboBox &combo, const QVariant &hostIde)
+{
+    const auto *project = qobject_cast<ide::IdeProject *>(hostIde.value<QObject *>());
+    if (!project)
+        return;
+    const QString skipped = QStringLiteral("|LABEL|PICTUREBOX|IMAGE|MENU|LINE|FRAME|IMAGELIST|TOOLBAR|SLIDER|PROGRESSBAR|TIMER|DATA|OLE|SHAPE|VSCROLLBAR|HSCROLLBAR|");
+    for (const ide::Control *c : project->controls(project->selected())) {
+        const QString cls = ide::IdeProject::ClassName(c->cls);
+        if (!skipped.contains(QLatin1Char('|') + cls.toUpper() + QLatin1Char('|')))
+            combo.addItem(c->name + QStringLiteral(" (") + cls + QStringLiteral(" )"));
+    }
+    combo.setToolTip(QStringLiteral("Select item and it goes into ClipBoard"));
+    combo.setVisible(combo.count() > 0);
+    QObject::connect(&combo, &QComboBox::activated, &combo, [&combo](int index) {
+        const QString line = combo.itemText(index);
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        if (blank >= 1) {
+            sys::ClearClipboard();
+            sys::SetClipboardText(line.left(blank));
+        }
+    });
+}
+
 } // namespace
 
 PageHost::PageHost(double screenHeightTwips)
@@ -137,8 +172,10 @@ QString PageHost::showPage(const QString &pageText, bool noShow)
         shown.previousEnabled = number >= 2;
     const PageLayout layout = LayOutPage(page.pageRight, page.pageBottom, m_screenHeight);
     auto dlg = std::make_unique<frmDlg>(shown, layout, m_lastPage);
-    if (ScriptInterpreter *run = interpreter())
+    if (ScriptInterpreter *run = interpreter()) {
         dlg->scriptFile = run->CurrentScriptFile;
+        FillDesignerCombo(*dlg->combo, run->HostIde);
+    }
     m_lastPage = true;
     if (!m_run.showCall) {
         RestorePageValues(m_run.pageValueStore, number, *dlg);
@@ -184,6 +221,54 @@ bool PageHost::PageValue(const QString &name, QString &value, int &listIndex, QS
 {
     return LookupPageValue(m_run.pageValueStore, name, value, listIndex, listItem,
                            m_events.InPageEvent() ? m_events.EventPageValues() : QString());
+}
+
+bool PageHost::ShowResult(const QString &text, bool listMode)
+{
+    results << (listMode ? QStringLiteral("LIST:") : QStringLiteral("TEXT:")) + text;
+    frmResult window;
+    window.NewWidth(listMode);
+    return window.DisplayRes(text, QStringLiteral("Result of Execution..."), QStringLiteral("Result of Execution"), 0);
+}
+
+ScriptHost::TraceAnswer PageHost::ShowDebugger(const TraceView &view)
+{
+    traces << view;
+    frmDebug window;
+    window.MoveTwips(view.left, view.top);
+    window.lstProg->addItems(view.lines);
+    if (window.lstProg->count() > 0)
+        window.lstProg->setCurrentRow(0);
+    window.txtResult->setPlainText(QString(view.result).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    TraceAnswer answer;
+    answer.button = window.Display();
+    answer.currentLine = std::max(0, window.lstProg->currentRow());
+    answer.watchText = window.txtEdit->text();
+    answer.skipText = window.txtSkip->text();
+    answer.left = window.LeftTwips();
+    answer.top = window.TopTwips();
+    return answer;
+}
+
+bool PageHost::IdeStatement(const QString &name, const QString &argument)
+{
+    if (name != QLatin1String("MODIFY"))
+        return HeadlessHost::IdeStatement(name, argument);
+    QString target, setting, error;
+    bool done = false;
+    if (!SplitModifyArgument(argument, target, setting)) {
+        error = kModifySyntax;
+    } else if (m_events.InPageEvent() && m_shown) {
+        done = ModifyShownPage(*m_shown, target, setting, [this](const QString &line) {
+            ScriptInterpreter *run = interpreter();
+            return run ? run->PicturePath(line) : QString();
+        }, error);
+    } else {
+        done = ModifyStoredPage(m_run.formDictionary, target, setting, error);
+    }
+    if (!done)
+        warn(error);
+    return false;
 }
 
 } // namespace orvane::pages

@@ -26,6 +26,11 @@ public:
     void SetLastPage(bool last) override { m_lastPage = last; }
     void ClosePage(const QString &word) override;
     bool PageValue(const QString &name, QString &value, int &listIndex, QString &listItem) override;
+    // STOP: and STOPEX: in the result window, step tracing in the debugger window.
+    bool ShowResult(const QString &text, bool listMode) override;
+    TraceAnswer ShowDebugger(const TraceView &view) override;
+    // MODIFY( changes the shown page in a page event, else a stored page; the rest as the headless host.
+    bool IdeStatement(const QString &name, const QString &argument) override;
 
     PageRunState &runState() { return m_run; }
     PageEvents &events() { return m_events; }

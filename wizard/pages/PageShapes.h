@@ -19,8 +19,17 @@ inline constexpr int kShapeKinds = 6;
 
 class PageShape : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(int Shape READ Shape WRITE Shape)
 public:
     explicit PageShape(const PageControl &control, QWidget *parent = nullptr);
+
+    // The outline kind: 0 rectangle, 1 square, 2 oval, 3 circle, 4 rounded rectangle, 5 rounded square.
+    int Shape() const { return m_outline; }
+    void Shape(int kind)
+    {
+        m_outline = kind;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

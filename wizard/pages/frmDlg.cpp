@@ -484,6 +484,7 @@ void frmDlg::relayEvents(QWidget *w, const PageControl &c)
 {
     const QString tag = c.tag;
     if (qobject_cast<PageButton *>(w)) {
+        w->setProperty("Tag", tag); // MODIFY( finds a button by its tag
         connect(qobject_cast<PageButton *>(w), &QPushButton::clicked, this, [this, tag] { btn_Click(tag); });
         return;
     }

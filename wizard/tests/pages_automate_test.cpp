@@ -5,6 +5,7 @@
 #include "tests/support/TestHome.h"
 #include "tests/support/ToolRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,74 @@ TEST_F(ShippedWizard, OptionsInTwoFramesChosenAndTicked)
 
     const ToolRun cancel = Automate("cmdCancel\n", "Command\tRUN:ScriptOptions.kvz\t\n");
     EXPECT_EQ(cancel.out.section('\t', 0, 0), "OK") << "Cancel ends the run without its text";
+}
+
+// KVMENU: the stand-in picks in the shipped chooser by group and title, and the choice runs; the Result
+// sample stops with STOP: and its text is confirmed in the result window.
+TEST_F(ShippedWizard, ChooserRunsTheChoiceAndStopShowsItsResult)
+{
+    const ToolRun library = Automate("lstRun=Procedures\tlstTempl=Procedure header\tOKButton\n"
+                                     "PROCNAME=dbo.X\tAUTHOR=Ann\tcmdNext\ncmdNext\nROLE=r\tcmdNext\n",
+                                     "Command\tKVMENU:\t\n");
+    EXPECT_EQ(library.out.section('\t', 0, 0), "-- Procedure: dbo.X\\r\\n-- Author: Ann\\r\\n-- Purpose: \\r\\n-- Grant: False to r\\r\\n")
+        << library.out.toStdString() << library.err.toStdString();
+
+    const ToolRun stop = Automate("lstTempl=Result of a run\tOKButton\nOKButton\n", "Command\tKVMENU:\t\n");
+    EXPECT_EQ(stop.out.section('\t', 0, 0), "Lines of a result:\\r\\nline 1\\r\\nline 2\\r\\nline 3\\r\\n") << stop.err.toStdString();
+    const ToolRun cancelled = Automate("lstTempl=Result of a run\tOKButton\nCancelButton\n", "Command\tKVMENU:\t\n");
+    EXPECT_EQ(cancelled.out.section('\t', 0, 0), "OK") << "Cancel in the result window drops the result";
+
+    // Edit picks the file for editing: nothing runs, and the result window never comes.
+    const ToolRun edit = Automate("lstTempl=Result of a run\tcmdEdit\nOKButton\n", "Command\tKVMENU:\t\n");
+    EXPECT_EQ(edit.out.section('\t', 0, 0), "OK") << edit.err.toStdString();
+    const ToolRun none = Automate("CancelButton\n", "Command\tRUN:\t\n");
+    EXPECT_EQ(none.out.section('\t', 0, 0), "OK");
+    for (const ToolRun *r : {&library, &stop, &cancelled, &edit, &none})
+        EXPECT_FALSE(r->err.contains("automate:")) << r->err.toStdString();
+}
+
+// The shipped trace sample under the debugger: Go, Go into the SUB, Sub Out, a skip, then Abort ends the run;
+// Cancel instead lets it run to its end.
+TEST_F(ShippedWizard, DebuggerStepsSkipsLeavesASubAndAborts)
+{
+    const ToolRun abort = Automate("lstTempl=Step through\tOKButton\ncmdOk\ncmdOk\ncmdOut\ntxtSkip=2\tcmdOk\ncmdAbort\n",
+                                   "Command\tKVMENU:\t\n");
+    EXPECT_EQ(abort.out.section('\t', 0, 0), "OK") << abort.err.toStdString();
+    const ToolRun watch = Automate("lstTempl=Step through\tOKButton\ntxtEdit=x*2\tcmdOk\ncmdOk\ncmdCancel\n", "Command\tKVMENU:\t\n");
+    EXPECT_EQ(watch.out.section('\t', 0, 0), "x=1111 y=3") << watch.err.toStdString();
+    for (const ToolRun *r : {&abort, &watch})
+        EXPECT_FALSE(r->err.contains("automate:")) << r->err.toStdString();
+}
+
+// automate --ide on a copy of the shipped sample project: the Subfunc.kvz wizard reads, finds, replaces and
+// inserts code, adds a text box to the selected form and sets its caption, and the files show it.
+TEST_F(ShippedWizard, IdeWizardChangesTheSampleProject)
+{
+    const QString project = testsupport::freshFolder("project");
+    for (const QString &name : QDir(testsupport::binFolder() + "/Projects/Sample").entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(testsupport::binFolder() + "/Projects/Sample/" + name, project + "/" + name));
+    const QString answers = testsupport::writeFile(testsupport::freshFolder("answers") + "/answers.txt", "PROCNAME=Farewell\tcmdNext\n");
+    const ToolRun r = testsupport::runTool(QStringLiteral("automate"),
+                                           {"--offscreen", "--answers", answers, "--ide", project, "Orvane.clsAction"},
+                                           "Command\tRUN:Subfunc.kvz\t@IDE\n", {{"TALVO_EDITOR", "/bin/true"}}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Lines before: 12; greeting on line 3; Farewell at 14|2; first line: Option Explicit; Greeting from Farewell; "
+                     "Label.lblName|TextBox.txtName|CommandButton.cmdOK|TextBox.txtLine!0|TextBox.txtLine!1|TextBox.txtFarewell|"
+                     "\tRUN:Subfunc.kvz\t@IDE\n")
+        << r.out.toStdString() << r.err.toStdString();
+    const QString module = QString::fromUtf8(testsupport::readFile(project + "/Module1.txt"));
+    EXPECT_TRUE(module.contains("Public Const Greeting = \"Good day\"\r\n")) << module.toStdString();
+    EXPECT_TRUE(module.endsWith("End Function\r\n\r\nPublic Sub Farewell()\r\nEnd Sub\r\n")) << module.toStdString();
+    const QString projectFile = QString::fromUtf8(testsupport::readFile(project + "/Project.ide"));
+    EXPECT_TRUE(projectFile.contains("Control=Form1|VB.TextBox|txtFarewell|-1|Form1|\r\n")) << projectFile.toStdString();
+    EXPECT_TRUE(projectFile.contains("Property=Form1|Caption=Greeting from Farewell\r\n")) << projectFile.toStdString();
+
+    // A missing project is refused before any call.
+    const ToolRun missing = testsupport::runTool(QStringLiteral("automate"),
+                                                 {"--offscreen", "--ide", project + "/nothing", "Orvane.clsAction"},
+                                                 "Command\tRUN:Subfunc.kvz\t@IDE\n", {}, 30);
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains("Project not found")) << missing.err.toStdString();
 }
 
 } // namespace

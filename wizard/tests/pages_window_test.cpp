@@ -11,6 +11,7 @@
 #include "wizard/pages/PageLists.h"
 #include "wizard/pages/PageMasks.h"
 #include "wizard/pages/frmDlg.h"
+#include "wizard/service/frmDebug.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +57,9 @@ protected:
     {
         ASSERT_TRUE(textfiles::PutFileText(ProgramFolder::path() + "/LibCode.txt", "{COMMON}\r\n}\r\n"));
         boxes->onForm = [this](QWidget *form) {
+            // An error box's OK starts step tracing; its debugger window is closed (Cancel: tracing stops).
+            if (qobject_cast<orvane::frmDebug *>(form))
+                return 0;
             auto *dlg = qobject_cast<p::frmDlg *>(form);
             EXPECT_TRUE(dlg);
             if (!dlg || steps.isEmpty())

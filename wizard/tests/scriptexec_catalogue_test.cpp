@@ -111,8 +111,9 @@ TEST_F(Catalogue, WorkshopPageAndRunWords)
     EXPECT_EQ(host.pointer, (QList<bool>{true, false}));
 
     go(QStringList{"INSERTCODE(Me, \"x\", 10)", "REPLACE(\"a\", \"b\")", "CREATE(\"Form\")"});
-    EXPECT_EQ(host.ideCalls, (QStringList{"INSERTCODE" + C2 + "Me" + C2 + "x" + C2 + "10", "REPLACE" + C2 + "a" + C2 + "b"}));
-    EXPECT_EQ(errors(), QStringList{"CREATE(\"Form\"): Function parameters error"});
+    // Without an IDE project the code statements fail in the error box; the project statements reach the host.
+    EXPECT_EQ(host.ideCalls, (QStringList{"REPLACE" + C2 + "a" + C2 + "b"}));
+    EXPECT_EQ(errors(), (QStringList{"Object variable or With block variable not set", "CREATE(\"Form\"): Function parameters error"}));
 }
 
 TEST_F(Catalogue, UnloadActsOnlyInsideAPageEvent)

@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/automation/Automation.h"
 #include "platform/data/ConnectionString.h"
+#include "platform/ide/IdeProject.h"
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "workbench/dialogs/frmMsDet.h"
@@ -82,6 +83,19 @@ QString InitLangObject()
     LangObj = lang;
     QVariant empty;
     callMember(QStringLiteral("Command"), QStringLiteral("APPPATH:") + ProgramFolder::path() + QLatin1Char('/'), empty);
+    // The IDE project that wizard scripts work on, when the settings name one; it goes with every command.
+    const QString folder = ReadSetting(QStringLiteral("IDE_PROJECT:")).trimmed();
+    if (!folder.isEmpty()) {
+        QString why;
+        ide::IdeProject *project =
+            ide::IdeProject::Open(QDir::isAbsolutePath(folder) ? folder : ProgramFolder::file(folder), &why);
+        if (project) {
+            project->setParent(lang);
+            LangCtx = QVariant::fromValue<QObject *>(project);
+        } else {
+            qCWarning(lcShell) << "IDE project not opened:" << why;
+        }
+    }
     return QString();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/data/Ado.h"
 #include "platform/data/ConnectionString.h"
+#include "platform/ide/IdeProject.h"
 #include "tests/support/TestHome.h"
 #include "platform/modal/Modal.h"
 #include "controls/ucListBox.h"
@@ -269,6 +270,24 @@ TEST(WizardList, ShowsTheListsSectionsInTheLookUpDialogAndNothingWithoutAList)
         QFile::remove(list);
     else
         testsupport::writeFile(list, saved);
+}
+
+// A project named in the settings goes to the wizard library with every command; a missing one is left out.
+TEST_F(WizardBridge, SettingsNameTheIdeProject)
+{
+    const QString folder = testsupport::freshFolder("ideproject");
+    testsupport::writeFile(folder + "/Project.ide", "Name=Named\r\nSelected=Module1\r\nComponent=1|Module1\r\n");
+    testsupport::writeFile(settingsFile, savedSettings + "\r\nIDE_PROJECT: " + folder.toUtf8() + "\r\n");
+    loadLibrary();
+    auto *project = qobject_cast<ide::IdeProject *>(LangCtx.value<QObject *>());
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->name(), "Named");
+    delete LangObj;
+    ResetSharedState();
+
+    testsupport::writeFile(settingsFile, savedSettings + "\r\nIDE_PROJECT: " + folder.toUtf8() + "/missing\r\n");
+    loadLibrary();
+    EXPECT_FALSE(LangCtx.isValid());
 }
 
 #include "moc_fake_wizard.cpp"

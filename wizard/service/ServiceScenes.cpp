@@ -1,0 +1,53 @@
+// Snapshot scenes of the wizard chooser (the shipped library and wizard folder), the result window in text
+// and in list mode, and the step debugger in the middle of a traced script.
+#include "platform/snapshot/Scenes.h"
+#include "wizard/service/frmDebug.h"
+#include "wizard/service/frmResult.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace {
+
+using orvane::frmDebug;
+using orvane::frmResult;
+
+const scenes::Registrar chooser(QStringLiteral("wizard-chooser"),
+                                QStringLiteral("Wizard chooser: the groups of the shipped library and its wizards"), [] {
+                                    auto *w = new frmResult;
+                                    w->FillChooser(QStringLiteral("Choose Wizard for executing"), QStringLiteral("Start Wizard"));
+                                    return static_cast<QWidget *>(w);
+                                });
+
+const scenes::Registrar resultText(
+    QStringLiteral("wizard-result-text"), QStringLiteral("Result window in text mode, the end of line 2 selected"), [] {
+        auto *w = new frmResult;
+        w->NewWidth(false);
+        w->PrepareResult(QStringLiteral("SELECT OrderID, CustomerID\r\nFROM dbo.Orders\r\nWHERE ShipCity = N'Москва'\r\n"),
+                         QStringLiteral("Result of Execution..."), QStringLiteral("Result of Execution"), 2);
+        return static_cast<QWidget *>(w);
+    });
+
+const scenes::Registrar resultList(
+    QStringLiteral("wizard-result-list"), QStringLiteral("Result window in list mode with link lines"), [] {
+        auto *w = new frmResult;
+        w->NewWidth(true);
+        w->PrepareResult(QStringLiteral("Double-click a link to open it:\r\n<HREF=https://www.sqlite.org/lang.html>SQL as the sample server reads it\r\n"
+                                        "<HREF=https://www.sqlite.org/datatype3.html>Data types\r\nNo link on this line"),
+                         QStringLiteral("Result of Execution..."), QStringLiteral("Result of Execution"), 0);
+        return static_cast<QWidget *>(w);
+    });
+
+const scenes::Registrar debugger(QStringLiteral("wizard-debugger"),
+                                 QStringLiteral("Step debugger: code from the current statement, watched values"), [] {
+                                     auto *w = new frmDebug;
+                                     w->lstProg->addItems({QStringLiteral("x = x + 10"), QStringLiteral("x = x + 100"),
+                                                           QStringLiteral("RESULT = \"x=\" & x & \" y=\" & y")});
+                                     w->lstProg->setCurrentRow(0);
+                                     w->txtResult->setPlainText(QStringLiteral("x = 1\ny = 3"));
+                                     w->txtEdit->setText(QStringLiteral("x*2"));
+                                     return static_cast<QWidget *>(w);
+                                 });
+
+} // namespace
