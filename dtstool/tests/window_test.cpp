@@ -436,12 +436,13 @@ TEST(BrindletWindow, FileViewerModes)
     EXPECT_TRUE(missing.endRequested());
     EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
 
-    for (const QString &line : {sql + QStringLiteral(" /S_CHK"), sql + QStringLiteral(" /B"), QStringLiteral("x /SYS")}) {
-        Form1 later(line);
-        later.Form_Activate();
-        EXPECT_TRUE(later.endRequested()) << line.toStdString();
-        EXPECT_TRUE(script->lastPrompt().endsWith(QStringLiteral("is not in this build."))) << line.toStdString();
+    // The byte modes of a missing file end without a message too.
+    for (const char *mode : {" /S_CHK", " /B", " /G", " /S_MP3"}) {
+        Form1 gone(dir + QStringLiteral("/none.bin") + QLatin1String(mode));
+        gone.Form_Activate();
+        EXPECT_TRUE(gone.endRequested()) << mode;
     }
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
 }
 
 TEST(BrindletWindow, TheDescriptionIsDrawn)
