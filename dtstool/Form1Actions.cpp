@@ -333,6 +333,9 @@ void Form1::cmdFind_Click()
         if (FindRunning == 0)
             break;
         QApplication::processEvents();
+        // A stop asked for while this package was searched ends the find here.
+        if (FindRunning == 0)
+            break;
     }
     FindRunning = 0;
     txtSearch->clear();
@@ -398,9 +401,10 @@ void Form1::LvKill_Click()
         return;
     // The listed program must still run under that id: an id may have been given to another program since.
     QString now;
-    for (const sys::ProcessInfo &p : sys::ListProcesses())
-        if (p.pid == pid)
-            now = p.name.isEmpty() ? QStringLiteral("?") : p.name;
+    if (sys::ProcessExists(pid))
+        for (const sys::ProcessInfo &p : sys::ListProcesses())
+            if (p.pid == pid)
+                now = p.name.isEmpty() ? QStringLiteral("?") : p.name;
     if (now.isEmpty()) {
         modal::MsgBox(QStringLiteral("Process %1 (%2) is no longer running.").arg(pid).arg(name));
         return;
@@ -529,9 +533,10 @@ void Form1::ucDet_DblClick()
     const QString title = ucDet->List(1);
     const int index = ucDet->ListIndex();
     if (title == QLatin1String("Dbl_CLick Package name you need.")) {
-        if (index <= 2)
-            return;
         QString line = ucDet->List(index);
+        // The title, the line under it and the column header do nothing.
+        if (index <= 2 || line.startsWith(QChar(7)))
+            return;
         line.replace(QChar(1), QStringLiteral("\t\t"));
         if (QString(line).remove(QLatin1Char('\t')).endsWith(QLatin1String(".DTS"), Qt::CaseInsensitive)) {
             OpenStorageFiles(2, line);
@@ -611,8 +616,12 @@ void Form1::LoadStorageFiles(const QString &lines)
         if (!line.contains(QLatin1String(".dts"), Qt::CaseInsensitive))
             continue;
         dts::Package package;
-        if (!package.LoadFromStorageFile(line.trimmed(), QString()).isEmpty())
-            return;
+        // A file that fails ends the load; what was loaded so far is reported.
+        QString error = package.LoadFromStorageFile(line.trimmed(), QString());
+        if (!error.isEmpty()) {
+            modal::MsgBox(error + QStringLiteral("  ") + line.trimmed());
+            break;
+        }
         if (logServer.isEmpty()) {
             logServer = modal::InputBox(QStringLiteral("Input new LogServerName or press ESC"),
                                         QStringLiteral("New LogServerName"),
@@ -632,8 +641,11 @@ void Form1::LoadStorageFiles(const QString &lines)
             package.RemoveFromSQLServer(ServerName, LoginName, LoginPassword, ServerFlags, QString(), QString(), name);
         if (logServer.size() > 1)
             package.data().Properties.set(QStringLiteral("LogServerName"), logServer);
-        if (!package.SaveToSQLServerAs(name, ServerName, LoginName, LoginPassword, ServerFlags).isEmpty())
-            return;
+        error = package.SaveToSQLServerAs(name, ServerName, LoginName, LoginPassword, ServerFlags);
+        if (!error.isEmpty()) {
+            modal::MsgBox(error + QStringLiteral("  ") + name);
+            break;
+        }
         NameFilter.clear();
         report += QStringLiteral("/+\\") + name + QStringLiteral("/-\\ loaded.") + CRLF;
         script += CopyScriptBlock(name, linked);
@@ -718,8 +730,9 @@ void Form1::LvAct_Click()
 void Form1::LvClipBoard_Click()
 {
     Frame->hide();
-    QString text = ucDet->Text();
-    if (text.size() < 8)
+    const QString text = ucDet->Text();
+    // The list ends its text with a line break; what counts is what it shows.
+    if (text.size() - (text.endsWith(CRLF) ? 2 : 0) < 8)
         return;
     sys::ClearClipboard();
     sys::SetClipboardText(ExportText(text));
