@@ -2,6 +2,7 @@
 #include "controls/LvButton.h"
 #include "controls/ucListBox.h"
 #include "dtstool/FileViews.h"
+#include "dtstool/HtmlMarkup.h"
 #include "dtstool/PackageDescription.h"
 #include "dtstool/PackageList.h"
 #include "dtstool/frmParams.h"
@@ -280,11 +281,6 @@ bool Form1::packageBrowser() const
     return !m_buttons.value(QStringLiteral("cmdHelp"))->isHidden();
 }
 
-void Form1::NotInThisBuild(const QString &what)
-{
-    modal::MsgBox(what + QStringLiteral(" is not in this build."));
-}
-
 void Form1::RequestEnd()
 {
     m_end = true;
@@ -388,11 +384,6 @@ void Form1::ShowListMode(const StartRequest &r)
         RequestEnd();
         return;
     }
-    if (upper == QLatin1String("HTML")) {
-        NotInThisBuild(QStringLiteral("The %1 view").arg(upper));
-        RequestEnd();
-        return;
-    }
     QFile f(ServerName);
     if (!f.open(QIODevice::ReadOnly)) {
         modal::MsgBox(f.errorString());
@@ -429,7 +420,14 @@ void Form1::ShowListMode(const StartRequest &r)
     } else {
         text = textfiles::DecodeText(bytes);
     }
-    ucDet->sGrid(word);
+    QString word2 = word;
+    if (upper == QLatin1String("HTML")) {
+        if (text.left(3).contains(QLatin1Char('<')))
+            text = HtmlToMarkup(text);
+        else
+            word2 = QStringLiteral("TEXT");
+    }
+    ucDet->sGrid(word2);
     ViewerFinish(r.displayName, false);
     CommonFinish(r.displayName, QString(), true, text);
 }

@@ -143,7 +143,6 @@ private:
     void CommonFinish(const QString &displayName, const QString &exportPath, bool viewerMode, const QString &text);
     void ShowListMode(const StartRequest &r);
     void ShowTextView(const QString &file);
-    void NotInThisBuild(const QString &what);
     void RequestEnd();
     void HandOver(const QString &description);
     bool packageBrowser() const;

@@ -625,6 +625,14 @@ TEST(BrindletViewer, ByteModes)
     EXPECT_TRUE(open(testsupport::writeFile(dir + QStringLiteral("/one.txt"), "a|b|c") + QStringLiteral(" /G"))->endRequested());
     EXPECT_EQ(script->records.size(), asked);
 
+    // HTML: an outline when the page starts with a tag, plain text otherwise.
+    const QString page = testsupport::writeFile(dir + QStringLiteral("/p.htm"), "<b>bold</b><i>it</i>\r\n");
+    auto html = open(page + QStringLiteral(" /S_HTML"));
+    EXPECT_EQ(html->ucDet->List(1), QStringLiteral("<b>bold</b>")); // one line per element, marks drawn
+    EXPECT_EQ(html->ucDet->List(2), QStringLiteral("<i>it</i>"));
+    const QString notHtml = testsupport::writeFile(dir + QStringLiteral("/n.htm"), "plain </b></i> text\r\n");
+    EXPECT_EQ(open(notHtml + QStringLiteral(" /S_HTML"))->ucDet->List(1), QStringLiteral("plain </b></i> text"));
+
     const QString song = testsupport::writeFile(dir + QStringLiteral("/s.mp3"), QByteArray("ID3\x03\0TIT2\0\0\0My Song 07 year 2004 end", 37));
     const QString list = testsupport::writeFile(dir + QStringLiteral("/l.txt"), (song + QStringLiteral("\r\n") + dir + QStringLiteral("/gone.mp3\r\n")).toUtf8());
     auto tags = open(list + QStringLiteral(" /S_MP3"));

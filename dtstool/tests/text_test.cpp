@@ -1,6 +1,7 @@
 // Brindlet's text functions: log texts, dump rows, check verdicts, separators, tags, filter and sort keys, find
 // grammar, launcher lines, copy and query scripts.
 #include "dtstool/FileViews.h"
+#include "dtstool/HtmlMarkup.h"
 #include "dtstool/Launcher.h"
 #include "dtstool/ListOrder.h"
 #include "dtstool/LogText.h"
@@ -331,6 +332,73 @@ TEST(BrindletScripts, QueryPiecesAndScript)
         EXPECT_TRUE(QueryScript(QLatin1String(bad), query, {}, &error).isEmpty()) << bad;
         EXPECT_FALSE(error.isEmpty()) << bad;
     }
+}
+
+TEST(BrindletHtml, Phases)
+{
+    // Fewer than 7 characters of closing tags: unchanged.
+    for (const char *t : {"<p>a</p>\r\n", "no tags at all", "", "</", "<a></a"})
+        EXPECT_EQ(HtmlToMarkup(QLatin1String(t)), QLatin1String(t)) << t;
+
+    // A short td joins one line; the level is unchanged afterwards.
+    const QString t = HtmlToMarkup(QStringLiteral("<tr><td>x</td></tr>\r\n<b>y</b>\r\n"));
+    const QStringList lines = t.split(CRLF);
+    EXPECT_EQ(lines.value(0), QChar(2) + QStringLiteral("<tr>/+\\"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("   ") + QChar(2) + QStringLiteral("<td>/+\\x/-\\") + QChar(2) + QStringLiteral("</td>/-\\/+\\"));
+    EXPECT_EQ(lines.value(2), QStringLiteral("/-\\") + QChar(2) + QStringLiteral("</tr>/-\\/+\\"));
+    EXPECT_EQ(lines.value(3), QChar(2) + QStringLiteral("<b>/+\\y/-\\") + QChar(2) + QStringLiteral("</b>/-\\/+\\"));
+
+    // A <br> never indents what follows; p never folds.
+    const QString br = HtmlToMarkup(QStringLiteral("<div><br>one<br>two</br><p>three</p>four</div>\r\n"));
+    for (const QString &line : br.split(CRLF)) {
+        if (line.contains(QLatin1String("two")) || line.contains(QLatin1String("four")))
+            EXPECT_TRUE(line.startsWith(QStringLiteral("   ")) && !line.startsWith(QStringLiteral("      "))) << line.toStdString();
+    }
+
+    // Punctuation, attributes and a tag name as a keyword.
+    const QString a = HtmlToMarkup(QStringLiteral("<td><img src=\"x\">(y)</td><b>z</b>\r\n"));
+    EXPECT_TRUE(a.contains(QStringLiteral("/+\\</-\\") + QChar(2) + QStringLiteral("img /-\\/+\\src/+\\=/-\\/+\\\"/-\\x")))
+        << a.toStdString();
+    EXPECT_TRUE(a.contains(QStringLiteral("(/+\\y/-\\)")));
+
+    // A long line without breaking points after position 20 is not wrapped; one with blanks is.
+    const QString solid = QStringLiteral("<div>") + QString(300, QLatin1Char('x')) + QStringLiteral("</div><b>z</b>\r\n");
+    EXPECT_TRUE(HtmlToMarkup(solid).contains(QString(300, QLatin1Char('x'))));
+    const QString words = QStringLiteral("<div>") + QStringLiteral("word ").repeated(100) + QStringLiteral("</div><b>z</b>\r\n");
+    for (const QString &line : HtmlToMarkup(words).split(CRLF))
+        EXPECT_LE(line.size(), 160);
+
+    // Text after the last line break is not shown; HTML without closing tags for most elements still ends.
+    EXPECT_FALSE(HtmlToMarkup(QStringLiteral("<b>a</b><i>b</i>\r\ntail")).contains(QLatin1String("tail")));
+    const QString open = QStringLiteral("<ul><li>a<li>b<li>c</ul><p>x</p>\r\n").repeated(1000);
+    EXPECT_FALSE(HtmlToMarkup(open).isEmpty());
+    // Deep nesting stays linear in size.
+    const QString deep = QStringLiteral("<div>").repeated(5000) + QStringLiteral("x") + QStringLiteral("</div>").repeated(5000) +
+                         QStringLiteral("<b>z</b>\r\n");
+    EXPECT_LT(HtmlToMarkup(deep).size(), 10000 * 300); // indentation stops growing past 64 levels
+}
+
+TEST(BrindletBenchmark, HtmlScalesLinearly)
+{
+    // Beside one replace pass over the same page: 100, 200 and 400 KB.
+    const QString row = QStringLiteral("<tr><td class=\"c\">cell; text (1)</td><td><a href='x'>link</a></td></tr>\r\n");
+    qint64 times[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const QString page = QStringLiteral("<html><body><table>\r\n") + row.repeated((100 * 1024 << i) / row.size()) +
+                             QStringLiteral("</table></body></html>\r\n");
+        QElapsedTimer t;
+        t.start();
+        const QString out = HtmlToMarkup(page);
+        times[i] = t.nsecsElapsed();
+        t.restart();
+        const QString anchor = QString(page).replace(QLatin1String("</td>"), QLatin1String("\r\n</td>"));
+        const qint64 anchorTime = t.nsecsElapsed();
+        std::printf("[bench] HTML %d KB: mark-up %.1f ms, one replace pass %.1f ms\n", 100 << i, times[i] / 1e6,
+                    anchorTime / 1e6);
+        EXPECT_GT(out.size(), page.size());
+        EXPECT_FALSE(anchor.isEmpty());
+    }
+    EXPECT_LT(times[2], times[0] * 12 + 50'000'000);
 }
 
 TEST(BrindletBenchmark, DumpAndCheckScaleLinearly)
