@@ -9,6 +9,8 @@
 #include "dtstool/frmParams.h"
 #include "platform/ProgramFolder.h"
 #include "platform/automation/Automation.h"
+#include "platform/data/Ado.h"
+#include "platform/dts/DtsPackage.h"
 #include "platform/dts/PackageServer.h"
 #include "platform/modal/Modal.h"
 #include "platform/system/Clipboard.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -639,6 +642,54 @@ TEST(BrindletViewer, ByteModes)
     EXPECT_FALSE(tags->endRequested());
     EXPECT_TRUE(tags->ucDet->Text().contains(QStringLiteral("My Song 07")));
     EXPECT_FALSE(tags->ucDet->Text().contains(QStringLiteral("2004")));
+}
+
+TEST(BrindletBenchmark, FindScalesLinearly)
+{
+    // Find over 25, 50 and 100 packages (the README has 100, 200 and 400): every package is loaded and described once.
+    dts::PackageData p;
+    p.Properties.set(QStringLiteral("Name"), QStringLiteral("Bench"));
+    for (int i = 0; i < 10; ++i) {
+        dts::Step st;
+        st.Properties.set(QStringLiteral("Name"), QStringLiteral("Step%1").arg(i));
+        st.Properties.set(QStringLiteral("TaskName"), QStringLiteral("Task%1").arg(i));
+        p.Steps.append(st);
+        dts::Task t;
+        t.CustomTaskID = QStringLiteral("DTSExecuteSQLTask");
+        t.Properties.set(QStringLiteral("Name"), QStringLiteral("Task%1").arg(i));
+        t.Properties.set(QStringLiteral("SQLStatement"), QStringLiteral("SELECT %1 FROM t").arg(i));
+        p.Tasks.append(t);
+    }
+    const QString doc = QStringLiteral("0x") + QString::fromLatin1(dts::PackageDocument(p).toHex());
+    qint64 times[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        const int n = 25 << k;
+        const QString srv = freshServer();
+        ado::Connection c;
+        c.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=") + srv + QStringLiteral(";Initial Catalog=msdb"));
+        c.Execute(QStringLiteral("DELETE FROM sysdtspackages"));
+        QString batch;
+        for (int i = 0; i < n; ++i)
+            batch += QStringLiteral("INSERT INTO sysdtspackages (name, id, versionid, description, categoryid, createdate, "
+                                    "owner, packagedata) VALUES (N'Package %1', '%2', '%3', N'Bench', "
+                                    "'B8C30002-A282-11D1-B7D9-00C04FB6EFD5', '2003-06-01 10:00:00', N'sa', %4)\r\n")
+                         .arg(i)
+                         .arg(dts::NewGuid().mid(1, 36))
+                         .arg(dts::NewGuid().mid(1, 36))
+                         .arg(doc);
+        c.Execute(batch);
+        ASSERT_TRUE(c.Errors().isEmpty()) << c.Errors().toStdString();
+        Session s(srv);
+        ASSERT_EQ(s.names().size(), n);
+        s.w->txtSearch->setText(QStringLiteral("SELECT 9 FROM"));
+        QElapsedTimer t;
+        t.start();
+        s.click("cmdFind");
+        times[k] = t.nsecsElapsed();
+        EXPECT_EQ(s.names().size(), n);
+        std::printf("[bench] find over %d packages: %.1f ms\n", n, times[k] / 1e6);
+    }
+    EXPECT_LT(times[2], times[0] * 12 + 200'000'000);
 }
 
 #include "actions_test.moc"
