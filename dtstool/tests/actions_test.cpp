@@ -403,6 +403,15 @@ TEST(BrindletCompare, TwoSelectedAndAnotherServer)
     EXPECT_EQ(s.w->ServerName, QStringLiteral("SAMPLE"));
     EXPECT_EQ(RecordingWizard::commands.size(), 3);
 
+    // Current package and file: the left file stays from the comparison before.
+    RecordingWizard::commands.clear();
+    s.select(QStringLiteral("Nightly Cleanup"));
+    s.click("LvCompareDTS");
+    s.detailLine(4);
+    EXPECT_TRUE(testsupport::readFile(tmp1).contains("Daily Sales Load"));
+    EXPECT_TRUE(testsupport::readFile(tmp2).contains("Nightly Cleanup"));
+    EXPECT_EQ(RecordingWizard::commands.size(), 3);
+
     // The same server typed again ends the command; no selection for line 3 says so.
     RecordingWizard::commands.clear();
     s.loginAnswer = [](frmParams &f) { f.txtServer->setText(QStringLiteral("SAMPLE")); };
