@@ -1,6 +1,8 @@
 #include "dtstool/Form1.h"
 #include "controls/LvButton.h"
 #include "controls/ucListBox.h"
+#include "dtstool/FileViews.h"
+#include "dtstool/HtmlMarkup.h"
 #include "dtstool/PackageDescription.h"
 #include "dtstool/PackageList.h"
 #include "dtstool/frmParams.h"
@@ -10,6 +12,7 @@
 #include "platform/forms/Keys.h"
 #include "platform/modal/Modal.h"
 #include "platform/system/Process.h"
+#include "platform/system/Shell.h"
 #include "platform/text/TextFiles.h"
 
 #include <QApplication>
@@ -100,34 +103,34 @@ Form1::Form1(const QString &commandLine, QWidget *parent) : QWidget(parent), m_c
     lbl->setObjectName(QStringLiteral("lbl"));
     lbl->hide();
 
-    // The action panel: the commands of the other package-tool windows.
-    Frame = new QWidget(this);
-    Frame->setObjectName(QStringLiteral("Frame"));
-    Frame->hide();
-    const QStringList later = {QStringLiteral("LvCompareDTS"), QStringLiteral("LvNameClp"), QStringLiteral("LvHist"),
-                               QStringLiteral("LvFilter"),     QStringLiteral("LvSortOrder"), QStringLiteral("LvErr"),
-                               QStringLiteral("LvQuery"),      QStringLiteral("LvSaveTxt"), QStringLiteral("LvViewTxt"),
-                               QStringLiteral("lvPack"),       QStringLiteral("LvKill")};
-    int top = 60;
-    for (const QString &name : later) {
-        auto *b = new LvButton(Frame, ControlBuild::DtsTool);
-        b->setObjectName(name);
-        b->Caption(name.mid(2));
-        placeTw(b, 60, top, 2000, 330);
-        top += 360;
-        m_buttons.insert(name, b);
-        connect(b, &LvButton::Click, this, [this, name] { NotInThisBuild(name); });
-    }
-    m_buttons.value(QStringLiteral("LvKill"))->hide();
+    addButton(QStringLiteral("LvAct"), QStringLiteral("..."), next(500), 500);
+    addButton(QStringLiteral("LvHist"), QStringLiteral("History"), next(1100), 1100);
+    addButton(QStringLiteral("lvPack"), QStringLiteral("Launch"), next(1100), 1100);
+    addButton(QStringLiteral("LvKill"), QStringLiteral("Kill Process"), next(1500), 1500)->hide();
+    CreatePanel();
 
     connect(m_buttons.value(QStringLiteral("cmdHelp")), &LvButton::Click, this, &Form1::cmdHelp_Click);
     connect(m_buttons.value(QStringLiteral("cmdMax")), &LvButton::Click, this, &Form1::cmdMax_Click);
-    connect(m_buttons.value(QStringLiteral("cmdFind")), &LvButton::Click, this, [this] { NotInThisBuild(QStringLiteral("Find inside packages")); });
-    connect(m_buttons.value(QStringLiteral("LvLog")), &LvButton::Click, this, [this] { NotInThisBuild(QStringLiteral("The package log")); });
+    connect(m_buttons.value(QStringLiteral("cmdFind")), &LvButton::Click, this, &Form1::cmdFind_Click);
+    connect(m_buttons.value(QStringLiteral("LvLog")), &LvButton::Click, this, &Form1::LvLog_Click);
     connect(m_buttons.value(QStringLiteral("LvRefresh")), &LvButton::Click, this, [this] {
+        if (!m_buttons.value(QStringLiteral("LvKill"))->isHidden()) {
+            ShowTaskList();
+            return;
+        }
+        NameFilter.clear();
         ListPackages(chkAll->isChecked());
         FocusPackageList();
     });
+    connect(m_buttons.value(QStringLiteral("LvAct")), &LvButton::Click, this, &Form1::LvAct_Click);
+    connect(m_buttons.value(QStringLiteral("LvHist")), &LvButton::Click, this, [this] {
+        Frame->hide();
+        ShowHistory();
+        FocusPackageList();
+    });
+    connect(m_buttons.value(QStringLiteral("lvPack")), &LvButton::Click, this, &Form1::lvPack_Click);
+    connect(m_buttons.value(QStringLiteral("LvKill")), &LvButton::Click, this, &Form1::LvKill_Click);
+    connect(txtSearch, &QLineEdit::returnPressed, this, &Form1::cmdFind_Click);
     connect(m_buttons.value(QStringLiteral("LvDelDTS")), &LvButton::Click, this, [this] {
         Frame->hide();
         ActOnSelectedRows();
@@ -152,9 +155,14 @@ Form1::Form1(const QString &commandLine, QWidget *parent) : QWidget(parent), m_c
         if (word.startsWith(QChar(0))) {
             DblClickMode = 4;
             ucMast_DblClick();
-            DblClickMode = 0;
         }
+        DblClickMode = 0;
     });
+    connect(ucDet, &ucListBox::DblClick, this, &Form1::ucDet_DblClick);
+    connect(ucDet, &ucListBox::GoProc, this, &Form1::ucDet_GoProc);
+    connect(ucDet1, &ucListBox::DblClick, this, &Form1::ucDet1_DblClick);
+    connect(ucDet1, &ucListBox::GoProc, this, &Form1::ucDet1_GoProc);
+    connect(ucDet1, &ucListBox::Search, this, &Form1::ucDet1_Search);
     // Keys before the controls, which list was used last (for Max), the caption label's double-click.
     qApp->installEventFilter(this);
 
@@ -162,6 +170,16 @@ Form1::Form1(const QString &commandLine, QWidget *parent) : QWidget(parent), m_c
         QString error;
         if (!sys::StartProgram(QApplication::applicationFilePath(), arguments, sys::vbMinimizedFocus, &error))
             modal::MsgBox(error);
+    };
+    startProgram = [](const QStringList &argv, int style) {
+        QString error;
+        sys::StartProgram(argv.value(0), argv.mid(1), style, &error);
+        return error;
+    };
+    shellOpen = [](const QString &target) {
+        QString error;
+        sys::ShellOpen(target, &error);
+        return error;
     };
     resize(left / 15 + 10, 700);
 }
@@ -182,6 +200,71 @@ LvButton *Form1::addButton(const QString &name, const QString &caption, int left
     return b;
 }
 
+void Form1::CreatePanel()
+{
+    // The action panel drops down under "...".
+    Frame = new QWidget(this);
+    Frame->setObjectName(QStringLiteral("Frame"));
+    Frame->setAutoFillBackground(true);
+    Frame->hide();
+    const std::pair<const char *, const char *> panel[] = {
+        {"LvFilter", "  Filters..."},
+        {"LvSortOrder", "  Sort Order..."},
+        {"LvCompareDTS", "  Compare DTS(s)..."},
+        {"LvErr", "  Check Execution Errors"},
+        {"LvNotePad", "  Notepad"},
+        {"LvClipBoard", "  Text from Detail into ClipBoard"},
+        {"LvNameClp", "  DTS names into ClipBoard"},
+        {"LvQuery", "Run Query..."},
+        {"LvSaveTxt", "Scan Text"},
+        {"LvViewTxt", "View Text"},
+    };
+    int top = 60;
+    for (const auto &[name, caption] : panel) {
+        auto *b = new LvButton(Frame, ControlBuild::DtsTool);
+        b->setObjectName(QString::fromLatin1(name));
+        b->Caption(QString::fromLatin1(caption));
+        placeTw(b, 60, top, 3400, 330);
+        top += 360;
+        m_buttons.insert(QString::fromLatin1(name), b);
+    }
+    placeTw(Frame, 0, 0, 3520, top + 60);
+    const auto panelButton = [this](const char *name, auto action) {
+        connect(m_buttons.value(QString::fromLatin1(name)), &LvButton::Click, this, action);
+    };
+    panelButton("LvFilter", [this] {
+        Frame->hide();
+        FilterPackages(0);
+        FocusPackageList();
+    });
+    panelButton("LvSortOrder", [this] {
+        Frame->hide();
+        SortPackages(0, 0);
+        FocusPackageList();
+    });
+    panelButton("LvCompareDTS", [this] {
+        Frame->hide();
+        if (m_buttons.value(QStringLiteral("LvDelDTS"))->Enabled()) {
+            ComparePackages(0);
+            FocusPackageList();
+        } else {
+            RunCompare(ServerName, QString());
+        }
+    });
+    panelButton("LvErr", [this] {
+        Frame->hide();
+        ActionMode = 50;
+        LvLog_Click();
+        FocusPackageList();
+    });
+    panelButton("LvNotePad", [this] { LvNotePad_Click(); });
+    panelButton("LvClipBoard", [this] { LvClipBoard_Click(); });
+    panelButton("LvNameClp", [this] { LvNameClp_Click(); });
+    panelButton("LvQuery", [this] { LvQuery_Click(); });
+    panelButton("LvSaveTxt", [this] { LvSaveTxt_Click(); });
+    panelButton("LvViewTxt", [this] { LvViewTxt_Click(); });
+}
+
 void Form1::setMousePointer(int pointer)
 {
     if (pointer == m_pointer)
@@ -196,11 +279,6 @@ void Form1::setMousePointer(int pointer)
 bool Form1::packageBrowser() const
 {
     return !m_buttons.value(QStringLiteral("cmdHelp"))->isHidden();
-}
-
-void Form1::NotInThisBuild(const QString &what)
-{
-    modal::MsgBox(what + QStringLiteral(" is not in this build."));
 }
 
 void Form1::RequestEnd()
@@ -248,17 +326,19 @@ void Form1::StartUp()
         ViewerFinish(QString(), true);
         CommonFinish(QString(), QString(), true, QString());
         return;
-    case StartRequest::TaskList:
-        NotInThisBuild(QStringLiteral("The task list (/SYS)"));
-        RequestEnd();
+    case StartRequest::TaskList: {
+        ServerName = QStringLiteral("System Info");
+        ShowTaskList();
+        LvButton *kill = m_buttons.value(QStringLiteral("LvKill"));
+        kill->move(m_buttons.value(QStringLiteral("cmdHelp"))->pos());
+        kill->show();
+        ViewerFinish(r.displayName, false);
+        CommonFinish(r.displayName, QString(), true, QString());
         return;
+    }
     case StartRequest::HexDump:
-        NotInThisBuild(QStringLiteral("The hex dump (/B)"));
-        RequestEnd();
-        return;
     case StartRequest::DelimitedGrid:
-        NotInThisBuild(QStringLiteral("The delimited grid (/G)"));
-        RequestEnd();
+        ShowFileMode(r);
         return;
     case StartRequest::ListMode:
         ShowListMode(r);
@@ -304,11 +384,6 @@ void Form1::ShowListMode(const StartRequest &r)
         RequestEnd();
         return;
     }
-    if (upper == QLatin1String("CHK") || upper == QLatin1String("MP3") || upper == QLatin1String("HTML")) {
-        NotInThisBuild(QStringLiteral("The %1 view").arg(upper));
-        RequestEnd();
-        return;
-    }
     QFile f(ServerName);
     if (!f.open(QIODevice::ReadOnly)) {
         modal::MsgBox(f.errorString());
@@ -317,6 +392,24 @@ void Form1::ShowListMode(const StartRequest &r)
     }
     QByteArray bytes = f.readAll();
     QString text;
+    if (upper == QLatin1String("CHK")) {
+        const CheckResult check = CharCheck(bytes, r.oem);
+        ServerName += CheckVerdict(check.errors);
+        ucDet->sGrid(QStringLiteral("TEXT"));
+        ViewerFinish(r.displayName, false);
+        CommonFinish(r.displayName, QString(), true, check.text);
+        return;
+    }
+    if (upper == QLatin1String("MP3")) {
+        text = MusicTagSummary(textfiles::DecodeText(bytes), [](const QString &path) {
+            QFile music(path);
+            return music.open(QIODevice::ReadOnly) ? music.read(650) : QByteArray();
+        });
+        ucDet->sGrid(QStringLiteral("TEXT"));
+        ViewerFinish(r.displayName, false);
+        CommonFinish(r.displayName, QString(), true, text);
+        return;
+    }
     if (r.oem) {
         for (char &c : bytes)
             if (c == 0 || c == 2)
@@ -327,7 +420,49 @@ void Form1::ShowListMode(const StartRequest &r)
     } else {
         text = textfiles::DecodeText(bytes);
     }
-    ucDet->sGrid(word);
+    QString word2 = word;
+    if (upper == QLatin1String("HTML")) {
+        if (text.left(3).contains(QLatin1Char('<')))
+            text = HtmlToMarkup(text);
+        else
+            word2 = QStringLiteral("TEXT");
+    }
+    ucDet->sGrid(word2);
+    ViewerFinish(r.displayName, false);
+    CommonFinish(r.displayName, QString(), true, text);
+}
+
+void Form1::ShowFileMode(const StartRequest &r)
+{
+    ServerName = r.serverName;
+    if (!QFileInfo(ServerName).isFile()) {
+        RequestEnd();
+        return;
+    }
+    QFile f(ServerName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        modal::MsgBox(f.errorString());
+        RequestEnd();
+        return;
+    }
+    QString text;
+    if (r.mode == StartRequest::HexDump) {
+        text = HexDumpText(f.read(350000), r.oem);
+        ucDet->sGrid(HexDumpLayout());
+    } else {
+        bool usable = false;
+        const QString all = GridFileText(f.readAll(), r.oem, &usable);
+        if (!usable) {
+            RequestEnd();
+            return;
+        }
+        const QString separator = modal::InputBox(QStringLiteral("Input delimiter Symbol:"), QStringLiteral("Delimiter"),
+                                                  ProposedSeparator(all.left(all.indexOf(CRLF))));
+        const GridView view = DelimitedGrid(all, separator);
+        if (view.grid)
+            ucDet->sGrid(view.layout);
+        text = view.text;
+    }
     ViewerFinish(r.displayName, false);
     CommonFinish(r.displayName, QString(), true, text);
 }
@@ -354,8 +489,11 @@ void Form1::ViewerFinish(const QString &displayName, bool keepCaption)
 {
     for (const char *name : {"LvCompareDTS", "LvNameClp", "LvHist", "cmdHelp"})
         m_buttons.value(QString::fromLatin1(name))->hide();
+    LvButton *refresh = m_buttons.value(QStringLiteral("LvRefresh"));
     if (m_buttons.value(QStringLiteral("LvKill"))->isHidden())
-        m_buttons.value(QStringLiteral("LvRefresh"))->hide();
+        refresh->hide();
+    else
+        refresh->move(refresh->x() + px(950), refresh->y());
     if (!displayName.isEmpty())
         setWindowTitle(displayName);
     else if (!keepCaption)
@@ -879,12 +1017,15 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             DetailFocused = 0;
         break;
     case QEvent::FocusIn:
-        if (w && (w == ucDet || ucDet->isAncestorOf(w) || w == ucMast || ucMast->isAncestorOf(w)))
+        if (w && (w == ucDet || ucDet->isAncestorOf(w) || w == ucMast || ucMast->isAncestorOf(w) || w == ucDet1 ||
+                  ucDet1->isAncestorOf(w) || w == txtSearch))
             Frame->hide();
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == lbl)
             lbl_DblClick();
+        else if (watched == txtSearch)
+            txtSearch_DblClick();
         break;
     default:
         break;

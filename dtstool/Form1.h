@@ -79,8 +79,50 @@ public:
     void Form_KeyUp(int keyCode, int shift);
     void lbl_DblClick();
 
+    // ---- log view, filter, sort, history, find ----
+    // Writes the log of a package version into ucDet1 and returns its text ("" after a server error).
+    QString ShowPackageLog(const QString &versionId);
+    void LvLog_Click();
+    void ucDet1_DblClick();
+    void FilterPackages(int run);
+    void SortPackages(int run, int order);
+    void ShowHistory();
+    void cmdFind_Click();
+    void txtSearch_DblClick();
+
+    // ---- task list, compare, detail-list commands, launcher, query ----
+    QString WindowList;
+    void ShowTaskList();
+    void ListWindows();
+    void LvKill_Click();
+    void ComparePackages(int run);
+    void RunCompare(const QString &path1, const QString &path2);
+    void ucDet_DblClick();
+    void SelectLoadedPackage(const QString &text, bool &found);
+    void lvPack_Click();
+    void RunItemCommand(QString &text);
+    void LvQuery_Click();
+
+    // ---- action panel and buttons ----
+    void LvAct_Click();
+    void LvClipBoard_Click();
+    void LvNameClp_Click();
+    void LvViewTxt_Click();
+    void LvSaveTxt_Click();
+    void LvNotePad_Click();
+    void ucDet_GoProc(const QString &word);
+    void ucDet1_GoProc(const QString &word);
+    void ucDet1_Search(const QString &text);
+
+    // The scan file of a server: the name made safe, in the program folder.
+    static QString ScanFilePath(const QString &serverName);
+
     // How the window starts a second copy of the program (tests replace it).
     std::function<void(const QStringList &arguments)> startSelf;
+    // How it starts another program by argument vector and opens a file or link (tests replace them); both
+    // return "" or the reason of a failure.
+    std::function<QString(const QStringList &argv, int windowStyle)> startProgram;
+    std::function<QString(const QString &target)> shellOpen;
     // The file of the last description handed to a second window.
     QString lastHandOver() const { return m_lastHandOver; }
 
@@ -101,11 +143,17 @@ private:
     void CommonFinish(const QString &displayName, const QString &exportPath, bool viewerMode, const QString &text);
     void ShowListMode(const StartRequest &r);
     void ShowTextView(const QString &file);
-    void NotInThisBuild(const QString &what);
     void RequestEnd();
     void HandOver(const QString &description);
     bool packageBrowser() const;
     void setMousePointer(int pointer);
+    bool OpenPackageServer();
+    QStringList PackageRows() const;
+    void SetPackageRows(const QStringList &rows);
+    void ErrorReport(const QString &rows);
+    void LoadStorageFiles(const QString &lines);
+    void ShowFileMode(const StartRequest &r);
+    void CreatePanel();
 
     QMap<QString, LvButton *> m_buttons;
     QString m_commandLine;

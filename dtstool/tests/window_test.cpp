@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -436,12 +437,13 @@ TEST(BrindletWindow, FileViewerModes)
     EXPECT_TRUE(missing.endRequested());
     EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
 
-    for (const QString &line : {sql + QStringLiteral(" /S_CHK"), sql + QStringLiteral(" /B"), QStringLiteral("x /SYS")}) {
-        Form1 later(line);
-        later.Form_Activate();
-        EXPECT_TRUE(later.endRequested()) << line.toStdString();
-        EXPECT_TRUE(script->lastPrompt().endsWith(QStringLiteral("is not in this build."))) << line.toStdString();
+    // The byte modes of a missing file end without a message too.
+    for (const char *mode : {" /S_CHK", " /B", " /G", " /S_MP3"}) {
+        Form1 gone(dir + QStringLiteral("/none.bin") + QLatin1String(mode));
+        gone.Form_Activate();
+        EXPECT_TRUE(gone.endRequested()) << mode;
     }
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
 }
 
 TEST(BrindletWindow, TheDescriptionIsDrawn)
@@ -545,4 +547,23 @@ TEST(BrindletWindow, SnapshotScenes)
     ASSERT_TRUE(login);
     EXPECT_EQ(login->windowTitle(), QStringLiteral("Login"));
     EXPECT_FALSE(login->grab().isNull());
+
+    // The log, dump, HTML and task-list scenes draw what they show.
+    struct Case { const char *scene; const char *list; const char *holds; };
+    for (const Case &c : {Case{"brindlet-log", "ucDet1", "ErrorCode:"}, Case{"brindlet-dump", "ucDet", "OOOOOO:"},
+                          Case{"brindlet-html", "ucDet", "<table"}, Case{"brindlet-tasks", "ucDet", "::TaskList"}}) {
+        std::unique_ptr<QWidget> scene(scenes::build(QLatin1String(c.scene)));
+        ASSERT_TRUE(scene) << c.scene;
+        auto *list = scene->findChild<ucListBox *>(QLatin1String(c.list));
+        ASSERT_TRUE(list) << c.scene;
+        EXPECT_TRUE(list->Text().contains(QLatin1String(c.holds))) << c.scene;
+        scene->show();
+        QApplication::processEvents();
+        const QImage image = list->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 3)
+            for (int x = 0; x < image.width(); x += 3)
+                colours.insert(image.pixel(x, y));
+        EXPECT_GT(colours.size(), 2) << c.scene; // text drawn, not a blank surface
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/text/TextFiles.h"
+#include "platform/text/CodePages.h"
 #include "platform/text/ScriptText.h"
 
 #include "platform/ProgramFolder.h"
@@ -30,7 +31,9 @@ constexpr char16_t kCp1251High[64] = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
-QString fromCp1251(QByteArrayView bytes)
+} // namespace
+
+QString FromCp1251(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar *d = out.data();
@@ -45,6 +48,8 @@ QString fromCp1251(QByteArrayView bytes)
     }
     return out;
 }
+
+namespace {
 
 QString fromUtf16(QByteArrayView bytes, bool bigEndian)
 {
@@ -144,7 +149,7 @@ QString decode(const QByteArray &bytes, bool crLf)
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString s = dec.decode(v);
     if (dec.hasError())
-        s = fromCp1251(v);
+        s = FromCp1251(v);
     return ends(s);
 }
 
