@@ -333,6 +333,11 @@ TEST(FileSearchRules, HitsInFileOrderThenItemsFoundNowhere)
     EXPECT_EQ(NotFoundText(items, hits), CRLF + "/+\\/+\\/+\\Not Found:/-\\/-\\/-\\" + CRLF + "beta" + CRLF);
     EXPECT_EQ(NotFoundText({"a", "", "zz"}, "zz"), "");
 
+    // Items inside, across and at the end of one another, twice listed, found in one pass.
+    writeFile(dir + "ushers.txt", "USHERS");
+    EXPECT_EQ(SearchHits({"he", "she", "hers", "his", "She", "s"}, {dir + "ushers.txt"}),
+              "he\t" + dir + "ushers.txt" + CRLF + "she\t" + dir + "ushers.txt" + CRLF + "hers\t" + dir + "ushers.txt" + CRLF
+                  + "She\t" + dir + "ushers.txt" + CRLF + "s\t" + dir + "ushers.txt" + CRLF);
     // A list line of 100,000 characters is an item like any other.
     EXPECT_EQ(SearchHits({QString(100000, 'q')}, {dir + "one.txt"}), "");
 
