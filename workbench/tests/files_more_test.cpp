@@ -625,7 +625,11 @@ TEST(FileCompareDirs, KindsReportsAndEachLinesOwnFolder)
         p.pane.st.iOpMode = 5;
         p.pane.MoreFunctions();
     };
-    runCompare({"same.txt", "diff.txt", "new.txt"}, "1");
+    // Three selected lines: the dispatcher's compare goes to the comparison with another folder.
+    p.select({"same.txt", "diff.txt", "new.txt"});
+    p.menuAnswers = {"2", "1"};
+    p.wizardAnswers = {theirs};
+    p.pane.ExecOp(13, false);
     const QString report = p.details();
     EXPECT_FALSE(report.contains("same.txt"));
     EXPECT_TRUE(report.contains(mine + "diff.txt   /+\\/+\\/+\\***Error*** Bytes differ/-\\/-\\/-\\   Line=" + QString::number(p.line("diff.txt"))));
@@ -633,7 +637,10 @@ TEST(FileCompareDirs, KindsReportsAndEachLinesOwnFolder)
     EXPECT_TRUE(p.pane.frmCancel->isHidden());
     EXPECT_TRUE(p.menus.last().contains("Show only /+\\new/-\\ files"));
 
-    runCompare({"same.txt", "diff.txt", "hid.txt"}, "3");
+    p.select({"same.txt", "diff.txt", "hid.txt"});
+    p.menuAnswers = {"2", "3"};
+    p.wizardAnswers = {theirs};
+    p.pane.RunOperItem(16); // "Compare dirs/files"
     EXPECT_EQ(p.pane.ucDet->Text().count("File not found"), 1); // a hidden counterpart counts as missing
     EXPECT_TRUE(p.pane.ucDet->Text().contains("hid.txt"));
 
@@ -697,6 +704,22 @@ TEST(FileCompareDirs, AllSubdirectoriesLinesKeepTheirOwnFolders)
     const QString report = p.details();
     EXPECT_EQ(report.count("***Error***"), 1) << report.toStdString();
     EXPECT_TRUE(report.startsWith(mine + "Y/f.txt   /+\\/+\\/+\\***Error*** Bytes differ")) << report.toStdString();
+
+    // Kind 4 in this mode: the typed name, in the line's own folder of the other tree.
+    put(theirs + "Y/g.txt", t0, "y1");
+    p.pane.ucLeft->ClearSelection();
+    p.pane.ucLeft->SetStrPos(second);
+    int forms = 0;
+    p.script->onForm = [&](QWidget *) {
+        ++forms;
+        return 0;
+    };
+    p.menuAnswers = {"2", "4"};
+    p.wizardAnswers = {theirs};
+    p.script->inputAnswers = {"g.txt"};
+    p.pane.st.iOpMode = 5;
+    p.pane.MoreFunctions();
+    EXPECT_EQ(forms, 1) << p.details().toStdString();
 }
 
 TEST(FileSnapshots, SnapshotChangeCompareAndFailures)
