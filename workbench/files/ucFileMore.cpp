@@ -575,6 +575,8 @@ void ucFile::compareWithDir()
 
 void ucFile::snapshot(bool compare)
 {
+    if (st.sCurDir.isEmpty())
+        return; // no folder loaded: nothing to list
     const QString queries = ProgramFolder::file(QStringLiteral("Queries"));
     QString oldText;
     if (compare) {
