@@ -77,6 +77,7 @@ ucFile::ucFile(QWidget *parent) : QWidget(parent)
         return clock.elapsed() + 1000000; // far from 0, so the first switch is taken
     };
     buildControls();
+    wireMore();
     resize(px(9000), px(7000));
 }
 
@@ -216,7 +217,10 @@ void ucFile::buildControls()
     connect(cmdShow, &QToolButton::clicked, this, &ucFile::cmdShow_Click);
     connect(cmdUc, &QToolButton::clicked, this, &ucFile::cmdUc_Click);
     connect(cmdRun, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Execute file")); });
-    connect(lvRun, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Execute file")); });
+    connect(lvRun, &QToolButton::clicked, this, [this] {
+        QString none;
+        RunCommand(none);
+    });
     connect(cmdEditor, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("TSQL Editor")); });
     connect(lvDir, &QToolButton::clicked, this, [this] {
         const QString sel = txtInfo->selectedText();
@@ -639,6 +643,13 @@ void ucFile::ExecOp(int op, bool flag)
         cmdRefresh_Click();
         return;
     }
+    case 13:
+        if (ucLeft->getValue(true).count(kCrLf) >= 3) {
+            st.iOpMode = 5;
+            MoreFunctions();
+            return;
+        }
+        break;
     case 18:
         if (st.bAllSub) {
             modal::MsgBox(QStringLiteral("Sort operations are enabled only in Current Directory mode."));
@@ -649,8 +660,9 @@ void ucFile::ExecOp(int op, bool flag)
     default:
         if (op > 18 && op != 101 && op != 102)
             return;
-        notInThisBuild(QStringLiteral("Operation %1").arg(op));
+        break;
     }
+    notInThisBuild(QStringLiteral("Operation %1").arg(op));
 }
 
 // ---------------------------------------------------------------- walker host

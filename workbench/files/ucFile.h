@@ -4,6 +4,7 @@
 // wires them to its controls.
 #pragma once
 #include "workbench/files/DirWalker.h"
+#include "workbench/files/FileCommandRunner.h"
 #include "workbench/files/FileState.h"
 
 #include <QLoggingCategory>
@@ -90,6 +91,15 @@ public:
     void HelpMenu();
     void DriveMenu();
 
+    // ---- commands, attributes and further functions (ucFileMore.cpp)
+    void RunCommand(QString &cmd);
+    void ChangeAttributes();
+    void MoreFunctions();
+    void txtInfo_KeyPress(int keyAscii, const QString &typed = QString());
+    CommandEnv commandEnv = DefaultCommandEnv();
+    // The wizard library's Command (LangObj); tests replace it.
+    std::function<QString(const QString &)> wizardCommand;
+
     // ---- timers
     void tmr_Timer();
     void tmr2_Timer();
@@ -161,6 +171,20 @@ private:
     void ShowError(const QString &text) override;
     QString BuiltinLinks() override;
     QString PopupMenu(const QString &items) override;
+
+    // ucFileMore.cpp
+    void wireMore();
+    QString entryDir();
+    QStringList selectedPaths();
+    void showPath(const QString &path, bool modeOne);
+    void commandFailed(const QString &command, const QString &error);
+    void moreFailed();
+    QString compareTargetDir();
+    void compareWithDir();
+    void snapshot(bool compare);
+    void searchList(bool fromClipboard);
+    void zipCurrentFile();
+    void checkHtmlTags();
 
     bool m_extFilled = false;
 };

@@ -265,6 +265,16 @@ void ucFile::RunOperItem(int k)
     case 17:
         RefineEmptyDirs(false);
         return;
+    case 6:
+        ChangeAttributes();
+        return;
+    case 16:
+        st.iOpMode = 5;
+        MoreFunctions();
+        return;
+    case 26:
+        MoreFunctions();
+        return;
     case 27:
         chkAll->setChecked(false);
         st.sDateFilter = QStringLiteral("0");
