@@ -11,6 +11,7 @@
 #include "cmdlib/frmListPicker.h"
 #include "cmdlib/frmMenu.h"
 #include "cmdlib/frmPassword.h"
+#include "cmdlib/frmSravn.h"
 #include "cmdlib/report/ExcelReport.h"
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmSQLPr.h"
@@ -154,8 +155,12 @@ void clsAction::dispatch(const QString &word, const QString &argument)
         ResultText = WordByLine(argument, true);
     } else if (word == QLatin1String("DIFFERS")) {
         ResultText.clear();
-        if (!argument.isEmpty())
-            notAvailable(QStringLiteral("DIFFERS: the two-pane compare window"));
+        if (!argument.isEmpty()) {
+            QString text = argument;
+            bool ora = IsOracle;
+            frmSravn form;
+            ResultText = QString::number(form.Display(text, ora));
+        }
     } else if (word == QLatin1String("REFINE")) {
         QString text = argument;
         ResultText = RefineSql(text, true);
