@@ -7,6 +7,8 @@
 #include "cmdlib/frmListPicker.h"
 #include "cmdlib/frmMenu.h"
 #include "cmdlib/frmPassword.h"
+#include "cmdlib/frmSravn.h"
+#include "controls/ucEditor.h"
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
 #include "workbench/dialogs/frmMsDet.h"
@@ -104,6 +106,27 @@ const scenes::Registrar login(QStringLiteral("virmont-login"),
                                   quietSeam();
                                   auto *f = new frmPassword;
                                   f->Login(QStringLiteral("SAMPLE"), QStringLiteral("Sales"), false);
+                                  return f;
+                              });
+
+const scenes::Registrar sravn(QStringLiteral("virmont-compare"),
+                              QStringLiteral("The two-pane compare after a column compare stopped at a difference"), [] {
+                                  quietSeam();
+                                  auto *f = new frmSravn;
+                                  QString text = QStringLiteral("ID\tName\tAmount\r\n1\tСмирнов\t10,50\r\n"
+                                                                "2\tAnders\t7.25\r\n3\tLebihan\t12")
+                                                 + QChar(2)
+                                                 + QStringLiteral("ID\tName\tAmount\r\n3\tLebihan\t12\r\n"
+                                                                  "1\tСмирнов\t10.5\r\n2\tAnders\t7.35")
+                                                 + QChar(2) + QStringLiteral("Orders, Monday") + QChar(2)
+                                                 + QStringLiteral("Orders, Tuesday");
+                                  bool ora = false;
+                                  f->Display(text, ora);
+                                  f->settings.sKeyCol1 = QStringLiteral("1");
+                                  f->settings.sCmpCol1 = QStringLiteral("3");
+                                  f->settings.sCmpCol2 = QStringLiteral("3");
+                                  f->txt1->SetStrPos(2);
+                                  f->btn_Click();
                                   return f;
                               });
 

@@ -250,10 +250,11 @@ void frmSravn::resizeEvent(QResizeEvent *event)
     txt1->setGeometry(px(120), px(top1), px(paneW), px(paneH));
     txt2->setGeometry(px(120), px(top2), px(paneW), px(paneH));
     lblTwo->setGeometry(px(120), px(top2 - 270), px(paneW), px(250));
-    Label1->setGeometry(px(120), px(top2 - 850), px(7000), px(250));
-    btn->setGeometry(px(7300), px(top2 - 700), px(1300), px(380));
-    cmdOper->setGeometry(px(8700), px(top2 - 700), px(500), px(380));
-    lvKey->setGeometry(px(9300), px(top2 - 700), px(1300), px(380));
+    Label1->setGeometry(px(120), px(top2 - 850), px(paneW), px(220));
+    const int right = 120 + paneW;
+    btn->setGeometry(px(right - 3300), px(top2 - 620), px(1300), px(340));
+    cmdOper->setGeometry(px(right - 1900), px(top2 - 620), px(500), px(340));
+    lvKey->setGeometry(px(right - 1300), px(top2 - 620), px(1300), px(340));
     Check1->setGeometry(px(120), px(top2 - 600), px(1800), px(300));
     Check2->setGeometry(px(2100), px(top2 - 600), px(1800), px(300));
     Check3->setGeometry(px(4100), px(top2 - 600), px(2200), px(300));
