@@ -8,6 +8,7 @@
 #include "cmdlib/SqlText.h"
 #include "cmdlib/frmAddRc.h"
 #include "cmdlib/frmCDLG.h"
+#include "cmdlib/frmGrid.h"
 #include "cmdlib/frmListPicker.h"
 #include "cmdlib/frmMenu.h"
 #include "cmdlib/frmPassword.h"
@@ -191,10 +192,17 @@ void clsAction::dispatch(const QString &word, const QString &argument)
     } else if (word == QLatin1String("GRID")) {
         if (!CheckConnection())
             return;
+        // The panes' database button builds its connection from the profile.
+        if (Len(m.ProfileText) < 2)
+            ReadProfileFile();
         m.SharedConn = Conn;
         m.CurServer = ServerName;
         m.CurDatabase = DatabaseName;
-        notAvailable(QStringLiteral("GRID: the grid window"));
+        QString statement = argument;
+        bool ora = IsOracle;
+        frmGrid form;
+        form.sHist.clear();
+        ResultText = form.Display(statement, ora);
     } else if (word == QLatin1String("LISTPICKER")) {
         ResultText.clear();
         if (!argument.isEmpty()) {
