@@ -8,6 +8,8 @@
 #include "cmdlib/frmMenu.h"
 #include "cmdlib/frmPassword.h"
 #include "cmdlib/frmSravn.h"
+#include "cmdlib/frmGrid.h"
+#include "workbench/grid/ucGrid.h"
 #include "controls/ucEditor.h"
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
@@ -129,5 +131,22 @@ const scenes::Registrar sravn(QStringLiteral("virmont-compare"),
                                   f->btn_Click();
                                   return f;
                               });
+
+const scenes::Registrar gridwin(QStringLiteral("virmont-grid"),
+                                QStringLiteral("The library's grid window with the customers of SAMPLE/Sales"), [] {
+                                    quietSeam();
+                                    static clsAction *action = new clsAction;
+                                    QString line = QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;");
+                                    action->Command(line);
+                                    Module().SharedConn = action->connection();
+                                    Module().CurServer = QStringLiteral("SAMPLE");
+                                    Module().CurDatabase = QStringLiteral("Sales");
+                                    auto *f = new frmGrid;
+                                    QString sql = QStringLiteral("select CustomerID, CompanyName, City from Customers");
+                                    bool ora = false;
+                                    f->Display(sql, ora);
+                                    f->ucGrids[0]->tmr_Timer();
+                                    return f;
+                                });
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "cmdlib/PaneHost.h"
 #include "cmdlib/frmGrid.h"
 #include "cmdlib/frmMenu.h"
+#include "workbench/dialogs/frmMsDet.h"
+#include <QPushButton>
+#include <QTest>
 #include "controls/ucEditor.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
@@ -221,4 +224,38 @@ TEST(LibraryGrid, TolmakUpValuesReachTheConnectionTextQuoted)
     EXPECT_FALSE(text.contains(QStringLiteral("Initial Catalog=Sales;"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("Sales;Password=x\""))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("Data Source=SAMPLE"))) << qPrintable(text);
+}
+
+// The master-detail dialog's Grid button opens the grid window on the table's SELECT; a second press while that
+// window is on the screen puts the statement on the clipboard and closes the dialog.
+TEST(LibraryGrid, MasterDetailGridButtonOpensTheGridWindow)
+{
+    modal::ScopedScript script;
+    clsAction a;
+    ASSERT_FALSE(send(a, kSales).startsWith(QStringLiteral("Error")));
+    bool shown = false;
+    QString statement;
+    qint64 rows = 0;
+    script->onForm = [&](QWidget *w) {
+        if (auto *g = qobject_cast<frmGrid *>(w)) {
+            g->ucGrids[0]->tmr_Timer();
+            statement = g->ucGrids[0]->txtSql()->Text();
+            rows = g->ucGrids[0]->Model()->rowCount();
+            return 0;
+        }
+        auto *d = qobject_cast<frmMsDet *>(w);
+        if (!d)
+            return 0;
+        shown = d->cmdGrid->isVisibleTo(d);
+        EXPECT_EQ(d->cmdGrid->text(), QStringLiteral("Grid"));
+        d->cmdGrid_Click();
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:Customers\r\nRegions\r\n") + C(2) + QStringLiteral("1") + C(2)
+                          + QStringLiteral("Regions")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(statement.contains(QStringLiteral("Regions"))) << qPrintable(statement);
+    EXPECT_GT(rows, 0);
 }
