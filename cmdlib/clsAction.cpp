@@ -8,6 +8,7 @@
 #include "cmdlib/SqlText.h"
 #include "cmdlib/frmAddRc.h"
 #include "cmdlib/frmCDLG.h"
+#include "cmdlib/frmEdit.h"
 #include "cmdlib/frmGrid.h"
 #include "cmdlib/frmListPicker.h"
 #include "cmdlib/frmMenu.h"
@@ -471,8 +472,24 @@ void clsAction::DoEditor(const QString &argument)
             return;
         }
     }
+    frmEdit form;
+    form.sSave.clear();
+    QString text = argument;
+    QString version = Module().ServerKind;
+    if (Len(EditorText) < 6)
+        text = NormalizeCRLF(argument);
+    else
+        form.sSave = EditorText;
+    EditorText.clear();
     Module().SharedConn = Conn;
-    notAvailable(QStringLiteral("EDITOR: the editor window"));
+    QString server = ServerName;
+    QString database = DatabaseName;
+    bool ora = IsOracle;
+    const QString answer = form.Display(server, database, text, version, ora);
+    if (answer.startsWith(QLatin1String("BACK"))) {
+        EditorText = form.sSave;
+        ResultText = answer;
+    }
 }
 
 QString clsAction::ReadSavedLogin()
