@@ -9,6 +9,7 @@
 #include "cmdlib/frmPassword.h"
 #include "cmdlib/frmSravn.h"
 #include "cmdlib/frmGrid.h"
+#include "cmdlib/frmEdit.h"
 #include "workbench/grid/ucGrid.h"
 #include "controls/ucEditor.h"
 #include "platform/modal/Modal.h"
@@ -146,6 +147,22 @@ const scenes::Registrar gridwin(QStringLiteral("virmont-grid"),
                                     bool ora = false;
                                     f->Display(sql, ora);
                                     f->ucGrids[0]->tmr_Timer();
+                                    return f;
+                                });
+
+const scenes::Registrar editwin(QStringLiteral("virmont-editor"),
+                                QStringLiteral("The library's code editor window with a procedure to edit"), [] {
+                                    quietSeam();
+                                    auto *f = new frmEdit;
+                                    QString server = QStringLiteral("SAMPLE");
+                                    QString db = QStringLiteral("Sales");
+                                    QString text = QStringLiteral(
+                                        "CREATE PROCEDURE dbo.CustomersOf @City varchar(40)\r\nAS\r\n"
+                                        "select CustomerID, CompanyName\r\nfrom Customers\r\n"
+                                        "where City = @City -- Москва\r\n");
+                                    QString ver = QStringLiteral("7");
+                                    bool ora = false;
+                                    f->Display(server, db, text, ver, ora);
                                     return f;
                                 });
 

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,11 +62,7 @@ void ucEdit::buildLibrary()
     m_plain->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_plain->installEventFilter(this);
     m_txtEdit->hide();
-    // What the library's build does not carry stays out of sight.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_cmdgSave, m_cmdFont, m_cmdMore, m_cmdExit, m_cmdgRun,
-                                                         m_cmdDebug, m_cmdHelp, m_cmdMax1, m_cmdUc, m_cmdView,
-                                                         m_cmdFind, m_txtNum, m_label1})
-        w->hide();
+    m_plain->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_lst = new QListWidget(this);
     m_lst->setObjectName(QStringLiteral("lst"));
     m_lst->addItems({kBack, QString(21, QLatin1Char('=')), kOpen, kSaveAs});
@@ -78,10 +75,16 @@ void ucEdit::buildLibrary()
         lst_DblClick(line);
     });
     connect(m_plain, &QPlainTextEdit::textChanged, this, [this] { SetSaveEnabled(true); });
+    libLayout();
 }
 
 void ucEdit::libLayout()
 {
+    // What the library's build does not carry stays out of sight (the workbench layout shows what fits).
+    for (QWidget *w : std::initializer_list<QWidget *>{m_cmdgSave, m_cmdFont, m_cmdMore, m_cmdExit, m_cmdgRun,
+                                                         m_cmdDebug, m_cmdHelp, m_cmdMax1, m_cmdUc, m_cmdView,
+                                                         m_cmdFind, m_txtNum, m_label1, m_txtEdit})
+        w->hide();
     const int w = width();
     const int h = height();
     m_plain->setGeometry(m_txtEdit->x(), m_txtEdit->y(), std::max(0, w - tw(200)), std::max(0, h - tw(500)));
