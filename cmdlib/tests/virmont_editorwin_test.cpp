@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace virmont;
@@ -198,4 +200,32 @@ TEST(EditorPane, LibraryBuildFilesAndCaret)
     script->fileAnswers = {dir + QStringLiteral("/r.sql")};
     EXPECT_TRUE(e.LibOpenFile());
     EXPECT_EQ(e.Text(), QStringLiteral("select 1\r\n\r\nselect 2"));
+}
+
+TEST(EditorPane, LibraryBuildKeysFontAndLineNumber)
+{
+    ucEdit e(nullptr, objedit::EditVariant::Library);
+    e.Text(QStringLiteral("a1\r\nb2\r\nc3"));
+    e.txtNum()->setFocus();
+    QTest::keyClicks(e.txtNum(), QStringLiteral("x2y"));
+    EXPECT_EQ(e.txtNum()->text(), QStringLiteral("2")) << "digits only";
+    QTest::keyClick(e.txtNum(), Qt::Key_Return);
+    EXPECT_EQ(e.txtPlain()->textCursor().selectedText(), QStringLiteral("b"));
+    EXPECT_EQ(e.SelStart(), 4);
+    e.LibGoToLine(99);
+    EXPECT_EQ(e.txtPlain()->textCursor().selectedText(), QStringLiteral("c"));
+
+    // Home and End stay the box's own keys.
+    QTest::keyClick(e.txtPlain(), Qt::Key_End);
+    EXPECT_EQ(e.SelStart(), 10);
+    QTest::keyClick(e.txtPlain(), Qt::Key_Home);
+    EXPECT_EQ(e.SelStart(), 8);
+
+    QFont f = e.txtPlain()->font();
+    f.setPointSize(10);
+    e.txtPlain()->setFont(f);
+    e.cmdFont_Click();
+    EXPECT_EQ(e.txtPlain()->font().pointSize(), 12);
+    e.cmdFont_Click();
+    EXPECT_EQ(e.txtPlain()->font().pointSize(), 10);
 }

@@ -606,6 +606,12 @@ void ucEdit::cmdExit_Click()
 
 void ucEdit::cmdFont_Click()
 {
+    if (m_plain) {
+        QFont f = m_plain->font();
+        f.setPointSizeF(f.pointSizeF() < 11 ? 12 : 10);
+        m_plain->setFont(f);
+        return;
+    }
     QFont f(m_txtEdit->FontName(), m_txtEdit->FontSize());
     if (!modal::ChooseFont(f))
         return;
@@ -617,6 +623,10 @@ void ucEdit::cmdFont_Click()
 
 void ucEdit::txtNum_Enter()
 {
+    if (m_plain) {
+        LibGoToLine(m_txtNum->text().toInt());
+        return;
+    }
     if (!m_txtNum->text().isEmpty()) {
         m_txtEdit->SetStrPos(m_txtNum->text().toInt());
         m_txtNum->clear();
@@ -760,8 +770,21 @@ bool ucEdit::eventFilter(QObject *watched, QEvent *event)
         m_plain ? OpenOperationsList() : ofMenu(15);
         return true;
     }
-    if (m_plain && watched == m_plain && event->type() == QEvent::FocusIn)
-        applyPendingCaret();
+    if (m_plain) {
+        // The library's build: the plain box keeps its own keys; the line box takes digits and Backspace.
+        if (watched == m_plain && event->type() == QEvent::FocusIn)
+            applyPendingCaret();
+        if (watched == m_txtNum && event->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                txtNum_Enter();
+                return true;
+            }
+            const bool digit = k->text().size() == 1 && k->text().at(0).isDigit();
+            return !(digit || k->key() == Qt::Key_Backspace);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto *k = static_cast<QKeyEvent *>(event);
         const int code = forms::KeyCode(*k), shift = forms::KeyShift(*k);

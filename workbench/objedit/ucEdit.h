@@ -56,6 +56,8 @@ public:
     // The simple file open and save of the library's build; false when nothing was read or written.
     bool LibOpenFile();
     bool LibSaveFile();
+    // The caret to the start of line n (from 1, by counting at most 1000 line breaks), one character selected.
+    void LibGoToLine(int n);
 
     // ---- public variables
     QString uServer;

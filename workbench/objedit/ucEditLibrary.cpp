@@ -81,9 +81,8 @@ void ucEdit::buildLibrary()
 void ucEdit::libLayout()
 {
     // What the library's build does not carry stays out of sight (the workbench layout shows what fits).
-    for (QWidget *w : std::initializer_list<QWidget *>{m_cmdgSave, m_cmdFont, m_cmdMore, m_cmdExit, m_cmdgRun,
-                                                         m_cmdDebug, m_cmdHelp, m_cmdMax1, m_cmdUc, m_cmdView,
-                                                         m_cmdFind, m_txtNum, m_label1, m_txtEdit})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_cmdgSave, m_cmdMore, m_cmdExit, m_cmdgRun, m_cmdDebug,
+                                                         m_cmdHelp, m_cmdMax1, m_cmdUc, m_cmdView, m_cmdFind, m_txtEdit})
         w->hide();
     const int w = width();
     const int h = height();
@@ -98,7 +97,7 @@ qint32 ucEdit::SelStart() const
         return m_pendingCaret;
     // The box counts a line end as one character; callers count CR LF as two.
     const QString t = m_plain->toPlainText();
-    const int pos = m_plain->textCursor().position();
+    const int pos = m_plain->textCursor().selectionStart();
     return pos + int(QStringView(t).left(pos).count(QLatin1Char('\n')));
 }
 
@@ -128,6 +127,24 @@ void ucEdit::applyPendingCaret()
     QTextCursor c = m_plain->textCursor();
     c.setPosition(i);
     m_plain->setTextCursor(c);
+}
+
+void ucEdit::LibGoToLine(int n)
+{
+    const QString t = m_plain->toPlainText();
+    int pos = 0;
+    for (int line = 1; line < std::min(n, 1001) && pos < t.size(); ++line) {
+        const qsizetype eol = t.indexOf(QLatin1Char('\n'), pos);
+        if (eol < 0)
+            break;
+        pos = int(eol) + 1;
+    }
+    QTextCursor c = m_plain->textCursor();
+    c.setPosition(pos);
+    c.setPosition(std::min<int>(pos + 1, int(t.size())), QTextCursor::KeepAnchor);
+    m_plain->setTextCursor(c);
+    m_txtNum->clear();
+    m_plain->setFocus();
 }
 
 void ucEdit::OpenOperationsList()
