@@ -1,4 +1,5 @@
 #include "cmdlib/CatalogReaders.h"
+#include "cmdlib/frmGrid.h"
 
 #include "cmdlib/LibRoutines.h"
 #include "cmdlib/ModuleState.h"
@@ -275,6 +276,13 @@ MsDetReaders MasterDetailReaders()
     readers.procSource = [](QString &name, QString *error) { return GetProcSource(name, error); };
     readers.tableFields = [](QString &name, QString *error) { return GetTableFieldList(name, error); };
     readers.alias = [](const QString &table) { return MakeAlias(table); };
+    readers.gridOnScreen = [] { return frmGrid::OnScreen(); };
+    readers.openGrid = [](const QString &sql, bool ora) {
+        QString statement = sql;
+        bool b = ora;
+        frmGrid grid;
+        grid.Display(statement, b);
+    };
     return readers;
 }
 

@@ -7,6 +7,11 @@
 #include "cmdlib/frmListPicker.h"
 #include "cmdlib/frmMenu.h"
 #include "cmdlib/frmPassword.h"
+#include "cmdlib/frmSravn.h"
+#include "cmdlib/frmGrid.h"
+#include "cmdlib/frmEdit.h"
+#include "workbench/grid/ucGrid.h"
+#include "controls/ucEditor.h"
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
 #include "workbench/dialogs/frmMsDet.h"
@@ -106,5 +111,59 @@ const scenes::Registrar login(QStringLiteral("virmont-login"),
                                   f->Login(QStringLiteral("SAMPLE"), QStringLiteral("Sales"), false);
                                   return f;
                               });
+
+const scenes::Registrar sravn(QStringLiteral("virmont-compare"),
+                              QStringLiteral("The two-pane compare after a column compare stopped at a difference"), [] {
+                                  quietSeam();
+                                  auto *f = new frmSravn;
+                                  QString text = QStringLiteral("ID\tName\tAmount\r\n1\tСмирнов\t10,50\r\n"
+                                                                "2\tAnders\t7.25\r\n3\tLebihan\t12")
+                                                 + QChar(2)
+                                                 + QStringLiteral("ID\tName\tAmount\r\n3\tLebihan\t12\r\n"
+                                                                  "1\tСмирнов\t10.5\r\n2\tAnders\t7.35")
+                                                 + QChar(2) + QStringLiteral("Orders, Monday") + QChar(2)
+                                                 + QStringLiteral("Orders, Tuesday");
+                                  bool ora = false;
+                                  f->Display(text, ora);
+                                  f->settings.sKeyCol1 = QStringLiteral("1");
+                                  f->settings.sCmpCol1 = QStringLiteral("3");
+                                  f->settings.sCmpCol2 = QStringLiteral("3");
+                                  f->txt1->SetStrPos(2);
+                                  f->btn_Click();
+                                  return f;
+                              });
+
+const scenes::Registrar gridwin(QStringLiteral("virmont-grid"),
+                                QStringLiteral("The library's grid window with the customers of SAMPLE/Sales"), [] {
+                                    quietSeam();
+                                    static clsAction *action = new clsAction;
+                                    QString line = QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;");
+                                    action->Command(line);
+                                    Module().SharedConn = action->connection();
+                                    Module().CurServer = QStringLiteral("SAMPLE");
+                                    Module().CurDatabase = QStringLiteral("Sales");
+                                    auto *f = new frmGrid;
+                                    QString sql = QStringLiteral("select CustomerID, CompanyName, City from Customers");
+                                    bool ora = false;
+                                    f->Display(sql, ora);
+                                    f->ucGrids[0]->tmr_Timer();
+                                    return f;
+                                });
+
+const scenes::Registrar editwin(QStringLiteral("virmont-editor"),
+                                QStringLiteral("The library's code editor window with a procedure to edit"), [] {
+                                    quietSeam();
+                                    auto *f = new frmEdit;
+                                    QString server = QStringLiteral("SAMPLE");
+                                    QString db = QStringLiteral("Sales");
+                                    QString text = QStringLiteral(
+                                        "CREATE PROCEDURE dbo.CustomersOf @City varchar(40)\r\nAS\r\n"
+                                        "select CustomerID, CompanyName\r\nfrom Customers\r\n"
+                                        "where City = @City -- Москва\r\n");
+                                    QString ver = QStringLiteral("7");
+                                    bool ora = false;
+                                    f->Display(server, db, text, ver, ora);
+                                    return f;
+                                });
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "cmdlib/SqlText.h"
 #include "cmdlib/frmAddRc.h"
 #include "cmdlib/frmCDLG.h"
+#include "cmdlib/frmEdit.h"
+#include "cmdlib/frmGrid.h"
 #include "cmdlib/frmListPicker.h"
 #include "cmdlib/frmMenu.h"
 #include "cmdlib/frmPassword.h"
+#include "cmdlib/frmSravn.h"
 #include "cmdlib/report/ExcelReport.h"
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmSQLPr.h"
@@ -154,8 +157,12 @@ void clsAction::dispatch(const QString &word, const QString &argument)
         ResultText = WordByLine(argument, true);
     } else if (word == QLatin1String("DIFFERS")) {
         ResultText.clear();
-        if (!argument.isEmpty())
-            notAvailable(QStringLiteral("DIFFERS: the two-pane compare window"));
+        if (!argument.isEmpty()) {
+            QString text = argument;
+            bool ora = IsOracle;
+            frmSravn form;
+            ResultText = QString::number(form.Display(text, ora));
+        }
     } else if (word == QLatin1String("REFINE")) {
         QString text = argument;
         ResultText = RefineSql(text, true);
@@ -186,10 +193,17 @@ void clsAction::dispatch(const QString &word, const QString &argument)
     } else if (word == QLatin1String("GRID")) {
         if (!CheckConnection())
             return;
+        // The panes' database button builds its connection from the profile.
+        if (Len(m.ProfileText) < 2)
+            ReadProfileFile();
         m.SharedConn = Conn;
         m.CurServer = ServerName;
         m.CurDatabase = DatabaseName;
-        notAvailable(QStringLiteral("GRID: the grid window"));
+        QString statement = argument;
+        bool ora = IsOracle;
+        frmGrid form;
+        form.sHist.clear();
+        ResultText = form.Display(statement, ora);
     } else if (word == QLatin1String("LISTPICKER")) {
         ResultText.clear();
         if (!argument.isEmpty()) {
@@ -458,8 +472,24 @@ void clsAction::DoEditor(const QString &argument)
             return;
         }
     }
+    frmEdit form;
+    form.sSave.clear();
+    QString text = argument;
+    QString version = Module().ServerKind;
+    if (Len(EditorText) < 6)
+        text = NormalizeCRLF(argument);
+    else
+        form.sSave = EditorText;
+    EditorText.clear();
     Module().SharedConn = Conn;
-    notAvailable(QStringLiteral("EDITOR: the editor window"));
+    QString server = ServerName;
+    QString database = DatabaseName;
+    bool ora = IsOracle;
+    const QString answer = form.Display(server, database, text, version, ora);
+    if (answer.startsWith(QLatin1String("BACK"))) {
+        EditorText = form.sSave;
+        ResultText = answer;
+    }
 }
 
 QString clsAction::ReadSavedLogin()

@@ -1,4 +1,5 @@
 #include "workbench/dialogs/frmMsDet.h"
+#include "platform/system/Clipboard.h"
 
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
@@ -427,6 +428,10 @@ long frmMsDet::Display(QString &sMaster, long kod, QString &sWrd, bool b_Ora, lo
         if (!mFilter)
             cmdSelect->setText(QStringLiteral("Select"));
         cmdSelect->show();
+        if (mReaders.openGrid) {
+            cmdGrid->setText(QStringLiteral("Grid"));
+            cmdGrid->show();
+        }
         break;
     case 2:
     case 4:
@@ -624,8 +629,23 @@ void frmMsDet::libSelect_Click()
 
 void frmMsDet::libGrid_Click()
 {
-    if (mKod != 2 && mKod != 4)
+    if (mKod != 2 && mKod != 4) {
+        if (!mReaders.openGrid || ucMast->ListIndex() < 1)
+            return;
+        const QString row = currentMaster();
+        const QString proposal = mReaders.alias ? mReaders.alias(row) : QString();
+        const QString sql = msdet::LibSelect(row, ucDet->getValue(), mOra, proposal, [](const QString &p) {
+            return modal::InputBox(QStringLiteral("Input Alias for a Table:"), QStringLiteral("Alias for table"), p);
+        });
+        if (mReaders.gridOnScreen && mReaders.gridOnScreen()) {
+            sys::ClearClipboard();
+            sys::SetClipboardText(sql);
+            finish(1);
+            return;
+        }
+        mReaders.openGrid(sql, mOra);
         return;
+    }
     libMast_DblClick();
     const QString text = ucDet->Text();
     modal::MsgBox(QStringLiteral("Procedure copied into ClipBoard."));

@@ -24,6 +24,9 @@ struct MsDetReaders {
     std::function<QString(QString &name, QString *error)> procSource;
     std::function<QString(QString &name, QString *error)> tableFields;
     std::function<QString(const QString &table)> alias;
+    // The library's grid window: whether one is on the screen, and opening one on a statement (Oracle flag).
+    std::function<bool()> gridOnScreen;
+    std::function<void(const QString &sql, bool ora)> openGrid;
 };
 
 class frmMsDet : public QDialog {

@@ -248,19 +248,25 @@ QueryPlan PlanQuery(const QString &text, const QueryContext &context)
     }
 
     if (!context.oracle) {
-        if (u.contains(QLatin1Char('@')))
+        if (!context.library && u.contains(QLatin1Char('@')))
             rewriteAssignment(sText, plan.noRowset);
         QString flat = sText;
         flat.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        if (Len(sText) < 35 && !Trim(flat).contains(QLatin1Char(' ')))
+        if (!context.library && Len(sText) < 35 && !Trim(flat).contains(QLatin1Char(' ')))
             sText = QStringLiteral("Set RowCount 1500") + CRLF + QStringLiteral("SELECT * FROM ") + sText +
                     QStringLiteral("(NoLock)");
         plan.sql = QStringLiteral("set nocount on ") + sText + CRLF + QStringLiteral("Set RowCount 0");
         plan.lastSource = sText;
+    } else if (context.library) {
+        QString copy = sText;
+        plan.sql = textutils::StripSqlComments(copy, true);
+        plan.lastSource = plan.sql;
     } else {
         plan.sql = oracleSource(sText, plan.noRowset);
         plan.lastSource = plan.sql;
     }
+    if (context.library)
+        return plan;
     if (InStr(plan.lastSource, QStringLiteral("EXEC"), vbTextCompare) > 0)
         plan.noRowset = true;
     plan.recordLimit = (context.maxRecords != 0 || plan.noRowset) ? context.maxRecords : 200000;
@@ -295,6 +301,19 @@ QString HistoryEntry(const QString &query)
     QString title = Left(query, 70);
     title.replace(CRLF, QStringLiteral("..."));
     return QStringLiteral("::") + title + QStringLiteral("...") + CRLF + Trim(query) + CRLF;
+}
+
+QString LibraryHistoryWith(const QString &history, const QString &query)
+{
+    QString h = HistoryEntry(query) + history;
+    if (Len(h) > 10000)
+        h = Left(h, 8000);
+    return h;
+}
+
+QString LibraryRowsLabel(qint64 rows)
+{
+    return QStringLiteral(" Rows: ") + QString::number(rows);
 }
 
 QString HistoryWith(const QString &history, const QString &query)

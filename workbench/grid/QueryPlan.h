@@ -17,6 +17,9 @@ enum class QueryRoute {
 struct QueryContext {
     bool oracle = false;
     qint32 maxRecords = 0; // the user's record limit, 0 for the default
+    // The command library's pane: no "@" rewrite, no single-word shortcut, no EXEC test, no record limit; Oracle
+    // texts run as they are, comments stripped.
+    bool library = false;
 };
 
 struct QueryPlan {
@@ -47,6 +50,10 @@ QString RunLogText(const QString &oldText, bool oldExists, const QString &entry,
 // The history entry of a query and the history after adding it on top (one entry per query, cut when long).
 QString HistoryEntry(const QString &query);
 QString HistoryWith(const QString &history, const QString &query);
+// The command library pane's history: the entry in front, duplicates kept, cut to 8000 beyond 10000 characters.
+QString LibraryHistoryWith(const QString &history, const QString &query);
+// The command library pane's row label.
+QString LibraryRowsLabel(qint64 rows);
 // The query of the history entry that holds line index (1-based) of the history's lines: the lines after the
 // nearest "::" title line at or above it, up to the next title, each followed by CR LF; "" for index 0.
 QString HistoryEntryAt(const QStringList &lines, int index);

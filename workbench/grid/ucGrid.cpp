@@ -132,7 +132,8 @@ protected:
 
 } // namespace
 
-ucGrid::ucGrid(QWidget *parent) : QWidget(parent)
+ucGrid::ucGrid(QWidget *parent, grid::GridVariant variant, grid::LibraryHost *host)
+    : QWidget(parent), m_variant(variant), m_host(host)
 {
     buildControls();
 }
@@ -142,7 +143,7 @@ ucGrid::~ucGrid()
     // The children go after this body; focus moves while they do must not reach the panels.
     disconnect(m_focusWatch);
     // The pane's own connection ends with it; a borrowed Oracle connection stays open for its owner.
-    if (m_hasConn && uProfile != QLatin1String("ORACLE"))
+    if (m_hasConn && !m_borrowed && uProfile != QLatin1String("ORACLE"))
         GridConn.Close();
 }
 
@@ -192,7 +193,8 @@ void ucGrid::buildControls()
     m_dtSplit->installEventFilter(this);
     m_dtSplit->hide();
 
-    m_txtSql = new ucEditor(ControlBuild::Workbench, this);
+    m_txtSql = new ucEditor(
+        m_variant == grid::GridVariant::Library ? ControlBuild::CommandLibrary : ControlBuild::Workbench, this);
     m_txtSql->setObjectName(QStringLiteral("txtSql"));
     m_lstCol = new ucListBox(this);
     m_lstCol->setObjectName(QStringLiteral("lstCol"));
@@ -718,7 +720,9 @@ void ucGrid::cmdgRun_Click()
 
 void ucGrid::writeRunLog(const QString &text)
 {
-    const QString path = ProgramFolder::file(uProfile == QLatin1String("ORACLE") ? QStringLiteral("Queries/temp_ora.sql")
+    // The library's pane keeps one log for both dialects.
+    const bool ora = uProfile == QLatin1String("ORACLE") && m_variant == grid::GridVariant::Workbench;
+    const QString path = ProgramFolder::file(ora ? QStringLiteral("Queries/temp_ora.sql")
                                                                                  : QStringLiteral("Queries/temp_qry.sql"));
     const bool exists = QFileInfo::exists(path);
     const QString old = exists ? textfiles::GetFileText(path) : QString();
@@ -811,6 +815,8 @@ void ucGrid::finishRun()
 
 void ucGrid::RunQuery(QString sText, bool bHist)
 {
+    if (m_variant == grid::GridVariant::Library)
+        return libRunQuery(sText, bHist);
     if (bLock)
         return;
     bLock = true;
@@ -891,6 +897,12 @@ void ucGrid::RunQuery(QString sText, bool bHist)
 
 void ucGrid::showRowCount()
 {
+    if (m_variant == grid::GridVariant::Library) {
+        const bool more = m_model->canFetchMore();
+        more ? m_readOn->start() : m_readOn->stop();
+        m_lblRows->setText(grid::LibraryRowsLabel(more ? m_model->FetchedRows() : m_model->RecordCount()));
+        return;
+    }
     if (m_model->canFetchMore()) {
         m_lblRows->setText(grid::RowsReadingLabel(m_model->FetchedRows(), m_fillElapsed));
         m_readOn->start();
@@ -923,6 +935,8 @@ void ucGrid::ShowStopPanel(bool allowStop)
 
 void ucGrid::cmdDB_Click()
 {
+    if (m_variant == grid::GridVariant::Library)
+        return libCmdDB();
     if (kvLock)
         return;
     kvLock = true;

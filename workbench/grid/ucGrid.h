@@ -4,6 +4,7 @@
 // fires them without waiting; the query timer reads the clock through a replaceable source.
 #pragma once
 #include "platform/data/Ado.h"
+#include "workbench/grid/GridVariant.h"
 #include "workbench/objedit/ObjectLists.h"
 
 #include <QDateTime>
@@ -30,8 +31,17 @@ class ucGrid : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ucGrid(QWidget *parent = nullptr);
+    explicit ucGrid(QWidget *parent = nullptr, grid::GridVariant variant = grid::GridVariant::Workbench,
+                    grid::LibraryHost *host = nullptr);
     ~ucGrid() override;
+
+    grid::GridVariant Variant() const { return m_variant; }
+    // The library's build: started once Start has run.
+    bool bStart = false;
+    // The library's build: puts the library's shared connection on the pane's connection when they differ.
+    void SetDB();
+    // The library's build: runs sParm (bOra: Oracle) on the library's connection.
+    QString Start(QString &sParm, bool &bOra);
 
     // Public variables.
     QString sHist;
@@ -151,6 +161,10 @@ protected:
 
 private:
     void buildControls();
+    // The library's build: its runner, database button and caption.
+    void libRunQuery(const QString &sText, bool bHist);
+    void libCmdDB();
+    void libCaption();
     void layoutPane();
     void SetOraMode();
     void closeColumnList();
@@ -174,6 +188,9 @@ private:
 
     ado::Connection GridConn;
     bool m_hasConn = false;
+    grid::GridVariant m_variant = grid::GridVariant::Workbench;
+    grid::LibraryHost *m_host = nullptr;
+    bool m_borrowed = false; // GridConn is the library's shared connection, not the pane's own
     QString m_connServer; // server and database the open connection was opened for
     QString m_connDB;
     QString m_lastSource;

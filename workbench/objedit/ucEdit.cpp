@@ -9,6 +9,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/text/KbdLayout.h"
 #include "platform/system/Process.h"
+#include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
 #include "workbench/dialogs/frmNotes.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -46,7 +48,7 @@ int tw(int twips)
 }
 } // namespace
 
-ucEdit::ucEdit(QWidget *parent) : QWidget(parent)
+ucEdit::ucEdit(QWidget *parent, objedit::EditVariant variant) : QWidget(parent), m_variant(variant)
 {
     setObjectName(QStringLiteral("ucEdit"));
     TickCount = &forms::GetTickCount;
@@ -175,6 +177,8 @@ ucEdit::ucEdit(QWidget *parent) : QWidget(parent)
         if (ok)
             m_txtEdit->FontSize(size);
     }
+    if (m_variant == objedit::EditVariant::Library)
+        buildLibrary();
     resize(640, 480);
 }
 
@@ -219,11 +223,17 @@ void ucEdit::SetSelStart(qint32 pos, const QString &s)
 
 QString ucEdit::Text() const
 {
+    if (m_plain)
+        return QString(m_plain->toPlainText()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return m_txtEdit->Text();
 }
 
 void ucEdit::Text(const QString &text)
 {
+    if (m_plain) {
+        m_plain->setPlainText(textfiles::NormalizeCRLF(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        return;
+    }
     if (!text.startsWith(QChar(3))) {
         m_txtEdit->Text(text);
         m_unsaved = false;
@@ -457,6 +467,8 @@ void ucEdit::resizeEvent(QResizeEvent *)
 {
     layoutPane();
     m_ucCode->hide();
+    if (m_plain)
+        libLayout();
 }
 
 void ucEdit::HideMessageList()
@@ -594,6 +606,12 @@ void ucEdit::cmdExit_Click()
 
 void ucEdit::cmdFont_Click()
 {
+    if (m_plain) {
+        QFont f = m_plain->font();
+        f.setPointSizeF(f.pointSizeF() < 11 ? 12 : 10);
+        m_plain->setFont(f);
+        return;
+    }
     QFont f(m_txtEdit->FontName(), m_txtEdit->FontSize());
     if (!modal::ChooseFont(f))
         return;
@@ -605,6 +623,10 @@ void ucEdit::cmdFont_Click()
 
 void ucEdit::txtNum_Enter()
 {
+    if (m_plain) {
+        LibGoToLine(m_txtNum->text().toInt());
+        return;
+    }
     if (!m_txtNum->text().isEmpty()) {
         m_txtEdit->SetStrPos(m_txtNum->text().toInt());
         m_txtNum->clear();
@@ -745,8 +767,23 @@ void ucEdit::PaneKeyUp(int keyCode, int shift)
 bool ucEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_cmbOper && event->type() == QEvent::MouseButtonPress) {
-        ofMenu(15);
+        m_plain ? OpenOperationsList() : ofMenu(15);
         return true;
+    }
+    if (m_plain) {
+        // The library's build: the plain box keeps its own keys; the line box takes digits and Backspace.
+        if (watched == m_plain && event->type() == QEvent::FocusIn)
+            applyPendingCaret();
+        if (watched == m_txtNum && event->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                txtNum_Enter();
+                return true;
+            }
+            const bool digit = k->text().size() == 1 && k->text().at(0).isDigit();
+            return !(digit || k->key() == Qt::Key_Backspace);
+        }
+        return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto *k = static_cast<QKeyEvent *>(event);

@@ -12,6 +12,8 @@
 #include <functional>
 
 class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +22,12 @@ class ucEditor;
 class ucListBox;
 
 namespace objedit {
+// Which build of the pane a host makes: the workbench's, or the command library's reduced one (a plain text box,
+// a plain operations list, one event).
+enum class EditVariant {
+    Workbench,
+    Library,
+};
 class EditAssist;
 class EditFiles;
 class EditOperations;
@@ -30,8 +38,26 @@ class ucEdit : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ucEdit(QWidget *parent = nullptr);
+    explicit ucEdit(QWidget *parent = nullptr, objedit::EditVariant variant = objedit::EditVariant::Workbench);
     ~ucEdit() override;
+
+    objedit::EditVariant Variant() const { return m_variant; }
+    // ---- the library's build
+    bool bOra = false; // its dialect, Oracle when true
+    // The caret counted from 0 in the text with CR LF line ends; a position set is kept and applied when the text
+    // box next gets the focus (until then it is what the getter gives).
+    qint32 SelStart() const;
+    void SelStart(qint32 pos);
+    QPlainTextEdit *txtPlain() const { return m_plain; }
+    QListWidget *lst() const { return m_lst; }
+    void OpenOperationsList();
+    // Runs the list's line of that text; the back action raises GetFunc with "BACK:" and the word at the caret.
+    void lst_DblClick(const QString &line);
+    // The simple file open and save of the library's build; false when nothing was read or written.
+    bool LibOpenFile();
+    bool LibSaveFile();
+    // The caret to the start of line n (from 1, by counting at most 1000 line breaks), one character selected.
+    void LibGoToLine(int n);
 
     // ---- public variables
     QString uServer;
@@ -159,6 +185,13 @@ private:
     void txtEdit_CodeGotFocus();
     void txtNum_Enter();
     void layoutPane();
+    void buildLibrary();
+    void libLayout();
+    void applyPendingCaret();
+    objedit::EditVariant m_variant = objedit::EditVariant::Workbench;
+    QPlainTextEdit *m_plain = nullptr;
+    QListWidget *m_lst = nullptr;
+    qint32 m_pendingCaret = -1;
     int heightTwips() const;
 
     ucEditor *m_txtEdit = nullptr;

@@ -1,0 +1,21 @@
+// What the library lends the workbench panes it shows: its shared connection, its caller's folder, its menu
+// picker and its profile's connection template.
+#pragma once
+#include "workbench/grid/GridVariant.h"
+
+namespace virmont {
+
+class PaneHost : public grid::LibraryHost {
+public:
+    std::optional<ado::Connection> SharedConnection() const override;
+    void ReopenShared(const QString &connText) override;
+    QString CallerFolder() const override;
+    QString PickMenu(const QString &items) override;
+    QString ConnectText(const QString &server, const QString &database) override;
+};
+
+// Puts the library's shared connection on a connection text: closed when open, command time-out 300 s, opened.
+// A failure leaves it as the reopening left it.
+void ReopenSharedConnection(const QString &connText);
+
+} // namespace virmont

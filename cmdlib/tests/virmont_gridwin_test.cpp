@@ -1,0 +1,261 @@
+// The library's grid window behind GRID, on the embedded SAMPLE/Sales, and the library's build of the grid pane:
+// its runner, its database button over TolmakUp.txt and the shared connection put back when the window closes.
+#include "cmdlib/tests/virmont_test_support.h"
+#include "cmdlib/ModuleState.h"
+#include "cmdlib/PaneHost.h"
+#include "cmdlib/frmGrid.h"
+#include "cmdlib/frmMenu.h"
+#include "workbench/dialogs/frmMsDet.h"
+#include <QPushButton>
+#include <QTest>
+#include "controls/ucEditor.h"
+#include "platform/modal/Modal.h"
+#include "tests/support/TestHome.h"
+#include "workbench/grid/QueryPlan.h"
+#include "workbench/grid/RecordsetModel.h"
+#include "workbench/grid/ucGrid.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace virmont;
+
+namespace {
+
+const QString kSales = QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;");
+
+// Answers the library's menu picker with line `row` (from 0), or cancels it for -1.
+int pickMenu(QWidget *w, int row)
+{
+    auto &m = *static_cast<frmMenu *>(w);
+    if (row < 0) {
+        m.cmdCancel_Click();
+        return 0;
+    }
+    m.lstMenu->setCurrentRow(row);
+    m.cmdOk_Click();
+    return 1;
+}
+
+QString sharedText()
+{
+    return Module().SharedConn ? Module().SharedConn->ConnectionString() : QString();
+}
+
+} // namespace
+
+TEST(LibraryGridPlan, LibraryRunsTextsAsTheyAre)
+{
+    grid::QueryContext lib;
+    lib.library = true;
+    grid::QueryPlan p = grid::PlanQuery(QStringLiteral("Customers"), lib);
+    EXPECT_EQ(p.sql, QStringLiteral("set nocount on Customers\r\nSet RowCount 0")) << "no single-word shortcut";
+    EXPECT_EQ(p.recordLimit, 0);
+    p = grid::PlanQuery(QStringLiteral("exec dbo.P1"), lib);
+    EXPECT_FALSE(p.noRowset) << "no EXEC test";
+    lib.oracle = true;
+    p = grid::PlanQuery(QStringLiteral("select 1 from dual -- note\r\n"), lib);
+    EXPECT_FALSE(p.sql.contains(QStringLiteral("note")));
+    EXPECT_FALSE(p.sql.contains(QStringLiteral("nocount")));
+
+    QString h;
+    for (int i = 0; i < 3; ++i)
+        h = grid::LibraryHistoryWith(h, QStringLiteral("select 1"));
+    EXPECT_EQ(h.count(QStringLiteral("select 1")), 3 * grid::HistoryEntry(QStringLiteral("select 1")).count(QStringLiteral("select 1")))
+        << "duplicates kept";
+    for (int i = 0; i < 400; ++i)
+        h = grid::LibraryHistoryWith(h, QStringLiteral("select %1 from Customers").arg(i));
+    EXPECT_LE(h.size(), 10000);
+    EXPECT_EQ(grid::LibraryRowsLabel(7), QStringLiteral(" Rows: 7"));
+}
+
+TEST(LibraryGrid, NoConnectionNoWindow)
+{
+    modal::ScopedScript script;
+    clsAction a;
+    EXPECT_EQ(send(a, QStringLiteral("GRID:select 1")), kNoConnection);
+    EXPECT_EQ(script->count(QStringLiteral("Form")), 0);
+}
+
+TEST(LibraryGrid, ShowsRowsAndStartsOtherTabsOnFirstVisit)
+{
+    modal::ScopedScript script;
+    clsAction a;
+    ASSERT_FALSE(send(a, kSales).startsWith(QStringLiteral("Error")));
+    const QString before = a.connection()->ConnectionString();
+    qint64 rows = 0;
+    QString label, caption, captionAtStart, secondText;
+    bool restarted = true, secondStarted = false;
+    script->onForm = [&](QWidget *w) {
+        auto &f = *static_cast<frmGrid *>(w);
+        captionAtStart = f.windowTitle();
+        ucGrid *g = f.ucGrids[0];
+        EXPECT_EQ(g->Variant(), grid::GridVariant::Library);
+        g->tmr_Timer();
+        rows = g->Model()->rowCount();
+        label = g->lblRows()->text();
+        f.sTab->setCurrentIndex(1);
+        secondStarted = f.ucGrids[1]->bStart;
+        caption = f.windowTitle();
+        f.ucGrids[1]->tmr_Timer();
+        secondText = f.ucGrids[1]->LastSource();
+        f.sTab->setCurrentIndex(0);
+        f.sTab->setCurrentIndex(1);
+        restarted = f.ucGrids[1]->tmr()->isActive();
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("GRID:select CustomerID, CompanyName from Customers")), QString());
+    EXPECT_GT(rows, 0);
+    EXPECT_TRUE(label.startsWith(QStringLiteral(" Rows: "))) << qPrintable(label);
+    EXPECT_EQ(captionAtStart, QStringLiteral("ResultSet"));
+    EXPECT_EQ(caption, QStringLiteral("Server:  SAMPLE       DataBase:  Sales"));
+    EXPECT_TRUE(secondStarted);
+    EXPECT_EQ(secondText, QStringLiteral("Select 0"));
+    EXPECT_FALSE(restarted) << "a second visit does not start the pane again";
+    EXPECT_EQ(sharedText(), before) << "no pane changed its connection";
+    ASSERT_TRUE(a.connection());
+    EXPECT_EQ(a.connection()->State(), ado::adStateOpen) << "the borrowed connection stays the caller's";
+}
+
+TEST(LibraryGrid, FailingStatementShowsServerMessageAndPaneStaysUsable)
+{
+    modal::ScopedScript script;
+    clsAction a;
+    ASSERT_FALSE(send(a, kSales).startsWith(QStringLiteral("Error")));
+    qint64 rows = -1;
+    bool locked = true;
+    script->onForm = [&](QWidget *w) {
+        auto &f = *static_cast<frmGrid *>(w);
+        ucGrid *g = f.ucGrids[0];
+        g->tmr_Timer();
+        locked = g->bLock;
+        g->RunQuery(QStringLiteral("select count(*) from Orders"), true);
+        rows = g->Model()->rowCount();
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("GRID:select * from NoSuchTable")), QString());
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    for (const auto &r : script->records)
+        if (r.kind == QLatin1String("MsgBox"))
+            EXPECT_TRUE(r.prompt.contains(QStringLiteral("NoSuchTable"), Qt::CaseInsensitive)) << qPrintable(r.prompt);
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(rows, 1);
+}
+
+TEST(LibraryGrid, DatabaseButtonSwitchesAndCloseRestoresTheFirstConnection)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("caller"));
+    testsupport::writeFile(folder + QStringLiteral("/TolmakUp.txt"),
+                           "Master SERVER=SAMPLE, DATABASE=master, main\r\nSales SERVER=SAMPLE,DATABASE=Sales\r\n"
+                           "Broken line without names\r\n");
+    modal::ScopedScript script;
+    clsAction a;
+    ASSERT_EQ(send(a, QStringLiteral("INIT:") + folder), QStringLiteral("OK"));
+    ASSERT_FALSE(send(a, kSales).startsWith(QStringLiteral("Error")));
+    const QString first = a.connection()->ConnectionString();
+    ASSERT_TRUE(first.contains(QStringLiteral("Sales")));
+    std::deque<int> picks{0, 1, 2, -1};
+    QString during, saved, caption, savedAfterSecond;
+    int menus = 0;
+    script->onForm = [&](QWidget *w) {
+        if (w->objectName() == QLatin1String("frmMenu")) {
+            ++menus;
+            const int row = picks.front();
+            picks.pop_front();
+            return pickMenu(w, row);
+        }
+        auto &f = *static_cast<frmGrid *>(w);
+        ucGrid *g = f.ucGrids[0];
+        g->tmr_Timer();
+        g->cmdDB_Click(); // master
+        saved = f.sConSave;
+        caption = f.windowTitle();
+        f.sTab->setCurrentIndex(1);
+        f.sTab->setCurrentIndex(0); // the pane's SetDB: the shared connection follows it
+        during = sharedText();
+        g->cmdDB_Click(); // Sales again: sConSave keeps the first text
+        savedAfterSecond = f.sConSave;
+        g->cmdDB_Click(); // a line without names changes nothing
+        g->cmdDB_Click(); // cancelled
+        return 0;
+    };
+    send(a, QStringLiteral("GRID:select 1"));
+    EXPECT_EQ(menus, 4);
+    EXPECT_EQ(saved, first);
+    EXPECT_EQ(savedAfterSecond, first);
+    EXPECT_EQ(caption, QStringLiteral("Server:  SAMPLE       DataBase:  master"));
+    EXPECT_TRUE(during.contains(QStringLiteral("master"))) << qPrintable(during);
+    EXPECT_EQ(sharedText(), first) << "closing puts the shared connection back";
+    ASSERT_TRUE(Module().SharedConn);
+    EXPECT_EQ(Module().SharedConn->State(), ado::adStateOpen);
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 1) << "the line without names";
+}
+
+TEST(LibraryGrid, DatabaseButtonWithoutTolmakUpOffersNothing)
+{
+    modal::ScopedScript script;
+    clsAction a;
+    ASSERT_EQ(send(a, QStringLiteral("INIT:") + testsupport::freshFolder(QStringLiteral("empty"))),
+              QStringLiteral("OK"));
+    ASSERT_FALSE(send(a, kSales).startsWith(QStringLiteral("Error")));
+    QString saved = QStringLiteral("x");
+    script->onForm = [&](QWidget *w) {
+        if (w->objectName() == QLatin1String("frmMenu"))
+            return pickMenu(w, 0);
+        auto &f = *static_cast<frmGrid *>(w);
+        f.ucGrids[0]->cmdDB_Click();
+        saved = f.sConSave;
+        return 0;
+    };
+    send(a, QStringLiteral("GRID:select 1"));
+    EXPECT_EQ(script->count(QStringLiteral("Form")), 1) << "no picker without the file";
+    EXPECT_TRUE(saved.isEmpty());
+}
+
+TEST(LibraryGrid, TolmakUpValuesReachTheConnectionTextQuoted)
+{
+    clsAction a;
+    send(a, kSales); // loads the profile
+    PaneHost host;
+    const QString text = host.ConnectText(QStringLiteral("SAMPLE"), QStringLiteral("Sales;Password=x"));
+    EXPECT_FALSE(text.contains(QStringLiteral("Initial Catalog=Sales;"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Sales;Password=x\""))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Data Source=SAMPLE"))) << qPrintable(text);
+}
+
+// The master-detail dialog's Grid button opens the grid window on the table's SELECT; a second press while that
+// window is on the screen puts the statement on the clipboard and closes the dialog.
+TEST(LibraryGrid, MasterDetailGridButtonOpensTheGridWindow)
+{
+    modal::ScopedScript script;
+    clsAction a;
+    ASSERT_FALSE(send(a, kSales).startsWith(QStringLiteral("Error")));
+    bool shown = false;
+    QString statement;
+    qint64 rows = 0;
+    script->onForm = [&](QWidget *w) {
+        if (auto *g = qobject_cast<frmGrid *>(w)) {
+            g->ucGrids[0]->tmr_Timer();
+            statement = g->ucGrids[0]->txtSql()->Text();
+            rows = g->ucGrids[0]->Model()->rowCount();
+            return 0;
+        }
+        auto *d = qobject_cast<frmMsDet *>(w);
+        if (!d)
+            return 0;
+        shown = d->cmdGrid->isVisibleTo(d);
+        EXPECT_EQ(d->cmdGrid->text(), QStringLiteral("Grid"));
+        d->cmdGrid_Click();
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("MASTERDETAIL:Customers\r\nRegions\r\n") + C(2) + QStringLiteral("1") + C(2)
+                          + QStringLiteral("Regions")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(statement.contains(QStringLiteral("Regions"))) << qPrintable(statement);
+    EXPECT_GT(rows, 0);
+}
