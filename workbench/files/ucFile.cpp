@@ -7,6 +7,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/system/Clipboard.h"
 #include "platform/text/TextFiles.h"
+#include "workbench/files/CopyOneFile.h"
 #include "workbench/files/FilePanels.h"
 #include "workbench/files/TreeText.h"
 #include "workbench/files/ucFiles.h"
@@ -181,6 +182,12 @@ void ucFile::buildControls()
     cmdCncl = panelButton(frmCancel, QStringLiteral("Cancel"));
     lblCan = new QLabel(frmCancel);
     lblCan->setProperty("tag", 0);
+    lblCaption = new QLabel(frmCancel);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblItem = new QLabel(frmCancel);
+    lblItem->setObjectName(QStringLiteral("lblItem"));
+    lblAnim = new QLabel(frmCancel);
+    lblAnim->hide();
     cmdCncl->setGeometry(px(60), px(60), px(1200), px(360));
     lblCan->setGeometry(px(1320), px(60), px(1500), px(360));
     frmCancel->resize(px(2900), px(480));
@@ -205,7 +212,11 @@ void ucFile::buildControls()
     });
     connect(cmdFind, &QToolButton::clicked, this, &ucFile::cmdFind_Click);
     connect(lvUpHist, &QToolButton::clicked, this, &ucFile::cmdHist_Click);
-    connect(cmdDel, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Delete")); });
+    connect(cmdDel, &QToolButton::clicked, this, [this] {
+        st.iOpMode = 0;
+        st.iActMode = 0;
+        cmdDel_Click();
+    });
     connect(cmdRefresh, &QToolButton::clicked, this, &ucFile::cmdRefresh_Click);
     connect(cmdCopy, &QToolButton::clicked, this, &ucFile::cmdCopy_Click);
     connect(cmdOEM, &QToolButton::clicked, this, [this] {
@@ -587,9 +598,26 @@ void ucFile::FileAction(const QString &path)
         txtInfo->setPalette(pal);
         break;
     }
+    case 5:
+        // Deletes one file: to the trash when asked for, else for good.
+        ShowCopyItem(path);
+        if (st.bRecycle)
+            RecycleFile(path);
+        else
+            DeleteFile(path);
+        if (st.bRefreshed == 2 && !QFileInfo::exists(path))
+            st.bRefreshed = 1;
+        DoEvents();
+        st.iActMode = 0;
+        break;
     case 6:
         st.sOpFile = path;
         st.iActMode = 0;
+        break;
+    case 7:
+    case 70:
+    case 71:
+        CopyOneFile(st, *this, path); // the copy modes stay for the rest of the run
         break;
     default:
         st.iActMode = 0;
@@ -637,6 +665,28 @@ void ucFile::ExecOp(int op, bool flag)
             return;
         }
         cmdRefresh_Click();
+        return;
+    }
+    case 12: {
+        // The size of the selection: directories through the executor's measuring mode, files summed here.
+        st.dByteTotal = 0;
+        if (st.iActList == 1) {
+            st.iOpMode = 6;
+            cmdDel_Click();
+            return;
+        }
+        QString sel = ucLeft->getValue(true);
+        if (!sel.contains(kCrLf))
+            sel = QString::number(ucLeft->ListIndex()) + kCrLf;
+        const int keep = ucLeft->ListIndex();
+        CollectSelection(sel, 2);
+        for (const QString &l : st.sOpFile.split(kCrLf, Qt::SkipEmptyParts))
+            st.dByteTotal += FileSize(l.mid(4));
+        st.sOpFile.clear();
+        if (keep > 0)
+            ucLeft->SetStrPos(keep);
+        st.iOpMode = 7;
+        cmdDel_Click();
         return;
     }
     case 18:

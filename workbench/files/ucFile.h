@@ -70,6 +70,25 @@ public:
     void ucDet_DblClick();
     void ShowDirPath();
 
+    // ---- copy, move, delete and measure
+    void CopyFiles();
+    void MoveFiles();
+    void CopySelected();
+    void cmdDel_Click();
+    void TreeOperation(const QString &dir);
+    void CopyKeepingPath(const QString &src, const QString &dstRoot, const QString &hint);
+    void ShowProgress(int kind);
+    void StartAnimation(const QString &aviFile, int x, int y);
+    void StopAnimation();
+    void RecycleFile(const QString &path);
+    void ShowCopyItem(const QString &text);
+    QString ChooseTargetDir(bool filesMode, const QString &proposal);
+    void CollectSelection(const QString &lines, int mode);
+    void SaveCopyLink(const QString &src, const QString &dst);
+    void CopyHistory();
+    // Shows the log of a copy run (the master-detail dialog unless replaced).
+    std::function<void(const QString &log)> showCopyLog;
+
     // ---- toolbar and panels
     void ToggleAllSub();
     void cmdUc_Click();
@@ -123,6 +142,8 @@ public:
     QFrame *frmCancel = nullptr;
     QPushButton *cmdCncl = nullptr;
     QLabel *lblCan = nullptr;
+    QLabel *lblCaption = nullptr, *lblAnim = nullptr, *lblItem = nullptr;
+    qint32 hAnim = 0;
     QTimer *tmr = nullptr, *Tmr1 = nullptr, *tmr2 = nullptr;
     QString tmrTag = QStringLiteral("0"), tmr1Tag, tmr2Tag, cmdUcTag = QStringLiteral("0");
     qint64 iSwitchTick = 0;
@@ -161,6 +182,13 @@ private:
     void ShowError(const QString &text) override;
     QString BuiltinLinks() override;
     QString PopupMenu(const QString &items) override;
+    bool DeleteFile(const QString &path) override;
+    void sizeReport();
+    void finishDel(bool refresh, const QList<int> &removals, int keepLine, int extPos);
+    void cleanUpDel();
+    void reportRunErrors();
+    QString m_runErrors; // failures of the current copy, move or delete run, one line each
+    class QMovie *m_movie = nullptr;
 
     bool m_extFilled = false;
 };

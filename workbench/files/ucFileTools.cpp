@@ -153,6 +153,11 @@ void ucFile::cmdFind_Click()
 void ucFile::cmdCopy_Click()
 {
     frm_LostFocus();
+    st.bCancel = false;
+    if (st.sCurDir.isEmpty()) {
+        CopyHistory();
+        return;
+    }
     Frame2->move(Image1->x() + cmdCopy->x(), px(500));
     Frame2->show();
     Frame2->raise();
@@ -191,9 +196,23 @@ void ucFile::CopyPanelRow(bool release, double, double y)
         Frame2->setInfo(Frame2->tipOf(row));
         return;
     }
-    if (row == 5) {
+    switch (row) {
+    case 0:
+        frm_LostFocus();
+        CopyFiles();
+        return;
+    case 1:
+        frm_LostFocus();
+        MoveFiles();
+        return;
+    case 5:
         ExecOp(15, false);
         return;
+    case 6:
+        CopyHistory();
+        return;
+    default:
+        break;
     }
     frm_LostFocus();
     notInThisBuild(Frame2->tipOf(row));
@@ -340,7 +359,7 @@ void ucFile::KeyDown(int keyCode, int shift)
         }
         break;
     case forms::vbKeyF5:
-        notInThisBuild(QStringLiteral("Copy"));
+        CopyFiles();
         break;
     case forms::vbKeyF6:
         ExecOp(2, true);
@@ -355,7 +374,9 @@ void ucFile::KeyDown(int keyCode, int shift)
     case forms::vbKeyDelete:
         if (filterActive)
             break;
-        notInThisBuild(QStringLiteral("Delete"));
+        st.iOpMode = 0;
+        st.iActMode = 0;
+        cmdDel_Click();
         if (st.iActList == 1) {
             tmr2Tag = QString(QChar(1));
             tmr2->start();

@@ -412,8 +412,10 @@ TEST(FileCopyPanel, AReleaseBelowTheLastRowRunsTheLastRow)
     p.pane.cmdCopy_Click();
     p.pane.CopyPanelRow(false, 10, 387 * 3 + 5);
     EXPECT_EQ(p.pane.Frame2->info(), "Paste files from ClipBoard");
+    writeFile(ProgramFolder::file("CopyLinks.txt"), "\r\n/src/=/dst/\r\n");
     p.pane.CopyPanelRow(true, 10, 387 * 12);
-    EXPECT_EQ(p.pane.unserved.value(0), "Whole directories history of files copiyng");
+    EXPECT_TRUE(p.pane.unserved.isEmpty());
+    EXPECT_TRUE(p.pane.ucDet->Text().contains("/src/=/dst/")) << p.pane.ucDet->Text().toStdString();
 }
 
 TEST(FilesWindow, KindNineHostsAPane)
