@@ -48,4 +48,5 @@ struct FileState {
     QString sClickedFile;
     QString sCartFile;
     QString sShowSec = QStringLiteral("5");
+    QString sShowQueue; // Chr(1) alone: every file takes the preview
 };

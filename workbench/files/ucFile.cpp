@@ -175,6 +175,17 @@ void ucFile::buildControls()
                            QStringLiteral("Scan and show All\\Selected pictures")},
                           this);
 
+    Frame = new QFrame(this);
+    Frame->setObjectName(QStringLiteral("Frame"));
+    Frame->setFrameShape(QFrame::Box);
+    Frame->setAutoFillBackground(true);
+    pic = new QLabel(Frame);
+    pic->setObjectName(QStringLiteral("pic"));
+    img = new QLabel(Frame);
+    img->setObjectName(QStringLiteral("img"));
+    img->hide();
+    Frame->hide();
+
     frmCancel = new QFrame(this);
     frmCancel->setFrameShape(QFrame::Box);
     frmCancel->setAutoFillBackground(true);
@@ -577,52 +588,6 @@ void ucFile::frm_LostFocus()
     for (QWidget *w : {static_cast<QWidget *>(frm), static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Frame2),
                        static_cast<QWidget *>(Frame3), static_cast<QWidget *>(Frame4)})
         w->hide();
-}
-
-void ucFile::FileAction(const QString &path)
-{
-    const int mode = st.iActMode;
-    switch (mode) {
-    case 3: {
-        st.iActMode = 0;
-        const QFileInfo fi(path);
-        QString sizeText, dateText;
-        if (fi.exists()) {
-            sizeText = QString(10, QLatin1Char(' ')) + QString::number(qint64(FileSize(path)));
-            dateText = QString(4, QLatin1Char(' ')) + DirWalker::ListTime(fi.lastModified().toSecsSinceEpoch());
-        }
-        ShowInfoLine(path + sizeText + dateText);
-        const bool today = dateText.trimmed().left(10) == DirWalker::ListTime(QDateTime::currentSecsSinceEpoch()).left(10);
-        QPalette pal = txtInfo->palette();
-        pal.setColor(QPalette::Base, today ? QColor(0xEE, 0xEE, 0xEE) : palette().color(QPalette::Base));
-        txtInfo->setPalette(pal);
-        break;
-    }
-    case 5:
-        // Deletes one file: to the trash when asked for, else for good.
-        ShowCopyItem(path);
-        if (st.bRecycle)
-            RecycleFile(path);
-        else
-            DeleteFile(path);
-        if (st.bRefreshed == 2 && !QFileInfo::exists(path))
-            st.bRefreshed = 1;
-        DoEvents();
-        st.iActMode = 0;
-        break;
-    case 6:
-        st.sOpFile = path;
-        st.iActMode = 0;
-        break;
-    case 7:
-    case 70:
-    case 71:
-        CopyOneFile(st, *this, path); // the copy modes stay for the rest of the run
-        break;
-    default:
-        st.iActMode = 0;
-        notInThisBuild(QStringLiteral("Opening ") + path);
-    }
 }
 
 void ucFile::ExecOp(int op, bool flag)

@@ -7,6 +7,7 @@
 #include "workbench/files/FileState.h"
 
 #include <QLoggingCategory>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -47,6 +48,8 @@ public:
     void ShowInfoLine(const QString &text) override;
     void ExecOp(int op, bool flag);
     void FileAction(const QString &path);
+    void OpenByType(const QString &path);
+    void FitDetails();
     void frm_LostFocus();
     QString ScanDir(const QString &dir, int level);
 
@@ -86,6 +89,12 @@ public:
     void CollectSelection(const QString &lines, int mode);
     void SaveCopyLink(const QString &src, const QString &dst);
     void CopyHistory();
+    // Seams: starting a program (argument vector), the desktop's opening of a document, the text editor, the
+    // properties window. Each defaults to the platform's.
+    std::function<bool(const QString &program, const QStringList &arguments)> startProgram;
+    std::function<bool(const QString &path)> shellOpen;
+    std::function<bool(const QString &path)> textEditor;
+    std::function<void(const QString &path)> showProperties;
     // Shows the log of a copy run (the master-detail dialog unless replaced).
     std::function<void(const QString &log)> showCopyLog;
 
@@ -139,6 +148,8 @@ public:
     QPushButton *LvFilter = nullptr;
     OperPanel *frm = nullptr;
     RowPanel *Frame2 = nullptr, *Frame3 = nullptr;
+    QFrame *Frame = nullptr; // picture preview over the details list
+    QLabel *pic = nullptr, *img = nullptr;
     QFrame *frmCancel = nullptr;
     QPushButton *cmdCncl = nullptr;
     QLabel *lblCan = nullptr;
@@ -184,6 +195,11 @@ private:
     QString PopupMenu(const QString &items) override;
     bool DeleteFile(const QString &path) override;
     void sizeReport();
+    bool StartFile(const QString &program, const QStringList &arguments);
+    void ShellOpenFile(const QString &path, bool fromProgram);
+    void ShowFile(const QString &path, int mode);
+    void ShowPreview(const QString &path);
+    QImage m_preview;
     void finishDel(bool refresh, const QList<int> &removals, int keepLine, int extPos);
     void cleanUpDel();
     void reportRunErrors();

@@ -1,0 +1,254 @@
+// What the file pane does with a file by its type: the type table, the details-text rules, the preview geometry,
+// and the pane's FileAction modes with the program starts caught at their seam.
+#include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/modal/Modal.h"
+#include "platform/system/Process.h"
+#include "workbench/files/FileTypes.h"
+#include "workbench/files/ucFile.h"
+#include "workbench/shell/RURereza.h"
+#include "tests/support/TestHome.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using testsupport::freshFolder;
+using testsupport::writeFile;
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+struct Started {
+    QString program;
+    QStringList arguments;
+};
+
+struct Pane {
+    modal::ScopedScript script;
+    ucFile pane;
+    QStringList menus, menuAnswers, opened, edited, properties;
+    QList<Started> started;
+    Pane()
+    {
+        pane.popupMenu = [this](const QString &items, bool) {
+            menus << items;
+            return menuAnswers.isEmpty() ? QString() : menuAnswers.takeFirst();
+        };
+        pane.startProgram = [this](const QString &p, const QStringList &a) {
+            started.append({p, a});
+            return true;
+        };
+        pane.shellOpen = [this](const QString &p) {
+            opened << p;
+            return true;
+        };
+        pane.textEditor = [this](const QString &p) {
+            edited << p;
+            return true;
+        };
+        pane.showProperties = [this](const QString &p) { properties << p; };
+        pane.tickCount = [] { return qint64(100000); };
+        pane.resize(900, 700);
+        pane.Start();
+        pane.show();
+        QApplication::processEvents();
+    }
+    void act(int mode, const QString &path)
+    {
+        pane.st.iActMode = mode;
+        pane.FileAction(path);
+    }
+};
+
+} // namespace
+
+TEST(FileTypeTable, OpenByTypeMapsEachTypeToAnArgumentVector)
+{
+    using filetypes::Launch;
+    const QString viewer = "\"/opt/talvo dir/Nelgar.exe\" "; // a folder with a blank is quoted
+    const QString home = "/prog";
+    const QString nelgar = "/opt/talvo dir/Nelgar.exe";
+    struct Case {
+        const char *path;
+        Launch::Kind kind;
+        QString program;
+        QStringList args;
+        bool remember;
+    };
+    const Case cases[] = {
+        {"/d/show.Q7M", Launch::Program, nelgar, {"/d/show.Q7M", "/show:5"}, true},
+        {"/d/pkg.dts", Launch::Program, "/prog/Brindlet", {"/d/pkg.dts"}, true},
+        {"/d/page.nlg", Launch::Program, nelgar, {"/d/page.nlg"}, true},
+        {"/d/movie.swf", Launch::ShellOpen, "", {}, true},
+        {"/d/a b;$(rm -rf x).jpg", Launch::Program, nelgar, {"/d/a b;$(rm -rf x).jpg", "/pic"}, true},
+        {"/d/photo.jpeg", Launch::Program, nelgar, {"/d/photo.jpeg", "/pic"}, true},
+        {"/d/lib.DLL", Launch::LibraryMenu, "", {}, false},
+        {"/d/libx.so.1", Launch::LibraryMenu, "", {}, false},
+        {"/d/tool.exe", Launch::ShellOpenFromEntryDir, "", {}, true},
+        {"/d/-rf \"q\".txt", Launch::ShellOpen, "", {}, true},
+    };
+    for (const Case &c : cases) {
+        const Launch l = filetypes::OpenByType(c.path, viewer, "5", home);
+        EXPECT_EQ(l.kind, c.kind) << c.path;
+        EXPECT_EQ(l.remember, c.remember) << c.path;
+        if (c.kind == Launch::Program) {
+            EXPECT_EQ(l.program, c.program) << c.path;
+            EXPECT_EQ(l.arguments, c.args) << c.path;
+        }
+    }
+    EXPECT_TRUE(filetypes::IsOfType("/x/page.HTML", filetypes::kOpenWithProgram));
+    EXPECT_FALSE(filetypes::IsOfType("/x/a.txt", filetypes::kOpenWithProgram));
+    EXPECT_FALSE(filetypes::IsOfType("ab", filetypes::kPictures));
+    EXPECT_EQ(filetypes::LibraryMenu("/x/a.ocx"), "Properties..." + CRLF + "/+\\Register/-\\ .OCX" + CRLF
+                                                      + "/+\\UnRegister/-\\.OCX" + CRLF);
+}
+
+TEST(FileDetailsRules, TextEditorCopyLinksDirLinksAndOem)
+{
+    struct Case {
+        QString text;
+        bool editor;
+    };
+    QString shortLines;
+    while (shortLines.size() < 2048)
+        shortLines += "a short line" + CRLF;
+    const Case cases[] = {
+        {shortLines, false},
+        {QString(2048, 'x'), true},                       // no line break at all
+        {"a" + CRLF + QString(2048, 'x'), true},           // one break only
+        {QString(251, 'w') + CRLF + shortLines, true},     // a wide first line
+        {shortLines.left(42) + QString(251, 'w') + CRLF + shortLines, true}, // a wide fourth line
+        {shortLines.left(56) + QString(251, 'w') + CRLF + shortLines, false}, // the fifth is not looked at
+        {QString(900, 'x'), false},                        // short texts always show
+        {QString(100000, 'x'), true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(filetypes::OpensInTextEditor(c.text), c.editor) << c.text.left(40).toStdString();
+
+    const QString links = CRLF + "/a/=/x/" + CRLF + "/cur/=/one/" + CRLF + "/b/=/y/" + CRLF + "/CUR/=/two/" + CRLF
+                          + "/cur/=/" + QString(400, 'l') + "/" + CRLF;
+    const QString shown = filetypes::CopyLinksFirst(links, "/cur/");
+    EXPECT_TRUE(shown.startsWith("/cur/=/one/" + CRLF + "/CUR/=/two/" + CRLF + CRLF + "/a/=/x/")) << shown.toStdString();
+    EXPECT_EQ(filetypes::CopyLinksFirst(links, "/none/"), links);
+
+    QString dirs = "/home/*.*" + CRLF + "plain" + CRLF + "/tmp/*.*" + CRLF;
+    filetypes::MarkDirLinks(dirs);
+    const QString icon = QChar(4) + QString("1") + QChar(4) + " ";
+    EXPECT_EQ(dirs, icon + "/home/*.*" + CRLF + "plain" + CRLF + icon + "/tmp/*.*" + CRLF);
+
+    EXPECT_EQ(filetypes::FromOem(QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2\x00\x02!", 9)),
+              QString::fromUtf8("Привет") + QChar(1) + QChar(1) + "!");
+}
+
+TEST(FilePreviewGeometry, PanoramaFillsTheWidthPortraitTheHeight)
+{
+    // A panorama three times as wide as high fills the frame's width and leaves picture mode.
+    filetypes::Preview p = filetypes::PreviewGeometry(3000, 1000, 6000, 4000, false, 5000);
+    EXPECT_DOUBLE_EQ(p.picWidth, 5800);
+    EXPECT_NEAR(p.picHeight, 5800.0 / 3, 1e-9);
+    EXPECT_FALSE(p.pictureMode);
+    EXPECT_FALSE(p.secondCopy);
+    // A small portrait fills the height and shows its own size beside.
+    p = filetypes::PreviewGeometry(1000, 2000, 6000, 4000, false, 5000);
+    EXPECT_DOUBLE_EQ(p.picHeight, 3800);
+    EXPECT_DOUBLE_EQ(p.picWidth, 1900);
+    EXPECT_TRUE(p.secondCopy);
+    EXPECT_DOUBLE_EQ(p.imgLeft, 4600);
+    // The same picture in a frame that shows already over a low details list: centred, no second copy.
+    p = filetypes::PreviewGeometry(1000, 2000, 6000, 4000, true, 3000);
+    EXPECT_FALSE(p.pictureMode);
+    EXPECT_FALSE(p.secondCopy);
+    EXPECT_DOUBLE_EQ(p.picLeft, (6000 - 1900) / 2.0);
+    // A picture of no height cannot divide by zero.
+    p = filetypes::PreviewGeometry(10, 0, 6000, 4000, false, 5000);
+    EXPECT_GT(p.picWidth, 0);
+}
+
+TEST(FileActionModes, ShowRunOpenAndLibraries)
+{
+    const QString dir = freshFolder("actions") + "/";
+    Pane p;
+    // Mode 0: a small text shows in the details list, with its folder links marked.
+    writeFile(dir + "notes.txt", ("first line\r\n/tmp/*.*\r\nlast\r\n"));
+    p.act(0, dir + "notes.txt");
+    EXPECT_EQ(p.pane.ucDet->List(1), "first line");
+    EXPECT_EQ(p.pane.ucDet->List(2), QChar(4) + QString("1") + QChar(4) + " /tmp/*.*");
+    // ... a long text without line breaks goes to the text editor.
+    writeFile(dir + "one line.txt", QByteArray(2048, 'x'));
+    p.act(0, dir + "one line.txt");
+    EXPECT_EQ(p.edited, QStringList({dir + "one line.txt"}));
+    // ... a vanished file does nothing.
+    p.act(0, dir + "gone.txt");
+    EXPECT_TRUE(p.started.isEmpty());
+
+    // Mode 2: a picture show with the show seconds; a library's menu closed starts nothing.
+    writeFile(dir + "show.q7m", "x");
+    RURereza::HelpViewerCmd = ProgramFolder::file("Nelgar") + " ";
+    p.act(2, dir + "show.q7m");
+    ASSERT_EQ(p.started.size(), 1);
+    EXPECT_EQ(p.started[0].arguments, QStringList({dir + "show.q7m", "/show:5"}));
+    writeFile(dir + "lib.so", "x");
+    p.act(2, dir + "lib.so");
+    EXPECT_EQ(p.menus.last(), "Properties..." + CRLF + "/+\\Register/-\\ .so" + CRLF + "/+\\UnRegister/-\\.so" + CRLF);
+    EXPECT_EQ(p.started.size(), 1);
+    p.menuAnswers = {"3"};
+    p.act(2, dir + "lib.so");
+    ASSERT_EQ(p.started.size(), 2);
+    EXPECT_EQ(p.started[1].program, "regsvr32");
+    EXPECT_EQ(p.started[1].arguments, QStringList({"/u", dir + "lib.so"}));
+    p.menuAnswers = {"1"};
+    p.act(2, dir + "lib.so");
+    EXPECT_EQ(p.properties, QStringList({dir + "lib.so"}));
+    EXPECT_EQ(p.pane.st.iActMode, 0);
+
+    // Mode 1: the file is the program, with no arguments; a name with shell characters stays one path.
+    const QString odd = writeFile(dir + "-run $(x);'q'.sh", "#!/bin/sh\n");
+    p.act(1, odd);
+    ASSERT_EQ(p.started.size(), 3);
+    EXPECT_EQ(p.started[2].program, odd);
+    EXPECT_TRUE(p.started[2].arguments.isEmpty());
+
+    // Mode 0 of a document type opens it through the desktop.
+    writeFile(dir + "report.pdf", "%PDF");
+    p.act(0, dir + "report.pdf");
+    EXPECT_EQ(p.opened, QStringList({dir + "report.pdf"}));
+}
+
+TEST(FileActionModes, PicturesShowInThePreviewFrame)
+{
+    const QString dir = freshFolder("pics") + "/";
+    QImage wide(300, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(dir + "wide.bmp"));
+    Pane p;
+    p.act(0, dir + "wide.bmp");
+    EXPECT_FALSE(p.pane.Frame->isHidden());
+    EXPECT_EQ(p.pane.pic->property("tag").toString(), dir + "wide.bmp");
+    EXPECT_NEAR(double(p.pane.pic->width()) / p.pane.pic->height(), 3.0, 0.1);
+    const QImage drawn = p.pane.pic->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::red));
+    // A text file hides the preview again.
+    writeFile(dir + "a.txt", "text\r\n");
+    p.act(0, dir + "a.txt");
+    EXPECT_TRUE(p.pane.Frame->isHidden());
+}
+
+TEST(RegistrationTool, RunsInItsOwnProcessAndRefusesWhatIsNoLibrary)
+{
+    const QString dir = freshFolder("reg") + "/";
+    writeFile(dir + "fake.so", "not a library");
+    const sys::RunResult r = sys::StartAndWait("regsvr32", {dir + "fake.so"}, sys::vbHide, 20000);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 3);
+    const sys::RunResult none = sys::StartAndWait("regsvr32", {"/u"}, sys::vbHide, 20000);
+    EXPECT_EQ(none.exitCode, 2);
+}
