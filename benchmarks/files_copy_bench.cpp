@@ -72,6 +72,9 @@ void BM_CopyFileChecked(benchmark::State &state)
     const QString src = bigFile(state.range(0));
     const QString dst = scratch().path() + QStringLiteral("/copy.bin");
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(dst); // a new target each time, as for cp
+        state.ResumeTiming();
         const sys::CopyResult r = sys::CopyFileChecked(src, dst);
         benchmark::DoNotOptimize(r.error);
     }
@@ -83,8 +86,12 @@ void BM_CpPreserveTimestamps(benchmark::State &state)
     app();
     const QString src = bigFile(state.range(0));
     const QString dst = scratch().path() + QStringLiteral("/cp.bin");
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(dst);
+        state.ResumeTiming();
         run(QStringLiteral("cp"), {QStringLiteral("--preserve=timestamps"), src, dst});
+    }
     QFile::remove(dst);
 }
 
