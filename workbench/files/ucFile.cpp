@@ -284,6 +284,7 @@ void ucFile::buildControls()
         ShowDirPath();
     });
     connect(ucDet, &ucListBox::DblClick, this, &ucFile::ucDet_DblClick);
+    connect(ucDet, &ucListBox::Click, this, &ucFile::ucDet_Click);
     connect(ucLeft, &ucListBox::UpdateString, this, [this](int, const QString &) {
         const QString a = menu(RURereza::GetScript(17));
         if (a == QLatin1String("4"))
@@ -474,6 +475,7 @@ void ucFile::Start()
         SetDetPicture();
         ucDet->Text(lines + QStringLiteral("<HREF=FND:>DataBase Assoc directories") + kCrLf);
     }
+    bDetTrusted = startDirs.size() <= 2;
     st.sDirHist = RURereza::GetScript(3);
     layoutControls();
 }
@@ -562,6 +564,7 @@ void ucFile::AddLastDir(const QString &entry)
 
 void ucFile::SetDetails(const QString &text)
 {
+    bDetTrusted = false; // until the caller says the text is the program's own
     ucDet->Text(text);
     if (text.size() > 5) {
         if (st.sDetHist.size() > 10000)

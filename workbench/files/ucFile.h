@@ -26,6 +26,9 @@ class ucListBox;
 
 Q_DECLARE_LOGGING_CATEGORY(lcFilePane)
 
+// True for a file inside the program folder (links followed).
+bool UnderProgramFolder(const QString &path);
+
 class ucFile : public QWidget, private WalkHost {
     Q_OBJECT
 public:
@@ -71,6 +74,14 @@ public:
     void ucLeft_DblClick();
     void ucMast_DblClick();
     void ucDet_DblClick();
+    void ucDet_Click();
+    // The enlarged details view over the lists, or back.
+    void ToggleDetails();
+    // Copy (1), move (2) or delete (3) of the selected details lines, with its log.
+    void DetailsCopyRun(int mode, const QString &proposal);
+    // The details list's text came from the program itself (its own pages under the program folder): only such
+    // text runs programs from its links without asking.
+    bool bDetTrusted = true;
     void ShowDirPath();
 
     // ---- copy, move, delete and measure
@@ -195,6 +206,12 @@ private:
     QString PopupMenu(const QString &items) override;
     bool DeleteFile(const QString &path) override;
     void sizeReport();
+    void followLink(const QString &target);
+    void openDetailsFolder(const QString &line, const QString &noted = QString());
+    void detailsFileMenu(const QString &path, const QString &base);
+    void detailsQuestion(const QString &line);
+    bool confirmRun(const QString &command);
+    QString detailsBase() const;
     bool StartFile(const QString &program, const QStringList &arguments);
     void ShellOpenFile(const QString &path, bool fromProgram);
     void ShowFile(const QString &path, int mode);

@@ -39,6 +39,13 @@ double tw(int pixels)
 
 } // namespace
 
+bool UnderProgramFolder(const QString &path)
+{
+    const QString home = QFileInfo(ProgramFolder::path()).canonicalFilePath();
+    const QString p = QFileInfo(path).canonicalFilePath();
+    return !home.isEmpty() && !p.isEmpty() && p.startsWith(home + QLatin1Char('/'));
+}
+
 bool ucFile::StartFile(const QString &program, const QStringList &arguments)
 {
     if (startProgram)
@@ -244,6 +251,7 @@ void ucFile::ShowFile(const QString &path, int mode)
         filetypes::MarkDirLinks(text);
     SetDetPicture();
     SetDetails(text);
+    bDetTrusted = UnderProgramFolder(shownPath);
     FitDetails();
     ucDet->setFocus();
     if (text.size() >= 2)
