@@ -240,16 +240,13 @@ void ucFile::buildControls()
     connect(cmdRun, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Execute file")); });
     connect(lvRun, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Execute file")); });
     connect(cmdEditor, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("TSQL Editor")); });
-    connect(lvDir, &QToolButton::clicked, this, [this] {
-        const QString sel = txtInfo->selectedText();
-        sys::SetClipboardText(sel.isEmpty() ? st.sCurDir : sel);
-    });
+    connect(lvDir, &QToolButton::clicked, this, &ucFile::lvDir_Click);
     connect(LvOper, &QToolButton::clicked, this, &ucFile::LvOper_Click);
     connect(LvFlt, &QToolButton::clicked, this, &ucFile::showFilterPanel);
     connect(LvDir1, &QToolButton::clicked, this, &ucFile::showDirPanel);
     connect(cmdOpen, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Open Directory...")); });
     connect(cmdFvr, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("User defined directories")); });
-    connect(LvFavr, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Favourite directories")); });
+    connect(LvFavr, &QPushButton::clicked, this, &ucFile::LvFavr_Click);
     connect(LvProject, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Find Project\\Directory...")); });
     connect(cmdHist, &QPushButton::clicked, this, &ucFile::cmdHist_Click);
     connect(cmdHistory, &QPushButton::clicked, this, &ucFile::cmdHistory_Click);
@@ -655,6 +652,16 @@ void ucFile::ExecOp(int op, bool flag)
             ucLeft->SetStrPos(keep);
         st.iOpMode = 7;
         cmdDel_Click();
+        return;
+    }
+    case 4: {
+        const QString line = currentLeftLine();
+        if (line.isEmpty())
+            return;
+        QStringList mast;
+        for (int i = 1; i <= ucMast->ListCount(); ++i)
+            mast << ucMast->List(i);
+        PrintFormats(GetEntryDir(st.sCurDir, line, mast, ucMast->ListIndex() - 1) + line.trimmed());
         return;
     }
     case 18:

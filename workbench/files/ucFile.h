@@ -100,6 +100,19 @@ public:
     void CollectSelection(const QString &lines, int mode);
     void SaveCopyLink(const QString &src, const QString &dst);
     void CopyHistory();
+    // ---- pane buttons and direct operations
+    Q_INVOKABLE void ofRefresh();
+    void NoteIcon(const QString &path);
+    void DiskReport();
+    // The report of one mounted file system: total, used and free space and its volume information.
+    static QString DiskReportOf(const QString &root);
+    void FileProperties();
+    void ShowProperties(const QString &path);
+    void ScanDirsOnly();
+    void SystemInfo();
+    void PrintFormats(const QString &path);
+    void lvDir_Click();
+    void LvFavr_Click();
     // Seams: starting a program (argument vector), the desktop's opening of a document, the text editor, the
     // properties window. Each defaults to the platform's.
     std::function<bool(const QString &program, const QStringList &arguments)> startProgram;
@@ -206,6 +219,7 @@ private:
     QString PopupMenu(const QString &items) override;
     bool DeleteFile(const QString &path) override;
     void sizeReport();
+    void notifyOtherPane();
     void followLink(const QString &target);
     void openDetailsFolder(const QString &line, const QString &noted = QString());
     void detailsFileMenu(const QString &path, const QString &base);

@@ -110,28 +110,6 @@ QObject *paneHost(QObject *from, const char *signature)
 
 // ---------------------------------------------------------------- copy and move
 
-void ucFile::CopyFiles()
-{
-    st.bMoveMode = false;
-    st.iCopyKind = 1;
-    CopySelected();
-}
-
-void ucFile::MoveFiles()
-{
-    st.bMoveMode = true;
-    st.iCopyKind = 2;
-    CopySelected();
-    st.bMoveMode = false;
-}
-
-void ucFile::CopyHistory()
-{
-    frm_LostFocus();
-    const QString file = ProgramFolder::file(QStringLiteral("CopyLinks.txt"));
-    SetDetails(QFileInfo::exists(file) ? textfiles::GetFileText(file) : QString());
-}
-
 void ucFile::SaveCopyLink(const QString &src, const QString &dst)
 {
     QString error;

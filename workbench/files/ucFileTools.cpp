@@ -174,6 +174,11 @@ void ucFile::cmdShow_Click()
 void ucFile::showFilterPanel()
 {
     frm_LostFocus();
+    st.bCancel = false;
+    if (st.sCurDir.size() < 2) {
+        cmdHist_Click();
+        return;
+    }
     Frame1->move(LvFlt->x(), px(500));
     Frame1->show();
     Frame1->raise();
@@ -283,6 +288,15 @@ void ucFile::RunOperItem(int k)
         return;
     case 17:
         RefineEmptyDirs(false);
+        return;
+    case 7:
+        FileProperties();
+        return;
+    case 9:
+        DiskReport();
+        return;
+    case 24:
+        SystemInfo();
         return;
     case 27:
         chkAll->setChecked(false);

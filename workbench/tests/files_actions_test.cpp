@@ -3,7 +3,9 @@
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/Process.h"
+#include "platform/text/TextFiles.h"
 #include "workbench/files/FileTypes.h"
 #include "workbench/files/ucFile.h"
 #include "workbench/shell/RURereza.h"
@@ -12,7 +14,12 @@
 #include <QApplication>
 #include <QFrame>
 #include <QImage>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using testsupport::freshFolder;
@@ -251,4 +258,98 @@ TEST(RegistrationTool, RunsInItsOwnProcessAndRefusesWhatIsNoLibrary)
     EXPECT_EQ(r.exitCode, 3);
     const sys::RunResult none = sys::StartAndWait("regsvr32", {"/u"}, sys::vbHide, 20000);
     EXPECT_EQ(none.exitCode, 2);
+}
+
+// ---------------------------------------------------------------- pane buttons
+
+TEST(FilePaneButtons, PathButtonPutsTheFolderOrTheFileOnTheClipboard)
+{
+    Pane p;
+    struct Case {
+        QString details; // one selected details line, or "" for none
+        QString info;    // the path box
+        int selFrom, selLen;
+        QString want;
+    };
+    const Case cases[] = {
+        {"/home/user/*.*", "", 0, 0, "/home/user/"},
+        {"/\\: /data/files/report.txt", "", 0, 0, "/data/files/"},
+        // The information line: path, ten blanks, size, four blanks, time (whose "/" are no folders).
+        {"", "/data/files/report.txt          1234    2024/01/01 10:00:00", 13, 6, "/data/files/report.txt"},
+        {"", "/data/files/report.txt          1234    2024/01/01 10:00:00", 0, 0, "/data/files/"},
+        {"", "/data/files/12345", 0, 0, "/data/files/"},
+        {"", "/data/files/plain.txt", 0, 0, "/data/files/plain.txt"},
+    };
+    for (const Case &c : cases) {
+        sys::SetClipboardText("before");
+        p.pane.SetDetails(c.details.isEmpty() ? QString("x") + CRLF + "y" + CRLF : c.details + CRLF + "other" + CRLF);
+        auto &store = p.pane.ucDet->state().lines;
+        store.clearSelection();
+        if (!c.details.isEmpty())
+            store.setWord(1, store.word(1) | 0x100000);
+        p.pane.txtInfo->setText(c.info);
+        if (c.selLen > 0)
+            p.pane.txtInfo->setSelection(c.selFrom, c.selLen);
+        else
+            p.pane.txtInfo->deselect();
+        p.pane.lvDir->click();
+        EXPECT_EQ(sys::ClipboardText(), c.want) << c.details.toStdString() << c.info.toStdString();
+    }
+}
+
+TEST(FilePaneButtons, NoteIconKeepsOnlySmallIconPictures)
+{
+    const QString dir = freshFolder("icons") + "/";
+    const QString icons = ProgramFolder::file("ShowPold/ClickedIcons.q7m");
+    QFile::remove(icons);
+    Pane p;
+    struct Case {
+        const char *name;
+        int bytes;
+        bool kept;
+    };
+    const Case cases[] = {{"small.GIF", 3499, true}, {"big.gif", 3500, false}, {"photo.jpg", 100, false},
+                          {"tool.ico", 10, true}, {"x.bm", 10, false}};
+    for (const Case &c : cases) {
+        const QString path = writeFile(dir + c.name, QByteArray(c.bytes, 'i'));
+        p.pane.NoteIcon(path);
+        EXPECT_EQ(textfiles::GetFileText(icons).contains(path + CRLF), c.kept) << c.name;
+    }
+}
+
+TEST(FilePaneButtons, DiskReportPrintFormatsAndTheFilterButtonWithoutAFolder)
+{
+    Pane p;
+    const QString report = ucFile::DiskReportOf("/");
+    EXPECT_TRUE(report.startsWith("/+\\Disk/-\\ /" + CRLF)) << report.toStdString();
+    EXPECT_TRUE(report.contains("  /+\\Total:/-\\ ") && report.contains("  /+\\Used:/-\\ ")
+                && report.contains("  /+\\Free:/-\\ "));
+    EXPECT_EQ(ucFile::DiskReportOf("/no/such/mount"), QString());
+    p.pane.DiskReport();
+    EXPECT_TRUE(p.pane.ucDet->Text().startsWith("Disk /")) << p.pane.ucDet->Text().toStdString();
+
+    RURereza::HelpViewerCmd = "/bin/Nelgar ";
+    p.pane.PrintFormats("/p/pic.jpg"); // the menu closed: nothing starts
+    EXPECT_TRUE(p.started.isEmpty());
+    EXPECT_EQ(p.menus.last(), "Size 15 x 10" + CRLF + "CD cover (12 x 12)" + CRLF + "Format A4");
+    p.menuAnswers = {"2"};
+    p.pane.PrintFormats("/p/pic.jpg");
+    ASSERT_EQ(p.started.size(), 1);
+    EXPECT_EQ(p.started[0].arguments, QStringList({"/p/pic.jpg", "/pic:2"}));
+
+    // Without a folder the filter button opens the directories history instead.
+    p.pane.LvFlt->click();
+    EXPECT_TRUE(p.pane.Frame1->isHidden());
+
+    // A move whose target the user did not choose neither refreshes nor moves anything.
+    const QString dir = freshFolder("nomove") + "/";
+    writeFile(dir + "a.txt", "a");
+    p.pane.OpenPath(dir + "*.*");
+    p.pane.ucLeft->SetStrPos(1);
+    p.pane.st.iActList = 2;
+    p.menuAnswers.clear();
+    p.pane.MoveFiles();
+    EXPECT_FALSE(p.pane.tmr->isActive());
+    EXPECT_TRUE(QFileInfo::exists(dir + "a.txt"));
+    EXPECT_EQ(p.pane.st.iCopyKind, 0);
 }

@@ -388,9 +388,10 @@ TEST(FileOperationsPanel, OpensOnceShowsDescriptionsAndRunsOnLeftRelease)
     EXPECT_TRUE(p.pane.frm->isVisible());
     EXPECT_TRUE(p.script->records.empty());
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(100 / 15.0, 9 * 387 / 15.0 + 2), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(p.pane.frm, &up); // item 9: served elsewhere
+    QApplication::sendEvent(p.pane.frm, &up); // item 9: the disk report in the details list
     EXPECT_FALSE(p.pane.frm->isVisible());
-    EXPECT_EQ(p.script->lastPrompt(), "Disks info: not in this build.");
+    EXPECT_TRUE(p.script->records.empty());
+    EXPECT_TRUE(p.pane.ucDet->Text().startsWith("Disk /")) << p.pane.ucDet->Text().toStdString();
 
     // The panel's grey boxes and lines are drawn where the layout puts them.
     p.pane.LvOper_Click();
@@ -416,6 +417,7 @@ TEST(FileCopyPanel, AReleaseBelowTheLastRowRunsTheLastRow)
     p.pane.CopyPanelRow(true, 10, 387 * 12);
     EXPECT_TRUE(p.pane.unserved.isEmpty());
     EXPECT_TRUE(p.pane.ucDet->Text().contains("/src/=/dst/")) << p.pane.ucDet->Text().toStdString();
+    QFile::remove(p.pane.st.sClickedFile); // the history shown went on top of the clicked files
 }
 
 TEST(FilesWindow, KindNineHostsAPane)
