@@ -185,6 +185,7 @@ void ucFile::buildControls()
     img->setObjectName(QStringLiteral("img"));
     img->hide();
     Frame->hide();
+    Frame->installEventFilter(this);
 
     frmCancel = new QFrame(this);
     frmCancel->setFrameShape(QFrame::Box);
@@ -365,6 +366,10 @@ void ucFile::mousePressEvent(QMouseEvent *event)
 
 bool ucFile::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Frame && event->type() == QEvent::MouseButtonDblClick) {
+        ToggleLayout();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         QObject *o = watched;
         while (o && o != ucMast && o != ucLeft && o != ucDet)

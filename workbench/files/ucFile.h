@@ -26,6 +26,13 @@ class ucListBox;
 
 Q_DECLARE_LOGGING_CATEGORY(lcFilePane)
 
+namespace panelstate {
+// A panel-state file's text: the current directory, a line break, the listing unchanged.
+QString Text(const QString &curDir, const QString &tree);
+// False for a text without a line break (not a panel state).
+bool Parse(const QString &text, QString &curDir, QString &tree);
+} // namespace panelstate
+
 // True for a file inside the program folder (links followed).
 bool UnderProgramFolder(const QString &path);
 
@@ -100,6 +107,10 @@ public:
     void CollectSelection(const QString &lines, int mode);
     void SaveCopyLink(const QString &src, const QString &dst);
     void CopyHistory();
+    // ---- panel state, latest file, enlarged layout
+    void PanelState();
+    void LatestFile();
+    void ToggleLayout();
     // ---- pane buttons and direct operations
     Q_INVOKABLE void ofRefresh();
     void NoteIcon(const QString &path);

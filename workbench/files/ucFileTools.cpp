@@ -295,6 +295,12 @@ void ucFile::RunOperItem(int k)
     case 9:
         DiskReport();
         return;
+    case 13:
+        LatestFile();
+        return;
+    case 25:
+        PanelState();
+        return;
     case 24:
         SystemInfo();
         return;

@@ -12,6 +12,7 @@
 #include "tests/support/TestHome.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QImage>
 #include <QFile>
@@ -352,4 +353,112 @@ TEST(FilePaneButtons, DiskReportPrintFormatsAndTheFilterButtonWithoutAFolder)
     EXPECT_FALSE(p.pane.tmr->isActive());
     EXPECT_TRUE(QFileInfo::exists(dir + "a.txt"));
     EXPECT_EQ(p.pane.st.iCopyKind, 0);
+}
+
+// ---------------------------------------------------------------- panel state, latest file, layout
+
+TEST(PanelStateFile, RoundTripAndBadFiles)
+{
+    QString dir, tree;
+    const QString text = panelstate::Text("/a/b/", "x.txt" + CRLF + "/+\\* Sub/-\\" + CRLF + "   y.txt" + CRLF);
+    ASSERT_TRUE(panelstate::Parse(text, dir, tree));
+    EXPECT_EQ(dir, "/a/b/");
+    EXPECT_EQ(tree, "x.txt" + CRLF + "/+\\* Sub/-\\" + CRLF + "   y.txt" + CRLF);
+    EXPECT_FALSE(panelstate::Parse("/a/b/ no line break", dir, tree));
+    EXPECT_FALSE(panelstate::Parse("", dir, tree));
+    ASSERT_TRUE(panelstate::Parse(CRLF + "t" + CRLF, dir, tree));
+    EXPECT_EQ(dir, "");
+}
+
+TEST(PanelStateFile, SaveAndReadThroughThePane)
+{
+    const QString root = freshFolder("fsv") + "/";
+    writeFile(root + "one.txt", "1");
+    writeFile(root + "Sub/two.txt", "2");
+    Pane p;
+    p.pane.st.bAllSub = true;
+    p.pane.OpenPath(root + "*.*");
+    const QString listed = p.pane.st.sTreeText;
+    ASSERT_TRUE(listed.contains("two.txt"));
+    // Closing the save dialog writes nothing and says nothing.
+    p.menuAnswers = {"1"};
+    p.script->fileAnswers = {""};
+    p.pane.PanelState();
+    EXPECT_EQ(p.script->count("MsgBox"), 0);
+    const QString file = freshFolder("states") + "/tree.fsv";
+    p.menuAnswers = {"1"};
+    p.script->fileAnswers = {file};
+    p.pane.PanelState();
+    EXPECT_EQ(textfiles::GetFileText(file), root + CRLF + listed);
+    EXPECT_EQ(p.script->lastPrompt(), file + CRLF + CRLF + "Current state saved sucessfully.");
+
+    // Outside the all-subdirectories mode item 25 goes straight to reading.
+    Pane q;
+    q.script->fileAnswers = {file};
+    q.pane.PanelState();
+    EXPECT_TRUE(q.menus.isEmpty());
+    EXPECT_EQ(q.pane.st.sCurDir, root);
+    EXPECT_TRUE(q.pane.st.bAllSub);
+    EXPECT_TRUE(q.pane.ucLeft->Text().contains("two.txt")) << q.pane.ucLeft->Text().toStdString();
+    // A file without a line break changes nothing.
+    const QString bad = writeFile(freshFolder("bad") + "/bad.fsv", "/etc/");
+    Pane r;
+    r.script->fileAnswers = {bad};
+    r.pane.PanelState();
+    EXPECT_TRUE(r.pane.st.sCurDir.isEmpty());
+    EXPECT_FALSE(r.pane.st.bAllSub);
+}
+
+TEST(LatestFileReport, NewestFirstTheCurrentFileWinsATie)
+{
+    const QString root = freshFolder("latest") + "/";
+    const auto put = [](const QString &path, qint64 secs) {
+        writeFile(path, "x");
+        QFile f(path);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime::fromSecsSinceEpoch(secs), QFileDevice::FileModificationTime);
+    };
+    put(root + "A/same.txt", 2000000);
+    put(root + "B/same.txt", 3000000);
+    put(root + "C/same.txt", 3000000);
+    put(root + "D/SAME.TXT", 9000000); // another name: letter case counts
+    Pane p;
+    p.pane.LatestFile();
+    EXPECT_EQ(p.script->lastPrompt(), "Use <All subdirectories> mode.");
+    p.pane.st.bAllSub = true;
+    p.pane.OpenPath(root + "*.*");
+    int aLine = 0, bLine = 0;
+    for (int i = 2; i <= p.pane.ucLeft->ListCount(); ++i) {
+        if (p.pane.ucLeft->List(i).trimmed() == "same.txt" && p.pane.ucLeft->List(i - 1).contains("* B"))
+            bLine = i;
+        if (p.pane.ucLeft->List(i).trimmed() == "same.txt" && p.pane.ucLeft->List(i - 1).contains("* A"))
+            aLine = i;
+    }
+    ASSERT_GT(bLine, 0) << p.pane.ucLeft->Text().toStdString();
+    p.pane.ucLeft->SetStrPos(bLine);
+    p.pane.LatestFile();
+    EXPECT_EQ(p.pane.ucLeft->ListIndex(), bLine); // C has the same time: B, the current one, stays
+    const QStringList lines = p.pane.ucDet->Text().split(CRLF, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << p.pane.ucDet->Text().toStdString();
+    EXPECT_TRUE(lines[0].contains(root + "C/same.txt   Line=")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(root + "B/same.txt   Line=" + QString::number(bLine)));
+    EXPECT_TRUE(lines[2].endsWith(QString("  ") + root + "A/same.txt   Line=" + QString::number(aLine)))
+        << lines[2].toStdString();
+    EXPECT_EQ(lines[2].left(19), QDateTime::fromSecsSinceEpoch(2000000).toString("yyyy/MM/dd hh:mm:ss"));
+}
+
+TEST(EnlargedLayout, ToggleTwiceRestoresAndTheListsTakeTheHeight)
+{
+    Pane p;
+    const QRect mast = p.pane.ucMast->geometry(), det = p.pane.ucDet->geometry();
+    p.pane.ToggleLayout();
+    const double H = p.pane.height() * 15.0;
+    // The list keeps whole rows: within a row of the height asked for.
+    EXPECT_NEAR(p.pane.ucMast->height(), (H - 2100) / 15, 20);
+    EXPECT_NEAR(p.pane.ucLeft->height(), (H - 2100) / 15, 20);
+    EXPECT_GT(p.pane.ucMast->height(), mast.height() * 2);
+    EXPECT_GT(p.pane.ucDet->y(), p.pane.ucMast->y() + p.pane.ucMast->height());
+    p.pane.ToggleLayout();
+    EXPECT_EQ(p.pane.ucMast->geometry(), mast);
+    EXPECT_EQ(p.pane.ucDet->geometry(), det);
 }
