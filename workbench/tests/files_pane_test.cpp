@@ -436,7 +436,7 @@ TEST(FilesWindow, KindNineHostsAPane)
 
 TEST(FilesSnapshots, PaneAndOperationsPanelScenesDraw)
 {
-    for (const char *name : {"files-pane", "files-operations"}) {
+    for (const char *name : {"files-pane", "files-operations", "files-copying", "files-enlarged"}) {
         QWidget *w = scenes::build(QString::fromLatin1(name));
         ASSERT_NE(w, nullptr) << name;
         const QImage img = w->grab().toImage();
