@@ -107,6 +107,13 @@ public:
     void CollectSelection(const QString &lines, int mode);
     void SaveCopyLink(const QString &src, const QString &dst);
     void CopyHistory();
+    // ---- file comments
+    // Mode 2 edits the comment of the given files (the selection when empty); any other mode hands them to the
+    // DTS tool's MP3 information view.
+    void CommentFiles(int mode, const QString &fileList);
+    // The comment editor (a plain text dialog unless replaced): the edited text, "OK" for an erased one, "" when
+    // cancelled.
+    std::function<QString(const QString &text)> editComment;
     // ---- panel state, latest file, enlarged layout
     void PanelState();
     void LatestFile();

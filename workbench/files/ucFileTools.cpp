@@ -458,7 +458,7 @@ void ucFile::HelpMenu()
         notInThisBuild(QStringLiteral("Cart operations"));
         break;
     case 9:
-        notInThisBuild(QStringLiteral("Comment file(s)"));
+        CommentFiles(2, QString());
         break;
     case 10:
         FileAction(ProgramFolder::file(QStringLiteral("DBFiles.nlg")));

@@ -6,6 +6,7 @@
 #include "platform/system/Clipboard.h"
 #include "platform/system/Process.h"
 #include "platform/text/TextFiles.h"
+#include "workbench/files/FileComments.h"
 #include "workbench/files/FileTypes.h"
 #include "workbench/files/ucFile.h"
 #include "workbench/shell/RURereza.h"
@@ -461,4 +462,75 @@ TEST(EnlargedLayout, ToggleTwiceRestoresAndTheListsTakeTheHeight)
     p.pane.ToggleLayout();
     EXPECT_EQ(p.pane.ucMast->geometry(), mast);
     EXPECT_EQ(p.pane.ucDet->geometry(), det);
+}
+
+// ---------------------------------------------------------------- file comments
+
+TEST(FileCommentFile, OneLinePerPathOneTitleAndTheNewestKept)
+{
+    QString t = comments::WithComment(QString(), {"/a/x.txt", "/a/y.txt"}, "first" + CRLF + "second");
+    EXPECT_EQ(t, CRLF + "/a/x.txt=first#second" + CRLF + "/a/y.txt=first#second" + CRLF + "::Commented files" + CRLF);
+    EXPECT_EQ(comments::CommentOf(t, "/A/X.TXT"), "first" + CRLF + "second");
+    t = comments::WithComment(t, {"/a/x.txt"}, "again");
+    EXPECT_EQ(t.count("::Commented files"), 1);
+    EXPECT_EQ(t.count("/a/x.txt="), 1);
+    EXPECT_EQ(comments::CommentOf(t, "/a/x.txt"), "again");
+    t = comments::WithComment(t, {"/a/y.txt"}, QString()); // an empty comment removes the line
+    EXPECT_FALSE(t.contains("/a/y.txt="));
+    EXPECT_EQ(comments::WithComment(t, {"/bad\nname"}, "c").count("bad"), 0);
+
+    QString huge;
+    for (int i = 0; huge.size() < 90000; ++i)
+        huge += QString("/old/f%1.txt=comment %1").arg(i) + CRLF;
+    t = comments::WithComment(huge, {"/new.txt"}, "newest");
+    EXPECT_LE(t.size(), comments::kKeepChars + 100);
+    EXPECT_TRUE(t.startsWith(CRLF + "/old/f"));
+    EXPECT_EQ(comments::CommentOf(t, "/new.txt"), "newest");
+    EXPECT_TRUE(t.endsWith("/new.txt=newest" + CRLF + "::Commented files" + CRLF));
+}
+
+TEST(FileCommentFile, ThePaneCommentsFilesAndHandsMusicListsOnPrivately)
+{
+    const QString dir = freshFolder("cmnt") + "/";
+    writeFile(dir + "a.mp3", "a");
+    writeFile(dir + "b.mp3", "b");
+    const QString file = ProgramFolder::file("Cmnt_Files.txt");
+    QFile::remove(file);
+    Pane p;
+    p.pane.OpenPath(dir + "*.*");
+    QStringList offered;
+    QStringList answers = {"two" + CRLF + "lines", "Cancel", "OK", "{--Server=S, DataBase=D"};
+    p.pane.editComment = [&](const QString &text) {
+        offered << text;
+        return answers.takeFirst();
+    };
+    auto &store = p.pane.ucLeft->state().lines;
+    for (int i : {1, 2})
+        store.setWord(i, store.word(i) | 0x100000);
+    p.pane.CommentFiles(2, QString());
+    EXPECT_EQ(p.script->lastPrompt(), "File(s) commented.");
+    const QString text = textfiles::GetFileText(file);
+    EXPECT_EQ(comments::CommentOf(text, dir + "a.mp3"), "two" + CRLF + "lines");
+    EXPECT_EQ(comments::CommentOf(text, dir + "b.mp3"), "two" + CRLF + "lines");
+    // One file: its comment is offered again; a cancelled editor changes nothing and says nothing.
+    const size_t said = p.script->records.size();
+    p.pane.CommentFiles(2, dir + "a.mp3");
+    EXPECT_EQ(offered.last(), "two" + CRLF + "lines");
+    EXPECT_EQ(p.script->records.size(), said);
+    // An erased text removes the file's line; a text of the server tag alone changes nothing.
+    p.pane.CommentFiles(2, dir + "a.mp3");
+    EXPECT_EQ(comments::CommentOf(textfiles::GetFileText(file), dir + "a.mp3"), "");
+    const QString before = textfiles::GetFileText(file);
+    p.pane.CommentFiles(2, dir + "b.mp3");
+    EXPECT_EQ(textfiles::GetFileText(file), before);
+    EXPECT_EQ(textfiles::GetFileText(file).count("::Commented files"), 1);
+
+    // Another mode: the DTS tool gets the list in a 0600 file of its own.
+    p.pane.CommentFiles(1, QString());
+    ASSERT_EQ(p.started.size(), 1);
+    EXPECT_EQ(p.started[0].arguments.value(1), "/S_MP3");
+    const QString list = p.started[0].arguments.value(0);
+    EXPECT_EQ(QFileInfo(list).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_TRUE(textfiles::GetFileText(list).contains(dir + "a.mp3"));
+    QFile::remove(list);
 }
