@@ -285,7 +285,18 @@ void ucFile::buildControls()
     connect(ucDet, &ucListBox::Click, this, &ucFile::ucDet_Click);
     connect(ucLeft, &ucListBox::UpdateString, this, [this](int, const QString &) {
         const QString a = menu(RURereza::GetScript(17));
-        if (a == QLatin1String("4"))
+        if (a == QLatin1String("1")) {
+            FileProperties();
+        } else if (a == QLatin1String("3")) {
+            CommentFiles(2, QString());
+        } else if (a == QLatin1String("5")) {
+            st.iOpMode = 0;
+            st.iActMode = 0;
+            cmdDel_Click();
+        } else if (a == QLatin1String("9")) {
+            st.iActMode = 0;
+            FileAction(ProgramFolder::file(QStringLiteral("DBFiles.nlg")));
+        } else if (a == QLatin1String("4"))
             ExecOp(2, false);
         else if (a == QLatin1String("7"))
             ExecOp(5, false);
@@ -296,7 +307,22 @@ void ucFile::buildControls()
     });
     connect(ucMast, &ucListBox::UpdateString, this, [this](int, const QString &) {
         const QString a = menu(RURereza::GetScript(18));
-        if (a == QLatin1String("4"))
+        const QString line = ucMast->List(ucMast->ListIndex());
+        const QString entry = line.startsWith(QChar(4)) ? st.sCurDir + line.mid(4) : QString();
+        if (a == QLatin1String("1")) {
+            if (!entry.isEmpty())
+                ShowProperties(entry);
+        } else if (a == QLatin1String("2")) {
+            ShowProperties(st.sCurDir.left(st.sCurDir.indexOf(QLatin1Char('/')) + 1));
+        } else if (a == QLatin1String("3")) {
+            if (!entry.isEmpty())
+                CommentFiles(2, entry + QStringLiteral("/*.*"));
+        } else if (a == QLatin1String("6")) {
+            st.iOpMode = 0;
+            st.iActMode = 0;
+            st.iActList = 1;
+            cmdDel_Click();
+        } else if (a == QLatin1String("4"))
             ExecOp(2, false);
         else if (a == QLatin1String("5"))
             ExecOp(3, false);
