@@ -574,3 +574,57 @@ TEST(CopyLinkFile, NewestFirstOnceAndCutAtALineEnd)
     EXPECT_EQ(copylinks::DestinationsOf(textfiles::GetFileText(file), "/q\"u;o$(te)/"), QStringList({"/t/"}));
     EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 }
+
+// Names with quotes, "]", ";", "$(", a leading "-", blanks and Cyrillic are copied as they are, one path each; a
+// name with a line break is copied whole by the tree copy, which reads names from the folder itself.
+TEST(FileCopyCommands, AwkwardNamesArriveAsTheyAre)
+{
+    const QString root = freshFolder("awkward") + "/";
+    const QStringList names = {"q\"uote'.txt", "br]ack[et.txt", "semi;colon.txt", "$(rm -rf x).txt", "-leading.txt",
+                               QString::fromUtf8("кириллица 😀.txt"), "..dots.txt"};
+    for (const QString &n : names)
+        put(root + "src/" + n, 1000, n.toUtf8());
+    put(root + "src/T/line\nbreak.txt", 1000, "lb");
+    const QString dst = root + "dst/";
+    QDir().mkpath(dst);
+    Pane p;
+    p.open(root + "src/");
+    p.linkTo(dst);
+    p.selectFiles(names);
+    p.menuAnswers = {"1"};
+    p.pane.CopyFiles();
+    for (const QString &n : names)
+        EXPECT_EQ(readFile(dst + n), n.toUtf8()) << n.toStdString();
+    ASSERT_EQ(p.logs.size(), 1);
+    EXPECT_EQ(p.logs[0].count("   Copied ("), names.size()) << p.logs[0].toStdString();
+
+    p.pane.ucLeft->ClearSelection();
+    p.currentDir("T");
+    p.menuAnswers = {"1"};
+    p.pane.CopyFiles();
+    EXPECT_EQ(readFile(dst + "T/line\nbreak.txt"), "lb");
+}
+
+// The file list's line menu deletes through the same questions as the delete key.
+TEST(FileDeleteCommands, TheLineMenusDeleteToo)
+{
+    const QString dir = freshFolder("menu") + "/";
+    put(dir + "a.txt", 1000);
+    put(dir + "Sub/b.txt", 1000);
+    qputenv("XDG_DATA_HOME", freshFolder("home").toUtf8());
+    Pane p;
+    p.open(dir);
+    p.currentFile("a.txt");
+    p.menuAnswers = {"5"};
+    int line = 1;
+    QString text;
+    emit p.pane.ucLeft->UpdateString(line, text);
+    EXPECT_EQ(p.script->lastPrompt(), "Do you really want to DELETE file: a.txt");
+    EXPECT_FALSE(QFileInfo::exists(dir + "a.txt"));
+    p.currentDir("Sub");
+    p.menuAnswers = {"6"};
+    emit p.pane.ucMast->UpdateString(line, text);
+    EXPECT_EQ(p.script->lastPrompt(), "Do you really want to DELETE Directory:  Sub");
+    EXPECT_FALSE(QFileInfo::exists(dir + "Sub"));
+    qunsetenv("XDG_DATA_HOME");
+}
