@@ -112,6 +112,16 @@ QString PrefixLines(const QString &base, const QString &text)
     return base + t + kCrLf;
 }
 
+QString AnalyzerText(const QString &database, const QString &fileText)
+{
+    QString name = database;
+    name.replace(QLatin1Char(']'), QLatin1String("]]"));
+    QString body = fileText;
+    body.replace(QLatin1String("*/"), QLatin1String("* /"));
+    return QStringLiteral("USE [") + name + QStringLiteral("]") + kCrLf + QStringLiteral("GO") + kCrLf
+           + QStringLiteral("/*") + kCrLf + body;
+}
+
 QString MaskPassword(QString text)
 {
     static const QRegularExpression pwd(QStringLiteral("((?:Password|PWD)\\s*=)[^;]*"),

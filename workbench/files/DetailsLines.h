@@ -48,6 +48,10 @@ QString WebAddressOf(const QString &line);
 // Each line of text with base in front, one CRLF after each; text unchanged for a base under 2 characters.
 QString PrefixLines(const QString &base, const QString &text);
 
+// The analyser's text for a file: "USE" the database (a quoted name), "GO", then the file's whole text inside a
+// comment that the text itself cannot close ("*/" in it is broken up), so nothing of the file runs.
+QString AnalyzerText(const QString &database, const QString &fileText);
+
 // A connection text with its password values hidden, for questions and logs.
 QString MaskPassword(QString text);
 

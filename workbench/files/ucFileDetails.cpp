@@ -15,6 +15,7 @@
 #include "workbench/files/TreeText.h"
 #include "workbench/files/ucFile.h"
 #include "workbench/frmMDI.h"
+#include "workbench/shell/ProcHeader.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/shell/WizardBridge.h"
 
@@ -491,6 +492,10 @@ void ucFile::detailsFileMenu(const QString &path, const QString &base)
             RecycleFile(path);
         return;
     }
+    case 5:
+        RURereza::RunAnalyzer(details::AnalyzerText(RURereza::CurDatabase, textfiles::GetFileText(path)),
+                              RURereza::CurServer, RURereza::CurDatabase);
+        return;
     case 7: {
         const QString a = menu(QStringLiteral("Copy file(s)...") + kCrLf + QStringLiteral("Move file(s)..."));
         if (a != QLatin1String("1") && a != QLatin1String("2"))

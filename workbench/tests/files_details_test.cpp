@@ -143,6 +143,13 @@ TEST(DetailsLinks, TargetsAndVerbs)
               "/a/x.sql=Server=S;Database=D;Password=***;UID=u;pwd =***");
 }
 
+TEST(DetailsLinks, AnalyzerTextKeepsTheFileInsideItsComment)
+{
+    const QString t = details::AnalyzerText("Sales]x", "select 1" + CRLF + "*/ drop table T --" + CRLF);
+    EXPECT_EQ(t, "USE [Sales]]x]" + CRLF + "GO" + CRLF + "/*" + CRLF + "select 1" + CRLF + "* / drop table T --" + CRLF);
+    EXPECT_FALSE(t.mid(t.indexOf("/*") + 2).contains("*/"));
+}
+
 TEST(DetailsLinks, PrefixLines)
 {
     EXPECT_EQ(details::PrefixLines("/b/", "a.txt" + CRLF + CRLF + "c.txt" + CRLF), "/b/a.txt" + CRLF + "/b/c.txt" + CRLF);
