@@ -112,6 +112,8 @@ int pump(int in, int out, off_t size)
     }
 }
 
+CopyFaultHook g_fault = nullptr;
+
 CopyResult copyOnce(const QString &src, const QString &dst)
 {
     const QByteArray s = QFile::encodeName(src);
@@ -141,6 +143,8 @@ CopyResult copyOnce(const QString &src, const QString &dst)
     if (out < 0)
         return failErrno(errno, dst);
     int err = pump(in.get(), out, st.st_size);
+    if (!err && g_fault)
+        err = g_fault(src, dst);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (!err && (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0))
         err = errno;
@@ -170,6 +174,67 @@ CopyResult CopyFileChecked(const QString &src, const QString &dst)
         qCInfo(lcFileCopy) << "copy attempt" << attempt << "failed:" << r.message;
     }
     return r;
+}
+
+void SetCopyFaultForTests(CopyFaultHook hook)
+{
+    g_fault = hook;
+}
+
+bool SameSizeAndTime(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_size == sb.st_size && sa.st_mtim.tv_sec == sb.st_mtim.tv_sec;
+}
+
+CopyResult MoveFileChecked(const QString &src, const QString &dst)
+{
+    const QByteArray s = QFile::encodeName(src);
+    const QByteArray d = QFile::encodeName(dst);
+    struct stat st {}, dt {};
+    if (::lstat(s.constData(), &st) != 0)
+        return failErrno(errno, src);
+    if (!S_ISREG(st.st_mode))
+        return fail(CopyNotRegular, src, QStringLiteral("not a regular file"));
+    if (::stat(d.constData(), &dt) == 0) {
+        if (dt.st_dev == st.st_dev && dt.st_ino == st.st_ino)
+            return fail(CopySameFile, src, QStringLiteral("source and target are the same file"));
+        if (S_ISDIR(dt.st_mode))
+            return fail(CopyAccess, src, QStringLiteral("the target %1 is a folder").arg(dst));
+    }
+    if (::rename(s.constData(), d.constData()) == 0)
+        return CopyResult();
+    if (errno != EXDEV)
+        return failErrno(errno, src);
+
+    // Another file system: the copy goes in beside the target under a hidden name and replaces it only checked.
+    const QFileInfo target(dst);
+    const QString tmp = target.absolutePath() + QLatin1String("/.") + target.fileName().left(40)
+                        + QLatin1String(".talvo-move");
+    CopyResult r = CopyFileChecked(src, tmp);
+    if (!r.ok()) {
+        QFile::remove(tmp);
+        return r;
+    }
+    if (!SameSizeAndTime(src, tmp)) {
+        QFile::remove(tmp);
+        return fail(CopyOther, src, QStringLiteral("the copy differs in size or time"));
+    }
+    if (::rename(QFile::encodeName(tmp).constData(), d.constData()) != 0) {
+        const int err = errno;
+        QFile::remove(tmp);
+        return failErrno(err, dst);
+    }
+    if (::unlink(s.constData()) != 0) {
+        const int err = errno;
+        CopyResult kept = failErrno(err, src);
+        kept.message = QStringLiteral("Copied %1 to %2 but can't delete the source: %3")
+                           .arg(src, dst, QString::fromLocal8Bit(std::strerror(err)));
+        return kept;
+    }
+    return CopyResult();
 }
 
 int FileAttributes(const QString &path)

@@ -26,6 +26,20 @@ struct CopyResult {
 // are tried up to three times in all.
 CopyResult CopyFileChecked(const QString &src, const QString &dst);
 
+// Moves src to dst: a rename within one file system; across file systems a copy into a temporary file beside
+// dst, checked for the source's size and modification time, then put in place, and only then the source deleted.
+// A failure before the source is deleted leaves src and dst as they were; a source that cannot be deleted after
+// a checked copy is reported (the data is then in both places).
+CopyResult MoveFileChecked(const QString &src, const QString &dst);
+
+// True when both files exist with the same length and modification time (to the second).
+bool SameSizeAndTime(const QString &a, const QString &b);
+
+// Tests only: called after the bytes of each copy are written; a non-zero errno makes the copy fail with it
+// (ENOSPC for a full disk), as a failing write would.
+using CopyFaultHook = int (*)(const QString &src, const QString &dst);
+void SetCopyFaultForTests(CopyFaultHook hook);
+
 // Attribute bits as the system counts them: 1 read-only, 2 hidden, 4 system, 32 archive. Read-only is the
 // owner's missing write bit, hidden a leading dot; system and archive live in a user extended attribute where
 // the file system keeps one. -1 when the entry cannot be read.

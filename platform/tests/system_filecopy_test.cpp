@@ -103,6 +103,78 @@ TEST(CopyFileChecked, AFailedWriteLeavesTheTargetAsItWas)
     EXPECT_EQ(leftovers(dir), QStringList({"big.bin", "target.bin"}));
 }
 
+namespace {
+
+// A folder on another file system than the test area, when the machine has one (/dev/shm is a tmpfs).
+QString otherFileSystem(const QString &than)
+{
+    struct stat a {}, b {};
+    if (::stat("/dev/shm", &b) != 0 || ::stat(QFile::encodeName(than).constData(), &a) != 0 || a.st_dev == b.st_dev)
+        return QString();
+    const QString dir = QStringLiteral("/dev/shm/talvo-move-%1").arg(::getpid());
+    QDir().mkpath(dir);
+    return dir;
+}
+
+int g_faultErrno = 0;
+int injected(const QString &, const QString &)
+{
+    return g_faultErrno;
+}
+
+} // namespace
+
+TEST(MoveFileChecked, RenamesWithinOneFileSystemAndChecksCopiesAcrossTwo)
+{
+    const QString dir = freshFolder();
+    const QString other = otherFileSystem(dir);
+    QStringList targets = {dir + "/moved.txt"};
+    if (!other.isEmpty())
+        targets << other + "/moved.txt";
+    for (const QString &dst : targets) {
+        const QString src = writeFile(dir + "/src.txt", "payload \xd0\x96 ;$(x)");
+        setTime(src, 1600000000);
+        const CopyResult r = MoveFileChecked(src, dst);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(src)) << dst.toStdString();
+        EXPECT_EQ(readFile(dst), "payload \xd0\x96 ;$(x)");
+        EXPECT_EQ(mtimeOf(dst), 1600000000);
+        EXPECT_EQ(leftovers(QFileInfo(dst).absolutePath()).filter(".talvo-move"), QStringList());
+    }
+    if (!other.isEmpty())
+        QDir(other).removeRecursively();
+}
+
+TEST(MoveFileChecked, AFailureLeavesSourceAndTargetAsTheyWere)
+{
+    const QString dir = freshFolder();
+    // Refused before anything moves: a missing source, a fifo, the same file, a folder as target.
+    EXPECT_EQ(MoveFileChecked(dir + "/missing", dir + "/x").error, CopyNotFound);
+    const QString fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(MoveFileChecked(fifo, dir + "/x").error, CopyNotRegular);
+    const QString src = writeFile(dir + "/src.txt", "source");
+    EXPECT_EQ(MoveFileChecked(src, src).error, CopySameFile);
+    QDir().mkpath(dir + "/folder");
+    EXPECT_EQ(MoveFileChecked(src, dir + "/folder").error, CopyAccess);
+    EXPECT_EQ(readFile(src), "source");
+
+    // Across file systems a full disk during the copy keeps both files whole and leaves no temporary file.
+    const QString other = otherFileSystem(dir);
+    if (other.isEmpty())
+        GTEST_SKIP() << "one file system only";
+    const QString dst = writeFile(other + "/dst.txt", "old target");
+    g_faultErrno = ENOSPC;
+    SetCopyFaultForTests(&injected);
+    const CopyResult r = MoveFileChecked(src, dst);
+    SetCopyFaultForTests(nullptr);
+    EXPECT_EQ(r.error, CopyDiskFull);
+    EXPECT_EQ(readFile(src), "source");
+    EXPECT_EQ(readFile(dst), "old target");
+    EXPECT_EQ(leftovers(other), QStringList({"dst.txt"}));
+    QDir(other).removeRecursively();
+}
+
 TEST(FileAttributes, MapTheLinuxStandIns)
 {
     const QString dir = freshFolder();

@@ -113,9 +113,13 @@ void CopyOneFile(FileState &st, WalkHost &host, const QString &path)
         return;
     }
 
-    const sys::CopyResult r = sys::CopyFileChecked(path, dst);
+    // A move lets the file go only once it stands whole at the target: a rename, or a checked copy across file
+    // systems (MoveFileChecked); a failure leaves source and target as they were.
+    const sys::CopyResult r = st.bMoveMode ? sys::MoveFileChecked(path, dst) : sys::CopyFileChecked(path, dst);
     if (!r.ok()) {
         host.ShowError(r.message);
+        // The log tells of the failure too, in the form of a copy whose check failed.
+        st.sCopyLog += QChar(2) + name + QStringLiteral("/-\\/+\\   /+\\/+\\/+\\***Error***/-\\/-\\/-\\") + kCrLf;
         if (r.error == sys::CopyDiskFull)
             st.bCancel = true;
         return;
@@ -126,11 +130,8 @@ void CopyOneFile(FileState &st, WalkHost &host, const QString &path)
     if (std::llabs(done.mtime - src.mtime) < 9) { // less than 0.0001 day
         st.sCopyLog += QStringLiteral("   ") + verb + QStringLiteral(" (") + DirWalker::ListTime(src.mtime)
                        + QStringLiteral(")") + kCrLf;
-        if (st.bMoveMode) {
-            host.DeleteFile(path);
-            if (st.bRefreshed == 2 && !QFileInfo::exists(path))
-                st.bRefreshed = 1;
-        }
+        if (st.bMoveMode && st.bRefreshed == 2 && !QFileInfo::exists(path))
+            st.bRefreshed = 1;
     } else {
         st.sCopyLog += QStringLiteral("   /+\\/+\\/+\\***Error***/-\\/-\\/-\\") + kCrLf;
     }

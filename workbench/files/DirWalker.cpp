@@ -265,7 +265,9 @@ bool DirWalker::walk(const QString &dir, int level, QString &out)
             switch (m_s.iOpMode) {
             case 3:
                 if (m_s.iCopyOpt != 10) {
-                    const sys::CopyResult r = sys::CopyFileChecked(path, dstDir + e.name);
+                    // A move puts each file in place by itself, so a failure or a cancel leaves it at home.
+                    const sys::CopyResult r = m_s.bMoveMode ? sys::MoveFileChecked(path, dstDir + e.name)
+                                                            : sys::CopyFileChecked(path, dstDir + e.name);
                     if (!r.ok()) {
                         note(r.message);
                         if (r.error == sys::CopyDiskFull) {

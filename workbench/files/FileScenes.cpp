@@ -37,4 +37,22 @@ const scenes::Registrar operations(QStringLiteral("files-operations"),
                                        return static_cast<QWidget *>(p);
                                    });
 
+const scenes::Registrar copying(QStringLiteral("files-copying"),
+                                QStringLiteral("A file pane with its cancel panel of a copy run"), [] {
+                                    ucFile *p = listedPane();
+                                    p->show();
+                                    QApplication::processEvents();
+                                    p->ShowProgress(4);
+                                    return static_cast<QWidget *>(p);
+                                });
+
+const scenes::Registrar enlarged(QStringLiteral("files-enlarged"),
+                                 QStringLiteral("A file pane in its enlarged layout"), [] {
+                                     ucFile *p = listedPane();
+                                     p->show();
+                                     QApplication::processEvents();
+                                     p->ToggleLayout();
+                                     return static_cast<QWidget *>(p);
+                                 });
+
 } // namespace

@@ -38,6 +38,9 @@ struct FileState {
     qint32 bRefreshed = 0;
     QString sCopyLog;
     bool bOverNewer = false;
+    qint32 iCopyKind = 0;   // 1 copy, 2 move, 100 once something was copied
+    bool bAutoCopy = false; // the directory part of a copy runs without its questions
+    bool bRecycle = false;  // deleted files go to the trash
     QString sWalkErrors; // failures of the last walk, one line each
 
     // files
@@ -45,4 +48,5 @@ struct FileState {
     QString sClickedFile;
     QString sCartFile;
     QString sShowSec = QStringLiteral("5");
+    QString sShowQueue; // Chr(1) alone: every file takes the preview
 };

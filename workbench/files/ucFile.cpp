@@ -7,6 +7,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/system/Clipboard.h"
 #include "platform/text/TextFiles.h"
+#include "workbench/files/CopyOneFile.h"
 #include "workbench/files/FilePanels.h"
 #include "workbench/files/TreeText.h"
 #include "workbench/files/ucFiles.h"
@@ -175,6 +176,18 @@ void ucFile::buildControls()
                            QStringLiteral("Scan and show All\\Selected pictures")},
                           this);
 
+    Frame = new QFrame(this);
+    Frame->setObjectName(QStringLiteral("Frame"));
+    Frame->setFrameShape(QFrame::Box);
+    Frame->setAutoFillBackground(true);
+    pic = new QLabel(Frame);
+    pic->setObjectName(QStringLiteral("pic"));
+    img = new QLabel(Frame);
+    img->setObjectName(QStringLiteral("img"));
+    img->hide();
+    Frame->hide();
+    Frame->installEventFilter(this);
+
     frmCancel = new QFrame(this);
     frmCancel->setFrameShape(QFrame::Box);
     frmCancel->setAutoFillBackground(true);
@@ -182,6 +195,12 @@ void ucFile::buildControls()
     cmdCncl = panelButton(frmCancel, QStringLiteral("Cancel"));
     lblCan = new QLabel(frmCancel);
     lblCan->setProperty("tag", 0);
+    lblCaption = new QLabel(frmCancel);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblItem = new QLabel(frmCancel);
+    lblItem->setObjectName(QStringLiteral("lblItem"));
+    lblAnim = new QLabel(frmCancel);
+    lblAnim->hide();
     cmdCncl->setGeometry(px(60), px(60), px(1200), px(360));
     lblCan->setGeometry(px(1320), px(60), px(1500), px(360));
     frmCancel->resize(px(2900), px(480));
@@ -206,7 +225,11 @@ void ucFile::buildControls()
     });
     connect(cmdFind, &QToolButton::clicked, this, &ucFile::cmdFind_Click);
     connect(lvUpHist, &QToolButton::clicked, this, &ucFile::cmdHist_Click);
-    connect(cmdDel, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Delete")); });
+    connect(cmdDel, &QToolButton::clicked, this, [this] {
+        st.iOpMode = 0;
+        st.iActMode = 0;
+        cmdDel_Click();
+    });
     connect(cmdRefresh, &QToolButton::clicked, this, &ucFile::cmdRefresh_Click);
     connect(cmdCopy, &QToolButton::clicked, this, &ucFile::cmdCopy_Click);
     connect(cmdOEM, &QToolButton::clicked, this, [this] {
@@ -222,16 +245,13 @@ void ucFile::buildControls()
         RunCommand(none);
     });
     connect(cmdEditor, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("TSQL Editor")); });
-    connect(lvDir, &QToolButton::clicked, this, [this] {
-        const QString sel = txtInfo->selectedText();
-        sys::SetClipboardText(sel.isEmpty() ? st.sCurDir : sel);
-    });
+    connect(lvDir, &QToolButton::clicked, this, &ucFile::lvDir_Click);
     connect(LvOper, &QToolButton::clicked, this, &ucFile::LvOper_Click);
     connect(LvFlt, &QToolButton::clicked, this, &ucFile::showFilterPanel);
     connect(LvDir1, &QToolButton::clicked, this, &ucFile::showDirPanel);
     connect(cmdOpen, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Open Directory...")); });
     connect(cmdFvr, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("User defined directories")); });
-    connect(LvFavr, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Favourite directories")); });
+    connect(LvFavr, &QPushButton::clicked, this, &ucFile::LvFavr_Click);
     connect(LvProject, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Find Project\\Directory...")); });
     connect(cmdHist, &QPushButton::clicked, this, &ucFile::cmdHist_Click);
     connect(cmdHistory, &QPushButton::clicked, this, &ucFile::cmdHistory_Click);
@@ -266,9 +286,21 @@ void ucFile::buildControls()
         ShowDirPath();
     });
     connect(ucDet, &ucListBox::DblClick, this, &ucFile::ucDet_DblClick);
+    connect(ucDet, &ucListBox::Click, this, &ucFile::ucDet_Click);
     connect(ucLeft, &ucListBox::UpdateString, this, [this](int, const QString &) {
         const QString a = menu(RURereza::GetScript(17));
-        if (a == QLatin1String("4"))
+        if (a == QLatin1String("1")) {
+            FileProperties();
+        } else if (a == QLatin1String("3")) {
+            CommentFiles(2, QString());
+        } else if (a == QLatin1String("5")) {
+            st.iOpMode = 0;
+            st.iActMode = 0;
+            cmdDel_Click();
+        } else if (a == QLatin1String("9")) {
+            st.iActMode = 0;
+            FileAction(ProgramFolder::file(QStringLiteral("DBFiles.nlg")));
+        } else if (a == QLatin1String("4"))
             ExecOp(2, false);
         else if (a == QLatin1String("7"))
             ExecOp(5, false);
@@ -279,7 +311,22 @@ void ucFile::buildControls()
     });
     connect(ucMast, &ucListBox::UpdateString, this, [this](int, const QString &) {
         const QString a = menu(RURereza::GetScript(18));
-        if (a == QLatin1String("4"))
+        const QString line = ucMast->List(ucMast->ListIndex());
+        const QString entry = line.startsWith(QChar(4)) ? st.sCurDir + line.mid(4) : QString();
+        if (a == QLatin1String("1")) {
+            if (!entry.isEmpty())
+                ShowProperties(entry);
+        } else if (a == QLatin1String("2")) {
+            ShowProperties(st.sCurDir.left(st.sCurDir.indexOf(QLatin1Char('/')) + 1));
+        } else if (a == QLatin1String("3")) {
+            if (!entry.isEmpty())
+                CommentFiles(2, entry + QStringLiteral("/*.*"));
+        } else if (a == QLatin1String("6")) {
+            st.iOpMode = 0;
+            st.iActMode = 0;
+            st.iActList = 1;
+            cmdDel_Click();
+        } else if (a == QLatin1String("4"))
             ExecOp(2, false);
         else if (a == QLatin1String("5"))
             ExecOp(3, false);
@@ -349,6 +396,10 @@ void ucFile::mousePressEvent(QMouseEvent *event)
 
 bool ucFile::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Frame && event->type() == QEvent::MouseButtonDblClick) {
+        ToggleLayout();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         QObject *o = watched;
         while (o && o != ucMast && o != ucLeft && o != ucDet)
@@ -456,6 +507,7 @@ void ucFile::Start()
         SetDetPicture();
         ucDet->Text(lines + QStringLiteral("<HREF=FND:>DataBase Assoc directories") + kCrLf);
     }
+    bDetTrusted = startDirs.size() <= 2;
     st.sDirHist = RURereza::GetScript(3);
     layoutControls();
 }
@@ -544,6 +596,7 @@ void ucFile::AddLastDir(const QString &entry)
 
 void ucFile::SetDetails(const QString &text)
 {
+    bDetTrusted = false; // until the caller says the text is the program's own
     ucDet->Text(text);
     if (text.size() > 5) {
         if (st.sDetHist.size() > 10000)
@@ -570,35 +623,6 @@ void ucFile::frm_LostFocus()
     for (QWidget *w : {static_cast<QWidget *>(frm), static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Frame2),
                        static_cast<QWidget *>(Frame3), static_cast<QWidget *>(Frame4)})
         w->hide();
-}
-
-void ucFile::FileAction(const QString &path)
-{
-    const int mode = st.iActMode;
-    switch (mode) {
-    case 3: {
-        st.iActMode = 0;
-        const QFileInfo fi(path);
-        QString sizeText, dateText;
-        if (fi.exists()) {
-            sizeText = QString(10, QLatin1Char(' ')) + QString::number(qint64(FileSize(path)));
-            dateText = QString(4, QLatin1Char(' ')) + DirWalker::ListTime(fi.lastModified().toSecsSinceEpoch());
-        }
-        ShowInfoLine(path + sizeText + dateText);
-        const bool today = dateText.trimmed().left(10) == DirWalker::ListTime(QDateTime::currentSecsSinceEpoch()).left(10);
-        QPalette pal = txtInfo->palette();
-        pal.setColor(QPalette::Base, today ? QColor(0xEE, 0xEE, 0xEE) : palette().color(QPalette::Base));
-        txtInfo->setPalette(pal);
-        break;
-    }
-    case 6:
-        st.sOpFile = path;
-        st.iActMode = 0;
-        break;
-    default:
-        st.iActMode = 0;
-        notInThisBuild(QStringLiteral("Opening ") + path);
-    }
 }
 
 void ucFile::ExecOp(int op, bool flag)
@@ -650,6 +674,38 @@ void ucFile::ExecOp(int op, bool flag)
             return;
         }
         break;
+    case 12: {
+        // The size of the selection: directories through the executor's measuring mode, files summed here.
+        st.dByteTotal = 0;
+        if (st.iActList == 1) {
+            st.iOpMode = 6;
+            cmdDel_Click();
+            return;
+        }
+        QString sel = ucLeft->getValue(true);
+        if (!sel.contains(kCrLf))
+            sel = QString::number(ucLeft->ListIndex()) + kCrLf;
+        const int keep = ucLeft->ListIndex();
+        CollectSelection(sel, 2);
+        for (const QString &l : st.sOpFile.split(kCrLf, Qt::SkipEmptyParts))
+            st.dByteTotal += FileSize(l.mid(4));
+        st.sOpFile.clear();
+        if (keep > 0)
+            ucLeft->SetStrPos(keep);
+        st.iOpMode = 7;
+        cmdDel_Click();
+        return;
+    }
+    case 4: {
+        const QString line = currentLeftLine();
+        if (line.isEmpty())
+            return;
+        QStringList mast;
+        for (int i = 1; i <= ucMast->ListCount(); ++i)
+            mast << ucMast->List(i);
+        PrintFormats(GetEntryDir(st.sCurDir, line, mast, ucMast->ListIndex() - 1) + line.trimmed());
+        return;
+    }
     case 18:
         if (st.bAllSub) {
             modal::MsgBox(QStringLiteral("Sort operations are enabled only in Current Directory mode."));

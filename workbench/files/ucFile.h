@@ -8,6 +8,7 @@
 #include "workbench/files/FileState.h"
 
 #include <QLoggingCategory>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -25,6 +26,16 @@ class RowPanel;
 class ucListBox;
 
 Q_DECLARE_LOGGING_CATEGORY(lcFilePane)
+
+namespace panelstate {
+// A panel-state file's text: the current directory, a line break, the listing unchanged.
+QString Text(const QString &curDir, const QString &tree);
+// False for a text without a line break (not a panel state).
+bool Parse(const QString &text, QString &curDir, QString &tree);
+} // namespace panelstate
+
+// True for a file inside the program folder (links followed).
+bool UnderProgramFolder(const QString &path);
 
 class ucFile : public QWidget, private WalkHost {
     Q_OBJECT
@@ -48,6 +59,8 @@ public:
     void ShowInfoLine(const QString &text) override;
     void ExecOp(int op, bool flag);
     void FileAction(const QString &path);
+    void OpenByType(const QString &path);
+    void FitDetails();
     void frm_LostFocus();
     QString ScanDir(const QString &dir, int level);
 
@@ -69,7 +82,64 @@ public:
     void ucLeft_DblClick();
     void ucMast_DblClick();
     void ucDet_DblClick();
+    void ucDet_Click();
+    // The enlarged details view over the lists, or back.
+    void ToggleDetails();
+    // Copy (1), move (2) or delete (3) of the selected details lines, with its log.
+    void DetailsCopyRun(int mode, const QString &proposal);
+    // The details list's text came from the program itself (its own pages under the program folder): only such
+    // text runs programs from its links without asking.
+    bool bDetTrusted = true;
     void ShowDirPath();
+
+    // ---- copy, move, delete and measure
+    void CopyFiles();
+    void MoveFiles();
+    void CopySelected();
+    void cmdDel_Click();
+    void TreeOperation(const QString &dir);
+    void CopyKeepingPath(const QString &src, const QString &dstRoot, const QString &hint);
+    void ShowProgress(int kind);
+    void StartAnimation(const QString &aviFile, int x, int y);
+    void StopAnimation();
+    void RecycleFile(const QString &path);
+    void ShowCopyItem(const QString &text);
+    QString ChooseTargetDir(bool filesMode, const QString &proposal);
+    void CollectSelection(const QString &lines, int mode);
+    void SaveCopyLink(const QString &src, const QString &dst);
+    void CopyHistory();
+    // ---- file comments
+    // Mode 2 edits the comment of the given files (the selection when empty); any other mode hands them to the
+    // DTS tool's MP3 information view.
+    void CommentFiles(int mode, const QString &fileList);
+    // The comment editor (a plain text dialog unless replaced): the edited text, "OK" for an erased one, "" when
+    // cancelled.
+    std::function<QString(const QString &text)> editComment;
+    // ---- panel state, latest file, enlarged layout
+    void PanelState();
+    void LatestFile();
+    void ToggleLayout();
+    // ---- pane buttons and direct operations
+    Q_INVOKABLE void ofRefresh();
+    void NoteIcon(const QString &path);
+    void DiskReport();
+    // The report of one mounted file system: total, used and free space and its volume information.
+    static QString DiskReportOf(const QString &root);
+    void FileProperties();
+    void ShowProperties(const QString &path);
+    void ScanDirsOnly();
+    void SystemInfo();
+    void PrintFormats(const QString &path);
+    void lvDir_Click();
+    void LvFavr_Click();
+    // Seams: starting a program (argument vector), the desktop's opening of a document, the text editor, the
+    // properties window. Each defaults to the platform's.
+    std::function<bool(const QString &program, const QStringList &arguments)> startProgram;
+    std::function<bool(const QString &path)> shellOpen;
+    std::function<bool(const QString &path)> textEditor;
+    std::function<void(const QString &path)> showProperties;
+    // Shows the log of a copy run (the master-detail dialog unless replaced).
+    std::function<void(const QString &log)> showCopyLog;
 
     // ---- toolbar and panels
     void ToggleAllSub();
@@ -130,9 +200,13 @@ public:
     QPushButton *LvFilter = nullptr;
     OperPanel *frm = nullptr;
     RowPanel *Frame2 = nullptr, *Frame3 = nullptr;
+    QFrame *Frame = nullptr; // picture preview over the details list
+    QLabel *pic = nullptr, *img = nullptr;
     QFrame *frmCancel = nullptr;
     QPushButton *cmdCncl = nullptr;
     QLabel *lblCan = nullptr;
+    QLabel *lblCaption = nullptr, *lblAnim = nullptr, *lblItem = nullptr;
+    qint32 hAnim = 0;
     QTimer *tmr = nullptr, *Tmr1 = nullptr, *tmr2 = nullptr;
     QString tmrTag = QStringLiteral("0"), tmr1Tag, tmr2Tag, cmdUcTag = QStringLiteral("0");
     qint64 iSwitchTick = 0;
@@ -171,6 +245,25 @@ private:
     void ShowError(const QString &text) override;
     QString BuiltinLinks() override;
     QString PopupMenu(const QString &items) override;
+    bool DeleteFile(const QString &path) override;
+    void sizeReport();
+    void notifyOtherPane();
+    void followLink(const QString &target);
+    void openDetailsFolder(const QString &line, const QString &noted = QString());
+    void detailsFileMenu(const QString &path, const QString &base);
+    void detailsQuestion(const QString &line);
+    bool confirmRun(const QString &command);
+    QString detailsBase() const;
+    bool StartFile(const QString &program, const QStringList &arguments);
+    void ShellOpenFile(const QString &path, bool fromProgram);
+    void ShowFile(const QString &path, int mode);
+    void ShowPreview(const QString &path);
+    QImage m_preview;
+    void finishDel(bool refresh, const QList<int> &removals, int keepLine, int extPos);
+    void cleanUpDel();
+    void reportRunErrors();
+    QString m_runErrors; // failures of the current copy, move or delete run, one line each
+    class QMovie *m_movie = nullptr;
 
     // ucFileMore.cpp
     void wireMore();

@@ -521,37 +521,3 @@ void ucFile::ShowDirPath()
     ShowInfoLine(path);
 }
 
-void ucFile::ucDet_DblClick()
-{
-    const int cur = ucDet->ListIndex();
-    if (cur < 1)
-        return;
-    QString line = stripIconMark(ucDet->List(cur)).remove(QStringLiteral("/\\: ")).trimmed();
-    if (line.startsWith(QLatin1String("<HREF="), Qt::CaseInsensitive)) {
-        const qsizetype close = line.indexOf(QLatin1Char('>'));
-        QString target = line.mid(6, close < 0 ? -1 : close - 6);
-        const qsizetype colon = target.indexOf(QLatin1Char(':'));
-        const QString verb = target.left(colon + 1).toUpper();
-        target = target.mid(colon + 1);
-        target.replace(QStringLiteral("$PATH+"), ProgramFolder::path(), Qt::CaseInsensitive)
-            .replace(QStringLiteral("$PATH"), ProgramFolder::path(), Qt::CaseInsensitive)
-            .replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (verb != QLatin1String("DIR:")) {
-            notInThisBuild(QStringLiteral("Link ") + verb);
-            return;
-        }
-        line = target;
-    }
-    if (line.endsWith(QLatin1String("...")))
-        line.chop(3);
-    if (line.endsWith(QLatin1String("*.*")))
-        line.chop(3);
-    if (QFileInfo(line).isDir()) {
-        AddLastDir((line.endsWith(QLatin1Char('/')) ? line : line + QLatin1Char('/')) + QStringLiteral("*.*"));
-        st.bAllSub = false;
-        cmdUc->setPalette(palette());
-        OpenPath(line + (line.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + QStringLiteral("*.*"));
-    } else if (QFileInfo::exists(line)) {
-        FileAction(line);
-    }
-}

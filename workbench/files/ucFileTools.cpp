@@ -153,6 +153,11 @@ void ucFile::cmdFind_Click()
 void ucFile::cmdCopy_Click()
 {
     frm_LostFocus();
+    st.bCancel = false;
+    if (st.sCurDir.isEmpty()) {
+        CopyHistory();
+        return;
+    }
     Frame2->move(Image1->x() + cmdCopy->x(), px(500));
     Frame2->show();
     Frame2->raise();
@@ -169,6 +174,11 @@ void ucFile::cmdShow_Click()
 void ucFile::showFilterPanel()
 {
     frm_LostFocus();
+    st.bCancel = false;
+    if (st.sCurDir.size() < 2) {
+        cmdHist_Click();
+        return;
+    }
     Frame1->move(LvFlt->x(), px(500));
     Frame1->show();
     Frame1->raise();
@@ -191,9 +201,23 @@ void ucFile::CopyPanelRow(bool release, double, double y)
         Frame2->setInfo(Frame2->tipOf(row));
         return;
     }
-    if (row == 5) {
+    switch (row) {
+    case 0:
+        frm_LostFocus();
+        CopyFiles();
+        return;
+    case 1:
+        frm_LostFocus();
+        MoveFiles();
+        return;
+    case 5:
         ExecOp(15, false);
         return;
+    case 6:
+        CopyHistory();
+        return;
+    default:
+        break;
     }
     frm_LostFocus();
     notInThisBuild(Frame2->tipOf(row));
@@ -275,6 +299,21 @@ void ucFile::RunOperItem(int k)
     case 26:
         MoreFunctions();
         return;
+    case 7:
+        FileProperties();
+        return;
+    case 9:
+        DiskReport();
+        return;
+    case 13:
+        LatestFile();
+        return;
+    case 25:
+        PanelState();
+        return;
+    case 24:
+        SystemInfo();
+        return;
     case 27:
         chkAll->setChecked(false);
         st.sDateFilter = QStringLiteral("0");
@@ -350,7 +389,7 @@ void ucFile::KeyDown(int keyCode, int shift)
         }
         break;
     case forms::vbKeyF5:
-        notInThisBuild(QStringLiteral("Copy"));
+        CopyFiles();
         break;
     case forms::vbKeyF6:
         ExecOp(2, true);
@@ -365,7 +404,9 @@ void ucFile::KeyDown(int keyCode, int shift)
     case forms::vbKeyDelete:
         if (filterActive)
             break;
-        notInThisBuild(QStringLiteral("Delete"));
+        st.iOpMode = 0;
+        st.iActMode = 0;
+        cmdDel_Click();
         if (st.iActList == 1) {
             tmr2Tag = QString(QChar(1));
             tmr2->start();
@@ -427,7 +468,7 @@ void ucFile::HelpMenu()
         notInThisBuild(QStringLiteral("Cart operations"));
         break;
     case 9:
-        notInThisBuild(QStringLiteral("Comment file(s)"));
+        CommentFiles(2, QString());
         break;
     case 10:
         FileAction(ProgramFolder::file(QStringLiteral("DBFiles.nlg")));

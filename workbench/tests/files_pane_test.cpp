@@ -388,9 +388,10 @@ TEST(FileOperationsPanel, OpensOnceShowsDescriptionsAndRunsOnLeftRelease)
     EXPECT_TRUE(p.pane.frm->isVisible());
     EXPECT_TRUE(p.script->records.empty());
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(100 / 15.0, 9 * 387 / 15.0 + 2), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(p.pane.frm, &up); // item 9: served elsewhere
+    QApplication::sendEvent(p.pane.frm, &up); // item 9: the disk report in the details list
     EXPECT_FALSE(p.pane.frm->isVisible());
-    EXPECT_EQ(p.script->lastPrompt(), "Disks info: not in this build.");
+    EXPECT_TRUE(p.script->records.empty());
+    EXPECT_TRUE(p.pane.ucDet->Text().startsWith("Disk /")) << p.pane.ucDet->Text().toStdString();
 
     // The panel's grey boxes and lines are drawn where the layout puts them.
     p.pane.LvOper_Click();
@@ -412,8 +413,11 @@ TEST(FileCopyPanel, AReleaseBelowTheLastRowRunsTheLastRow)
     p.pane.cmdCopy_Click();
     p.pane.CopyPanelRow(false, 10, 387 * 3 + 5);
     EXPECT_EQ(p.pane.Frame2->info(), "Paste files from ClipBoard");
+    writeFile(ProgramFolder::file("CopyLinks.txt"), "\r\n/src/=/dst/\r\n");
     p.pane.CopyPanelRow(true, 10, 387 * 12);
-    EXPECT_EQ(p.pane.unserved.value(0), "Whole directories history of files copiyng");
+    EXPECT_TRUE(p.pane.unserved.isEmpty());
+    EXPECT_TRUE(p.pane.ucDet->Text().contains("/src/=/dst/")) << p.pane.ucDet->Text().toStdString();
+    QFile::remove(p.pane.st.sClickedFile); // the history shown went on top of the clicked files
 }
 
 TEST(FilesWindow, KindNineHostsAPane)
@@ -432,7 +436,7 @@ TEST(FilesWindow, KindNineHostsAPane)
 
 TEST(FilesSnapshots, PaneAndOperationsPanelScenesDraw)
 {
-    for (const char *name : {"files-pane", "files-operations"}) {
+    for (const char *name : {"files-pane", "files-operations", "files-copying", "files-enlarged"}) {
         QWidget *w = scenes::build(QString::fromLatin1(name));
         ASSERT_NE(w, nullptr) << name;
         const QImage img = w->grab().toImage();

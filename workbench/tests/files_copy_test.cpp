@@ -1,0 +1,630 @@
+// The file pane's copy, move, delete and measure commands on real trees in temporary folders, driven through the
+// pane's keys, buttons and menus under the offscreen platform; the copy-link file.
+#include "controls/listbox/LineStore.h"
+#include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/forms/Keys.h"
+#include "platform/modal/Modal.h"
+#include "platform/system/FileCopy.h"
+#include "platform/text/TextFiles.h"
+#include "workbench/files/CopyLinks.h"
+#include "workbench/files/ucFile.h"
+#include "tests/support/TestHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using testsupport::freshFolder;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+void setTime(const QString &path, time_t secs)
+{
+    const struct timespec t[2] = {{secs, 0}, {secs, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), t, 0);
+}
+
+time_t mtimeOf(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mtim.tv_sec;
+}
+
+QString put(const QString &path, time_t secs, const QByteArray &body = "x")
+{
+    writeFile(path, body);
+    setTime(path, secs);
+    return path;
+}
+
+// Every file below dir, relative, with its bytes: what a tree holds.
+QMap<QString, QByteArray> contents(const QString &dir)
+{
+    QMap<QString, QByteArray> out;
+    QDir d(dir);
+    const auto walk = [&](auto &&self, const QString &rel) -> void {
+        const QDir here(dir + "/" + rel);
+        for (const QFileInfo &fi : here.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString r = rel.isEmpty() ? fi.fileName() : rel + "/" + fi.fileName();
+            if (fi.isDir())
+                self(self, r);
+            else
+                out.insert(r, readFile(fi.filePath()));
+        }
+    };
+    walk(walk, QString());
+    return out;
+}
+
+// The injected copy failure: errno to return for sources whose name contains `failOn`, and a cancel request set
+// on the pane after `cancelAfter` copies.
+struct Fault {
+    int err = 0;
+    QString failOn;
+    int cancelAfter = -1;
+    int copies = 0;
+    FileState *state = nullptr;
+};
+Fault g_fault;
+int injected(const QString &src, const QString &)
+{
+    ++g_fault.copies;
+    if (g_fault.cancelAfter >= 0 && g_fault.copies >= g_fault.cancelAfter && g_fault.state)
+        g_fault.state->bCancel = true;
+    return !g_fault.failOn.isEmpty() && src.contains(g_fault.failOn) ? g_fault.err : 0;
+}
+struct ScopedFault {
+    explicit ScopedFault(Fault f)
+    {
+        FileState *keep = g_fault.state;
+        g_fault = f;
+        g_fault.state = keep;
+        sys::SetCopyFaultForTests(&injected);
+    }
+    ~ScopedFault() { sys::SetCopyFaultForTests(nullptr); }
+};
+
+struct Pane {
+    modal::ScopedScript script;
+    ucFile pane;
+    QStringList menus;
+    QStringList menuAnswers;
+    QStringList logs;
+    Pane()
+    {
+        pane.popupMenu = [this](const QString &items, bool) {
+            menus << items;
+            return menuAnswers.isEmpty() ? QString() : menuAnswers.takeFirst();
+        };
+        pane.showCopyLog = [this](const QString &log) { logs << log; };
+        pane.tickCount = [] { return qint64(100000); };
+        pane.resize(900, 700);
+        pane.Start();
+        pane.show();
+        QApplication::processEvents();
+        g_fault.state = &pane.st;
+    }
+    void open(const QString &dir) { pane.OpenPath(dir + "*.*"); }
+    int leftLine(const QString &text) const
+    {
+        for (int i = 1; i <= pane.ucLeft->ListCount(); ++i)
+            if (pane.ucLeft->List(i).trimmed() == text)
+                return i;
+        return 0;
+    }
+    int mastLine(const QString &name) const
+    {
+        for (int i = 2; i <= pane.ucMast->ListCount(); ++i)
+            if (pane.ucMast->List(i).endsWith(" " + name))
+                return i;
+        return 0;
+    }
+    static void select(ucListBox *list, const QList<int> &lines)
+    {
+        auto &store = list->state().lines;
+        for (int n : lines)
+            store.setWord(n, store.word(n) | listbox::SelectedFlag);
+        list->SetStrPos(lines.first());
+    }
+    void selectFiles(const QStringList &names)
+    {
+        QList<int> lines;
+        for (const QString &n : names)
+            lines << leftLine(n);
+        select(pane.ucLeft, lines);
+        pane.st.iActList = 2;
+    }
+    void currentFile(const QString &name)
+    {
+        pane.ucLeft->SetStrPos(leftLine(name));
+        pane.st.iActList = 2;
+    }
+    void currentDir(const QString &name)
+    {
+        pane.ucMast->SetStrPos(mastLine(name));
+        pane.st.iActList = 1;
+    }
+    // The copy destinations proposed for the current folder: one copy link to dst.
+    void linkTo(const QString &dst)
+    {
+        writeFile(ProgramFolder::file("CopyLinks.txt"), (CRLF + pane.st.sCurDir + "=" + dst + CRLF).toUtf8());
+    }
+    void key(int code) { pane.KeyDown(code, 0); }
+};
+
+// src/ a.txt b.txt c.txt  D/ (d1.txt, E/ (e1.txt))
+QString fixture(const QString &hint)
+{
+    const QString root = freshFolder(hint) + "/src/";
+    put(root + "a.txt", 1000000, "alpha");
+    put(root + "b.txt", 2000000, "bravo");
+    put(root + "c.txt", 3000000, "charlie");
+    put(root + "D/d1.txt", 4000000, "delta");
+    put(root + "D/E/e1.txt", 5000000, "echo");
+    return root;
+}
+
+QString otherFileSystem(const QString &than)
+{
+    struct stat a {}, b {};
+    if (::stat("/dev/shm", &b) != 0 || ::stat(QFile::encodeName(than).constData(), &a) != 0 || a.st_dev == b.st_dev)
+        return QString();
+    const QString dir = QStringLiteral("/dev/shm/talvo-pane-%1/").arg(::getpid());
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- copy and move of files
+
+TEST(FileCopyCommands, F5CopiesTheSelectedFilesIntoTheChosenFolderAndLogsEach)
+{
+    const QString src = fixture("copy");
+    const QString dst = QFileInfo(src + "../dst/").absolutePath() + "/";
+    QDir().mkpath(dst);
+    Pane p;
+    p.open(src);
+    p.linkTo(dst);
+    p.selectFiles({"a.txt", "c.txt"});
+    p.menuAnswers = {"1"};
+    p.key(forms::vbKeyF5);
+    EXPECT_TRUE(p.menus.value(0).startsWith(dst + "*.*" + CRLF)) << p.menus.value(0).toStdString();
+    EXPECT_EQ(readFile(dst + "a.txt"), "alpha");
+    EXPECT_EQ(readFile(dst + "c.txt"), "charlie");
+    EXPECT_FALSE(QFileInfo::exists(dst + "b.txt"));
+    EXPECT_EQ(mtimeOf(dst + "c.txt"), 3000000);
+    ASSERT_EQ(p.logs.size(), 1);
+    const QString log = p.logs.at(0);
+    EXPECT_TRUE(log.startsWith("::Copy Files LOG into Directory  " + dst + CRLF)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QChar(2) + QString("a.txt/-\\/+\\   Copied (")));
+    EXPECT_TRUE(log.contains(QChar(2) + QString("c.txt/-\\/+\\   Copied (")));
+    // The link of this copy stands first in the history, once.
+    const QString links = textfiles::GetFileText(ProgramFolder::file("CopyLinks.txt"));
+    EXPECT_TRUE(links.startsWith(CRLF + src + "=" + dst + CRLF)) << links.toStdString();
+    EXPECT_EQ(links.count(src + "=" + dst), 1);
+    EXPECT_EQ(p.pane.st.iActMode, 0);
+}
+
+TEST(FileCopyCommands, ASingleFileWithNoDestinationChosenAsksForANewName)
+{
+    const QString src = fixture("self");
+    Pane p;
+    p.open(src);
+    p.currentFile("b.txt");
+    p.script->inputAnswers = {"b copy.txt"};
+    p.pane.CopyFiles(); // the menu is closed: the file's own folder
+    EXPECT_EQ(p.script->records.at(0).prompt, "Can't copy file into himself. Input new name:");
+    EXPECT_EQ(readFile(src + "b copy.txt"), "bravo");
+    EXPECT_EQ(readFile(src + "b.txt"), "bravo");
+}
+
+TEST(FileCopyCommands, MoveLeavesNothingBehindAndTheMovedLinesLeaveTheList)
+{
+    const QString src = fixture("move");
+    const QString other = otherFileSystem(src);
+    QStringList targets = {QFileInfo(src + "../dst").absoluteFilePath() + "/"};
+    if (!other.isEmpty())
+        targets << other; // across two file systems: copied, checked, then the source deleted
+    for (const QString &dst : targets) {
+        QDir().mkpath(dst);
+        put(src + "a.txt", 1000000, "alpha");
+        put(src + "b.txt", 2000000, "bravo");
+        Pane p;
+        p.open(src);
+        p.linkTo(dst);
+        p.selectFiles({"a.txt", "b.txt"});
+        p.menuAnswers = {"1"};
+        p.pane.MoveFiles();
+        EXPECT_EQ(readFile(dst + "a.txt"), "alpha") << dst.toStdString();
+        EXPECT_EQ(readFile(dst + "b.txt"), "bravo");
+        EXPECT_EQ(mtimeOf(dst + "b.txt"), 2000000);
+        EXPECT_FALSE(QFileInfo::exists(src + "a.txt"));
+        EXPECT_FALSE(QFileInfo::exists(src + "b.txt"));
+        EXPECT_EQ(p.leftLine("a.txt"), 0);
+        EXPECT_EQ(p.leftLine("b.txt"), 0);
+        EXPECT_EQ(p.leftLine("c.txt") > 0, true);
+        ASSERT_EQ(p.logs.size(), 1);
+        EXPECT_EQ(p.logs.at(0).count("   Moved ("), 2) << p.logs.at(0).toStdString();
+        EXPECT_FALSE(p.pane.st.bMoveMode);
+        QFile::remove(dst + "a.txt");
+        QFile::remove(dst + "b.txt");
+    }
+    if (!other.isEmpty())
+        QDir(other).removeRecursively();
+}
+
+// A failing copy, a vanished source: the file stays, the target stays as it was, the log and a message tell.
+TEST(FileCopyCommands, FailuresLoseNothingAndTheLogTells)
+{
+    struct Case {
+        const char *name;
+        int err;          // injected at the copy seam
+        bool vanish;      // the source is deleted after it was listed
+        bool move;
+        bool secondTried; // the run goes on after the failure
+    };
+    const Case cases[] = {
+        {"full disk", ENOSPC, false, false, false},
+        {"read-only target", EACCES, false, false, true},
+        {"vanished source", 0, true, false, true},
+        {"full disk in a move", ENOSPC, false, true, false},
+    };
+    for (const Case &c : cases) {
+        const QString src = fixture("fail");
+        const QString other = otherFileSystem(src);
+        if (c.move && other.isEmpty())
+            continue;
+        // A move only copies across file systems; within one it renames and cannot fail half-way.
+        const QString dst = c.move && !other.isEmpty() ? other : QFileInfo(src + "../dst").absoluteFilePath() + "/";
+        put(dst + "c.txt", 9000000, "old target");
+        Pane p;
+        p.open(src);
+        p.linkTo(dst);
+        p.selectFiles({"a.txt", "c.txt"});
+        p.menuAnswers = {"1", "1"}; // the destination; overwrite the newer target
+        // The list runs newest first: c.txt, then a.txt.
+        ScopedFault fault({c.err, "c.txt"});
+        if (c.vanish)
+            QFile::remove(src + "c.txt");
+        p.script->msgBoxAnswers = {modal::vbOK};
+        if (c.move)
+            p.pane.MoveFiles();
+        else
+            p.pane.CopyFiles();
+        EXPECT_EQ(readFile(dst + "c.txt"), "old target") << c.name;
+        if (!c.vanish)
+            EXPECT_EQ(readFile(src + "c.txt"), "charlie") << c.name;
+        EXPECT_EQ(QFileInfo::exists(dst + "a.txt"), c.secondTried) << c.name;
+        EXPECT_EQ(readFile(src + "a.txt"), c.move && c.secondTried ? QByteArray() : QByteArray("alpha")) << c.name;
+        ASSERT_EQ(p.logs.size(), 1) << c.name;
+        EXPECT_TRUE(p.logs.at(0).contains(QChar(2) + QString("c.txt/-\\/+\\   /+\\/+\\/+\\***Error***")))
+            << c.name << p.logs.at(0).toStdString();
+        EXPECT_EQ(QDir(dst).entryList(QDir::Files | QDir::Hidden).filter(".c.txt"), QStringList()) << c.name;
+        EXPECT_FALSE(p.pane.st.bCancel) << c.name;
+        if (!other.isEmpty())
+            QDir(other).removeRecursively();
+    }
+}
+
+// ---------------------------------------------------------------- trees
+
+TEST(FileTreeCommands, CopyAndMoveADirectoryTree)
+{
+    for (const bool move : {false, true}) {
+        const QString src = fixture("tree");
+        const QString dst = QFileInfo(src + "../dst").absoluteFilePath() + "/";
+        QDir().mkpath(dst);
+        const auto before = contents(src + "D");
+        Pane p;
+        p.open(src);
+        p.linkTo(dst);
+        p.currentDir("D");
+        p.menuAnswers = {"1"};
+        if (move)
+            p.pane.MoveFiles();
+        else
+            p.pane.CopyFiles();
+        EXPECT_EQ(contents(dst + "D"), before) << move;
+        EXPECT_EQ(QFileInfo::exists(src + "D"), !move);
+        EXPECT_EQ(mtimeOf(dst + "D/E/e1.txt"), 5000000);
+        EXPECT_EQ(p.script->records.at(0).prompt, QString(move ? "Do you really want to Move Directory:  D"
+                                                              : "Do you really want to Copy Directory:  D"));
+        EXPECT_EQ(p.script->lastPrompt(), QString(move ? "Directory(ries) moved successfully."
+                                                       : "Directory(ries) copied successfully."));
+        const QString links = textfiles::GetFileText(ProgramFolder::file("CopyLinks.txt"));
+        EXPECT_TRUE(links.startsWith(CRLF + src + "D/=" + dst + CRLF)) << links.toStdString();
+    }
+}
+
+// A tree move that fails on one file keeps that file and its folders; a cancelled copy leaves whole files only.
+TEST(FileTreeCommands, AFailedOrCancelledTreeRunLosesNothing)
+{
+    {
+        const QString src = fixture("tmove");
+        const QString other = otherFileSystem(src);
+        if (other.isEmpty())
+            GTEST_SKIP() << "one file system only";
+        Pane p;
+        p.open(src);
+        p.linkTo(other);
+        p.currentDir("D");
+        p.menuAnswers = {"1"};
+        ScopedFault fault({ENOSPC, "e1.txt"});
+        p.pane.MoveFiles();
+        EXPECT_EQ(readFile(src + "D/E/e1.txt"), "echo");
+        EXPECT_FALSE(QFileInfo::exists(other + "D/E/e1.txt"));
+        EXPECT_EQ(readFile(other + "D/d1.txt"), "delta");
+        EXPECT_FALSE(QFileInfo::exists(src + "D/d1.txt"));
+        EXPECT_TRUE(p.script->lastPrompt().startsWith("Directory(ries) moved with errors (1):")) << p.script->lastPrompt().toStdString();
+        QDir(other).removeRecursively();
+    }
+    {
+        const QString src = fixture("tcancel");
+        for (int i = 0; i < 30; ++i)
+            put(src + QString("D/many/f%1.txt").arg(i, 2, 10, QChar('0')), 100, QByteArray(100, 'm'));
+        const QString dst = QFileInfo(src + "../dst").absoluteFilePath() + "/";
+        QDir().mkpath(dst);
+        Pane p;
+        p.open(src);
+        p.linkTo(dst);
+        p.currentDir("D");
+        p.menuAnswers = {"1"};
+        ScopedFault fault({0, QString(), 5});
+        p.pane.CopyFiles();
+        const auto copied = contents(dst + "D");
+        EXPECT_GE(copied.size(), 1);
+        EXPECT_LT(copied.size(), 32);
+        const auto source = contents(src + "D");
+        EXPECT_EQ(source.size(), 32);
+        for (auto it = copied.begin(); it != copied.end(); ++it)
+            EXPECT_EQ(it.value(), source.value(it.key())) << it.key().toStdString();
+        EXPECT_FALSE(p.pane.st.bCancel);
+        EXPECT_TRUE(p.pane.frmCancel->isHidden());
+    }
+}
+
+TEST(FileTreeCommands, ADirectoryIsNeverCopiedIntoItself)
+{
+    const QString src = fixture("itself");
+    Pane p;
+    p.open(src);
+    p.linkTo(src + "D/");
+    p.currentDir("D");
+    p.menuAnswers = {"1"};
+    p.pane.CopyFiles();
+    EXPECT_EQ(p.script->lastPrompt(), "Can't Copy\\Move directory into itself.");
+    EXPECT_EQ(QDir(src + "D").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"d1.txt", "E"}));
+}
+
+// ---------------------------------------------------------------- delete
+
+TEST(FileDeleteCommands, UpToTwentyFilesGoToTheTrashMoreAreDeletedForGood)
+{
+    for (const int n : {20, 21}) {
+        const QString home = freshFolder("home");
+        qputenv("XDG_DATA_HOME", home.toUtf8());
+        const QString dir = freshFolder("del") + "/";
+        QStringList names;
+        for (int i = 0; i < n; ++i)
+            names << put(dir + QString("f%1.txt").arg(i, 2, 10, QChar('0')), 1000 + i).mid(dir.size());
+        Pane p;
+        p.open(dir);
+        p.selectFiles(names);
+        p.menuAnswers = {"2"}; // "Delete All selected"
+        p.key(forms::vbKeyDelete);
+        EXPECT_EQ(p.menus.size(), 1);
+        EXPECT_TRUE(p.menus.value(0).startsWith("Delete file:       /+\\"));
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList()) << n;
+        const QStringList trashed = QDir(home + "/Trash/files").entryList(QDir::Files);
+        EXPECT_EQ(trashed.size(), n == 20 ? 20 : 0) << n;
+        EXPECT_EQ(p.pane.ucLeft->ListCount() <= 1, true) << p.pane.ucLeft->Text().toStdString();
+        qunsetenv("XDG_DATA_HOME");
+    }
+}
+
+TEST(FileDeleteCommands, SkipAndCancelAnswers)
+{
+    const QString dir = freshFolder("skip") + "/";
+    for (const char *f : {"a.txt", "b.txt", "c.txt"})
+        put(dir + f, 1000);
+    qputenv("XDG_DATA_HOME", freshFolder("home").toUtf8());
+    Pane p;
+    p.open(dir);
+    p.selectFiles({"a.txt", "b.txt", "c.txt"});
+    p.menuAnswers = {"1", "3", "4"}; // delete this one, skip the next, cancel the rest
+    p.pane.cmdDel->click();
+    EXPECT_EQ(p.menus.size(), 3);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(p.pane.ucLeft->ListCount(), 2);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+TEST(FileDeleteCommands, ASingleFileAsksAndGoesToTheTrashATreeIsDeletedForGood)
+{
+    const QString home = freshFolder("home");
+    qputenv("XDG_DATA_HOME", home.toUtf8());
+    const QString src = fixture("deltree");
+    QFile::setPermissions(src + "D/E/e1.txt", QFileDevice::ReadOwner);
+    Pane p;
+    p.open(src);
+    p.currentFile("b.txt");
+    p.script->msgBoxAnswers = {modal::vbCancel};
+    p.key(forms::vbKeyF8);
+    EXPECT_EQ(p.script->lastPrompt(), "Do you really want to DELETE file: b.txt");
+    EXPECT_TRUE(QFileInfo::exists(src + "b.txt"));
+    p.key(forms::vbKeyF8);
+    EXPECT_FALSE(QFileInfo::exists(src + "b.txt"));
+    EXPECT_EQ(QDir(home + "/Trash/files").entryList(QDir::Files), QStringList({"b.txt"}));
+
+    p.currentDir("D");
+    p.key(forms::vbKeyDelete);
+    EXPECT_EQ(p.script->lastPrompt(), "Do you really want to DELETE Directory:  D");
+    EXPECT_FALSE(QFileInfo::exists(src + "D"));
+    EXPECT_EQ(QDir(home + "/Trash/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"b.txt"}));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// ---------------------------------------------------------------- measure
+
+TEST(FileMeasureCommands, SizeReportOfDirectoriesAndFiles)
+{
+    const QString src = freshFolder("measure") + "/";
+    writeFile(src + "X/one.bin", QByteArray(600 * 1024, 'x'));
+    writeFile(src + "X/sub/two.bin", QByteArray(300 * 1024, 'x'));
+    writeFile(src + "Y/three.bin", QByteArray(200 * 1024, 'x'));
+    writeFile(src + "small.bin", QByteArray(1536, 's'));
+    writeFile(src + "tiny.bin", QByteArray(512, 't'));
+    Pane p;
+    p.open(src);
+    p.select(p.pane.ucMast, {p.mastLine("X"), p.mastLine("Y")});
+    p.pane.st.iActList = 1;
+    p.pane.ExecOp(12, false);
+    EXPECT_EQ(p.script->lastPrompt(), "Directory(ries) whole size: 1.07 MB");
+    EXPECT_TRUE(p.menus.isEmpty()); // measuring asks nothing
+
+    p.pane.ucMast->ClearSelection();
+    p.currentDir("Y");
+    p.pane.ExecOp(12, false);
+    EXPECT_EQ(p.script->lastPrompt(), "Directory(ries) whole size: 200 KB");
+
+    p.selectFiles({"small.bin", "tiny.bin"});
+    p.pane.ExecOp(12, false);
+    EXPECT_EQ(p.script->lastPrompt(), "Selected file(s) whole size: 2 KB");
+}
+
+// ---------------------------------------------------------------- the cancel panel
+
+TEST(FileCancelPanel, ProgressKindsPlaceThePanelAndItsCaption)
+{
+    struct Case {
+        int kind;
+        const char *caption;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{0, "", 2270, 680}, {1, "Scanning...", 2270, 1680}, {2, "Searching...", 2270, 1680},
+                          {3, "Deleting...", 4180, 1680}, {4, "Copying...", 4180, 1680}, {5, "Moving...", 4180, 1680},
+                          {6, "Comparing...", 2270, 1680}};
+    Pane p;
+    for (const Case &c : cases) {
+        p.pane.ShowProgress(c.kind);
+        EXPECT_FALSE(p.pane.frmCancel->isHidden());
+        EXPECT_EQ(p.pane.lblCaption->text(), c.caption);
+        EXPECT_NEAR(p.pane.frmCancel->width(), c.width / 15.0, 1);
+        EXPECT_NEAR(p.pane.frmCancel->height(), c.height / 15.0, 1);
+        EXPECT_NEAR(p.pane.frmCancel->x(), (p.pane.width() - c.width / 15.0) / 2, 1) << c.kind;
+        p.pane.ShowProgress(3); // already shown: stays as it is
+        EXPECT_EQ(p.pane.lblCaption->text(), c.caption);
+        QTest::mouseClick(p.pane.cmdCncl, Qt::LeftButton);
+        EXPECT_TRUE(p.pane.st.bCancel);
+        p.pane.st.bCancel = false;
+        p.pane.StopAnimation();
+        EXPECT_TRUE(p.pane.frmCancel->isHidden());
+    }
+}
+
+// ---------------------------------------------------------------- the copy-link file
+
+TEST(CopyLinkFile, NewestFirstOnceAndCutAtALineEnd)
+{
+    using copylinks::WithLink;
+    QString t = WithLink(QString(), "/a/", "/b/");
+    EXPECT_EQ(t, CRLF + "/a/=/b/" + CRLF);
+    t = WithLink(t, "/c/", "/d/");
+    t = WithLink(t, "/a/", "/b/");
+    EXPECT_EQ(t, CRLF + "/a/=/b/" + CRLF + "/c/=/d/" + CRLF);
+    EXPECT_EQ(WithLink(t, "/same/", "/same/"), t);
+    EXPECT_EQ(copylinks::DestinationsOf(t, "/a/"), QStringList({"/b/"}));
+
+    QString huge = CRLF;
+    for (int i = 0; huge.size() < 30000; ++i)
+        huge += QString("/src%1/=/dst/").arg(i) + CRLF;
+    t = WithLink(huge, "/new/", "/x/");
+    EXPECT_LE(t.size(), copylinks::kMaxChars + 20);
+    EXPECT_TRUE(t.endsWith(CRLF));
+    for (const QString &line : t.split(CRLF, Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith("/") && line.endsWith("/")) << line.toStdString();
+
+    // Names with quotes, ";", "$(" and a line break are stored as they are and found again.
+    const QString file = freshFolder("links") + "/CopyLinks.txt";
+    EXPECT_TRUE(copylinks::SaveCopyLink(file, "/q\"u;o$(te)/", "/t/"));
+    EXPECT_TRUE(copylinks::SaveCopyLink(file, "/missing-file-first/", "/t/"));
+    EXPECT_EQ(copylinks::DestinationsOf(textfiles::GetFileText(file), "/q\"u;o$(te)/"), QStringList({"/t/"}));
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+// Names with quotes, "]", ";", "$(", a leading "-", blanks and Cyrillic are copied as they are, one path each; a
+// name with a line break is copied whole by the tree copy, which reads names from the folder itself.
+TEST(FileCopyCommands, AwkwardNamesArriveAsTheyAre)
+{
+    const QString root = freshFolder("awkward") + "/";
+    const QStringList names = {"q\"uote'.txt", "br]ack[et.txt", "semi;colon.txt", "$(rm -rf x).txt", "-leading.txt",
+                               QString::fromUtf8("кириллица 😀.txt"), "..dots.txt"};
+    for (const QString &n : names)
+        put(root + "src/" + n, 1000, n.toUtf8());
+    put(root + "src/T/line\nbreak.txt", 1000, "lb");
+    const QString dst = root + "dst/";
+    QDir().mkpath(dst);
+    Pane p;
+    p.open(root + "src/");
+    p.linkTo(dst);
+    p.selectFiles(names);
+    p.menuAnswers = {"1"};
+    p.pane.CopyFiles();
+    for (const QString &n : names)
+        EXPECT_EQ(readFile(dst + n), n.toUtf8()) << n.toStdString();
+    ASSERT_EQ(p.logs.size(), 1);
+    EXPECT_EQ(p.logs[0].count("   Copied ("), names.size()) << p.logs[0].toStdString();
+
+    p.pane.ucLeft->ClearSelection();
+    p.currentDir("T");
+    p.menuAnswers = {"1"};
+    p.pane.CopyFiles();
+    EXPECT_EQ(readFile(dst + "T/line\nbreak.txt"), "lb");
+}
+
+// The file list's line menu deletes through the same questions as the delete key.
+TEST(FileDeleteCommands, TheLineMenusDeleteToo)
+{
+    const QString dir = freshFolder("menu") + "/";
+    put(dir + "a.txt", 1000);
+    put(dir + "Sub/b.txt", 1000);
+    qputenv("XDG_DATA_HOME", freshFolder("home").toUtf8());
+    Pane p;
+    p.open(dir);
+    p.currentFile("a.txt");
+    p.menuAnswers = {"5"};
+    int line = 1;
+    QString text;
+    emit p.pane.ucLeft->UpdateString(line, text);
+    EXPECT_EQ(p.script->lastPrompt(), "Do you really want to DELETE file: a.txt");
+    EXPECT_FALSE(QFileInfo::exists(dir + "a.txt"));
+    p.currentDir("Sub");
+    p.menuAnswers = {"6"};
+    emit p.pane.ucMast->UpdateString(line, text);
+    EXPECT_EQ(p.script->lastPrompt(), "Do you really want to DELETE Directory:  Sub");
+    EXPECT_FALSE(QFileInfo::exists(dir + "Sub"));
+    qunsetenv("XDG_DATA_HOME");
+}
