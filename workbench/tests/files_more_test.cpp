@@ -388,7 +388,7 @@ TEST(FileCommandRunner, StartsInTheEntryFolderOrFallsBackToTheBatchFile)
     EXPECT_EQ(p.rec.starts[0].outputFile, ProgramFolder::file("TMP.TXT"));
     EXPECT_EQ(readFile(bat), "ls -l\n\n");
     EXPECT_EQ(QFileInfo(bat).permissions() & 0x0077, 0);
-    EXPECT_EQ(p.script->count("MsgBox"), 2); // the prompt, then opening TMP.TXT
+    EXPECT_EQ(p.script->count("MsgBox"), 1); // the prompt; TMP.TXT then opens through the file action
     EXPECT_EQ(p.script->records[0].prompt, "Press button to view DIR result.");
     EXPECT_EQ(p.pane.st.iActMode, 0);
 
