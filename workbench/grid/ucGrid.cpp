@@ -18,7 +18,10 @@
 #include "workbench/dialogs/frmSearch.h"
 #include "workbench/frmMDI.h"
 #include "workbench/grid/ConnectionChooser.h"
+#include "workbench/grid/GridActions.h"
 #include "workbench/grid/GridCompare.h"
+#include "workbench/objedit/EditOperations.h"
+#include "workbench/shell/ProcHeader.h"
 #include "workbench/grid/GridViewRows.h"
 #include "workbench/grid/frmCompareDLG.h"
 #include "workbench/grid/frmInsert.h"
@@ -197,13 +200,11 @@ void ucGrid::buildControls()
     m_lstCol = new ucListBox(this);
     m_lstCol->setObjectName(QStringLiteral("lstCol"));
     m_lstCol->hide();
-    // The actions panel; its items are the actions menu's.
-    m_frame1 = new QFrame(this);
+    // The actions panel: the editor's panel with the grid's items.
+    m_frame1 = new objedit::OperationsPanel(this, grid::GridPanelItems());
     m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setFrameShape(QFrame::Box);
-    m_frame1->setAutoFillBackground(true);
-    m_frame1->setFocusPolicy(Qt::StrongFocus);
-    m_frame1->hide();
+    m_cmdCopy = makeButton(m_buttonRow, QStringLiteral("cmdCopy"), QStringLiteral("Copy"),
+                           QStringLiteral("Copy value from cell"));
 
     m_frame = new QGroupBox(QStringLiteral("[ Press button to stop ]"), this);
     m_frame->setObjectName(QStringLiteral("Frame"));
@@ -224,6 +225,10 @@ void ucGrid::buildControls()
     connect(m_cmdMax, &QToolButton::clicked, this, &ucGrid::cmdMax_Click);
     connect(m_cmdUc, &QToolButton::clicked, this, &ucGrid::cmdUc_Click);
     connect(m_cmdFind, &QToolButton::clicked, this, &ucGrid::cmdFind_Click);
+    connect(m_cmdCopy, &QToolButton::clicked, this, &ucGrid::cmdCopy_Click);
+    connect(m_frame1, &objedit::OperationsPanel::ItemChosen, this,
+            [this](int index) { RunAction(grid::ActionCode(index + 1)); });
+    connect(m_frame1, &objedit::OperationsPanel::Closed, this, [this] { m_cmbActions->setEnabled(true); });
     connect(m_txtSql, &ucEditor::KeyPress, this, [this](int &keyAscii) {
         // One key press after a key command is swallowed.
         if (SkipKeyPress) {
@@ -380,7 +385,10 @@ void ucGrid::closeColumnList()
 void ucGrid::OpenActionsPanel()
 {
     m_cmbActions->setEnabled(false);
-    m_frame1->setGeometry(m_cmbActions->mapTo(this, QPoint(0, 0)).x(), m_buttonRow->height(), px(6500), px(3000));
+    if (m_frame1->isVisible())
+        return;
+    const QPoint at = m_cmbActions->mapTo(this, QPoint(0, 0));
+    m_frame1->setGeometry(at.x(), at.y() + px(380), px(7900), px(3800));
     m_frame1->show();
     m_frame1->raise();
     m_frame1->setFocus();
@@ -409,6 +417,126 @@ void ucGrid::mousePressEvent(QMouseEvent *event)
     if (m_lstCol->isVisible())
         closeColumnList();
     QWidget::mousePressEvent(event);
+}
+
+void ucGrid::RunAction(int code)
+{
+    if (code == 2)
+        return;
+    closeActionsPanel();
+    int key = 0, shift = 0;
+    switch (code) {
+    case 0: ShowQueryHistory(); break;
+    case 3:
+        InsText.clear();
+        MakeInserts();
+        break;
+    case 4: MakeUpdate(); break;
+    case 5: case 6: case 7:
+        key = code == 5 ? 'T' : code == 6 ? 'B' : 'P';
+        shift = 4;
+        sqlKeyDown(key, shift);
+        break;
+    case 8: RunQuery(objedit::TriggerListQuery(), false); break;
+    case 10: {
+        QString text = m_txtSql->SelText();
+        if (text.size() < 4)
+            text = m_txtSql->Text();
+        RURereza::RunAnalyzer(QStringLiteral("USE ") + uDB + CRLF + QStringLiteral("GO") + CRLF + QStringLiteral("/*") + CRLF + text,
+                    uServer, uDB);
+        break;
+    }
+    case 11: SetKeywordCase(); break;
+    case 16: CompareGrids(); break;
+    case 17:
+        key = 116;
+        shift = 2;
+        dtGrid_KeyDown(key, shift);
+        break;
+    case 19: {
+        const QString answer =
+            modal::InputBox(QStringLiteral("Input MaxRecords value"), QStringLiteral("MaxRecords"), QString::number(MaxRecordsValue));
+        bool ok = false;
+        const qint32 value = answer.trimmed().toInt(&ok);
+        if (ok && value >= 0)
+            MaxRecordsValue = value;
+        break;
+    }
+    case 21: SetQueryTimer(); break;
+    case 22: ColumnsState(0); break;
+    case 23: ColumnsState(1); break;
+    case 25: paneKeyDown(122); break;
+    case 26: paneKeyDown(123); break;
+    case 27: cmdUc_Click(); break;
+    default:
+        qCInfo(lcGrid) << "action" << code << "is not offered by this pane";
+        break;
+    }
+    m_txtSql->setFocus();
+}
+
+void ucGrid::ColumnsState(int mode)
+{
+    const int count = m_model->columnCount();
+    if (count < 3)
+        return;
+    if (mode == 1) {
+        if (ColumnsSaved.isEmpty() && ColumnsLast.isEmpty()) {
+            modal::MsgBox(QStringLiteral("Columns state is empty."));
+            return;
+        }
+        if (ColumnsSaved.isEmpty())
+            ColumnsSaved = ColumnsLast;
+        for (int c : grid::ColumnStateColumns(ColumnsSaved))
+            if (c < count)
+                m_dtGrid->setColumnHidden(c, true);
+        nCol = 1;
+        m_dtGrid->viewport()->update();
+        return;
+    }
+    QList<int> hidden;
+    for (int c = 1; c < count; ++c)
+        if (m_dtGrid->isColumnHidden(c))
+            hidden << c;
+    const QString state = grid::ColumnStateText(hidden);
+    if (mode == 2) {
+        ColumnsLast = state;
+        return;
+    }
+    ColumnsSaved = state;
+    if (!state.isEmpty())
+        modal::MsgBox(QStringLiteral("Columns state saved."));
+}
+
+void ucGrid::SetQueryTimer()
+{
+    m_tmr1->stop();
+    m_tmr1Tag.clear();
+    TimerQuery.clear();
+    m_lblRows->setPalette(QPalette());
+    const QString q = m_txtSql->SelText();
+    if (q.size() < 2) {
+        modal::MsgBox(QStringLiteral("Select text of query and then Dbl_CLick the item."));
+        return;
+    }
+    TimerQuery = q;
+    const QString answer = modal::InputBox(QStringLiteral("Input time to execute Query (HH:MM) :"),
+                                           QStringLiteral("Switch query timer"), QStringLiteral("HH:MM"));
+    const QString tag = grid::QueryTimerTag(answer, now().date());
+    if (tag.isEmpty())
+        return;
+    modal::MsgBox(QStringLiteral("Timer enabled. To switch the timer OFF Dbl_CLick this item again."), modal::vbInformation);
+    ArmQueryTimer(tag, q);
+}
+
+void ucGrid::cmdCopy_Click()
+{
+    const QModelIndex current = m_dtGrid->currentIndex();
+    if (current.isValid()) {
+        const QVariant v = m_model->Value(current.row(), current.column());
+        textutils::CopyToClipboard(grid::CopyCellText(v.isNull() ? QString() : ado::ValueText(v)));
+    }
+    m_txtSql->setFocus();
 }
 
 void ucGrid::ShowQueryHistory()
@@ -776,6 +904,9 @@ bool ucGrid::fillGrid(const QString &source, qint64 recordLimit)
         return false;
     }
     m_model->setRecordset(rs, recordLimit);
+    // A new result shows every column (nCol is 0 again).
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_dtGrid->setColumnHidden(c, false);
     // Columns fit what the first block holds; later blocks do not move them.
     m_dtGrid->resizeColumnsToContents();
     return true;
@@ -997,7 +1128,7 @@ void ucGrid::layoutPane()
     for (QWidget *b : {static_cast<QWidget *>(m_cmdgRun), static_cast<QWidget *>(m_cmdDB),
                        static_cast<QWidget *>(m_cmdFont), static_cast<QWidget *>(m_cmdMax),
                        static_cast<QWidget *>(m_cmdMore), static_cast<QWidget *>(m_cmdFind),
-                       static_cast<QWidget *>(m_cmdUc)}) {
+                       static_cast<QWidget *>(m_cmdUc), static_cast<QWidget *>(m_cmdCopy)}) {
         b->setGeometry(x, 1, px(600), rowH - 2);
         x += px(630);
     }

@@ -25,6 +25,9 @@ class ucListBox;
 namespace grid {
 class RecordsetModel;
 }
+namespace objedit {
+class OperationsPanel;
+}
 
 class ucGrid : public QWidget {
     Q_OBJECT
@@ -78,6 +81,14 @@ public:
     // The shell menu's column list and actions panel; each closes again when it loses the focus.
     void OpenColumnList();
     void OpenActionsPanel();
+    // Runs one action of the panel by its code; the focus goes back to the SQL box.
+    void RunAction(int code);
+    // 0 saves the column-visibility state, 1 applies it, 2 remembers it quietly.
+    void ColumnsState(int mode);
+    // Arms the query timer for the selected query at a time asked for, or disarms it.
+    void SetQueryTimer();
+    // The current cell into the clipboard (quoted unless a short number), or the selected columns' table.
+    void cmdCopy_Click();
     // The history dialog: the chosen entry runs again (outside the history) and goes to the clipboard.
     void ShowQueryHistory();
     // The guides button: help on a short selection, else the hot-key menu whose choice runs through tmr.
@@ -121,7 +132,8 @@ public:
     QTableView *dtGrid() const { return m_dtGrid; }
     grid::RecordsetModel *Model() const { return m_model; }
     ucListBox *lstCol() const { return m_lstCol; }
-    QFrame *Frame1() const { return m_frame1; }
+    objedit::OperationsPanel *Frame1() const { return m_frame1; }
+    QToolButton *cmdCopy() const { return m_cmdCopy; }
     QComboBox *cmbActions() const { return m_cmbActions; }
     QComboBox *cmbCol() const { return m_cmbCol; }
     QTableView *dtSplit() const { return m_dtSplit; }
@@ -187,7 +199,7 @@ private:
     ucEditor *m_txtSql = nullptr;
     QTableView *m_dtGrid = nullptr;
     QTableView *m_dtSplit = nullptr; // the grid's second split, on the same rows
-    QFrame *m_frame1 = nullptr;
+    objedit::OperationsPanel *m_frame1 = nullptr;
     grid::RecordsetModel *m_model = nullptr;
     ucListBox *m_lstCol = nullptr;
     QComboBox *m_cmbActions = nullptr;
@@ -203,6 +215,7 @@ private:
     QToolButton *m_cmdMax = nullptr;
     QToolButton *m_cmdUc = nullptr;
     QToolButton *m_cmdFind = nullptr;
+    QToolButton *m_cmdCopy = nullptr;
     QWidget *m_buttonRow = nullptr;
     QTimer *m_tmr = nullptr;
     QTimer *m_tmr1 = nullptr;

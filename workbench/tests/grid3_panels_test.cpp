@@ -9,7 +9,9 @@
 #include "platform/ProgramFolder.h"
 #include "platform/system/Clipboard.h"
 #include "platform/text/TextFiles.h"
+#include "workbench/grid/GridActions.h"
 #include "workbench/grid/QueryPlan.h"
+#include "workbench/objedit/EditOperations.h"
 #include "workbench/grid/RecordsetModel.h"
 #include "workbench/dialogs/frmHist.h"
 #include "workbench/dialogs/frmSearch.h"
@@ -292,3 +294,181 @@ TEST_F(GridPanels, OracleRouteRunsOnTheBorrowedConnectionAndCutsTheIntoList)
 }
 
 } // namespace
+
+TEST(GridActionsPanel, HitTestAndCodes)
+{
+    struct Case {
+        double x, y;
+        int position, highlightLeft;
+    } cases[] = {
+        {0, 0, 1, 10},      {2620, 0, 1, 10},    {2621, 0, 10, 2630},  {5229, 400, 11, 2630},
+        {5230, 0, 19, 5230}, {7899, 3799, 27, 5230}, {100, 386, 1, 10}, {100, 387, 2, 10},
+        // below the ninth row is still the ninth row
+        {100, 3700, 9, 10}, {3000, 9999, 18, 2630},
+    };
+    for (const Case &c : cases) {
+        int left = -1;
+        EXPECT_EQ(objedit::PanelPosition(c.x, c.y, &left), c.position) << c.x << "," << c.y;
+        EXPECT_EQ(left, c.highlightLeft) << c.x << "," << c.y;
+    }
+    const int codes[][2] = {{1, 0}, {2, 1}, {3, 3}, {9, 9}, {27, 27}};
+    for (const auto &c : codes)
+        EXPECT_EQ(grid::ActionCode(c[0]), c[1]);
+    const objedit::OperationItem *items = grid::GridPanelItems().items;
+    EXPECT_STREQ(items[8].caption, "Print (or get) Grid data...");
+    EXPECT_STREQ(items[20].tip, "Set timer to execute selected query on time");
+    EXPECT_EQ(items[25].icon, 27);
+    EXPECT_EQ(items[26].icon, 26);
+}
+
+TEST(GridActionsPanel, ColumnStatesTimerAnswersAndCopiedValues)
+{
+    EXPECT_EQ(grid::ColumnStateText({5, 3}), L("3|5|"));
+    EXPECT_EQ(grid::ColumnStateText({0, 2, 2}), L("2|"));
+    EXPECT_EQ(grid::ColumnStateText({}), QString());
+    EXPECT_EQ(grid::ColumnStateColumns(L("3|5|")), (QList<int>{3, 5}));
+    EXPECT_EQ(grid::ColumnStateColumns(L("0|x|7|")), (QList<int>{7}));
+
+    const QDate day(2026, 3, 7);
+    struct Timer {
+        const char *answer;
+        const char *tag;
+    } timers[] = {
+        {"21:45", "03072145"}, {"00:00", "03070000"}, {"23:59", "03072359"}, {" 1 2 : 3 0 ", "03071230"},
+        {"9:30", ""},          {"24:00", ""},         {"12:60", ""},         {"99:99", ""},
+        {"HH:MM", ""},         {"", ""},              {"12345", ""},         {"١٢:٣٠", ""},
+    };
+    for (const Timer &t : timers)
+        EXPECT_EQ(grid::QueryTimerTag(L(t.answer), day), L(t.tag)) << t.answer;
+
+    struct Copy {
+        const char *value;
+        const char *copied;
+    } copies[] = {
+        {"125", "125"}, {"1.5", "1.5"}, {"-3", "-3"}, {"abc", "'abc'"}, {"123456789012345", "'123456789012345'"},
+        {"12345678901234", "12345678901234"}, {"O'Neil", "'O''Neil'"}, {"", "''"}, {"1 2", "'1 2'"},
+    };
+    for (const Copy &c : copies)
+        EXPECT_EQ(grid::CopyCellText(L(c.value)), L(c.copied)) << c.value;
+}
+
+TEST_F(GridPanels, ActionsPanelHighlightsTipsAndRunsTheItemReleasedOn)
+{
+    auto pane = activePane();
+    pane->RunQuery(L("select OrderID, CustomerID, EmployeeID, Freight from Orders order by OrderID"), false);
+    ASSERT_EQ(pane->Model()->columnCount(), 4);
+    pane->cmbActions()->showPopup();
+    objedit::OperationsPanel *frame = pane->Frame1();
+    ASSERT_TRUE(frame->isVisible());
+    // Opening it again changes nothing and leaves the combo disabled.
+    pane->cmbActions()->showPopup();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(pane->cmbActions()->isEnabled());
+
+    const QPoint at = frame->ItemRect(22).center();
+    QTest::mouseMove(frame, at);
+    EXPECT_EQ(frame->Highlighted(), 22);
+    EXPECT_EQ(frame->lblInfo()->text(), L("Save current columns visibility state(ALT-F9)"));
+    // The highlight is drawn around the item under the mouse.
+    const QImage img = frame->grab().toImage();
+    EXPECT_EQ(img.pixelColor(frame->ItemRect(22).left(), frame->ItemRect(22).center().y()), QColor(0, 0, 0xC0));
+    EXPECT_NE(img.pixelColor(frame->ItemRect(21).left(), frame->ItemRect(21).center().y()), QColor(0, 0, 0xC0));
+
+    // Item 22 with column 2 hidden saves the state "2|".
+    pane->dtGrid()->setColumnHidden(2, true);
+    QTest::mousePress(frame, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(pane->cmbActions()->isEnabled());
+    EXPECT_EQ(pane->ColumnsSaved, L("2|"));
+    EXPECT_EQ(script->lastPrompt(), L("Columns state saved."));
+
+    // Applied (item 23) after showing every column, it hides column 2 again; nCol says a filter is in force.
+    pane->dtGrid()->setColumnHidden(2, false);
+    pane->nCol = 0;
+    pane->RunAction(23);
+    EXPECT_TRUE(pane->dtGrid()->isColumnHidden(2));
+    EXPECT_EQ(pane->nCol, 1);
+    EXPECT_TRUE(pane->txtSql()->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(GridPanels, ColumnStatesKeepTheirRules)
+{
+    auto pane = makePane();
+    pane->RunQuery(L("select ShipperID, CompanyName from Shippers"), false);
+    ASSERT_EQ(pane->Model()->columnCount(), 2);
+    // Two columns: saving and applying do nothing.
+    pane->dtGrid()->setColumnHidden(1, true);
+    const int messages = script->count(L("MsgBox"));
+    pane->ColumnsState(0);
+    pane->ColumnsState(1);
+    EXPECT_EQ(script->count(L("MsgBox")), messages);
+    EXPECT_TRUE(pane->ColumnsSaved.isEmpty());
+
+    pane->RunQuery(L("select OrderID, CustomerID, EmployeeID, Freight from Orders"), false);
+    pane->ColumnsState(1);
+    EXPECT_EQ(script->lastPrompt(), L("Columns state is empty."));
+    // Only the remembered state: applied, and from then on it is the saved one.
+    pane->dtGrid()->setColumnHidden(3, true);
+    pane->ColumnsState(2);
+    EXPECT_EQ(pane->ColumnsLast, L("3|"));
+    EXPECT_TRUE(pane->ColumnsSaved.isEmpty());
+    pane->dtGrid()->setColumnHidden(3, false);
+    pane->ColumnsState(1);
+    EXPECT_TRUE(pane->dtGrid()->isColumnHidden(3));
+    EXPECT_EQ(pane->ColumnsSaved, L("3|"));
+    // Saving with nothing hidden empties the saved state without a message.
+    pane->dtGrid()->setColumnHidden(3, false);
+    const int before = script->count(L("MsgBox"));
+    pane->ColumnsState(0);
+    EXPECT_TRUE(pane->ColumnsSaved.isEmpty());
+    EXPECT_EQ(script->count(L("MsgBox")), before);
+}
+
+TEST_F(GridPanels, QueryTimerTakesOnlyATimeOfDay)
+{
+    auto pane = makePane();
+    ucGrid::setClock([] { return QDateTime(QDate(2026, 12, 5), QTime(10, 0)); });
+    // Without a selection: the message, nothing armed.
+    pane->txtSql()->Text(L("select * from Shippers"));
+    pane->RunAction(21);
+    EXPECT_EQ(script->lastPrompt(), L("Select text of query and then Dbl_CLick the item."));
+    EXPECT_FALSE(pane->Tmr1()->isActive());
+
+    QWidget *surface = pane->txtSql()->Surface();
+    surface->setFocus();
+    QTest::keyClick(surface, Qt::Key_Home);
+    QTest::keyClick(surface, Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_EQ(pane->txtSql()->SelText(), L("select * from Shippers"));
+    script->inputAnswers = {L("9:30"), L("25:10"), L("10:30")};
+    pane->RunAction(21);
+    EXPECT_FALSE(pane->Tmr1()->isActive());
+    EXPECT_EQ(pane->TimerQuery, L("select * from Shippers"));
+    pane->RunAction(21);
+    EXPECT_FALSE(pane->Tmr1()->isActive());
+    pane->RunAction(21);
+    EXPECT_TRUE(pane->Tmr1()->isActive());
+    EXPECT_EQ(pane->Tmr1Tag(), L("12051030"));
+    EXPECT_EQ(script->lastPrompt(), L("Timer enabled. To switch the timer OFF Dbl_CLick this item again."));
+    ucGrid::setClock(nullptr);
+}
+
+TEST_F(GridPanels, MaxRecordsAndCopyButton)
+{
+    auto pane = makePane();
+    pane->MaxRecordsValue = 7;
+    script->inputAnswers = {L("abc"), QString(), L("250")};
+    pane->RunAction(19);
+    pane->RunAction(19);
+    EXPECT_EQ(pane->MaxRecordsValue, 7);
+    pane->RunAction(19);
+    EXPECT_EQ(pane->MaxRecordsValue, 250);
+
+    pane->RunQuery(L("select ShipperID, CompanyName from Shippers order by ShipperID"), false);
+    pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 0));
+    QTest::mouseClick(pane->cmdCopy(), Qt::LeftButton);
+    EXPECT_EQ(sys::ClipboardText(), L("1"));
+    pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
+    QTest::mouseClick(pane->cmdCopy(), Qt::LeftButton);
+    EXPECT_EQ(sys::ClipboardText(), L("'") + pane->Model()->Value(0, 1).toString().replace(L("'"), L("''")) + L("'"));
+}
