@@ -20,6 +20,7 @@
 #include "workbench/grid/ConnectionChooser.h"
 #include "workbench/grid/GridActions.h"
 #include "workbench/grid/GridCompare.h"
+#include "workbench/grid/GridEvents.h"
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/shell/ProcHeader.h"
 #include "workbench/grid/GridViewRows.h"
@@ -44,6 +45,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -186,6 +189,14 @@ void ucGrid::buildControls()
     m_dtGrid->verticalHeader()->setDefaultSectionSize(m_dtGrid->fontMetrics().height() + 4);
     m_dtGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_dtGrid->installEventFilter(this);
+    m_dtGrid->viewport()->installEventFilter(this);
+    m_dtGrid->setMouseTracking(true);
+    connect(m_dtGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &ucGrid::dtGrid_HeadClick);
+    m_dtGrid->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(m_dtGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            m_lblRows->setToolTip(grid::RowTip(i.row() + 1, m_lblRows->text().section(QLatin1Char(' '), 0, 1)));
+    });
     m_dtSplit = new QTableView(this);
     m_dtSplit->setObjectName(QStringLiteral("dtSplit"));
     m_dtSplit->setModel(m_model);
@@ -256,6 +267,7 @@ void ucGrid::buildControls()
             showRowCount();
     });
     connect(m_tmr1, &QTimer::timeout, this, &ucGrid::Tmr1_Timer);
+    connect(m_lstCol, &ucListBox::DblClick, this, &ucGrid::lstCol_DblClick);
     connect(m_txtSql, &ucEditor::KeyDown, this, &ucGrid::sqlKeyDown);
     connect(m_txtSql, &ucEditor::CtrlEnter, this, [this] {
         QString w = GetCaretWord(true);
@@ -368,7 +380,9 @@ void ucGrid::ofMenu(qint32 &indx)
 void ucGrid::OpenColumnList()
 {
     m_cmbCol->setEnabled(false);
-    m_lstCol->setGeometry(m_dtGrid->geometry());
+    m_lstCol->setProperty("Tag", QString());
+    const QPoint at = m_cmbCol->mapTo(this, QPoint(0, 0));
+    m_lstCol->setGeometry(at.x(), at.y() + px(320), px(2650), px(2900));
     m_lstCol->show();
     m_lstCol->raise();
     m_lstCol->setFocus();
@@ -613,12 +627,182 @@ int ucGrid::Splits() const
     return m_dtSplit->isHidden() ? 1 : 2;
 }
 
-void ucGrid::dtGrid_KeyDown(int &keyCode, int &)
+void ucGrid::dtGrid_KeyDown(int &keyCode, int &shift)
 {
-    if (keyCode == 116) {
+    const QModelIndex current = m_dtGrid->currentIndex();
+    QItemSelectionModel *marks = m_dtGrid->selectionModel();
+    switch (keyCode) {
+    case 13:
+        // Enter only lets go of the marked rows; no record is touched.
+        marks->clearSelection();
+        break;
+    case 71:
+        if (shift == 2) {
+            QString text = m_dtGrid->selectionModel()->selectedIndexes().size() == 1
+                               ? m_model->data(marks->selectedIndexes().first()).toString().trimmed()
+                               : QString();
+            if (text.size() < 2 && current.isValid())
+                text = m_model->data(current).toString().trimmed();
+            if (text.size() >= 2)
+                emit GetFunc(text);
+        }
+        break;
+    case 116:
         m_dtSplit->setVisible(m_dtSplit->isHidden());
         layoutPane();
-        keyCode = 0;
+        break;
+    case 119: sqlKeyDown(keyCode, shift); break;
+    case 112: cmdUc_Click(); break;
+    case 115: RunAction(9); break;
+    case 70:
+        if (shift == 2)
+            cmdFind_Click();
+        break;
+    case 118: cmdFind_Click(); break;
+    case 113:
+        if (shift == 2) {
+            if (current.isValid()) {
+                marks->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                MarkCursor = qint32(grid::GridViewRows(m_dtGrid, m_model).MarkedRows().size());
+            }
+        } else if (shift == 4) {
+            const QList<qint64> marked = grid::GridViewRows(m_dtGrid, m_model).MarkedRows();
+            const int n = int(marked.size());
+            if (n == 0)
+                break;
+            if (MarkCursor < 1)
+                MarkCursor = n;
+            MarkCursor = std::min(MarkCursor, n) - 1;
+            marks->setCurrentIndex(m_model->index(int(marked.at(MarkCursor)), std::max(0, current.column())),
+                                   QItemSelectionModel::NoUpdate);
+        }
+        break;
+    default:
+        return;
+    }
+    keyCode = 0;
+}
+
+void ucGrid::dtGrid_KeyPress(int &keyAscii)
+{
+    const int c = m_dtGrid->currentIndex().column();
+    if (keyAscii == 45) {
+        if (c >= 0)
+            m_dtGrid->setColumnHidden(c, true);
+    } else if (keyAscii == 61) {
+        if (c > 0)
+            m_dtGrid->setColumnHidden(c - 1, false);
+        if (c + 1 < m_model->columnCount())
+            m_dtGrid->setColumnHidden(c + 1, false);
+    } else if ((keyAscii >= 48 && keyAscii <= 57) || keyAscii >= 65) {
+        const QString start = QString(QChar(char16_t(keyAscii)));
+        keyAscii = 0;
+        FindInPane(start);
+        return;
+    } else {
+        return;
+    }
+    keyAscii = 0;
+}
+
+void ucGrid::dtGrid_DblClick()
+{
+    const QModelIndex current = m_dtGrid->currentIndex();
+    if (!current.isValid())
+        return;
+    const QVariant v = m_model->Value(current.row(), current.column());
+    if (v.isNull())
+        return;
+    const QString s = ado::ValueText(v);
+    if (s.size() <= 3)
+        return;
+    const int w = QFontMetrics(font()).horizontalAdvance(QStringLiteral("  ") + s + QStringLiteral("  "));
+    const int column = current.column();
+    const int now = m_dtGrid->columnWidth(column);
+    const int fitted = grid::FitColumnWidth(w, m_dtGrid->font().pointSizeF(), now, width());
+    if (fitted != now)
+        m_dtGrid->setColumnWidth(column, fitted);
+}
+
+void ucGrid::dtGrid_HeadClick(int column)
+{
+    if (bCtrl) {
+        bCtrl = false;
+        return;
+    }
+    forms::DoEvents();
+    if (m_lstCol->isVisible())
+        return;
+    m_lstCol->setProperty("Tag", QStringLiteral("*"));
+    const int left = m_dtGrid->x() + m_dtGrid->verticalHeader()->width() + m_dtGrid->columnViewportPosition(column);
+    m_lstCol->setGeometry(std::max(0, left), m_dtGrid->y() + m_dtGrid->horizontalHeader()->height(), px(2650), px(2900));
+    m_lstCol->show();
+    m_lstCol->raise();
+    m_lstCol->SetStrPos(column + 2);
+    m_lstCol->setFocus();
+}
+
+void ucGrid::dtGrid_MouseDown(int button, int shift, double x, double y)
+{
+    bCtrl = button == forms::vbLeftButton && shift == 2;
+    if (button == forms::vbMiddleButton) {
+        if (shift == 0) {
+            DragAnchorX = x;
+            DragAnchorY = y;
+        } else {
+            ZoomStartY = qint32(std::lround(y));
+        }
+    }
+}
+
+void ucGrid::dtGrid_MouseMove(int button, int, double x, double y)
+{
+    if (button != forms::vbMiddleButton) {
+        if (TipAnchorY == 0) {
+            const QModelIndex current = m_dtGrid->currentIndex();
+            m_dtGrid->setToolTip(current.isValid() ? m_model->data(current).toString() : QString());
+            TipAnchorX = x;
+            TipAnchorY = y;
+        } else if (std::fabs(x - TipAnchorX) > 1000 || std::fabs(y - TipAnchorY) > 300) {
+            m_dtGrid->setToolTip(QString());
+        }
+        return;
+    }
+    if (ZoomStartY >= 1)
+        return;
+    const QModelIndex current = m_dtGrid->currentIndex();
+    switch (grid::MiddleDragStep(DragAnchorX, DragAnchorY, x, y)) {
+    case grid::DragStep::None: return;
+    case grid::DragStep::NextRow:
+    case grid::DragStep::PreviousRow: {
+        const int row = std::max(0, current.row()) + (grid::MiddleDragStep(DragAnchorX, DragAnchorY, x, y) ==
+                                                                   grid::DragStep::NextRow ? 1 : -1);
+        if (row >= 0 && row < m_model->rowCount())
+            m_dtGrid->setCurrentIndex(m_model->index(row, std::max(0, current.column())));
+        break;
+    }
+    case grid::DragStep::Right:
+    case grid::DragStep::Left: {
+        QScrollBar *bar = m_dtGrid->horizontalScrollBar();
+        bar->setValue(bar->value() + (x >= DragAnchorX ? 1 : -1));
+        break;
+    }
+    }
+    DragAnchorX = x;
+    DragAnchorY = y;
+}
+
+void ucGrid::dtGrid_MouseUp(int, int, double, double y)
+{
+    if (ZoomStartY <= 0)
+        return;
+    const double d = y - ZoomStartY;
+    ZoomStartY = 0;
+    QFont f = m_dtGrid->font();
+    const int size = grid::ZoomFontSize(qRound(f.pointSizeF()), d);
+    if (size != qRound(f.pointSizeF())) {
+        f.setPointSize(size);
+        m_dtGrid->setFont(f);
     }
 }
 
@@ -912,9 +1096,55 @@ bool ucGrid::fillGrid(const QString &source, qint64 recordLimit)
     return true;
 }
 
-void ucGrid::refillColumnList()
+void ucGrid::FillColumnList()
 {
-    m_lstCol->Text(m_model->Captions().join(CRLF));
+    m_lstCol->Clear();
+    m_lstCol->Text(grid::ColumnListText(m_model->Captions()));
+}
+
+void ucGrid::lstCol_DblClick()
+{
+    const int line = m_lstCol->ListIndex();
+    if (m_lstCol->property("Tag").toString() == QLatin1String("*")) {
+        const int column = line - 2;
+        if (column >= 0 && column < m_model->columnCount()) {
+            QHeaderView *header = m_dtGrid->horizontalHeader();
+            QScrollBar *bar = m_dtGrid->horizontalScrollBar();
+            if (m_dtGrid->horizontalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+                bar->setValue(header->sectionPosition(column));
+            } else {
+                int shownBefore = 0;
+                for (int v = 0; v < header->visualIndex(column); ++v)
+                    shownBefore += header->isSectionHidden(header->logicalIndex(v)) ? 0 : 1;
+                bar->setValue(shownBefore);
+            }
+        }
+    } else {
+        const QString text = m_lstCol->List(line);
+        const QString chosen = m_lstCol->getValue() + CRLF;
+        m_lstCol->ClearSelection();
+        const int count = m_model->columnCount();
+        if (text == QLatin1String("(*)")) {
+            for (int c = 0; c < count; ++c)
+                m_dtGrid->setColumnHidden(c, false);
+            nCol = 0;
+        } else {
+            QList<bool> visible;
+            for (int c = 0; c < count; ++c)
+                visible << !m_dtGrid->isColumnHidden(c);
+            const int last = grid::FilterColumns(nCol, m_model->Captions(), visible, chosen);
+            for (int c = 0; c < count; ++c)
+                m_dtGrid->setColumnHidden(c, !visible.at(c));
+            if (last >= 0)
+                m_dtGrid->setCurrentIndex(m_model->index(std::max(0, m_dtGrid->currentIndex().row()), last));
+            nCol = 1;
+            m_dtGrid->viewport()->update();
+            forms::DoEvents();
+            if (ColumnsSaved.isEmpty())
+                ColumnsState(2);
+        }
+    }
+    m_txtSql->setFocus();
 }
 
 void ucGrid::bindOneRow()
@@ -1005,7 +1235,7 @@ void ucGrid::RunQuery(QString sText, bool bHist)
         return;
     const qint64 elapsed = clock.elapsed();
     if (filled) {
-        refillColumnList();
+        FillColumnList();
         // SQL Server texts enter the history as they were run (a table name as its select).
         const QString ran = uProfile == QLatin1String("ORACLE") ? sText : plan.lastSource;
         if (bHist && ran != QLatin1String("Select 0"))
@@ -1161,7 +1391,6 @@ void ucGrid::layoutPane()
     }
     const int sqlTop = gridTop + px(gridHeight) + px(30);
     m_txtSql->setGeometry(px(30), sqlTop, px(w - 60), std::max(0, px(h - 550 - gridHeight)));
-    m_lstCol->setGeometry(m_dtGrid->geometry());
 }
 
 // ---- keys
@@ -1169,7 +1398,9 @@ void ucGrid::layoutPane()
 bool ucGrid::eventFilter(QObject *watched, QEvent *event)
 {
     // The pane sees the keys of its controls first: F1 released runs the guides button.
-    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
+    // (The grid runs it on the key's press.)
+    if (event->type() == QEvent::KeyRelease && watched != m_dtGrid && watched != m_dtSplit &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
         static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
         cmdUc_Click();
         return true;
@@ -1190,9 +1421,34 @@ bool ucGrid::eventFilter(QObject *watched, QEvent *event)
         }
         if (paneKeyDown(code))
             return true;
-        if (code == 116) {
-            dtGrid_KeyDown(code, shift);
+        dtGrid_KeyDown(code, shift);
+        if (code == 0)
             return true;
+        const QString typed = key->text();
+        if (typed.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            int ascii = typed.at(0).unicode();
+            dtGrid_KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+        }
+    }
+    if (watched == m_dtGrid->viewport() || watched == m_dtGrid->horizontalHeader()->viewport()) {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease ||
+            t == QEvent::MouseButtonDblClick) {
+            auto *m = static_cast<QMouseEvent *>(event);
+            const QPointF at = m->position();
+            const int shift = (m->modifiers() & Qt::ShiftModifier ? 1 : 0) | (m->modifiers() & Qt::ControlModifier ? 2 : 0) |
+                              (m->modifiers() & Qt::AltModifier ? 4 : 0);
+            const double x = twips(int(at.x())), y = twips(int(at.y()));
+            if (t == QEvent::MouseButtonPress)
+                dtGrid_MouseDown(forms::MouseButton(*m), shift, x, y);
+            else if (t == QEvent::MouseButtonRelease)
+                dtGrid_MouseUp(forms::MouseButton(*m), shift, x, y);
+            else if (t == QEvent::MouseMove && watched == m_dtGrid->viewport())
+                dtGrid_MouseMove(forms::MouseButtons(m->buttons()), shift, x, y);
+            else if (t == QEvent::MouseButtonDblClick && watched == m_dtGrid->viewport())
+                dtGrid_DblClick();
         }
     }
     return QWidget::eventFilter(watched, event);

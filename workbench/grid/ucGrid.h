@@ -50,6 +50,11 @@ public:
     QString TimerQuery;
     QString ColumnsSaved;
     QString ColumnsLast;
+    // Gesture state of the grid: the cell tooltip's anchor, middle-button scrolling and zoom, the marked-row cursor.
+    double TipAnchorX = 0, TipAnchorY = 0;
+    double DragAnchorX = 0, DragAnchorY = 0;
+    qint32 ZoomStartY = 0;
+    qint32 MarkCursor = 0;
     qint32 bCancel = 0;
     // The row walk's request and result, the UPDATE maker's row, its mode flag and the server's date order.
     QString InsText;
@@ -102,6 +107,19 @@ public:
     QString GetCaretWord(bool oracleDots) const;
     // The grid's key handler, as far as the pane reaches it: F5 splits the grid in two or joins it again.
     void dtGrid_KeyDown(int &keyCode, int &shift);
+    // "-" hides the current column, "=" shows its neighbours, letters and digits start the search.
+    void dtGrid_KeyPress(int &keyAscii);
+    // Double click on a cell: the column fits its value.
+    void dtGrid_DblClick();
+    // A header click opens the column list to jump to a column (not after a Ctrl press).
+    void dtGrid_HeadClick(int column);
+    // Mouse gestures in twips of the grid; button and shift as the system numbers them.
+    void dtGrid_MouseDown(int button, int shift, double x, double y);
+    void dtGrid_MouseMove(int button, int shift, double x, double y);
+    void dtGrid_MouseUp(int button, int shift, double x, double y);
+    // The column list: its text from the result, and the chosen line applied (jump or filter).
+    void FillColumnList();
+    void lstCol_DblClick();
     int Splits() const;
 
     // Runs a query text into the grid (or executes a data-changing one); bHist records it in sHist.
@@ -173,7 +191,6 @@ private:
     bool askGuards(const QStringList &questions);
     void executeChanging(const QString &sql, const QString &tail);
     bool fillGrid(const QString &source, qint64 recordLimit);
-    void refillColumnList();
     void bindOneRow();
     void showRowCount();
     void finishRun();

@@ -10,6 +10,9 @@
 #include "platform/system/Clipboard.h"
 #include "platform/text/TextFiles.h"
 #include "workbench/grid/GridActions.h"
+#include "workbench/grid/GridEvents.h"
+#include "workbench/grid/GridViewRows.h"
+#include "platform/forms/Keys.h"
 #include "workbench/grid/QueryPlan.h"
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/grid/RecordsetModel.h"
@@ -22,6 +25,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,7 +104,7 @@ TEST_F(GridPanels, ColumnListOpensFromTheMenuAndClosesOnEscOrLostFocus)
     EXPECT_TRUE(pane->lstCol()->isVisible());
     EXPECT_FALSE(pane->cmbCol()->isEnabled());
     EXPECT_TRUE(pane->lstCol()->isAncestorOf(QApplication::focusWidget()) || pane->lstCol()->hasFocus());
-    EXPECT_EQ(pane->lstCol()->Text(), L("RegionID\r\nRegionName\r\n"));
+    EXPECT_EQ(pane->lstCol()->Text(), L("(*)\r\nRegionID\r\nRegionName\r\n"));
 
     // Esc gives the SQL box the focus, which closes the list; the pane's window stays.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -471,4 +476,189 @@ TEST_F(GridPanels, MaxRecordsAndCopyButton)
     pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
     QTest::mouseClick(pane->cmdCopy(), Qt::LeftButton);
     EXPECT_EQ(sys::ClipboardText(), L("'") + pane->Model()->Value(0, 1).toString().replace(L("'"), L("''")) + L("'"));
+}
+
+TEST(GridGestures, FitsStepsZoomAndTips)
+{
+    struct Fit {
+        int text;
+        double font;
+        int column, pane, expected;
+    } fits[] = {
+        {100, 9.75, 50, 900, 100},  // narrower: widened to the text
+        {100, 18, 50, 900, 200},    // a big grid font scales the text width by size / 9
+        {100, 9.75, 99, 900, 99},   // wide enough, and not wider than the pane / 1.8
+        {100, 9.75, 600, 900, 500}, // wider than the pane / 1.8: narrowed to it
+    };
+    for (const Fit &f : fits)
+        EXPECT_EQ(grid::FitColumnWidth(f.text, f.font, f.column, f.pane), f.expected) << f.text << " " << f.column;
+
+    struct Step {
+        double x, y;
+        grid::DragStep step;
+    } steps[] = {
+        {40, -15, grid::DragStep::None},       {60, 20, grid::DragStep::Right},
+        {-60, 20, grid::DragStep::Left},       {10, 40, grid::DragStep::NextRow},
+        {-10, -40, grid::DragStep::PreviousRow}, {50, 21, grid::DragStep::NextRow}, {50, 20, grid::DragStep::None},
+    };
+    for (const Step &s : steps)
+        EXPECT_EQ(grid::MiddleDragStep(1000, 1000, 1000 + s.x, 1000 + s.y), s.step) << s.x << "," << s.y;
+
+    EXPECT_EQ(grid::ZoomFontSize(12, 300), 12);
+    EXPECT_EQ(grid::ZoomFontSize(12, -300), 12);
+    EXPECT_EQ(grid::ZoomFontSize(18, 301), 20);
+    EXPECT_EQ(grid::ZoomFontSize(11, -400), 9);
+    EXPECT_EQ(grid::ZoomFontSize(12, -400), 9);
+    EXPECT_EQ(grid::RowTip(57, L("Rows: 123")), L("57 from 123"));
+}
+
+TEST(GridColumnList, FilterModes)
+{
+    const QStringList captions = {L("ID"), L("Name"), L("City"), L("Note]x")};
+    struct Case {
+        int nCol;
+        QList<bool> before;
+        const char *chosen;
+        QList<bool> after;
+        int last;
+    } cases[] = {
+        // First filter: chosen shown, the rest hidden, column 0 left as it is.
+        {0, {true, true, true, true}, "City\r\n", {true, false, true, false}, 2},
+        {0, {false, true, true, true}, "Name\r\nNote]x\r\n", {false, true, false, true}, 3},
+        // A filter in force: a chosen visible column is hidden, a hidden one shown; column 0 can only be shown.
+        {1, {true, false, true, false}, "City\r\nName\r\n", {true, true, false, false}, 1},
+        {1, {true, true, true, true}, "ID\r\n", {true, true, true, true}, 0},
+        {1, {false, true, true, true}, "ID\r\n", {true, true, true, true}, 0},
+        // A caption inside another does not count.
+        {0, {true, true, true, true}, "Nam\r\n", {true, false, false, false}, -1},
+    };
+    for (const Case &c : cases) {
+        QList<bool> v = c.before;
+        EXPECT_EQ(grid::FilterColumns(c.nCol, captions, v, L(c.chosen)), c.last) << c.chosen;
+        EXPECT_EQ(v, c.after) << c.chosen;
+    }
+    EXPECT_EQ(grid::ColumnListText({L("A"), L("B")}), L("(*)\r\nA\r\nB\r\n"));
+}
+
+TEST_F(GridPanels, GridKeysMarkWalkHideAndShowColumns)
+{
+    auto pane = activePane();
+    pane->RunQuery(L("select OrderID, CustomerID, EmployeeID, Freight from Orders order by OrderID"), false);
+    QTableView *g = pane->dtGrid();
+    g->setFocus();
+    const int before = side.Execute(L("select count(*) from Orders")).Fields(0).Value().toInt();
+    ASSERT_GT(before, 5);
+    // Ctrl+F2 marks rows 1, 3, 4; Alt+F2 walks back through the marks and wraps round.
+    for (int row : {1, 3, 4}) {
+        g->selectionModel()->setCurrentIndex(pane->Model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        QTest::keyClick(g, Qt::Key_F2, Qt::ControlModifier);
+    }
+    EXPECT_EQ(pane->MarkCursor, 3);
+    QList<int> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(g, Qt::Key_F2, Qt::AltModifier);
+        visited << g->currentIndex().row();
+    }
+    EXPECT_EQ(visited, (QList<int>{4, 3, 1, 4}));
+    // Enter lets go of the marks; every record is still there.
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_TRUE(grid::GridViewRows(g, pane->Model()).MarkedRows().isEmpty());
+    ado::Recordset rs = side.Execute(L("select count(*) from Orders"));
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), before);
+
+    // "-" hides the current column; "=" on column 0 shows only column 1.
+    g->setCurrentIndex(pane->Model()->index(0, 1));
+    QTest::keyClick(g, Qt::Key_Minus);
+    EXPECT_TRUE(g->isColumnHidden(1));
+    g->setColumnHidden(2, true);
+    g->setCurrentIndex(pane->Model()->index(0, 0));
+    QTest::keyClick(g, Qt::Key_Equal);
+    EXPECT_FALSE(g->isColumnHidden(1));
+    EXPECT_TRUE(g->isColumnHidden(2));
+
+    // A letter starts the search with it.
+    QString searched;
+    script->onForm = [&](QWidget *f) {
+        if (auto *line = f->findChild<QLineEdit *>())
+            searched = line->text();
+        return 0;
+    };
+    QTest::keyClick(g, Qt::Key_K);
+    EXPECT_EQ(searched.left(1).toUpper(), L("K"));
+}
+
+TEST_F(GridPanels, ColumnListJumpsAndFilters)
+{
+    auto pane = activePane();
+    pane->RunQuery(L("select OrderID, CustomerID, EmployeeID, Freight, ShipCity, Status, ShipperID from Orders"),
+                   false);
+    ucListBox *list = pane->lstCol();
+    ASSERT_EQ(list->List(1), L("(*)"));
+    ASSERT_EQ(list->List(3), L("CustomerID"));
+
+    // Ctrl + click on a header selects without opening the list; the next plain click opens it at its column.
+    QHeaderView *header = pane->dtGrid()->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(2) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    EXPECT_FALSE(list->isVisible());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->ListIndex(), 4);
+    // Jump mode: the chosen column becomes the leftmost one.
+    for (int c = 0; c < 7; ++c)
+        pane->dtGrid()->setColumnWidth(c, 300);
+    QApplication::processEvents();
+    list->SetStrPos(5);
+    pane->lstCol_DblClick();
+    EXPECT_EQ(header->logicalIndexAt(1), 3);
+
+    // Filter mode: ShipCity alone (column 0 stays), then "(*)" shows all again.
+    pane->cmbCol()->showPopup();
+    ASSERT_TRUE(list->isVisible());
+    list->SetStrPos(6);
+    pane->lstCol_DblClick();
+    const QTableView *g = pane->dtGrid();
+    EXPECT_FALSE(g->isColumnHidden(0));
+    EXPECT_FALSE(g->isColumnHidden(4));
+    for (int c : {1, 2, 3, 5, 6})
+        EXPECT_TRUE(g->isColumnHidden(c)) << c;
+    EXPECT_EQ(pane->nCol, 1);
+    EXPECT_EQ(g->currentIndex().column(), 4);
+    EXPECT_EQ(pane->ColumnsLast, L("1|2|3|5|6|"));
+    pane->cmbCol()->showPopup();
+    list->SetStrPos(1);
+    pane->lstCol_DblClick();
+    for (int c = 0; c < 7; ++c)
+        EXPECT_FALSE(g->isColumnHidden(c)) << c;
+    EXPECT_EQ(pane->nCol, 0);
+}
+
+TEST_F(GridPanels, MiddleButtonScrollsAndZooms)
+{
+    auto pane = makePane();
+    pane->RunQuery(L("select OrderID, CustomerID, EmployeeID, Freight, ShipCity, Status from Orders order by OrderID"),
+                   false);
+    QTableView *g = pane->dtGrid();
+    g->setCurrentIndex(pane->Model()->index(3, 0));
+    pane->dtGrid_MouseDown(forms::vbMiddleButton, 0, 1000, 1000);
+    pane->dtGrid_MouseMove(forms::vbMiddleButton, 0, 1015, 985);
+    EXPECT_EQ(g->currentIndex().row(), 3);
+    pane->dtGrid_MouseMove(forms::vbMiddleButton, 0, 1025, 1025);
+    EXPECT_EQ(g->currentIndex().row(), 4);
+    // A tooltip with the current cell's text; gone once the mouse has gone far.
+    pane->TipAnchorY = 0;
+    pane->dtGrid_MouseMove(0, 0, 500, 500);
+    EXPECT_EQ(g->toolTip(), pane->Model()->data(g->currentIndex()).toString());
+    pane->dtGrid_MouseMove(0, 0, 500, 900);
+    EXPECT_TRUE(g->toolTip().isEmpty());
+
+    QFont f = g->font();
+    f.setPointSize(18);
+    g->setFont(f);
+    pane->dtGrid_MouseDown(forms::vbMiddleButton, 1, 0, 1000);
+    pane->dtGrid_MouseUp(forms::vbMiddleButton, 1, 0, 1300);
+    EXPECT_EQ(g->font().pointSize(), 18);
+    pane->dtGrid_MouseDown(forms::vbMiddleButton, 2, 0, 1000);
+    pane->dtGrid_MouseUp(forms::vbMiddleButton, 2, 0, 1400);
+    EXPECT_EQ(g->font().pointSize(), 20);
 }
