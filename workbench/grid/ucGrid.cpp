@@ -21,6 +21,8 @@
 #include "workbench/grid/GridActions.h"
 #include "workbench/grid/GridCompare.h"
 #include "workbench/grid/GridEvents.h"
+#include "workbench/grid/GridKeys.h"
+#include "workbench/objedit/EditKeys.h"
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/shell/ProcHeader.h"
 #include "workbench/grid/GridViewRows.h"
@@ -1176,6 +1178,7 @@ void ucGrid::RunQuery(QString sText, bool bHist)
         return;
     bLock = true;
     nCol = 0;
+    m_lastRunFilled = false;
     QPointer<ucGrid> self(this);
 
     QString bare = sText;
@@ -1234,6 +1237,7 @@ void ucGrid::RunQuery(QString sText, bool bHist)
     if (!self)
         return;
     const qint64 elapsed = clock.elapsed();
+    m_lastRunFilled = filled;
     if (filled) {
         FillColumnList();
         // SQL Server texts enter the history as they were run (a table name as its select).
@@ -1503,20 +1507,156 @@ void ucGrid::SetKeywordCase()
     m_txtSql->setFocus();
 }
 
+void ucGrid::insertAtCaret(const QString &text, int caretStep)
+{
+    const int at = m_txtSql->Sel_Start();
+    m_txtSql->InsertText(0, text);
+    if (caretStep >= 0)
+        m_txtSql->SelStart(at + caretStep);
+}
+
+void ucGrid::quickSelect(const QString &word)
+{
+    const bool oracle = uProfile == QLatin1String("ORACLE");
+    if (word.isEmpty()) {
+        tablesDialog(QString());
+        return;
+    }
+    if (!oracle) {
+        RunQuery(grid::QuickSelect(word, false), false);
+        return;
+    }
+    // An owner-qualified name the server does not know is tried once more without its owner.
+    m_lblRows->setText(QStringLiteral("_"));
+    RunQuery(grid::QuickSelect(word, true), false);
+    if (m_lastRunFilled)
+        return;
+    if (m_lblRows->text() == QLatin1String("_"))
+        m_lblRows->clear();
+    const qsizetype dot = word.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && dot + 1 < word.size()) {
+        m_lblRows->setText(QStringLiteral("_"));
+        RunQuery(grid::QuickSelect(word.mid(dot + 1), true), false);
+        if (!m_lastRunFilled && m_lblRows->text() == QLatin1String("_"))
+            m_lblRows->clear();
+    }
+}
+
+void ucGrid::tablesDialog(const QString &word)
+{
+    QString w = word;
+    w.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    QString list;
+    if (RURereza::GetTableList(QStringLiteral("TABLE"), GridConn))
+        list = RURereza::CatalogResult;
+    if (RURereza::GetTableList(QStringLiteral("VIEW"), GridConn))
+        list += RURereza::CatalogResult;
+    const int caret = m_txtSql->SelStart();
+    long answer = 0;
+    {
+        frmMsDet form(this);
+        answer = form.Display(list, 1, w, &GridConn);
+    }
+    m_txtSql->SelStart(caret);
+    if (answer > 0)
+        RunQuery(sys::ClipboardText(), true);
+}
+
 void ucGrid::sqlKeyDown(int &keyCode, int &shift)
 {
     if (paneKeyDown(keyCode)) {
         keyCode = 0;
         return;
     }
-    if (keyCode == 81 && shift == 2) {
-        keyCode = 0;
-        SetKeywordCase();
+    const bool oracle = uProfile == QLatin1String("ORACLE");
+    const int key = keyCode;
+    const int sh = shift;
+    auto done = [&] { keyCode = 0; };
+    if (key == 116) {
+        int k = 116, s2 = 2;
+        dtGrid_KeyDown(k, s2);
+        return done();
+    }
+    if (key == 120) {
+        ColumnsState(sh == 4 ? 0 : 1);
+        m_txtSql->setFocus();
+        return done();
+    }
+    if (sh == 2) {
+        switch (key) {
+        case 66: insertAtCaret(QStringLiteral("BEGIN\r\n\r\nEND"), 7); return done();
+        case 71: {
+            const QString w = GetCaretWord(true);
+            if (w.size() >= 2) {
+                QString word = w;
+                emit GetFunc(word);
+            }
+            forms::DoEvents();
+            return done();
+        }
+        case 72: ShowQueryHistory(); return done();
+        case 85: insertAtCaret(QStringLiteral("UPDATE   SET   WHERE "), 7); return done();
+        case 68: insertAtCaret(QStringLiteral("DELETE FROM   WHERE "), 12); return done();
+        case 73: insertAtCaret(QStringLiteral("INSERT  () VALUES()"), 7); return done();
+        case 83: insertAtCaret(QStringLiteral("SELECT "), 7); return done();
+        case 81: SetKeywordCase(); return done();
+        case 84: quickSelect(GetCaretWord(true).section(QLatin1Char('%'), 0, 0)); return done();
+        default: break;
+        }
+    }
+    if (sh == 4) {
+        switch (key) {
+        case 68:
+            insertAtCaret(oracle ? objedit::DateLiteral(now().date(), true)
+                                 : QLatin1Char('\'') + now().date().toString(QStringLiteral("MM.dd.yyyy")) + QLatin1Char('\''),
+                          -1);
+            return done();
+        case 71: insertAtCaret(QStringLiteral(" GROUP BY "), 10); return done();
+        case 79: insertAtCaret(QStringLiteral(" ORDER BY "), 10); return done();
+        case 87: insertAtCaret(QStringLiteral(" WHERE "), 7); return done();
+        case 83: insertAtCaret(QStringLiteral("SELECT * FROM "), 14); return done();
+        case 76: insertAtCaret(QStringLiteral(" LIKE '%%'"), 8); return done();
+        case 84: tablesDialog(GetCaretWord(true).section(QLatin1Char('%'), 0, 0)); return done();
+        case 66: {
+            const QString w = GetCaretWord(false);
+            if (RURereza::GetTableList(QStringLiteral("VIEW"), GridConn) && !RURereza::CatalogResult.isEmpty()) {
+                QString list = RURereza::CatalogResult, word = w;
+                frmMsDet form(this);
+                form.Display(list, 2, word, &GridConn);
+            }
+            return done();
+        }
+        default: break;
+        }
+    }
+    if ((key == 80 && (sh == 2 || sh == 4))) {
+        QString word = GetCaretWord(true);
+        if (RURereza::GetProcList(GridConn) && !RURereza::CatalogResult.isEmpty()) {
+            QString list = RURereza::CatalogResult;
+            frmMsDet form(this);
+            form.Display(list, 2, word, &GridConn);
+        }
+        return done();
+    }
+    // Ctrl+R, Alt+R and Ctrl+E act once the key event has ended: the timer calls back with the same key.
+    if (key == 82 && (sh == 2 || sh == 4)) {
+        done();
+        const QString tag = sh == 2 ? QStringLiteral("3") : QStringLiteral("4");
+        if (m_tmrTag != tag) {
+            m_tmrTag = tag;
+            m_tmr->start();
+            return;
+        }
+        m_tmrTag = QStringLiteral("0");
+        const grid::CollectedRun run = grid::CollectStatement([this](int i) { return m_txtSql->List(i); },
+                                                              m_txtSql->ListCount(), m_txtSql->ListIndex(), sh == 4,
+                                                              oracle);
+        if (!run.sql.isEmpty())
+            RunQuery(run.sql, run.history);
         return;
     }
-    // Ctrl+E runs the box after the key event has ended.
-    if (keyCode == 69 && shift == 2) {
-        keyCode = 0;
+    if (key == 69 && sh == 2) {
+        done();
         if (m_tmrTag != QLatin1String("100")) {
             m_tmrTag = QStringLiteral("100");
             m_tmr->start();

@@ -203,6 +203,10 @@ private:
 
     ado::Connection GridConn;
     bool m_hasConn = false;
+    bool m_lastRunFilled = false; // the last run filled the grid
+    void quickSelect(const QString &word);
+    void tablesDialog(const QString &word);
+    void insertAtCaret(const QString &text, int caretStep);
     QString m_connServer; // server and database the open connection was opened for
     QString m_connDB;
     QString m_lastSource;

@@ -11,6 +11,7 @@
 #include "platform/text/TextFiles.h"
 #include "workbench/grid/GridActions.h"
 #include "workbench/grid/GridEvents.h"
+#include "workbench/grid/GridKeys.h"
 #include "workbench/grid/GridViewRows.h"
 #include "platform/forms/Keys.h"
 #include "workbench/grid/QueryPlan.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QLabel>
@@ -661,4 +663,115 @@ TEST_F(GridPanels, MiddleButtonScrollsAndZooms)
     pane->dtGrid_MouseDown(forms::vbMiddleButton, 2, 0, 1000);
     pane->dtGrid_MouseUp(forms::vbMiddleButton, 2, 0, 1400);
     EXPECT_EQ(g->font().pointSize(), 20);
+}
+
+TEST(GridStatementKeys, CollectedStatements)
+{
+    struct Case {
+        QStringList lines;
+        int line;
+        bool altR, oracle;
+        const char *sql;
+        bool history;
+    } cases[] = {
+        // Ctrl+R joins the lines ending in " _", each without its mark.
+        {{L("select * _"), L("from Orders"), L("x")}, 1, false, false, "select *\r\nfrom Orders", true},
+        {{L("  select 1  ")}, 1, false, false, "select 1", true},
+        // A single name is the quick select of that table (SQL Server); Oracle runs it as it stands.
+        {{L("Orders")}, 1, false, false, "Set RowCount 1500\r\nSELECT * FROM Orders(NoLock)", false},
+        {{L("Orders")}, 1, false, true, "Orders", true},
+        // Alt+R from the WHERE line: the block from its SELECT down to the blank line.
+        {{L("go"), L(""), L("select a, b"), L("from T"), L("where a = 'x,y'"), L(""), L("select 2")}, 5, true, false,
+         "select a, b\r\nfrom T\r\nwhere a = 'x,y'\r\n", true},
+        {{L("\tSELECT a"), L("\tfrom T")}, 2, true, false, "\tSELECT a\r\n\tfrom T\r\n", true},
+        // Blank lines run nothing, with either key.
+        {{L("select 1"), L("   "), L("select 2")}, 2, false, false, "", false},
+        {{L("select 1"), L("\t "), L("select 2")}, 2, true, false, "", false},
+        {{L("")}, 1, false, true, "", false},
+    };
+    for (const Case &c : cases) {
+        const grid::CollectedRun run = grid::CollectStatement([&](int i) { return c.lines.value(i - 1); },
+                                                              int(c.lines.size()), c.line, c.altR, c.oracle);
+        EXPECT_EQ(run.sql, L(c.sql)) << c.lines.join(L("|")).toStdString();
+        EXPECT_EQ(run.history, c.history) << c.lines.join(L("|")).toStdString();
+    }
+    // A long box: Alt+R from its last line walks up once, not once per character.
+    QStringList big(20000, L("x = 1 and y = 2"));
+    big.prepend(L("select * from T where"));
+    QElapsedTimer t;
+    t.start();
+    const grid::CollectedRun run =
+        grid::CollectStatement([&](int i) { return big.value(i - 1); }, int(big.size()), int(big.size()), true, false);
+    EXPECT_TRUE(run.sql.startsWith(L("select * from T where\r\n")));
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(grid::QuickSelect(L("SALES.ORDERS"), true), L("SELECT * FROM SALES.ORDERS WHERE RowNum<1501"));
+    EXPECT_EQ(grid::QuickSelect(QString(), false), QString());
+}
+
+TEST_F(GridPanels, StatementKeysInsertRunAndQuickSelect)
+{
+    auto pane = activePane();
+    ucEditor *box = pane->txtSql();
+    QWidget *surface = box->Surface();
+    surface->setFocus();
+    box->Text(QString());
+    QTest::keyClick(surface, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(box->List(1), L("UPDATE   SET   WHERE "));
+    EXPECT_EQ(box->SelStart(), 7);
+
+    // Ctrl+R acts on the timer's tick: the current line and its " _" continuation.
+    box->Text(L("select ShipperID _\r\nfrom Shippers\r\n\r\nselect 2"));
+    box->SelStart(0);
+    QTest::keyClick(surface, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(pane->tmrTag(), L("3"));
+    EXPECT_TRUE(pane->tmr()->isActive());
+    pane->tmr_Timer();
+    EXPECT_EQ(pane->tmrTag(), L("0"));
+    EXPECT_EQ(pane->Model()->Captions(), QStringList{L("ShipperID")});
+    EXPECT_TRUE(pane->sHist.contains(L("from Shippers")));
+
+    // Ctrl+R or Alt+R on a blank line does nothing.
+    pane->RunQuery(L("select 5 as Five"), false);
+    box->SelStart(int(box->Text().indexOf(L("\r\n\r\n"))) + 2);
+    ASSERT_TRUE(box->List(box->ListIndex()).isEmpty());
+    for (auto mod : {Qt::ControlModifier, Qt::AltModifier}) {
+        QTest::keyClick(surface, Qt::Key_R, mod);
+        pane->tmr_Timer();
+        EXPECT_EQ(pane->Model()->Captions(), QStringList{L("Five")});
+    }
+
+    // Ctrl+T on a table name fills the grid with its first rows.
+    box->Text(L("Orders"));
+    box->SelStart(2);
+    QTest::keyClick(surface, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(pane->LastSource(), L("Set RowCount 1500\r\nSELECT * FROM Orders(NoLock)"));
+    EXPECT_EQ(pane->Model()->Captions().value(0), L("OrderID"));
+    EXPECT_GT(pane->Model()->RecordCount(), 0);
+}
+
+TEST_F(GridPanels, OracleQuickSelectRetriesWithoutTheOwner)
+{
+    ado::setProviderFactory({});
+    const QString server = testsupport::freshOracleSampleServer();
+    ASSERT_FALSE(server.isEmpty());
+    ASSERT_TRUE(DataEnv::ConOra.Open(testsupport::oracleConnectString(server))) << DataEnv::ConOra.Errors().toStdString();
+    ASSERT_TRUE(RURereza::LoadProfile(L("ORACLE")));
+    {
+        auto pane = std::make_unique<ucGrid>();
+        pane->uServer = server;
+        pane->uDB = L("SALES");
+        pane->uProfile = L("ORACLE");
+        QString conn;
+        pane->SetDB(conn);
+        pane->resize(900, 600);
+        pane->show();
+        pane->txtSql()->Text(L("NOBODY.CUSTOMERS"));
+        pane->txtSql()->SelStart(3);
+        int key = 84, shift = 2;
+        emit pane->txtSql()->KeyDown(key, shift);
+        EXPECT_EQ(pane->Model()->Captions().value(0).toUpper(), L("CUSTOMER_ID"));
+        EXPECT_GT(pane->Model()->RecordCount(), 0);
+        EXPECT_NE(pane->lblRows()->text(), L("_"));
+    }
+    DataEnv::ConOra.Close();
 }
