@@ -22,6 +22,7 @@
 #include "workbench/grid/GridCompare.h"
 #include "workbench/grid/GridEvents.h"
 #include "workbench/grid/GridKeys.h"
+#include "workbench/grid/GridMakers.h"
 #include "workbench/objedit/EditKeys.h"
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/shell/ProcHeader.h"
@@ -368,7 +369,10 @@ void ucGrid::ofMenu(qint32 &indx)
         MakeInserts();
         break;
     case 4: MakeUpdate(); break;
+    case 7: FillTemplate(); break;
+    case 8: MakeUnionSelect(); break;
     case 9: CompareGrids(); break;
+    case 10: MakeTableText(QStringLiteral("DefnTbl.kvz")); break;
     case 12: cmdHist_Click(); break;
     case 13: cmdFont_Click(); break;
     case 14: cmdUc_Click(); break;
@@ -463,7 +467,12 @@ void ucGrid::RunAction(int code)
         break;
     }
     case 11: SetKeywordCase(); break;
+    case 14: FillTemplate(); break;
+    case 15: MakeUnionSelect(); break;
     case 16: CompareGrids(); break;
+    case 18: MakeTableText(QStringLiteral("ExcelReport.kvz")); break;
+    case 20: MakeTableText(QStringLiteral("DefnTbl.kvz")); break;
+    case 24: MakeTableText(QStringLiteral("Dfs")); break;
     case 17:
         key = 116;
         shift = 2;
@@ -941,6 +950,87 @@ void ucGrid::MakeUpdateRows(const QString &request)
     moveToRow(last);
     if (text.size() > 8)
         textutils::CopyToClipboard(text, QStringLiteral("UPDATE statements placed into ClipBoard."));
+}
+
+namespace {
+QList<grid::FieldDef> fieldsOf(const QTableView *view, const grid::RecordsetModel *model)
+{
+    QList<grid::FieldDef> fields;
+    const QStringList captions = model->Captions();
+    for (int c = 0; c < captions.size(); ++c) {
+        const grid::RecordsetModel::FieldShape shape = model->Shape(c);
+        fields.append({captions.at(c), model->Type(c), shape.definedSize, shape.precision, shape.numericScale,
+                       !view->isColumnHidden(c)});
+    }
+    return fields;
+}
+} // namespace
+
+void ucGrid::MakeTableText(const QString &sName)
+{
+    const QList<grid::FieldDef> fields = fieldsOf(m_dtGrid, m_model);
+    const grid::TypeNameOf typeName = [](int code) { return RURereza::GetFieldTypeName(code); };
+    if (sName == QLatin1String("DefnTbl.kvz") || sName == QLatin1String("Dfs")) {
+        const QString text = grid::MakeTableText(sName == QLatin1String("Dfs") ? grid::TableTextKind::SelectList
+                                                                               : grid::TableTextKind::CreateTable,
+                                                 fields, typeName);
+        if (!text.isEmpty())
+            textutils::CopyToClipboard(text, grid::TableTextNote(text));
+        return;
+    }
+    m_lastSource = grid::ShortenedSource(m_lastSource);
+    grid::EnsureLangObject();
+    grid::LangCommand(QStringLiteral("PutParams:") + grid::WizardParams(uServer, uDB, uProfile, m_lastSource, fields, typeName));
+    RURereza::ConnectionLoan loan(GridConn);
+    grid::LangCommand(QStringLiteral("RUN:") + ProgramFolder::path() + QStringLiteral("/Wizards/") + sName);
+}
+
+void ucGrid::MakeUnionSelect()
+{
+    const QString text = m_txtSql->SelText();
+    if ((text + CRLF).size() < 3) {
+        modal::MsgBox(QStringLiteral("First select the Text and then press the button.") + CRLF +
+                      QStringLiteral("Fields separate with TAB symbol."));
+        return;
+    }
+    QString out;
+    {
+        WaitCursor wait;
+        out = grid::MakeUnionSelect(text, uProfile == QLatin1String("ORACLE"));
+    }
+    if (out.size() > 2)
+        textutils::CopyToClipboard(out, QStringLiteral("Query statements placed into ClipBoard."));
+}
+
+void ucGrid::FillTemplate()
+{
+    DateState = 0;
+    const QString templ = m_txtSql->SelText();
+    if (templ.size() < 2) {
+        modal::MsgBox(QStringLiteral("Select text and then press the button.") + CRLF +
+                      QStringLiteral("Type fields whose values you want to use in [FieldName] parentheses.") + CRLF +
+                      QStringLiteral("Use [&FieldName] syntax for DateTime fields."));
+        return;
+    }
+    grid::GridViewRows rows(m_dtGrid, m_model);
+    QList<qint64> list = rows.MarkedRows();
+    if (list.isEmpty()) {
+        m_model->FetchUpTo(std::numeric_limits<int>::max() - 1);
+        for (qint64 r = std::max<qint64>(0, currentRow()); r < m_model->FetchedRows(); ++r)
+            list << r;
+    }
+    grid::LiteralContext literals;
+    literals.oracle = uProfile == QLatin1String("ORACLE");
+    literals.dateState = &DateState;
+    literals.probe = [this] { return dateProbeFails(); };
+    QString error;
+    const QString out = grid::FillTemplate(templ, rows, list, literals.oracle, literals, &error);
+    if (!error.isEmpty()) {
+        RURereza::ShowError(error);
+        return;
+    }
+    if (out.size() > 2)
+        textutils::CopyToClipboard(out, QStringLiteral("Query statements placed into ClipBoard."));
 }
 
 void ucGrid::FindInPane(const QString &wrd)

@@ -79,6 +79,11 @@ public:
     void MakeInserts();
     void MakeUpdate();
     void MakeUpdateRows(const QString &request);
+    // "DefnTbl.kvz": CREATE TABLE; "Dfs": a typed SELECT list; any other name runs that wizard of the Wizards
+    // folder with the grid's columns, query and the pane's connection lent.
+    void MakeTableText(const QString &sName);
+    void MakeUnionSelect();
+    void FillTemplate();
     void CompareGrids();
     // The grid search: the search dialog, then the walk over the current column; wrd preset as the text.
     void FindInPane(const QString &wrd);

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include "workbench/tests/grid2_support.h"
 
+#include "workbench/grid/GridMakers.h"
 #include "workbench/grid/GridViewRows.h"
 
 #include <gtest/gtest.h>
@@ -423,4 +424,116 @@ TEST(Grid2Search, LongItemsAreCutBeforeTheLineBreak)
     // 100,000 characters of a value do not slow the item down.
     const QString huge(100000, QChar(0x0416));
     EXPECT_EQ(SearchItem(huge, huge).size(), 140);
+}
+
+namespace {
+QString typeNames(int code)
+{
+    switch (code) {
+    case 3: return L("int");
+    case 200: return L("varchar");
+    case 131: return L("decimal");
+    case 135: return L("datetime");
+    case 129: return L("char");
+    default: return QString::number(code);
+    }
+}
+const QList<FieldDef> kFields = {
+    {L("ID"), 3, 4, 10, 0, true},
+    {L("Name"), 200, 50, 0, 0, true},
+    {L("Price"), 131, 19, 10, 2, true},
+};
+} // namespace
+
+TEST(Grid3Makers, TableTextsPerFieldType)
+{
+    EXPECT_EQ(MakeTableText(TableTextKind::CreateTable, kFields, typeNames),
+              L("CREATE TABLE [xxx] (\r\n  [ID] int NULL,\r\n  [Name] varchar(50) NULL,\r\n  [Price] decimal(10,2) NULL\r\n)\r\n"));
+    const QString select = MakeTableText(TableTextKind::SelectList, kFields, typeNames);
+    EXPECT_EQ(select, L("SELECT Cast(0  as int) [ID],\r\nCast(''  as varchar(50)) [Name],\r\nCast(0.0  as decimal(10,2)) [Price]\r\n"));
+    EXPECT_EQ(TableTextNote(select), L("SELECT Cast( statement placed into ClipBoard."));
+    EXPECT_EQ(TableTextNote(MakeTableText(TableTextKind::CreateTable, kFields, typeNames)),
+              L("CREATE TABLE statement placed into ClipBoard."));
+
+    struct Case {
+        FieldDef field;
+        const char *create;
+        const char *select;
+    } cases[] = {
+        {{L("Flag"), 11, 2, 0, 0, true}, "  [Flag] 11 NULL,", "Cast(0  as 11) [Flag],"},
+        {{L("Born"), 135, 16, 0, 0, true}, "  [Born] datetime NULL,", "Cast(GetDate()  as datetime) [Born],"},
+        {{L("Code"), 129, 3, 0, 0, true}, "  [Code] char(3) NULL,", "Cast(''  as char(3)) [Code],"},
+        {{L("Whole"), 131, 19, 18, 0, true}, "  [Whole] decimal NULL,", "Cast(0  as decimal) [Whole],"},
+        // A "]" in a name is doubled, so it cannot close the identifier.
+        {{L("a]b"), 3, 4, 10, 0, true}, "  [a]]b] int NULL,", "Cast(0  as int) [a]]b],"},
+    };
+    for (const Case &c : cases) {
+        const QList<FieldDef> two = {c.field, kFields.at(0)};
+        EXPECT_TRUE(MakeTableText(TableTextKind::CreateTable, two, typeNames).contains(L(c.create) + CRLF)) << c.create;
+        EXPECT_TRUE(MakeTableText(TableTextKind::SelectList, two, typeNames).contains(L(c.select) + CRLF)) << c.select;
+    }
+    // A hidden column is left out of all three outputs; with none visible nothing is made.
+    QList<FieldDef> hidden = kFields;
+    hidden[1].visible = false;
+    EXPECT_FALSE(MakeTableText(TableTextKind::CreateTable, hidden, typeNames).contains(L("Name")));
+    EXPECT_FALSE(MakeTableText(TableTextKind::SelectList, hidden, typeNames).contains(L("Name")));
+    const QChar two(2);
+    EXPECT_EQ(WizardParams(L("S"), L("D"), L("MSSQL"), L("select 1"), hidden, typeNames),
+              L("S") + two + L("D") + two + L("MSSQL") + two + L("select 1") + two + L("ID|int\r\nPrice|decimal\r\n"));
+    for (auto &f : hidden)
+        f.visible = false;
+    EXPECT_EQ(MakeTableText(TableTextKind::CreateTable, hidden, typeNames), QString());
+
+    EXPECT_EQ(ShortenedSource(L("Set RowCount 1500\r\nSELECT * FROM Orders(NoLock)\r\n")), L("SELECT * FROM Orders(NoLock)"));
+    EXPECT_EQ(ShortenedSource(L("select 1\r\n")), L("select 1"));
+    EXPECT_EQ(ShortenedSource(L("set rowcount 5\r\nselect 1")), L("set rowcount 5\r\nselect 1"));
+}
+
+TEST(Grid3Makers, UnionSelectFromTabbedText)
+{
+    struct Case {
+        const char *text;
+        bool oracle;
+        const char *sql;
+    } cases[] = {
+        {"a\tb\r\nc", false, "Select 'a' f1, 'b' f2\r\nUnion all\r\nSelect 'c' f1\r\n"},
+        {"a\tb\r\nc", true, "Select 'a' f1, 'b' f2 FROM Dual\r\nUnion all\r\nSelect 'c' f1 FROM Dual\r\n"},
+        {"O'Neil", false, "Select 'O''Neil' f1\r\n"},
+        {"a\t", false, "Select 'a' f1, '' f2\r\n"},
+        {"a\r\n\r\nb", false, "Select 'a' f1\r\nUnion all\r\nSelect 'b' f1\r\n"},
+        {"Привет 😀", false, "Select 'Привет 😀' f1\r\n"},
+        {"", false, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MakeUnionSelect(L(c.text), c.oracle), L(c.sql)) << c.text;
+    // A long line is walked once.
+    const QString big = QString(100000, QLatin1Char('x')) + L("\t") + QString(100000, QLatin1Char('y'));
+    EXPECT_EQ(MakeUnionSelect(big, false).size(), 200000 + 21);
+}
+
+TEST(Grid3Makers, TemplateFilledPerRow)
+{
+    TableRows t = Orders({{1, L("Ann")}, {2, std::nullopt}, {3, L("O'Neil [ID]")}});
+    LiteralContext literals;
+    QString error;
+    EXPECT_EQ(FillTemplate(L("update T set N = '[Name]' where ID = [ID]"), t, {0, 1, 2}, false, literals, &error),
+              L("update T set N = 'Ann' where ID = 1\r\n\r\n"
+                "update T set N = NULL where ID = 2\r\n\r\n"
+                "update T set N = 'O''Neil [ID]' where ID = 3\r\n\r\n"));
+    EXPECT_TRUE(error.isEmpty());
+    // Marked rows in their order, the last record first.
+    EXPECT_EQ(FillTemplate(L("[ID]"), t, {2, 0}, false, literals, &error), L("3\r\n\r\n1\r\n\r\n"));
+    // "&" swaps day and month on SQL Server, never on Oracle.
+    TableRows born;
+    born.captions = {L("Born")};
+    born.types = {200};
+    born.rows = {{L("25.08.02")}};
+    EXPECT_EQ(FillTemplate(L("'[&Born]'"), born, {0}, false, literals, &error), L("'08.25.02'\r\n\r\n"));
+    EXPECT_EQ(FillTemplate(L("'[&Born]'"), born, {0}, true, literals, &error), L("'25.08.02'\r\n\r\n"));
+    // A name that is no field: nothing, and the error names it.
+    EXPECT_EQ(FillTemplate(L("[Nope]"), t, {0}, false, literals, &error), QString());
+    EXPECT_TRUE(error.endsWith(L("Nope")));
+    // An unclosed "[" ends the scan; text around stays.
+    error.clear();
+    EXPECT_EQ(FillTemplate(L("[ID] [x"), t, {0}, false, literals, &error), L("1 [x\r\n\r\n"));
 }

@@ -775,3 +775,28 @@ TEST_F(GridPanels, OracleQuickSelectRetriesWithoutTheOwner)
     }
     DataEnv::ConOra.Close();
 }
+
+TEST_F(GridPanels, MakersFromTheSampleResult)
+{
+    auto pane = makePane();
+    pane->RunQuery(L("select ShipperID, CompanyName from Shippers order by ShipperID"), false);
+    pane->RunAction(20);
+    const QString create = sys::ClipboardText();
+    EXPECT_TRUE(create.startsWith(L("CREATE TABLE [xxx] (\r\n  [ShipperID] "))) << create.toStdString();
+    EXPECT_TRUE(create.contains(L("[CompanyName] ") + RURereza::GetFieldTypeName(pane->Model()->Type(1)))) << create.toStdString();
+    EXPECT_EQ(script->lastPrompt(), L("CREATE TABLE statement placed into ClipBoard."));
+
+    // The template over every row from the current one.
+    QWidget *surface = pane->txtSql()->Surface();
+    pane->txtSql()->Text(L("delete from Shippers where ShipperID = [ShipperID]"));
+    surface->setFocus();
+    QTest::keyClick(surface, Qt::Key_Home);
+    QTest::keyClick(surface, Qt::Key_End, Qt::ShiftModifier);
+    pane->dtGrid()->setCurrentIndex(pane->Model()->index(1, 0));
+    pane->RunAction(14);
+    const int rows = int(pane->Model()->RecordCount());
+    EXPECT_EQ(sys::ClipboardText().count(L("delete from Shippers")), rows - 1);
+    EXPECT_EQ(script->lastPrompt(), L("Query statements placed into ClipBoard."));
+    // Nothing was run: the rows are all still there.
+    EXPECT_EQ(side.Execute(L("select count(*) from Shippers")).Fields(0).Value().toInt(), rows);
+}
