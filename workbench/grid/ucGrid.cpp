@@ -23,6 +23,10 @@
 #include "workbench/grid/GridEvents.h"
 #include "workbench/grid/GridKeys.h"
 #include "workbench/grid/GridMakers.h"
+#include "workbench/grid/GridPrint.h"
+#include "workbench/dialogs/frmPrint.h"
+#include "workbench/dialogs/frmSave.h"
+#include "platform/system/Printer.h"
 #include "workbench/objedit/EditKeys.h"
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/shell/ProcHeader.h"
@@ -369,6 +373,7 @@ void ucGrid::ofMenu(qint32 &indx)
         MakeInserts();
         break;
     case 4: MakeUpdate(); break;
+    case 5: PrintGridData(0); break;
     case 7: FillTemplate(); break;
     case 8: MakeUnionSelect(); break;
     case 9: CompareGrids(); break;
@@ -557,7 +562,9 @@ void ucGrid::SetQueryTimer()
 void ucGrid::cmdCopy_Click()
 {
     const QModelIndex current = m_dtGrid->currentIndex();
-    if (current.isValid()) {
+    if (!m_dtGrid->selectionModel()->selectedColumns().isEmpty()) {
+        PrintGridData(90);
+    } else if (current.isValid()) {
         const QVariant v = m_model->Value(current.row(), current.column());
         textutils::CopyToClipboard(grid::CopyCellText(v.isNull() ? QString() : ado::ValueText(v)));
     }
@@ -665,6 +672,7 @@ void ucGrid::dtGrid_KeyDown(int &keyCode, int &shift)
     case 119: sqlKeyDown(keyCode, shift); break;
     case 112: cmdUc_Click(); break;
     case 115: RunAction(9); break;
+    case 114: PrintGridData(100); break;
     case 70:
         if (shift == 2)
             cmdFind_Click();
@@ -983,6 +991,150 @@ void ucGrid::MakeTableText(const QString &sName)
     grid::LangCommand(QStringLiteral("PutParams:") + grid::WizardParams(uServer, uDB, uProfile, m_lastSource, fields, typeName));
     RURereza::ConnectionLoan loan(GridConn);
     grid::LangCommand(QStringLiteral("RUN:") + ProgramFolder::path() + QStringLiteral("/Wizards/") + sName);
+}
+
+void ucGrid::PrintGridData(int mode)
+{
+    bCancel = 0;
+    grid::GridViewRows rows(m_dtGrid, m_model);
+    grid::LiteralContext literals;
+    literals.oracle = uProfile == QLatin1String("ORACLE");
+    literals.dateState = &DateState;
+    literals.probe = [this] { return dateProbeFails(); };
+    const QModelIndex current = m_dtGrid->currentIndex();
+    const qint64 row = current.isValid() ? current.row() : 0;
+    if (mode == 100) {
+        QString text = grid::OneRowText(rows, row, literals);
+        frmMsDet form(this);
+        QString key = QStringLiteral("+::+");
+        form.Display(text, 3, key, &GridConn);
+        return;
+    }
+    grid::PrintRequest request;
+    bool landscape = false;
+    bool visibleRows = false;
+    if (mode == 90) {
+        request.clip = true;
+        request.selectedColumns = true;
+        const QModelIndexList selected = m_dtGrid->selectionModel()->selectedColumns();
+        for (const QModelIndex &i : selected) {
+            request.firstColumn = request.firstColumn < 0 ? i.column() : std::min(request.firstColumn, i.column());
+            request.lastColumn = std::max(request.lastColumn, i.column());
+        }
+    } else {
+        bool oneRow = false;
+        int result = -1;
+        {
+            frmPrint form(this);
+            result = form.Display(mode);
+            if (result == -1)
+                return;
+            oneRow = form.chkOneRow->isChecked();
+            request.sum = form.chkSum->isChecked();
+            request.inList = form.chkIn->isChecked();
+            request.clip = form.chkClip->isChecked() || request.inList;
+            landscape = form.chkLand->isChecked();
+        }
+        if (oneRow) {
+            textutils::CopyToClipboard(grid::OneRowText(rows, row, literals), QStringLiteral("Result placed into ClipBoard."));
+            return;
+        }
+        visibleRows = result >= 10;
+        request.visibleCols = result % 10 > 0;
+        request.dateFlag = mode == 0 ? 0 : 1;
+    }
+    request.currentColumn = std::max(0, current.column());
+    request.lastRow = request.clip || request.inList || request.sum ? 500000 : 500;
+    if (visibleRows) {
+        const int first = std::max(0, m_dtGrid->rowAt(0));
+        int last = m_dtGrid->rowAt(m_dtGrid->viewport()->height() - 1);
+        if (last < 0)
+            last = m_model->rowCount() - 1;
+        request.firstRow = first;
+        request.lastRow = std::min<qint64>(request.lastRow, last);
+    }
+    // The walk lets the stop panel's Cancel in at most every 50 ms; the flag itself is read after every row.
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    auto stop = [&] {
+        if (sinceYield.elapsed() >= 50) {
+            forms::DoEvents();
+            sinceYield.restart();
+        }
+        return bCancel != 0;
+    };
+    ShowStopPanel(true);
+    grid::PrintOutput out;
+    {
+        WaitCursor wait;
+        out = grid::WalkGridData(rows, request, rows.MarkedRows(), literals, stop);
+    }
+    m_frame->hide();
+    if (!request.clip) {
+        sys::Printer &printer = sys::DefaultPrinter();
+        const double keptSize = printer.FontSize();
+        printer.SetFontSize(9);
+        printer.SetOrientation(landscape ? sys::Printer::Landscape : sys::Printer::Portrait);
+        printer.SetDocumentName(QStringLiteral("Grid data"));
+        const int width = landscape ? 160 : 120;
+        auto printLine = [&](const QString &line) {
+            for (const QString &piece : grid::PrintPieces(line, width)) {
+                printer.CurrentX = 400;
+                printer.Print(piece);
+            }
+            printer.Line(printer.CurrentX, printer.CurrentY, printer.CurrentX + 10000, printer.CurrentY);
+        };
+        if (!out.rowLines.isEmpty()) {
+            printLine(out.header);
+            printer.Print(QString());
+            for (const QString &line : out.rowLines) {
+                printLine(line);
+                printer.CurrentY += 50;
+            }
+        }
+        QString pdf, error;
+        if (!printer.EndDoc(&pdf, &error))
+            RURereza::ShowError(error);
+        else if (!pdf.isEmpty())
+            qCInfo(lcGrid) << "grid data printed to" << pdf;
+        printer.SetFontSize(keptSize);
+        return;
+    }
+    if (request.inList && !request.sum && out.rows == 0) {
+        // Nothing to list: the clipboard keeps what it held.
+        modal::MsgBox(QStringLiteral("Data not found."));
+        return;
+    }
+    if (request.inList && request.sum) {
+        textutils::CopyToClipboard(out.total, QStringLiteral("Amount = ") + out.total);
+        return;
+    }
+    if (out.clipText.isEmpty()) {
+        modal::MsgBox(QStringLiteral("Data not found."));
+        return;
+    }
+    textutils::CopyToClipboard(out.clipText);
+    if (request.inList) {
+        modal::MsgBox(QStringLiteral("Result placed into ClipBoard."));
+        return;
+    }
+    frmSave form(this);
+    form.Display(out.clipText, m_lastSource);
+}
+
+void ucGrid::ShowRecordsetHistory()
+{
+    const QString path = frmSave::HistoryPath();
+    if (!QFileInfo::exists(path)) {
+        modal::MsgBox(QStringLiteral("There is no RecordSet history yet. Use Print dialog to save data."));
+        return;
+    }
+    QString text = textfiles::GetFileText(path);
+    if (text.isEmpty())
+        return;
+    frmMsDet form(this);
+    QString key = QStringLiteral("::");
+    form.Display(text, 3, key, &GridConn);
 }
 
 void ucGrid::MakeUnionSelect()
@@ -1685,6 +1837,7 @@ void ucGrid::sqlKeyDown(int &keyCode, int &shift)
             return done();
         }
         case 72: ShowQueryHistory(); return done();
+        case 113: PrintGridData(1); return done();
         case 85: insertAtCaret(QStringLiteral("UPDATE   SET   WHERE "), 7); return done();
         case 68: insertAtCaret(QStringLiteral("DELETE FROM   WHERE "), 12); return done();
         case 73: insertAtCaret(QStringLiteral("INSERT  () VALUES()"), 7); return done();
@@ -1701,6 +1854,7 @@ void ucGrid::sqlKeyDown(int &keyCode, int &shift)
                                  : QLatin1Char('\'') + now().date().toString(QStringLiteral("MM.dd.yyyy")) + QLatin1Char('\''),
                           -1);
             return done();
+        case 113: ShowRecordsetHistory(); return done();
         case 71: insertAtCaret(QStringLiteral(" GROUP BY "), 10); return done();
         case 79: insertAtCaret(QStringLiteral(" ORDER BY "), 10); return done();
         case 87: insertAtCaret(QStringLiteral(" WHERE "), 7); return done();

@@ -82,6 +82,11 @@ public:
     // "DefnTbl.kvz": CREATE TABLE; "Dfs": a typed SELECT list; any other name runs that wizard of the Wizards
     // folder with the grid's columns, query and the pane's connection lent.
     void MakeTableText(const QString &sName);
+    // The grid's data printed, into the clipboard as a table, one row, an In-list or a sum: mode 0 and 1 through
+    // the print dialog (1 presets the clipboard and the visible rows), 90 the selected columns into the
+    // clipboard, 100 the current row in the lookup dialog.
+    void PrintGridData(int mode);
+    void ShowRecordsetHistory();
     void MakeUnionSelect();
     void FillTemplate();
     void CompareGrids();

@@ -3,6 +3,7 @@
 #include "workbench/tests/grid2_support.h"
 
 #include "workbench/grid/GridMakers.h"
+#include "workbench/grid/GridPrint.h"
 #include "workbench/grid/GridViewRows.h"
 
 #include <gtest/gtest.h>
@@ -536,4 +537,115 @@ TEST(Grid3Makers, TemplateFilledPerRow)
     // An unclosed "[" ends the scan; text around stays.
     error.clear();
     EXPECT_EQ(FillTemplate(L("[ID] [x"), t, {0}, false, literals, &error), L("1 [x\r\n\r\n"));
+}
+
+namespace {
+// A grid of many rows made as they are read: Amount (int) and Name (varchar).
+class ManyRows : public RowSource {
+public:
+    explicit ManyRows(qint64 n) : m_n(n) {}
+    int ColumnCount() const override { return 2; }
+    QString Caption(int c) const override { return c == 0 ? L("Amount") : L("Name"); }
+    bool Visible(int) const override { return true; }
+    int Type(int c) const override { return c == 0 ? 3 : 200; }
+    bool HasRow(qint64 r) override { return r >= 0 && r < m_n; }
+    QString Cell(qint64 r, int c, bool &isNull) override
+    {
+        isNull = false;
+        return c == 0 ? QString::number(r) : L("n") + QString::number(r);
+    }
+
+private:
+    qint64 m_n;
+};
+
+PrintOutput printed(RowSource &rows, PrintRequest r, const QList<qint64> &marked = {})
+{
+    LiteralContext literals;
+    return WalkGridData(rows, r, marked, literals, {});
+}
+} // namespace
+
+TEST(Grid3Print, ClipboardTablePrintedLinesAndOneRow)
+{
+    TableRows t = Orders({{1, L("Ann")}, {2, L("tab\there")}, {3, L("line\r\nbreak , O'Neil")}, {4, std::nullopt}});
+    PrintRequest r;
+    r.clip = true;
+    r.lastRow = 500000;
+    const PrintOutput out = printed(t, r);
+    EXPECT_EQ(out.header, L("ID , Name"));
+    EXPECT_EQ(out.rowLines.value(2), L("3 , 'line  break , O''Neil'"));
+    // Tabs inside values become blanks, so every row keeps its two columns; NULL is an empty text.
+    EXPECT_EQ(out.clipText, L("ID\tName\r\n1\t'Ann'\r\n2\t'tab here'\r\n3\t'line  break , O''Neil'\r\n4\t''\r\n"));
+    for (const QString &line : out.clipText.split(CRLF, Qt::SkipEmptyParts))
+        EXPECT_EQ(line.count(QLatin1Char('\t')), 1) << line.toStdString();
+
+    // Printing stops after row 500 (501 rows); the clipboard goes on.
+    ManyRows many(2000);
+    PrintRequest p;
+    EXPECT_EQ(printed(many, p).rows, 501);
+    EXPECT_EQ(printed(many, r).rows, 2000);
+
+    // Marked rows: exactly those, in the order they were marked.
+    EXPECT_EQ(printed(t, r, {3, 0}).rowLines, (QStringList{L("4 , ''"), L("1 , 'Ann'")}));
+
+    LiteralContext literals;
+    t.hidden = {false, true};
+    EXPECT_EQ(OneRowText(t, 0, literals), L("ID=1\r\n"));
+    t.hidden = {};
+    EXPECT_EQ(OneRowText(t, 2, literals), L("ID=3\r\nName='line  break , O''Neil'\r\n"));
+    EXPECT_EQ(PrintPieces(QString(250, QLatin1Char('x')), 120).size(), 3);
+}
+
+TEST(Grid3Print, InListsSumsAndSelectedColumns)
+{
+    TableRows t;
+    t.captions = {L("ID"), L("Name"), L("Price"), L("Hidden"), L("Last")};
+    t.types = {3, 200, 131, 200, 3};
+    t.hidden = {false, false, false, true, false};
+    t.rows = {{L("2"), L("a"), L("1,5"), L("h"), L("7")}, {L("3"), L("b"), std::nullopt, L("h"), L("8")}};
+    PrintRequest in;
+    in.inList = true;
+    in.clip = true;
+    in.currentColumn = 1;
+    in.lastRow = 500000;
+    EXPECT_EQ(printed(t, in).clipText, L(" Where Name In(\r\n'a',\r\n'b')"));
+    in.currentColumn = 2;
+    EXPECT_EQ(printed(t, in).clipText, L(" Where Price In(\r\n1.5,\r\nNULL)"));
+    // Sums: numbers add, NULL counts 0, quoted values are not added.
+    in.sum = true;
+    in.currentColumn = 0;
+    EXPECT_EQ(printed(t, in).total, L("5"));
+    in.currentColumn = 2;
+    EXPECT_EQ(printed(t, in).total, L("1.5"));
+    in.currentColumn = 1;
+    EXPECT_EQ(printed(t, in).total, L("0"));
+    // No rows: no In-list at all.
+    TableRows none = t;
+    none.rows.clear();
+    in.sum = false;
+    EXPECT_EQ(printed(none, in).clipText, QString());
+    EXPECT_EQ(printed(none, in).rows, 0);
+
+    // The copy button's selected columns 2 to 4 with column 3 hidden: columns 2 and 4.
+    PrintRequest sel;
+    sel.clip = true;
+    sel.selectedColumns = true;
+    sel.firstColumn = 2;
+    sel.lastColumn = 4;
+    EXPECT_EQ(printed(t, sel).header, L("Price , Last"));
+}
+
+TEST(Grid3Print, CancelEndsAHugeWalkAtOnce)
+{
+    ManyRows many(500000);
+    PrintRequest r;
+    r.clip = true;
+    r.lastRow = 500000;
+    LiteralContext literals;
+    int polls = 0;
+    const PrintOutput out = WalkGridData(many, r, {}, literals, [&] { return ++polls >= 1000; });
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_EQ(out.rows, 1000);
+    EXPECT_TRUE(out.clipText.startsWith(L("Amount\tName\r\n0\t'n0'\r\n")));
 }

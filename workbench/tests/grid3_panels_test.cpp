@@ -18,11 +18,19 @@
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/grid/RecordsetModel.h"
 #include "workbench/dialogs/frmHist.h"
+#include "workbench/dialogs/frmMsDet.h"
+#include "workbench/dialogs/frmPrint.h"
+#include "workbench/dialogs/frmSave.h"
+#include "platform/system/Printer.h"
 #include "workbench/dialogs/frmSearch.h"
 #include "workbench/tests/list_clicks.h"
 #include "workbench/shell/Catalogue.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
@@ -799,4 +807,106 @@ TEST_F(GridPanels, MakersFromTheSampleResult)
     EXPECT_EQ(script->lastPrompt(), L("Query statements placed into ClipBoard."));
     // Nothing was run: the rows are all still there.
     EXPECT_EQ(side.Execute(L("select count(*) from Shippers")).Fields(0).Value().toInt(), rows);
+}
+
+namespace {
+// Answers the print dialog with the boxes named checked (the others as the dialog left them) and OK.
+std::function<int(QWidget *)> printAnswer(QStringList check, QStringList uncheck = {})
+{
+    return [=](QWidget *f) {
+        auto *p = qobject_cast<frmPrint *>(f);
+        if (!p)
+            return 0;
+        for (const QString &name : check)
+            if (auto *box = p->findChild<QCheckBox *>(name); box && !box->isChecked())
+                box->click();
+        for (const QString &name : uncheck)
+            if (auto *box = p->findChild<QCheckBox *>(name); box && box->isChecked())
+                box->click();
+        p->cmdOk->click();
+        return 1;
+    };
+}
+} // namespace
+
+TEST_F(GridPanels, PrintGoesToAPdfThatReadsBack)
+{
+    QTemporaryDir out;
+    sys::Printer::SetPdfFolder(out.path());
+    auto pane = makePane();
+    pane->RunQuery(L("select ShipperID, CompanyName from Shippers order by ShipperID"), false);
+    const QString name = pane->Model()->Value(0, 1).toString();
+    script->onForm = printAnswer({});
+    pane->PrintGridData(0);
+    const QStringList pdfs = QDir(out.path()).entryList({L("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess text;
+    text.start(L("pdftotext"), {L("-layout"), out.filePath(pdfs.first()), L("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString read = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(read.contains(L("ShipperID , CompanyName"))) << read.toStdString();
+    EXPECT_TRUE(read.contains(L("1 , '") + name + L("'"))) << read.toStdString();
+    sys::Printer::SetPdfFolder(QString());
+}
+
+TEST_F(GridPanels, MarkedRowsGiveAnInListAndNoRowsLeaveTheClipboard)
+{
+    auto pane = activePane();
+    pane->RunQuery(L("select ShipperID, CompanyName from Shippers order by ShipperID"), false);
+    QTableView *g = pane->dtGrid();
+    g->setFocus();
+    for (int row : {2, 0}) {
+        g->selectionModel()->setCurrentIndex(pane->Model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        QTest::keyClick(g, Qt::Key_F2, Qt::ControlModifier);
+    }
+    script->onForm = printAnswer({L("chkIn")});
+    pane->PrintGridData(0);
+    EXPECT_EQ(sys::ClipboardText(), L(" Where ShipperID In(\r\n3,\r\n1)"));
+    EXPECT_EQ(script->lastPrompt(), L("Result placed into ClipBoard."));
+
+    // The sum of the marked rows.
+    script->onForm = printAnswer({L("chkSum")});
+    pane->PrintGridData(0);
+    EXPECT_EQ(sys::ClipboardText(), L("4"));
+    EXPECT_EQ(script->lastPrompt(), L("Amount = 4"));
+
+    // No rows: "Data not found." and the clipboard keeps its text.
+    pane->RunQuery(L("select ShipperID from Shippers where ShipperID < 0"), false);
+    sys::SetClipboardText(L("kept"));
+    script->onForm = printAnswer({L("chkIn")});
+    pane->PrintGridData(0);
+    EXPECT_EQ(script->lastPrompt(), L("Data not found."));
+    EXPECT_EQ(sys::ClipboardText(), L("kept"));
+}
+
+TEST_F(GridPanels, ClipboardTableEntersTheRecordsetHistory)
+{
+    auto pane = makePane();
+    pane->ShowRecordsetHistory();
+    EXPECT_EQ(script->lastPrompt(), L("There is no RecordSet history yet. Use Print dialog to save data."));
+    pane->RunQuery(L("select ShipperID, CompanyName from Shippers order by ShipperID"), false);
+    int saves = 0;
+    script->onForm = [&](QWidget *f) {
+        if (auto *save = qobject_cast<frmSave *>(f)) {
+            ++saves;
+            save->cmdNew->click();
+            return 1;
+        }
+        return printAnswer({L("chkClip")})(f);
+    };
+    pane->PrintGridData(0);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(sys::ClipboardText().startsWith(L("ShipperID\tCompanyName\r\n1\t'")));
+    QString history;
+    ASSERT_TRUE(textfiles::GetFileText(frmSave::HistoryPath(), history));
+    EXPECT_TRUE(history.startsWith(L("\r\n::select ShipperID, CompanyName from Shippers order by ShipperID\r\nShipperID\t")))
+        << history.toStdString();
+    // Shown again, each record under its query.
+    int shown = 0;
+    script->onForm = [&](QWidget *f) {
+        shown += qobject_cast<frmMsDet *>(f) ? 1 : 0;
+        return 0;
+    };
+    pane->ShowRecordsetHistory();
+    EXPECT_EQ(shown, 1);
 }
