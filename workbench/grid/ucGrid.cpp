@@ -24,6 +24,8 @@
 #include "workbench/grid/GridKeys.h"
 #include "workbench/grid/GridMakers.h"
 #include "workbench/grid/GridPrint.h"
+#include "workbench/grid/GridExport.h"
+#include "platform/system/Shell.h"
 #include "workbench/dialogs/frmPrint.h"
 #include "workbench/dialogs/frmSave.h"
 #include "platform/system/Printer.h"
@@ -47,6 +49,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
@@ -374,6 +377,7 @@ void ucGrid::ofMenu(qint32 &indx)
         break;
     case 4: MakeUpdate(); break;
     case 5: PrintGridData(0); break;
+    case 6: ExportToExcel(); break;
     case 7: FillTemplate(); break;
     case 8: MakeUnionSelect(); break;
     case 9: CompareGrids(); break;
@@ -471,7 +475,10 @@ void ucGrid::RunAction(int code)
                     uServer, uDB);
         break;
     }
+    case 9: PrintGridData(0); break;
     case 11: SetKeywordCase(); break;
+    case 12: ExportToExcel(); break;
+    case 13: ShowRecordsetHistory(); break;
     case 14: FillTemplate(); break;
     case 15: MakeUnionSelect(); break;
     case 16: CompareGrids(); break;
@@ -1120,6 +1127,41 @@ void ucGrid::PrintGridData(int mode)
     }
     frmSave form(this);
     form.Display(out.clipText, m_lastSource);
+}
+
+void ucGrid::ExportToExcel()
+{
+    bCancel = 0;
+    grid::GridViewRows rows(m_dtGrid, m_model);
+    const QString folder = sys::Printer::PdfFolder();
+    QDir().mkpath(folder);
+    const QString path = grid::ExportPath(folder, now());
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    auto stop = [&] {
+        if (sinceYield.elapsed() >= 50) {
+            forms::DoEvents();
+            sinceYield.restart();
+        }
+        return bCancel != 0;
+    };
+    ShowStopPanel(true);
+    QString error;
+    bool written = false;
+    {
+        WaitCursor wait;
+        written = grid::ExportToWorkbook(rows, rows.MarkedRows(), path, &error, stop);
+    }
+    m_frame->hide();
+    if (!written) {
+        if (bCancel == 0)
+            RURereza::ShowError(QStringLiteral("The data is not exported to ") + path + QStringLiteral(": ") + error);
+        return;
+    }
+    qCInfo(lcGrid) << "grid data exported to" << path;
+    QString why;
+    if (!sys::ShellOpen(path, &why))
+        qCInfo(lcGrid) << "the export was not opened:" << why;
 }
 
 void ucGrid::ShowRecordsetHistory()

@@ -87,6 +87,9 @@ public:
     // clipboard, 100 the current row in the lookup dialog.
     void PrintGridData(int mode);
     void ShowRecordsetHistory();
+    // The visible columns of all rows (or the marked ones) into a new workbook in the documents folder, which
+    // then opens with the desktop's program.
+    void ExportToExcel();
     void MakeUnionSelect();
     void FillTemplate();
     void CompareGrids();

@@ -4,6 +4,13 @@
 
 #include "workbench/grid/GridMakers.h"
 #include "workbench/grid/GridPrint.h"
+#include "workbench/grid/GridExport.h"
+#include "platform/office/Workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include "workbench/grid/GridViewRows.h"
 
 #include <gtest/gtest.h>
@@ -648,4 +655,61 @@ TEST(Grid3Print, CancelEndsAHugeWalkAtOnce)
     EXPECT_TRUE(out.cancelled);
     EXPECT_EQ(out.rows, 1000);
     EXPECT_TRUE(out.clipText.startsWith(L("Amount\tName\r\n0\t'n0'\r\n")));
+}
+
+TEST(Grid3Export, CellsAsTheyAreAndNoPartialFile)
+{
+    QTemporaryDir dir;
+    TableRows t;
+    t.captions = {L("Price"), L("Name"), L("Notes"), L("When")};
+    t.types = {5, 200, 200, 135};
+    t.hidden = {false, false, true, false};
+    t.rows = {{L("1,5"), L("O'Neil"), L("n"), L("25.08.2002 10:00:00")},
+              {L("2"), std::nullopt, L("n"), std::nullopt},
+              {L("3"), L("tab\there\r\nnext"), L("n"), L("01.01.2000")}};
+    const QString path = ExportPath(dir.path(), QDateTime(QDate(2026, 3, 7), QTime(9, 5, 1)));
+    EXPECT_EQ(path, dir.path() + L("/Grid data 20260307-090501.xlsx"));
+    QString error;
+    ASSERT_TRUE(ExportToWorkbook(t, {}, path, &error)) << error.toStdString();
+    office::Workbook book;
+    ASSERT_TRUE(book.open(path, &error)) << error.toStdString();
+    const office::Worksheet &s = book.sheet();
+    EXPECT_EQ(s.text(1, 1), L("Price"));
+    EXPECT_EQ(s.text(1, 2), L("Name"));
+    EXPECT_EQ(s.text(1, 3), L("When"));
+    EXPECT_TRUE(s.isNumber(2, 1));
+    EXPECT_TRUE(s.isNumber(3, 1));
+    EXPECT_EQ(s.text(2, 2), L("O'Neil"));
+    EXPECT_FALSE(s.isNumber(2, 2));
+    EXPECT_EQ(s.text(3, 2), L("Null"));
+    EXPECT_EQ(s.text(3, 3), L("Null"));
+    EXPECT_EQ(s.text(2, 3), L("25.08.2002 10:00:00"));
+    EXPECT_EQ(s.text(4, 2), L("tab\there\r\nnext"));
+    // The next export beside it gets a new name.
+    EXPECT_NE(ExportPath(dir.path(), QDateTime(QDate(2026, 3, 7), QTime(9, 5, 1))), path);
+
+    // Marked rows in their order.
+    const QString marked = dir.path() + L("/marked.xlsx");
+    ASSERT_TRUE(ExportToWorkbook(t, {2, 0}, marked, &error));
+    office::Workbook two;
+    ASSERT_TRUE(two.open(marked, &error));
+    EXPECT_TRUE(two.sheet().text(2, 2).startsWith(L("tab")));
+    EXPECT_EQ(two.sheet().text(3, 2), L("O'Neil"));
+    EXPECT_TRUE(two.sheet().text(4, 1).isEmpty());
+
+    // A folder that cannot be written (here a file stands in its place, which holds for any user): refused, with
+    // the reason, and nothing is left beside it.
+    const QString blocked = dir.path() + L("/blocked");
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    error.clear();
+    EXPECT_FALSE(ExportToWorkbook(t, {}, blocked + L("/x.xlsx"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), before);
+    // Cancelled: nothing written either.
+    EXPECT_FALSE(ExportToWorkbook(t, {}, dir.path() + L("/c.xlsx"), &error, [] { return true; }));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + L("/c.xlsx")));
 }

@@ -27,6 +27,9 @@
 #include "workbench/shell/Catalogue.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include "platform/office/Workbook.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QProcess>
@@ -859,8 +862,9 @@ TEST_F(GridPanels, MarkedRowsGiveAnInListAndNoRowsLeaveTheClipboard)
         g->selectionModel()->setCurrentIndex(pane->Model()->index(row, 0), QItemSelectionModel::NoUpdate);
         QTest::keyClick(g, Qt::Key_F2, Qt::ControlModifier);
     }
+    // F4 in the grid opens the print dialog.
     script->onForm = printAnswer({L("chkIn")});
-    pane->PrintGridData(0);
+    QTest::keyClick(g, Qt::Key_F4);
     EXPECT_EQ(sys::ClipboardText(), L(" Where ShipperID In(\r\n3,\r\n1)"));
     EXPECT_EQ(script->lastPrompt(), L("Result placed into ClipBoard."));
 
@@ -907,6 +911,52 @@ TEST_F(GridPanels, ClipboardTableEntersTheRecordsetHistory)
         shown += qobject_cast<frmMsDet *>(f) ? 1 : 0;
         return 0;
     };
-    pane->ShowRecordsetHistory();
+    pane->RunAction(13);
     EXPECT_EQ(shown, 1);
 }
+
+namespace {
+// Takes the files the desktop is asked to open.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList paths;
+public slots:
+    void open(const QUrl &url) { paths << url.toLocalFile(); }
+};
+} // namespace
+
+TEST_F(GridPanels, ExportWritesAWorkbookAndOpensIt)
+{
+    QTemporaryDir docs;
+    sys::Printer::SetPdfFolder(docs.path());
+    OpenedFiles opened;
+    auto pane = makePane();
+    pane->RunQuery(L("select ShipperID, CompanyName from Shippers order by ShipperID"), false);
+    pane->dtGrid()->setColumnHidden(0, true);
+    pane->RunAction(12);
+    ASSERT_EQ(opened.paths.size(), 1);
+    const QString path = opened.paths.first();
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(L("Grid data "))) << path.toStdString();
+    office::Workbook book;
+    QString error;
+    ASSERT_TRUE(book.open(path, &error)) << error.toStdString();
+    EXPECT_EQ(book.sheet().text(1, 1), L("CompanyName"));
+    EXPECT_EQ(book.sheet().text(2, 1), pane->Model()->Value(0, 1).toString());
+
+    // A documents folder that cannot be written: the message, no file, nothing opened.
+    const QString blocked = docs.path() + L("/blocked");
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    sys::Printer::SetPdfFolder(blocked);
+    pane->RunAction(12);
+    EXPECT_TRUE(script->lastPrompt().contains(L("The data is not exported to "))) << script->lastPrompt().toStdString();
+    EXPECT_EQ(opened.paths.size(), 1);
+    sys::Printer::SetPdfFolder(QString());
+}
+
+#include "grid3_panels_test.moc"
