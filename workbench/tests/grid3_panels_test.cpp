@@ -30,6 +30,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include "platform/office/Workbook.h"
+#include "platform/snapshot/Scenes.h"
+#include <QSet>
 #include <QCheckBox>
 #include <QDir>
 #include <QProcess>
@@ -957,6 +959,31 @@ TEST_F(GridPanels, ExportWritesAWorkbookAndOpensIt)
     EXPECT_TRUE(script->lastPrompt().contains(L("The data is not exported to "))) << script->lastPrompt().toStdString();
     EXPECT_EQ(opened.paths.size(), 1);
     sys::Printer::SetPdfFolder(QString());
+}
+
+TEST_F(GridPanels, SnapshotScenesDraw)
+{
+    for (const char *name : {"grid-actions-panel", "grid-column-list", "grid-print-dialog"}) {
+        std::unique_ptr<QWidget> w(scenes::build(QString::fromLatin1(name)));
+        ASSERT_NE(w, nullptr) << name;
+        const QImage img = w->grab().toImage();
+        EXPECT_GT(img.width(), 200) << name;
+        QSet<QRgb> colours;
+        for (int y = 0; y < img.height(); y += 5)
+            for (int x = 0; x < img.width(); x += 5)
+                colours.insert(img.pixel(x, y));
+        EXPECT_GT(colours.size(), 3) << name;
+        if (auto *pane = qobject_cast<ucGrid *>(w.get())) {
+            if (QLatin1String(name) == QLatin1String("grid-actions-panel")) {
+                EXPECT_TRUE(pane->Frame1()->isVisible());
+                EXPECT_EQ(pane->Frame1()->Highlighted(), 9);
+            } else {
+                EXPECT_TRUE(pane->lstCol()->isVisible());
+                EXPECT_EQ(pane->lstCol()->List(2), L("OrderID"));
+            }
+        }
+    }
+    modal::setHandler(nullptr);
 }
 
 #include "grid3_panels_test.moc"
