@@ -52,36 +52,42 @@ PrintOutput WalkGridData(RowSource &rows, const PrintRequest &request, const QLi
     out.header = captions.join(QStringLiteral(" , "));
     double total = 0;
     QString clip;
+    const bool tabTable = request.clip && !request.inList;
+    if (tabTable) {
+        // The tab table is made from the cells, so a value holding " , " or a tab keeps its column.
+        QStringList heads = captions;
+        for (QString &h : heads)
+            h.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        clip = heads.join(QLatin1Char('\t')) + CRLF;
+    } else if (request.inList && request.clip) {
+        clip = QStringLiteral(" Where ") + out.header + QStringLiteral(" In(") + CRLF;
+    }
+    QString line;
     auto take = [&](qint64 row) {
-        QStringList literals_;
-        for (int c : columns) {
-            const QString literal =
-                literalOf(rows, row, c, request.dateFlag, literals, request.inList && !request.sum);
+        line.clear();
+        for (qsizetype k = 0; k < columns.size(); ++k) {
+            QString literal = literalOf(rows, row, columns.at(k), request.dateFlag, literals,
+                                        request.inList && !request.sum);
             if (request.inList && request.sum && !literal.startsWith(QLatin1Char('\'')))
                 total += literal.toDouble();
-            literals_ << literal;
-        }
-        out.rowLines << literals_.join(QStringLiteral(" , "));
-        if (request.clip) {
-            if (out.rows == 0) {
-                if (request.inList) {
-                    clip = QStringLiteral(" Where ") + out.header + QStringLiteral(" In(") + CRLF;
-                } else {
-                    // The tab table is made from the cells, so a value holding " , " or a tab keeps its column.
-                    QStringList heads = captions;
-                    for (QString &h : heads)
-                        h.replace(QLatin1Char('\t'), QLatin1Char(' '));
-                    clip = heads.join(QLatin1Char('\t')) + CRLF;
-                }
-            }
-            if (request.inList) {
-                clip += literals_.join(QStringLiteral(" , ")) + QLatin1Char(',') + CRLF;
+            if (tabTable) {
+                if (k > 0)
+                    clip += QLatin1Char('\t');
+                if (literal.contains(QLatin1Char('\t')))
+                    literal.replace(QLatin1Char('\t'), QLatin1Char(' '));
+                clip += literal;
             } else {
-                for (QString &l : literals_)
-                    l.replace(QLatin1Char('\t'), QLatin1Char(' '));
-                clip += literals_.join(QLatin1Char('\t')) + CRLF;
+                if (k > 0)
+                    line += QStringLiteral(" , ");
+                line += literal;
             }
         }
+        if (tabTable)
+            clip += CRLF;
+        else if (request.inList && request.clip)
+            clip += line + QLatin1Char(',') + CRLF;
+        else if (!request.clip)
+            out.rowLines << line;
         ++out.rows;
     };
     if (!marked.isEmpty()) {
@@ -103,11 +109,12 @@ PrintOutput WalkGridData(RowSource &rows, const PrintRequest &request, const QLi
             }
         }
     }
-    if (request.inList && out.rows > 0) {
+    if (request.inList && request.clip && out.rows > 0) {
         clip.chop(3);
         clip += QLatin1Char(')');
     }
-    out.clipText = clip;
+    // Nothing taken: nothing to put anywhere.
+    out.clipText = out.rows > 0 ? clip : QString();
     out.total = QString::number(total, 'g', 15);
     return out;
 }

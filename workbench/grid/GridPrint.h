@@ -25,7 +25,7 @@ struct PrintRequest {
 
 struct PrintOutput {
     QString header;       // the captions joined by " , "
-    QStringList rowLines; // the literals of each row joined by " , "
+    QStringList rowLines; // printed output: the literals of each row joined by " , "
     QString clipText;     // the clipboard table (tabs) or the In-list; "" when no row was taken
     QString total;        // the sum of the unquoted literals
     qint64 rows = 0;

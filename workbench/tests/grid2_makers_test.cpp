@@ -581,7 +581,7 @@ TEST(Grid3Print, ClipboardTablePrintedLinesAndOneRow)
     r.lastRow = 500000;
     const PrintOutput out = printed(t, r);
     EXPECT_EQ(out.header, L("ID , Name"));
-    EXPECT_EQ(out.rowLines.value(2), L("3 , 'line  break , O''Neil'"));
+    EXPECT_EQ(printed(t, PrintRequest()).rowLines.value(2), L("3 , 'line  break , O''Neil'"));
     // Tabs inside values become blanks, so every row keeps its two columns; NULL is an empty text.
     EXPECT_EQ(out.clipText, L("ID\tName\r\n1\t'Ann'\r\n2\t'tab here'\r\n3\t'line  break , O''Neil'\r\n4\t''\r\n"));
     for (const QString &line : out.clipText.split(CRLF, Qt::SkipEmptyParts))
@@ -594,7 +594,8 @@ TEST(Grid3Print, ClipboardTablePrintedLinesAndOneRow)
     EXPECT_EQ(printed(many, r).rows, 2000);
 
     // Marked rows: exactly those, in the order they were marked.
-    EXPECT_EQ(printed(t, r, {3, 0}).rowLines, (QStringList{L("4 , ''"), L("1 , 'Ann'")}));
+    EXPECT_EQ(printed(t, PrintRequest(), {3, 0}).rowLines, (QStringList{L("4 , ''"), L("1 , 'Ann'")}));
+    EXPECT_EQ(printed(t, r, {3, 0}).clipText, L("ID\tName\r\n4\t''\r\n1\t'Ann'\r\n"));
 
     LiteralContext literals;
     t.hidden = {false, true};
