@@ -70,6 +70,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+
 Q_LOGGING_CATEGORY(lcGrid, "talvo.grid")
 
 using namespace vb;
@@ -858,6 +860,20 @@ bool ucGrid::dateProbeFails()
     return !GridConn.Errors().isEmpty();
 }
 
+std::function<bool()> ucGrid::walkStop()
+{
+    // Pending events (the stop panel's Cancel among them) run at most every 50 ms; the flag is read every row.
+    auto sinceYield = std::make_shared<QElapsedTimer>();
+    sinceYield->start();
+    return [this, sinceYield] {
+        if (sinceYield->elapsed() >= 50) {
+            forms::DoEvents();
+            sinceYield->restart();
+        }
+        return bCancel != 0;
+    };
+}
+
 void ucGrid::MakeInserts()
 {
     bCancel = 0;
@@ -896,10 +912,7 @@ void ucGrid::MakeInserts()
     literals.dateState = &DateState;
     literals.probe = [this] { return dateProbeFails(); };
     grid::RowWalk walk(rows, literals);
-    walk.stopRequested = [this] {
-        forms::DoEvents();
-        return bCancel != 0;
-    };
+    walk.stopRequested = walkStop();
     const int column = std::max(0, m_dtGrid->currentIndex().column());
     const grid::WalkResult result = walk.Run(o, currentRow(), column, marked);
     m_frame->hide();
@@ -1060,16 +1073,7 @@ void ucGrid::PrintGridData(int mode)
         request.firstRow = first;
         request.lastRow = std::min<qint64>(request.lastRow, last);
     }
-    // The walk lets the stop panel's Cancel in at most every 50 ms; the flag itself is read after every row.
-    QElapsedTimer sinceYield;
-    sinceYield.start();
-    auto stop = [&] {
-        if (sinceYield.elapsed() >= 50) {
-            forms::DoEvents();
-            sinceYield.restart();
-        }
-        return bCancel != 0;
-    };
+    const std::function<bool()> stop = walkStop();
     ShowStopPanel(true);
     grid::PrintOutput out;
     {
@@ -1136,15 +1140,7 @@ void ucGrid::ExportToExcel()
     const QString folder = sys::Printer::PdfFolder();
     QDir().mkpath(folder);
     const QString path = grid::ExportPath(folder, now());
-    QElapsedTimer sinceYield;
-    sinceYield.start();
-    auto stop = [&] {
-        if (sinceYield.elapsed() >= 50) {
-            forms::DoEvents();
-            sinceYield.restart();
-        }
-        return bCancel != 0;
-    };
+    const std::function<bool()> stop = walkStop();
     ShowStopPanel(true);
     QString error;
     bool written = false;

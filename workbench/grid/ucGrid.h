@@ -218,6 +218,7 @@ private:
     bool m_hasConn = false;
     bool m_lastRunFilled = false; // the last run filled the grid
     void quickSelect(const QString &word);
+    std::function<bool()> walkStop();
     void tablesDialog(const QString &word);
     void insertAtCaret(const QString &text, int caretStep);
     QString m_connServer; // server and database the open connection was opened for

@@ -21,6 +21,7 @@
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmPrint.h"
 #include "workbench/dialogs/frmSave.h"
+#include "workbench/objedit/ucEdit.h"
 #include "platform/system/Printer.h"
 #include "workbench/dialogs/frmSearch.h"
 #include "workbench/tests/list_clicks.h"
@@ -984,6 +985,36 @@ TEST_F(GridPanels, SnapshotScenesDraw)
         }
     }
     modal::setHandler(nullptr);
+}
+
+TEST_F(GridPanels, TriggerListInTheGridAndInTheEditor)
+{
+    auto pane = makePane();
+    pane->RunAction(8);
+    const QStringList captions = pane->Model()->Captions();
+    ASSERT_EQ(captions.size(), 4);
+    EXPECT_EQ(captions.at(1), L("insert trigger"));
+    EXPECT_EQ(captions.at(3), L("delete trigger"));
+    QStringList tables;
+    for (int r = 0; r < pane->Model()->rowCount(); ++r)
+        tables << pane->Model()->Value(r, 0).toString();
+    EXPECT_EQ(tables, (QStringList{L("Order Details"), L("Orders"), L("Products")}));
+
+    // The editor's operation 3 lists the same triggers in the procedures dialog.
+    ucEdit editor;
+    editor.uServer = L("SAMPLE");
+    editor.uDB = L("Sales");
+    QStringList lines;
+    script->onForm = [&](QWidget *f) {
+        if (auto *d = qobject_cast<frmMsDet *>(f))
+            for (int i = 1; i <= d->ucMast->ListCount(); ++i)
+                lines << d->ucMast->List(i);
+        return 0;
+    };
+    editor.RunAction(3);
+    EXPECT_EQ(lines.size(), 4) << lines.join(L("|")).toStdString();
+    EXPECT_TRUE(lines.join(L("|")).contains(L("trOrderDetails_Insert"))) << lines.join(L("|")).toStdString();
+    EXPECT_TRUE(lines.join(L("|")).contains(L("trOrders_Shipped")));
 }
 
 #include "grid3_panels_test.moc"
