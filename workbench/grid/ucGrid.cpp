@@ -30,6 +30,7 @@
 #include "workbench/dialogs/frmSave.h"
 #include "platform/system/Printer.h"
 #include "workbench/objedit/EditKeys.h"
+#include "workbench/objedit/EditAssist.h"
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/shell/ProcHeader.h"
 #include "workbench/grid/GridViewRows.h"
@@ -1855,6 +1856,10 @@ void ucGrid::sqlKeyDown(int &keyCode, int &shift)
     if (key == 116) {
         int k = 116, s2 = 2;
         dtGrid_KeyDown(k, s2);
+        return done();
+    }
+    if (key == 117) {
+        objedit::DuplicateLine(*m_txtSql);
         return done();
     }
     if (key == 120) {

@@ -195,13 +195,17 @@ void EditAssist::textFunction()
     }
 }
 
+void DuplicateLine(ucEditor &ed)
+{
+    const int c = ed.CaretPos().toInt();
+    const QString line = ed.List(ed.ListIndex());
+    ed.SelStart(ed.SelStart() + int(line.size()) - c);
+    ed.InsertText(0, kCrLf + line);
+}
+
 void EditAssist::duplicateLine()
 {
-    ucEditor *ed = p.txtEdit();
-    const int c = ed->CaretPos().toInt();
-    const QString line = ed->List(ed->ListIndex());
-    ed->SelStart(ed->SelStart() + int(line.size()) - c);
-    ed->InsertText(0, kCrLf + line);
+    DuplicateLine(*p.txtEdit());
 }
 
 void EditAssist::objectDialog(int kind)

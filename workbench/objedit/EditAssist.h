@@ -6,7 +6,12 @@
 class ucEdit;
 class ucDBEdit;
 
+class ucEditor;
+
 namespace objedit {
+
+// F6 in both panes: the current line again below it, the caret at its end.
+void DuplicateLine(ucEditor &ed);
 
 struct AnswerInsertion;
 

@@ -732,6 +732,9 @@ TEST_F(GridPanels, StatementKeysInsertRunAndQuickSelect)
     QTest::keyClick(surface, Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(box->List(1), L("UPDATE   SET   WHERE "));
     EXPECT_EQ(box->SelStart(), 7);
+    // F6 repeats the line below it.
+    QTest::keyClick(surface, Qt::Key_F6);
+    EXPECT_EQ(box->List(2), L("UPDATE   SET   WHERE "));
 
     // Ctrl+R acts on the timer's tick: the current line and its " _" continuation.
     box->Text(L("select ShipperID _\r\nfrom Shippers\r\n\r\nselect 2"));
