@@ -732,6 +732,21 @@ TEST_F(GridPanels, StatementKeysInsertRunAndQuickSelect)
     QTest::keyClick(surface, Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(box->List(1), L("UPDATE   SET   WHERE "));
     EXPECT_EQ(box->SelStart(), 7);
+    // Modifiers are compared exactly: Ctrl+Shift+B and Ctrl+Alt+S insert nothing, Ctrl+B does.
+    box->Text(QString());
+    for (const auto &[key, mods] : {std::pair{Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier},
+                                    std::pair{Qt::Key_S, Qt::ControlModifier | Qt::AltModifier}}) {
+        int code = key, shift = (mods & Qt::ShiftModifier ? 1 : 0) | 2 | (mods & Qt::AltModifier ? 4 : 0);
+        emit box->KeyDown(code, shift);
+        EXPECT_TRUE(box->List(1).isEmpty()) << key;
+    }
+    int code = Qt::Key_B, shift = 2;
+    emit box->KeyDown(code, shift);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(box->List(1), L("BEGIN"));
+    EXPECT_EQ(box->List(3), L("END"));
+    box->Text(QString());
+    QTest::keyClick(surface, Qt::Key_U, Qt::ControlModifier);
     // F6 repeats the line below it.
     QTest::keyClick(surface, Qt::Key_F6);
     EXPECT_EQ(box->List(2), L("UPDATE   SET   WHERE "));
