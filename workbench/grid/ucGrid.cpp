@@ -1858,6 +1858,10 @@ void ucGrid::sqlKeyDown(int &keyCode, int &shift)
         dtGrid_KeyDown(k, s2);
         return done();
     }
+    if (key == 115) {
+        objedit::TextFunction(*m_txtSql);
+        return done();
+    }
     if (key == 117) {
         objedit::DuplicateLine(*m_txtSql);
         return done();

@@ -181,7 +181,12 @@ void EditAssist::KeyDown(int &keyCode, int &shift)
 
 void EditAssist::textFunction()
 {
-    ucEditor *ed = p.txtEdit();
+    TextFunction(*p.txtEdit());
+}
+
+void TextFunction(ucEditor &editor)
+{
+    ucEditor *ed = &editor;
     const QString sel = ed->SelText();
     const bool hadSelection = sel.size() > 2;
     if (hadSelection)
