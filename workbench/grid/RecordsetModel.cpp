@@ -13,6 +13,7 @@ void RecordsetModel::setRecordset(const ado::Recordset &rs, qint64 recordLimit)
     m_captions.clear();
     m_numeric.clear();
     m_types.clear();
+    m_shapes.clear();
     m_open = rs.State() == ado::adStateOpen;
     if (m_open) {
         const ado::Fields fields = m_rs.Fields();
@@ -20,6 +21,7 @@ void RecordsetModel::setRecordset(const ado::Recordset &rs, qint64 recordLimit)
             m_captions.append(fields.Item(c).Name());
             m_numeric.append(ado::IsNumericDataType(fields.Item(c).Type()));
             m_types.append(fields.Item(c).Type());
+            m_shapes.append({fields.Item(c).DefinedSize(), fields.Item(c).Precision(), fields.Item(c).NumericScale()});
         }
     }
     endResetModel();

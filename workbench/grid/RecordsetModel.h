@@ -29,6 +29,13 @@ public:
     QStringList Captions() const { return m_captions; }
     // The ADO type code of a column's field; -1 outside.
     int Type(int column) const { return column >= 0 && column < m_types.size() ? m_types.at(column) : -1; }
+    // The defined size, precision and numeric scale of a column's field; zeros outside.
+    struct FieldShape {
+        int definedSize = 0;
+        int precision = 0;
+        int numericScale = 0;
+    };
+    FieldShape Shape(int column) const { return column >= 0 && column < m_shapes.size() ? m_shapes.at(column) : FieldShape(); }
     // The value of a read row and column (0-based); a null QVariant for NULL or outside.
     QVariant Value(int row, int column) const;
     // Reads on until row (0-based) is read or the result ends.
@@ -50,6 +57,7 @@ private:
     QStringList m_captions;
     QVector<bool> m_numeric; // per column: shown right-aligned
     QVector<int> m_types;
+    QVector<FieldShape> m_shapes;
     QVector<QVector<QVariant>> m_rows;
 };
 

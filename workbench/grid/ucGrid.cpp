@@ -18,7 +18,21 @@
 #include "workbench/dialogs/frmSearch.h"
 #include "workbench/frmMDI.h"
 #include "workbench/grid/ConnectionChooser.h"
+#include "workbench/grid/GridActions.h"
 #include "workbench/grid/GridCompare.h"
+#include "workbench/grid/GridEvents.h"
+#include "workbench/grid/GridKeys.h"
+#include "workbench/grid/GridMakers.h"
+#include "workbench/grid/GridPrint.h"
+#include "workbench/grid/GridExport.h"
+#include "platform/system/Shell.h"
+#include "workbench/dialogs/frmPrint.h"
+#include "workbench/dialogs/frmSave.h"
+#include "platform/system/Printer.h"
+#include "workbench/objedit/EditKeys.h"
+#include "workbench/objedit/EditAssist.h"
+#include "workbench/objedit/EditOperations.h"
+#include "workbench/shell/ProcHeader.h"
 #include "workbench/grid/GridViewRows.h"
 #include "workbench/grid/frmCompareDLG.h"
 #include "workbench/grid/frmInsert.h"
@@ -36,11 +50,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -53,6 +70,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcGrid, "talvo.grid")
 
@@ -184,6 +203,14 @@ void ucGrid::buildControls()
     m_dtGrid->verticalHeader()->setDefaultSectionSize(m_dtGrid->fontMetrics().height() + 4);
     m_dtGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_dtGrid->installEventFilter(this);
+    m_dtGrid->viewport()->installEventFilter(this);
+    m_dtGrid->setMouseTracking(true);
+    connect(m_dtGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &ucGrid::dtGrid_HeadClick);
+    m_dtGrid->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(m_dtGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            m_lblRows->setToolTip(grid::RowTip(i.row() + 1, m_lblRows->text().section(QLatin1Char(' '), 0, 1)));
+    });
     m_dtSplit = new QTableView(this);
     m_dtSplit->setObjectName(QStringLiteral("dtSplit"));
     m_dtSplit->setModel(m_model);
@@ -199,13 +226,11 @@ void ucGrid::buildControls()
     m_lstCol = new ucListBox(this);
     m_lstCol->setObjectName(QStringLiteral("lstCol"));
     m_lstCol->hide();
-    // The actions panel; its items are the actions menu's.
-    m_frame1 = new QFrame(this);
+    // The actions panel: the editor's panel with the grid's items.
+    m_frame1 = new objedit::OperationsPanel(this, grid::GridPanelItems());
     m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setFrameShape(QFrame::Box);
-    m_frame1->setAutoFillBackground(true);
-    m_frame1->setFocusPolicy(Qt::StrongFocus);
-    m_frame1->hide();
+    m_cmdCopy = makeButton(m_buttonRow, QStringLiteral("cmdCopy"), QStringLiteral("Copy"),
+                           QStringLiteral("Copy value from cell"));
 
     m_frame = new QGroupBox(QStringLiteral("[ Press button to stop ]"), this);
     m_frame->setObjectName(QStringLiteral("Frame"));
@@ -226,6 +251,10 @@ void ucGrid::buildControls()
     connect(m_cmdMax, &QToolButton::clicked, this, &ucGrid::cmdMax_Click);
     connect(m_cmdUc, &QToolButton::clicked, this, &ucGrid::cmdUc_Click);
     connect(m_cmdFind, &QToolButton::clicked, this, &ucGrid::cmdFind_Click);
+    connect(m_cmdCopy, &QToolButton::clicked, this, &ucGrid::cmdCopy_Click);
+    connect(m_frame1, &objedit::OperationsPanel::ItemChosen, this,
+            [this](int index) { RunAction(grid::ActionCode(index + 1)); });
+    connect(m_frame1, &objedit::OperationsPanel::Closed, this, [this] { m_cmbActions->setEnabled(true); });
     connect(m_txtSql, &ucEditor::KeyPress, this, [this](int &keyAscii) {
         // One key press after a key command is swallowed.
         if (SkipKeyPress) {
@@ -253,6 +282,7 @@ void ucGrid::buildControls()
             showRowCount();
     });
     connect(m_tmr1, &QTimer::timeout, this, &ucGrid::Tmr1_Timer);
+    connect(m_lstCol, &ucListBox::DblClick, this, &ucGrid::lstCol_DblClick);
     connect(m_txtSql, &ucEditor::KeyDown, this, &ucGrid::sqlKeyDown);
     connect(m_txtSql, &ucEditor::CtrlEnter, this, [this] {
         QString w = GetCaretWord(true);
@@ -351,7 +381,12 @@ void ucGrid::ofMenu(qint32 &indx)
         MakeInserts();
         break;
     case 4: MakeUpdate(); break;
+    case 5: PrintGridData(0); break;
+    case 6: ExportToExcel(); break;
+    case 7: FillTemplate(); break;
+    case 8: MakeUnionSelect(); break;
     case 9: CompareGrids(); break;
+    case 10: MakeTableText(QStringLiteral("DefnTbl.kvz")); break;
     case 12: cmdHist_Click(); break;
     case 13: cmdFont_Click(); break;
     case 14: cmdUc_Click(); break;
@@ -365,7 +400,9 @@ void ucGrid::ofMenu(qint32 &indx)
 void ucGrid::OpenColumnList()
 {
     m_cmbCol->setEnabled(false);
-    m_lstCol->setGeometry(m_dtGrid->geometry());
+    m_lstCol->setProperty("Tag", QString());
+    const QPoint at = m_cmbCol->mapTo(this, QPoint(0, 0));
+    m_lstCol->setGeometry(at.x(), at.y() + px(320), px(2650), px(2900));
     m_lstCol->show();
     m_lstCol->raise();
     m_lstCol->setFocus();
@@ -382,7 +419,10 @@ void ucGrid::closeColumnList()
 void ucGrid::OpenActionsPanel()
 {
     m_cmbActions->setEnabled(false);
-    m_frame1->setGeometry(m_cmbActions->mapTo(this, QPoint(0, 0)).x(), m_buttonRow->height(), px(6500), px(3000));
+    if (m_frame1->isVisible())
+        return;
+    const QPoint at = m_cmbActions->mapTo(this, QPoint(0, 0));
+    m_frame1->setGeometry(at.x(), at.y() + px(380), px(7900), px(3800));
     m_frame1->show();
     m_frame1->raise();
     m_frame1->setFocus();
@@ -411,6 +451,136 @@ void ucGrid::mousePressEvent(QMouseEvent *event)
     if (m_lstCol->isVisible())
         closeColumnList();
     QWidget::mousePressEvent(event);
+}
+
+void ucGrid::RunAction(int code)
+{
+    if (code == 2)
+        return;
+    closeActionsPanel();
+    int key = 0, shift = 0;
+    switch (code) {
+    case 0: ShowQueryHistory(); break;
+    case 3:
+        InsText.clear();
+        MakeInserts();
+        break;
+    case 4: MakeUpdate(); break;
+    case 5: case 6: case 7:
+        key = code == 5 ? 'T' : code == 6 ? 'B' : 'P';
+        shift = 4;
+        sqlKeyDown(key, shift);
+        break;
+    case 8: RunQuery(objedit::TriggerListQuery(), false); break;
+    case 10: {
+        QString text = m_txtSql->SelText();
+        if (text.size() < 4)
+            text = m_txtSql->Text();
+        RURereza::RunAnalyzer(QStringLiteral("USE ") + uDB + CRLF + QStringLiteral("GO") + CRLF + QStringLiteral("/*") + CRLF + text,
+                    uServer, uDB);
+        break;
+    }
+    case 9: PrintGridData(0); break;
+    case 11: SetKeywordCase(); break;
+    case 12: ExportToExcel(); break;
+    case 13: ShowRecordsetHistory(); break;
+    case 14: FillTemplate(); break;
+    case 15: MakeUnionSelect(); break;
+    case 16: CompareGrids(); break;
+    case 18: MakeTableText(QStringLiteral("ExcelReport.kvz")); break;
+    case 20: MakeTableText(QStringLiteral("DefnTbl.kvz")); break;
+    case 24: MakeTableText(QStringLiteral("Dfs")); break;
+    case 17:
+        key = 116;
+        shift = 2;
+        dtGrid_KeyDown(key, shift);
+        break;
+    case 19: {
+        const QString answer =
+            modal::InputBox(QStringLiteral("Input MaxRecords value"), QStringLiteral("MaxRecords"), QString::number(MaxRecordsValue));
+        bool ok = false;
+        const qint32 value = answer.trimmed().toInt(&ok);
+        if (ok && value >= 0)
+            MaxRecordsValue = value;
+        break;
+    }
+    case 21: SetQueryTimer(); break;
+    case 22: ColumnsState(0); break;
+    case 23: ColumnsState(1); break;
+    case 25: paneKeyDown(122); break;
+    case 26: paneKeyDown(123); break;
+    case 27: cmdUc_Click(); break;
+    default:
+        qCInfo(lcGrid) << "action" << code << "is not offered by this pane";
+        break;
+    }
+    m_txtSql->setFocus();
+}
+
+void ucGrid::ColumnsState(int mode)
+{
+    const int count = m_model->columnCount();
+    if (count < 3)
+        return;
+    if (mode == 1) {
+        if (ColumnsSaved.isEmpty() && ColumnsLast.isEmpty()) {
+            modal::MsgBox(QStringLiteral("Columns state is empty."));
+            return;
+        }
+        if (ColumnsSaved.isEmpty())
+            ColumnsSaved = ColumnsLast;
+        for (int c : grid::ColumnStateColumns(ColumnsSaved))
+            if (c < count)
+                m_dtGrid->setColumnHidden(c, true);
+        nCol = 1;
+        m_dtGrid->viewport()->update();
+        return;
+    }
+    QList<int> hidden;
+    for (int c = 1; c < count; ++c)
+        if (m_dtGrid->isColumnHidden(c))
+            hidden << c;
+    const QString state = grid::ColumnStateText(hidden);
+    if (mode == 2) {
+        ColumnsLast = state;
+        return;
+    }
+    ColumnsSaved = state;
+    if (!state.isEmpty())
+        modal::MsgBox(QStringLiteral("Columns state saved."));
+}
+
+void ucGrid::SetQueryTimer()
+{
+    m_tmr1->stop();
+    m_tmr1Tag.clear();
+    TimerQuery.clear();
+    m_lblRows->setPalette(QPalette());
+    const QString q = m_txtSql->SelText();
+    if (q.size() < 2) {
+        modal::MsgBox(QStringLiteral("Select text of query and then Dbl_CLick the item."));
+        return;
+    }
+    TimerQuery = q;
+    const QString answer = modal::InputBox(QStringLiteral("Input time to execute Query (HH:MM) :"),
+                                           QStringLiteral("Switch query timer"), QStringLiteral("HH:MM"));
+    const QString tag = grid::QueryTimerTag(answer, now().date());
+    if (tag.isEmpty())
+        return;
+    modal::MsgBox(QStringLiteral("Timer enabled. To switch the timer OFF Dbl_CLick this item again."), modal::vbInformation);
+    ArmQueryTimer(tag, q);
+}
+
+void ucGrid::cmdCopy_Click()
+{
+    const QModelIndex current = m_dtGrid->currentIndex();
+    if (!m_dtGrid->selectionModel()->selectedColumns().isEmpty()) {
+        PrintGridData(90);
+    } else if (current.isValid()) {
+        const QVariant v = m_model->Value(current.row(), current.column());
+        textutils::CopyToClipboard(grid::CopyCellText(v.isNull() ? QString() : ado::ValueText(v)));
+    }
+    m_txtSql->setFocus();
 }
 
 void ucGrid::ShowQueryHistory()
@@ -487,12 +657,183 @@ int ucGrid::Splits() const
     return m_dtSplit->isHidden() ? 1 : 2;
 }
 
-void ucGrid::dtGrid_KeyDown(int &keyCode, int &)
+void ucGrid::dtGrid_KeyDown(int &keyCode, int &shift)
 {
-    if (keyCode == 116) {
+    const QModelIndex current = m_dtGrid->currentIndex();
+    QItemSelectionModel *marks = m_dtGrid->selectionModel();
+    switch (keyCode) {
+    case 13:
+        // Enter only lets go of the marked rows; no record is touched.
+        marks->clearSelection();
+        break;
+    case 71:
+        if (shift == 2) {
+            QString text = m_dtGrid->selectionModel()->selectedIndexes().size() == 1
+                               ? m_model->data(marks->selectedIndexes().first()).toString().trimmed()
+                               : QString();
+            if (text.size() < 2 && current.isValid())
+                text = m_model->data(current).toString().trimmed();
+            if (text.size() >= 2)
+                emit GetFunc(text);
+        }
+        break;
+    case 116:
         m_dtSplit->setVisible(m_dtSplit->isHidden());
         layoutPane();
-        keyCode = 0;
+        break;
+    case 119: sqlKeyDown(keyCode, shift); break;
+    case 112: cmdUc_Click(); break;
+    case 115: RunAction(9); break;
+    case 114: PrintGridData(100); break;
+    case 70:
+        if (shift == 2)
+            cmdFind_Click();
+        break;
+    case 118: cmdFind_Click(); break;
+    case 113:
+        if (shift == 2) {
+            if (current.isValid()) {
+                marks->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                MarkCursor = qint32(grid::GridViewRows(m_dtGrid, m_model).MarkedRows().size());
+            }
+        } else if (shift == 4) {
+            const QList<qint64> marked = grid::GridViewRows(m_dtGrid, m_model).MarkedRows();
+            const int n = int(marked.size());
+            if (n == 0)
+                break;
+            if (MarkCursor < 1)
+                MarkCursor = n;
+            MarkCursor = std::min(MarkCursor, n) - 1;
+            marks->setCurrentIndex(m_model->index(int(marked.at(MarkCursor)), std::max(0, current.column())),
+                                   QItemSelectionModel::NoUpdate);
+        }
+        break;
+    default:
+        return;
+    }
+    keyCode = 0;
+}
+
+void ucGrid::dtGrid_KeyPress(int &keyAscii)
+{
+    const int c = m_dtGrid->currentIndex().column();
+    if (keyAscii == 45) {
+        if (c >= 0)
+            m_dtGrid->setColumnHidden(c, true);
+    } else if (keyAscii == 61) {
+        if (c > 0)
+            m_dtGrid->setColumnHidden(c - 1, false);
+        if (c + 1 < m_model->columnCount())
+            m_dtGrid->setColumnHidden(c + 1, false);
+    } else if ((keyAscii >= 48 && keyAscii <= 57) || keyAscii >= 65) {
+        const QString start = QString(QChar(char16_t(keyAscii)));
+        keyAscii = 0;
+        FindInPane(start);
+        return;
+    } else {
+        return;
+    }
+    keyAscii = 0;
+}
+
+void ucGrid::dtGrid_DblClick()
+{
+    const QModelIndex current = m_dtGrid->currentIndex();
+    if (!current.isValid())
+        return;
+    const QVariant v = m_model->Value(current.row(), current.column());
+    if (v.isNull())
+        return;
+    const QString s = ado::ValueText(v);
+    if (s.size() <= 3)
+        return;
+    const int w = QFontMetrics(font()).horizontalAdvance(QStringLiteral("  ") + s + QStringLiteral("  "));
+    const int column = current.column();
+    const int now = m_dtGrid->columnWidth(column);
+    const int fitted = grid::FitColumnWidth(w, m_dtGrid->font().pointSizeF(), now, width());
+    if (fitted != now)
+        m_dtGrid->setColumnWidth(column, fitted);
+}
+
+void ucGrid::dtGrid_HeadClick(int column)
+{
+    if (bCtrl) {
+        bCtrl = false;
+        return;
+    }
+    forms::DoEvents();
+    if (m_lstCol->isVisible())
+        return;
+    m_lstCol->setProperty("Tag", QStringLiteral("*"));
+    const int left = m_dtGrid->x() + m_dtGrid->verticalHeader()->width() + m_dtGrid->columnViewportPosition(column);
+    m_lstCol->setGeometry(std::max(0, left), m_dtGrid->y() + m_dtGrid->horizontalHeader()->height(), px(2650), px(2900));
+    m_lstCol->show();
+    m_lstCol->raise();
+    m_lstCol->SetStrPos(column + 2);
+    m_lstCol->setFocus();
+}
+
+void ucGrid::dtGrid_MouseDown(int button, int shift, double x, double y)
+{
+    bCtrl = button == forms::vbLeftButton && shift == 2;
+    if (button == forms::vbMiddleButton) {
+        if (shift == 0) {
+            DragAnchorX = x;
+            DragAnchorY = y;
+        } else {
+            ZoomStartY = qint32(std::lround(y));
+        }
+    }
+}
+
+void ucGrid::dtGrid_MouseMove(int button, int, double x, double y)
+{
+    if (button != forms::vbMiddleButton) {
+        if (TipAnchorY == 0) {
+            const QModelIndex current = m_dtGrid->currentIndex();
+            m_dtGrid->setToolTip(current.isValid() ? m_model->data(current).toString() : QString());
+            TipAnchorX = x;
+            TipAnchorY = y;
+        } else if (std::fabs(x - TipAnchorX) > 1000 || std::fabs(y - TipAnchorY) > 300) {
+            m_dtGrid->setToolTip(QString());
+        }
+        return;
+    }
+    if (ZoomStartY >= 1)
+        return;
+    const QModelIndex current = m_dtGrid->currentIndex();
+    switch (grid::MiddleDragStep(DragAnchorX, DragAnchorY, x, y)) {
+    case grid::DragStep::None: return;
+    case grid::DragStep::NextRow:
+    case grid::DragStep::PreviousRow: {
+        const int row = std::max(0, current.row()) + (grid::MiddleDragStep(DragAnchorX, DragAnchorY, x, y) ==
+                                                                   grid::DragStep::NextRow ? 1 : -1);
+        if (row >= 0 && row < m_model->rowCount())
+            m_dtGrid->setCurrentIndex(m_model->index(row, std::max(0, current.column())));
+        break;
+    }
+    case grid::DragStep::Right:
+    case grid::DragStep::Left: {
+        QScrollBar *bar = m_dtGrid->horizontalScrollBar();
+        bar->setValue(bar->value() + (x >= DragAnchorX ? 1 : -1));
+        break;
+    }
+    }
+    DragAnchorX = x;
+    DragAnchorY = y;
+}
+
+void ucGrid::dtGrid_MouseUp(int, int, double, double y)
+{
+    if (ZoomStartY <= 0)
+        return;
+    const double d = y - ZoomStartY;
+    ZoomStartY = 0;
+    QFont f = m_dtGrid->font();
+    const int size = grid::ZoomFontSize(qRound(f.pointSizeF()), d);
+    if (size != qRound(f.pointSizeF())) {
+        f.setPointSize(size);
+        m_dtGrid->setFont(f);
     }
 }
 
@@ -520,6 +861,20 @@ bool ucGrid::dateProbeFails()
         return true;
     GridConn.Execute(QStringLiteral("select convert(datetime,'25.08.02')"));
     return !GridConn.Errors().isEmpty();
+}
+
+std::function<bool()> ucGrid::walkStop()
+{
+    // Pending events (the stop panel's Cancel among them) run at most every 50 ms; the flag is read every row.
+    auto sinceYield = std::make_shared<QElapsedTimer>();
+    sinceYield->start();
+    return [this, sinceYield] {
+        if (sinceYield->elapsed() >= 50) {
+            forms::DoEvents();
+            sinceYield->restart();
+        }
+        return bCancel != 0;
+    };
 }
 
 void ucGrid::MakeInserts()
@@ -560,10 +915,7 @@ void ucGrid::MakeInserts()
     literals.dateState = &DateState;
     literals.probe = [this] { return dateProbeFails(); };
     grid::RowWalk walk(rows, literals);
-    walk.stopRequested = [this] {
-        forms::DoEvents();
-        return bCancel != 0;
-    };
+    walk.stopRequested = walkStop();
     const int column = std::max(0, m_dtGrid->currentIndex().column());
     const grid::WalkResult result = walk.Run(o, currentRow(), column, marked);
     m_frame->hide();
@@ -629,6 +981,249 @@ void ucGrid::MakeUpdateRows(const QString &request)
     moveToRow(last);
     if (text.size() > 8)
         textutils::CopyToClipboard(text, QStringLiteral("UPDATE statements placed into ClipBoard."));
+}
+
+namespace {
+QList<grid::FieldDef> fieldsOf(const QTableView *view, const grid::RecordsetModel *model)
+{
+    QList<grid::FieldDef> fields;
+    const QStringList captions = model->Captions();
+    for (int c = 0; c < captions.size(); ++c) {
+        const grid::RecordsetModel::FieldShape shape = model->Shape(c);
+        fields.append({captions.at(c), model->Type(c), shape.definedSize, shape.precision, shape.numericScale,
+                       !view->isColumnHidden(c)});
+    }
+    return fields;
+}
+} // namespace
+
+void ucGrid::MakeTableText(const QString &sName)
+{
+    const QList<grid::FieldDef> fields = fieldsOf(m_dtGrid, m_model);
+    const grid::TypeNameOf typeName = [](int code) { return RURereza::GetFieldTypeName(code); };
+    if (sName == QLatin1String("DefnTbl.kvz") || sName == QLatin1String("Dfs")) {
+        const QString text = grid::MakeTableText(sName == QLatin1String("Dfs") ? grid::TableTextKind::SelectList
+                                                                               : grid::TableTextKind::CreateTable,
+                                                 fields, typeName);
+        if (!text.isEmpty())
+            textutils::CopyToClipboard(text, grid::TableTextNote(text));
+        return;
+    }
+    m_lastSource = grid::ShortenedSource(m_lastSource);
+    grid::EnsureLangObject();
+    grid::LangCommand(QStringLiteral("PutParams:") + grid::WizardParams(uServer, uDB, uProfile, m_lastSource, fields, typeName));
+    RURereza::ConnectionLoan loan(GridConn);
+    grid::LangCommand(QStringLiteral("RUN:") + ProgramFolder::path() + QStringLiteral("/Wizards/") + sName);
+}
+
+void ucGrid::PrintGridData(int mode)
+{
+    bCancel = 0;
+    grid::GridViewRows rows(m_dtGrid, m_model);
+    grid::LiteralContext literals;
+    literals.oracle = uProfile == QLatin1String("ORACLE");
+    literals.dateState = &DateState;
+    literals.probe = [this] { return dateProbeFails(); };
+    const QModelIndex current = m_dtGrid->currentIndex();
+    const qint64 row = current.isValid() ? current.row() : 0;
+    if (mode == 100) {
+        QString text = grid::OneRowText(rows, row, literals);
+        frmMsDet form(this);
+        QString key = QStringLiteral("+::+");
+        form.Display(text, 3, key, &GridConn);
+        return;
+    }
+    grid::PrintRequest request;
+    bool landscape = false;
+    bool visibleRows = false;
+    if (mode == 90) {
+        request.clip = true;
+        request.selectedColumns = true;
+        const QModelIndexList selected = m_dtGrid->selectionModel()->selectedColumns();
+        for (const QModelIndex &i : selected) {
+            request.firstColumn = request.firstColumn < 0 ? i.column() : std::min(request.firstColumn, i.column());
+            request.lastColumn = std::max(request.lastColumn, i.column());
+        }
+    } else {
+        bool oneRow = false;
+        int result = -1;
+        {
+            frmPrint form(this);
+            result = form.Display(mode);
+            if (result == -1)
+                return;
+            oneRow = form.chkOneRow->isChecked();
+            request.sum = form.chkSum->isChecked();
+            request.inList = form.chkIn->isChecked();
+            request.clip = form.chkClip->isChecked() || request.inList;
+            landscape = form.chkLand->isChecked();
+        }
+        if (oneRow) {
+            textutils::CopyToClipboard(grid::OneRowText(rows, row, literals), QStringLiteral("Result placed into ClipBoard."));
+            return;
+        }
+        visibleRows = result >= 10;
+        request.visibleCols = result % 10 > 0;
+        request.dateFlag = mode == 0 ? 0 : 1;
+    }
+    request.currentColumn = std::max(0, current.column());
+    request.lastRow = request.clip || request.inList || request.sum ? 500000 : 500;
+    if (visibleRows) {
+        const int first = std::max(0, m_dtGrid->rowAt(0));
+        int last = m_dtGrid->rowAt(m_dtGrid->viewport()->height() - 1);
+        if (last < 0)
+            last = m_model->rowCount() - 1;
+        request.firstRow = first;
+        request.lastRow = std::min<qint64>(request.lastRow, last);
+    }
+    const std::function<bool()> stop = walkStop();
+    ShowStopPanel(true);
+    grid::PrintOutput out;
+    {
+        WaitCursor wait;
+        out = grid::WalkGridData(rows, request, rows.MarkedRows(), literals, stop);
+    }
+    m_frame->hide();
+    if (!request.clip) {
+        sys::Printer &printer = sys::DefaultPrinter();
+        const double keptSize = printer.FontSize();
+        printer.SetFontSize(9);
+        printer.SetOrientation(landscape ? sys::Printer::Landscape : sys::Printer::Portrait);
+        printer.SetDocumentName(QStringLiteral("Grid data"));
+        const int width = landscape ? 160 : 120;
+        auto printLine = [&](const QString &line) {
+            for (const QString &piece : grid::PrintPieces(line, width)) {
+                printer.CurrentX = 400;
+                printer.Print(piece);
+            }
+            printer.Line(printer.CurrentX, printer.CurrentY, printer.CurrentX + 10000, printer.CurrentY);
+        };
+        if (!out.rowLines.isEmpty()) {
+            printLine(out.header);
+            printer.Print(QString());
+            for (const QString &line : out.rowLines) {
+                printLine(line);
+                printer.CurrentY += 50;
+            }
+        }
+        QString pdf, error;
+        if (!printer.EndDoc(&pdf, &error))
+            RURereza::ShowError(error);
+        else if (!pdf.isEmpty())
+            qCInfo(lcGrid) << "grid data printed to" << pdf;
+        printer.SetFontSize(keptSize);
+        return;
+    }
+    if (request.inList && !request.sum && out.rows == 0) {
+        // Nothing to list: the clipboard keeps what it held.
+        modal::MsgBox(QStringLiteral("Data not found."));
+        return;
+    }
+    if (request.inList && request.sum) {
+        textutils::CopyToClipboard(out.total, QStringLiteral("Amount = ") + out.total);
+        return;
+    }
+    if (out.clipText.isEmpty()) {
+        modal::MsgBox(QStringLiteral("Data not found."));
+        return;
+    }
+    textutils::CopyToClipboard(out.clipText);
+    if (request.inList) {
+        modal::MsgBox(QStringLiteral("Result placed into ClipBoard."));
+        return;
+    }
+    frmSave form(this);
+    form.Display(out.clipText, m_lastSource);
+}
+
+void ucGrid::ExportToExcel()
+{
+    bCancel = 0;
+    grid::GridViewRows rows(m_dtGrid, m_model);
+    const QString folder = sys::Printer::PdfFolder();
+    QDir().mkpath(folder);
+    const QString path = grid::ExportPath(folder, now());
+    const std::function<bool()> stop = walkStop();
+    ShowStopPanel(true);
+    QString error;
+    bool written = false;
+    {
+        WaitCursor wait;
+        written = grid::ExportToWorkbook(rows, rows.MarkedRows(), path, &error, stop);
+    }
+    m_frame->hide();
+    if (!written) {
+        if (bCancel == 0)
+            RURereza::ShowError(QStringLiteral("The data is not exported to ") + path + QStringLiteral(": ") + error);
+        return;
+    }
+    qCInfo(lcGrid) << "grid data exported to" << path;
+    QString why;
+    if (!sys::ShellOpen(path, &why))
+        qCInfo(lcGrid) << "the export was not opened:" << why;
+}
+
+void ucGrid::ShowRecordsetHistory()
+{
+    const QString path = frmSave::HistoryPath();
+    if (!QFileInfo::exists(path)) {
+        modal::MsgBox(QStringLiteral("There is no RecordSet history yet. Use Print dialog to save data."));
+        return;
+    }
+    QString text = textfiles::GetFileText(path);
+    if (text.isEmpty())
+        return;
+    frmMsDet form(this);
+    QString key = QStringLiteral("::");
+    form.Display(text, 3, key, &GridConn);
+}
+
+void ucGrid::MakeUnionSelect()
+{
+    const QString text = m_txtSql->SelText();
+    if ((text + CRLF).size() < 3) {
+        modal::MsgBox(QStringLiteral("First select the Text and then press the button.") + CRLF +
+                      QStringLiteral("Fields separate with TAB symbol."));
+        return;
+    }
+    QString out;
+    {
+        WaitCursor wait;
+        out = grid::MakeUnionSelect(text, uProfile == QLatin1String("ORACLE"));
+    }
+    if (out.size() > 2)
+        textutils::CopyToClipboard(out, QStringLiteral("Query statements placed into ClipBoard."));
+}
+
+void ucGrid::FillTemplate()
+{
+    DateState = 0;
+    const QString templ = m_txtSql->SelText();
+    if (templ.size() < 2) {
+        modal::MsgBox(QStringLiteral("Select text and then press the button.") + CRLF +
+                      QStringLiteral("Type fields whose values you want to use in [FieldName] parentheses.") + CRLF +
+                      QStringLiteral("Use [&FieldName] syntax for DateTime fields."));
+        return;
+    }
+    grid::GridViewRows rows(m_dtGrid, m_model);
+    QList<qint64> list = rows.MarkedRows();
+    if (list.isEmpty()) {
+        m_model->FetchUpTo(std::numeric_limits<int>::max() - 1);
+        for (qint64 r = std::max<qint64>(0, currentRow()); r < m_model->FetchedRows(); ++r)
+            list << r;
+    }
+    grid::LiteralContext literals;
+    literals.oracle = uProfile == QLatin1String("ORACLE");
+    literals.dateState = &DateState;
+    literals.probe = [this] { return dateProbeFails(); };
+    QString error;
+    const QString out = grid::FillTemplate(templ, rows, list, literals.oracle, literals, &error);
+    if (!error.isEmpty()) {
+        RURereza::ShowError(error);
+        return;
+    }
+    if (out.size() > 2)
+        textutils::CopyToClipboard(out, QStringLiteral("Query statements placed into ClipBoard."));
 }
 
 void ucGrid::FindInPane(const QString &wrd)
@@ -780,14 +1375,63 @@ bool ucGrid::fillGrid(const QString &source, qint64 recordLimit)
         return false;
     }
     m_model->setRecordset(rs, recordLimit);
+    // A new result shows every column (nCol is 0 again).
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_dtGrid->setColumnHidden(c, false);
     // Columns fit what the first block holds; later blocks do not move them.
     m_dtGrid->resizeColumnsToContents();
     return true;
 }
 
-void ucGrid::refillColumnList()
+void ucGrid::FillColumnList()
 {
-    m_lstCol->Text(m_model->Captions().join(CRLF));
+    m_lstCol->Clear();
+    m_lstCol->Text(grid::ColumnListText(m_model->Captions()));
+}
+
+void ucGrid::lstCol_DblClick()
+{
+    const int line = m_lstCol->ListIndex();
+    if (m_lstCol->property("Tag").toString() == QLatin1String("*")) {
+        const int column = line - 2;
+        if (column >= 0 && column < m_model->columnCount()) {
+            QHeaderView *header = m_dtGrid->horizontalHeader();
+            QScrollBar *bar = m_dtGrid->horizontalScrollBar();
+            if (m_dtGrid->horizontalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+                bar->setValue(header->sectionPosition(column));
+            } else {
+                int shownBefore = 0;
+                for (int v = 0; v < header->visualIndex(column); ++v)
+                    shownBefore += header->isSectionHidden(header->logicalIndex(v)) ? 0 : 1;
+                bar->setValue(shownBefore);
+            }
+        }
+    } else {
+        const QString text = m_lstCol->List(line);
+        const QString chosen = m_lstCol->getValue() + CRLF;
+        m_lstCol->ClearSelection();
+        const int count = m_model->columnCount();
+        if (text == QLatin1String("(*)")) {
+            for (int c = 0; c < count; ++c)
+                m_dtGrid->setColumnHidden(c, false);
+            nCol = 0;
+        } else {
+            QList<bool> visible;
+            for (int c = 0; c < count; ++c)
+                visible << !m_dtGrid->isColumnHidden(c);
+            const int last = grid::FilterColumns(nCol, m_model->Captions(), visible, chosen);
+            for (int c = 0; c < count; ++c)
+                m_dtGrid->setColumnHidden(c, !visible.at(c));
+            if (last >= 0)
+                m_dtGrid->setCurrentIndex(m_model->index(std::max(0, m_dtGrid->currentIndex().row()), last));
+            nCol = 1;
+            m_dtGrid->viewport()->update();
+            forms::DoEvents();
+            if (ColumnsSaved.isEmpty())
+                ColumnsState(2);
+        }
+    }
+    m_txtSql->setFocus();
 }
 
 void ucGrid::bindOneRow()
@@ -821,6 +1465,7 @@ void ucGrid::RunQuery(QString sText, bool bHist)
         return;
     bLock = true;
     nCol = 0;
+    m_lastRunFilled = false;
     QPointer<ucGrid> self(this);
 
     QString bare = sText;
@@ -879,8 +1524,9 @@ void ucGrid::RunQuery(QString sText, bool bHist)
     if (!self)
         return;
     const qint64 elapsed = clock.elapsed();
+    m_lastRunFilled = filled;
     if (filled) {
-        refillColumnList();
+        FillColumnList();
         // SQL Server texts enter the history as they were run (a table name as its select).
         const QString ran = uProfile == QLatin1String("ORACLE") ? sText : plan.lastSource;
         if (bHist && ran != QLatin1String("Select 0"))
@@ -1011,7 +1657,7 @@ void ucGrid::layoutPane()
     for (QWidget *b : {static_cast<QWidget *>(m_cmdgRun), static_cast<QWidget *>(m_cmdDB),
                        static_cast<QWidget *>(m_cmdFont), static_cast<QWidget *>(m_cmdMax),
                        static_cast<QWidget *>(m_cmdMore), static_cast<QWidget *>(m_cmdFind),
-                       static_cast<QWidget *>(m_cmdUc)}) {
+                       static_cast<QWidget *>(m_cmdUc), static_cast<QWidget *>(m_cmdCopy)}) {
         b->setGeometry(x, 1, px(600), rowH - 2);
         x += px(630);
     }
@@ -1044,7 +1690,6 @@ void ucGrid::layoutPane()
     }
     const int sqlTop = gridTop + px(gridHeight) + px(30);
     m_txtSql->setGeometry(px(30), sqlTop, px(w - 60), std::max(0, px(h - 550 - gridHeight)));
-    m_lstCol->setGeometry(m_dtGrid->geometry());
 }
 
 // ---- keys
@@ -1052,7 +1697,9 @@ void ucGrid::layoutPane()
 bool ucGrid::eventFilter(QObject *watched, QEvent *event)
 {
     // The pane sees the keys of its controls first: F1 released runs the guides button.
-    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
+    // (The grid runs it on the key's press.)
+    if (event->type() == QEvent::KeyRelease && watched != m_dtGrid && watched != m_dtSplit &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
         static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
         cmdUc_Click();
         return true;
@@ -1073,9 +1720,34 @@ bool ucGrid::eventFilter(QObject *watched, QEvent *event)
         }
         if (paneKeyDown(code))
             return true;
-        if (code == 116) {
-            dtGrid_KeyDown(code, shift);
+        dtGrid_KeyDown(code, shift);
+        if (code == 0)
             return true;
+        const QString typed = key->text();
+        if (typed.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            int ascii = typed.at(0).unicode();
+            dtGrid_KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+        }
+    }
+    if (watched == m_dtGrid->viewport() || watched == m_dtGrid->horizontalHeader()->viewport()) {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease ||
+            t == QEvent::MouseButtonDblClick) {
+            auto *m = static_cast<QMouseEvent *>(event);
+            const QPointF at = m->position();
+            const int shift = (m->modifiers() & Qt::ShiftModifier ? 1 : 0) | (m->modifiers() & Qt::ControlModifier ? 2 : 0) |
+                              (m->modifiers() & Qt::AltModifier ? 4 : 0);
+            const double x = twips(int(at.x())), y = twips(int(at.y()));
+            if (t == QEvent::MouseButtonPress)
+                dtGrid_MouseDown(forms::MouseButton(*m), shift, x, y);
+            else if (t == QEvent::MouseButtonRelease)
+                dtGrid_MouseUp(forms::MouseButton(*m), shift, x, y);
+            else if (t == QEvent::MouseMove && watched == m_dtGrid->viewport())
+                dtGrid_MouseMove(forms::MouseButtons(m->buttons()), shift, x, y);
+            else if (t == QEvent::MouseButtonDblClick && watched == m_dtGrid->viewport())
+                dtGrid_DblClick();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -1130,20 +1802,166 @@ void ucGrid::SetKeywordCase()
     m_txtSql->setFocus();
 }
 
+void ucGrid::insertAtCaret(const QString &text, int caretStep)
+{
+    const int at = m_txtSql->Sel_Start();
+    m_txtSql->InsertText(0, text);
+    if (caretStep >= 0)
+        m_txtSql->SelStart(at + caretStep);
+}
+
+void ucGrid::quickSelect(const QString &word)
+{
+    const bool oracle = uProfile == QLatin1String("ORACLE");
+    if (word.isEmpty()) {
+        tablesDialog(QString());
+        return;
+    }
+    if (!oracle) {
+        RunQuery(grid::QuickSelect(word, false), false);
+        return;
+    }
+    // An owner-qualified name the server does not know is tried once more without its owner.
+    m_lblRows->setText(QStringLiteral("_"));
+    RunQuery(grid::QuickSelect(word, true), false);
+    if (m_lastRunFilled)
+        return;
+    if (m_lblRows->text() == QLatin1String("_"))
+        m_lblRows->clear();
+    const qsizetype dot = word.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && dot + 1 < word.size()) {
+        m_lblRows->setText(QStringLiteral("_"));
+        RunQuery(grid::QuickSelect(word.mid(dot + 1), true), false);
+        if (!m_lastRunFilled && m_lblRows->text() == QLatin1String("_"))
+            m_lblRows->clear();
+    }
+}
+
+void ucGrid::tablesDialog(const QString &word)
+{
+    QString w = word;
+    w.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    QString list;
+    if (RURereza::GetTableList(QStringLiteral("TABLE"), GridConn))
+        list = RURereza::CatalogResult;
+    if (RURereza::GetTableList(QStringLiteral("VIEW"), GridConn))
+        list += RURereza::CatalogResult;
+    const int caret = m_txtSql->SelStart();
+    long answer = 0;
+    {
+        frmMsDet form(this);
+        answer = form.Display(list, 1, w, &GridConn);
+    }
+    m_txtSql->SelStart(caret);
+    if (answer > 0)
+        RunQuery(sys::ClipboardText(), true);
+}
+
 void ucGrid::sqlKeyDown(int &keyCode, int &shift)
 {
     if (paneKeyDown(keyCode)) {
         keyCode = 0;
         return;
     }
-    if (keyCode == 81 && shift == 2) {
-        keyCode = 0;
-        SetKeywordCase();
+    const bool oracle = uProfile == QLatin1String("ORACLE");
+    const int key = keyCode;
+    const int sh = shift;
+    auto done = [&] { keyCode = 0; };
+    if (key == 116) {
+        int k = 116, s2 = 2;
+        dtGrid_KeyDown(k, s2);
+        return done();
+    }
+    if (key == 115) {
+        objedit::TextFunction(*m_txtSql);
+        return done();
+    }
+    if (key == 117) {
+        objedit::DuplicateLine(*m_txtSql);
+        return done();
+    }
+    if (key == 120) {
+        ColumnsState(sh == 4 ? 0 : 1);
+        m_txtSql->setFocus();
+        return done();
+    }
+    if (sh == 2) {
+        switch (key) {
+        case 66: insertAtCaret(QStringLiteral("BEGIN\r\n\r\nEND"), 7); return done();
+        case 71: {
+            const QString w = GetCaretWord(true);
+            if (w.size() >= 2) {
+                QString word = w;
+                emit GetFunc(word);
+            }
+            forms::DoEvents();
+            return done();
+        }
+        case 72: ShowQueryHistory(); return done();
+        case 113: PrintGridData(1); return done();
+        case 85: insertAtCaret(QStringLiteral("UPDATE   SET   WHERE "), 7); return done();
+        case 68: insertAtCaret(QStringLiteral("DELETE FROM   WHERE "), 12); return done();
+        case 73: insertAtCaret(QStringLiteral("INSERT  () VALUES()"), 7); return done();
+        case 83: insertAtCaret(QStringLiteral("SELECT "), 7); return done();
+        case 81: SetKeywordCase(); return done();
+        case 84: quickSelect(GetCaretWord(true).section(QLatin1Char('%'), 0, 0)); return done();
+        default: break;
+        }
+    }
+    if (sh == 4) {
+        switch (key) {
+        case 68:
+            insertAtCaret(oracle ? objedit::DateLiteral(now().date(), true)
+                                 : QLatin1Char('\'') + now().date().toString(QStringLiteral("MM.dd.yyyy")) + QLatin1Char('\''),
+                          -1);
+            return done();
+        case 113: ShowRecordsetHistory(); return done();
+        case 71: insertAtCaret(QStringLiteral(" GROUP BY "), 10); return done();
+        case 79: insertAtCaret(QStringLiteral(" ORDER BY "), 10); return done();
+        case 87: insertAtCaret(QStringLiteral(" WHERE "), 7); return done();
+        case 83: insertAtCaret(QStringLiteral("SELECT * FROM "), 14); return done();
+        case 76: insertAtCaret(QStringLiteral(" LIKE '%%'"), 8); return done();
+        case 84: tablesDialog(GetCaretWord(true).section(QLatin1Char('%'), 0, 0)); return done();
+        case 66: {
+            const QString w = GetCaretWord(false);
+            if (RURereza::GetTableList(QStringLiteral("VIEW"), GridConn) && !RURereza::CatalogResult.isEmpty()) {
+                QString list = RURereza::CatalogResult, word = w;
+                frmMsDet form(this);
+                form.Display(list, 2, word, &GridConn);
+            }
+            return done();
+        }
+        default: break;
+        }
+    }
+    if ((key == 80 && (sh == 2 || sh == 4))) {
+        QString word = GetCaretWord(true);
+        if (RURereza::GetProcList(GridConn) && !RURereza::CatalogResult.isEmpty()) {
+            QString list = RURereza::CatalogResult;
+            frmMsDet form(this);
+            form.Display(list, 2, word, &GridConn);
+        }
+        return done();
+    }
+    // Ctrl+R, Alt+R and Ctrl+E act once the key event has ended: the timer calls back with the same key.
+    if (key == 82 && (sh == 2 || sh == 4)) {
+        done();
+        const QString tag = sh == 2 ? QStringLiteral("3") : QStringLiteral("4");
+        if (m_tmrTag != tag) {
+            m_tmrTag = tag;
+            m_tmr->start();
+            return;
+        }
+        m_tmrTag = QStringLiteral("0");
+        const grid::CollectedRun run = grid::CollectStatement([this](int i) { return m_txtSql->List(i); },
+                                                              m_txtSql->ListCount(), m_txtSql->ListIndex(), sh == 4,
+                                                              oracle);
+        if (!run.sql.isEmpty())
+            RunQuery(run.sql, run.history);
         return;
     }
-    // Ctrl+E runs the box after the key event has ended.
-    if (keyCode == 69 && shift == 2) {
-        keyCode = 0;
+    if (key == 69 && sh == 2) {
+        done();
         if (m_tmrTag != QLatin1String("100")) {
             m_tmrTag = QStringLiteral("100");
             m_tmr->start();

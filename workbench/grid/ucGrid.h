@@ -26,6 +26,9 @@ class ucListBox;
 namespace grid {
 class RecordsetModel;
 }
+namespace objedit {
+class OperationsPanel;
+}
 
 class ucGrid : public QWidget {
     Q_OBJECT
@@ -57,6 +60,11 @@ public:
     QString TimerQuery;
     QString ColumnsSaved;
     QString ColumnsLast;
+    // Gesture state of the grid: the cell tooltip's anchor, middle-button scrolling and zoom, the marked-row cursor.
+    double TipAnchorX = 0, TipAnchorY = 0;
+    double DragAnchorX = 0, DragAnchorY = 0;
+    qint32 ZoomStartY = 0;
+    qint32 MarkCursor = 0;
     qint32 bCancel = 0;
     // The row walk's request and result, the UPDATE maker's row, its mode flag and the server's date order.
     QString InsText;
@@ -81,6 +89,19 @@ public:
     void MakeInserts();
     void MakeUpdate();
     void MakeUpdateRows(const QString &request);
+    // "DefnTbl.kvz": CREATE TABLE; "Dfs": a typed SELECT list; any other name runs that wizard of the Wizards
+    // folder with the grid's columns, query and the pane's connection lent.
+    void MakeTableText(const QString &sName);
+    // The grid's data printed, into the clipboard as a table, one row, an In-list or a sum: mode 0 and 1 through
+    // the print dialog (1 presets the clipboard and the visible rows), 90 the selected columns into the
+    // clipboard, 100 the current row in the lookup dialog.
+    void PrintGridData(int mode);
+    void ShowRecordsetHistory();
+    // The visible columns of all rows (or the marked ones) into a new workbook in the documents folder, which
+    // then opens with the desktop's program.
+    void ExportToExcel();
+    void MakeUnionSelect();
+    void FillTemplate();
     void CompareGrids();
     // The grid search: the search dialog, then the walk over the current column; wrd preset as the text.
     void FindInPane(const QString &wrd);
@@ -88,6 +109,14 @@ public:
     // The shell menu's column list and actions panel; each closes again when it loses the focus.
     void OpenColumnList();
     void OpenActionsPanel();
+    // Runs one action of the panel by its code; the focus goes back to the SQL box.
+    void RunAction(int code);
+    // 0 saves the column-visibility state, 1 applies it, 2 remembers it quietly.
+    void ColumnsState(int mode);
+    // Arms the query timer for the selected query at a time asked for, or disarms it.
+    void SetQueryTimer();
+    // The current cell into the clipboard (quoted unless a short number), or the selected columns' table.
+    void cmdCopy_Click();
     // The history dialog: the chosen entry runs again (outside the history) and goes to the clipboard.
     void ShowQueryHistory();
     // The guides button: help on a short selection, else the hot-key menu whose choice runs through tmr.
@@ -101,6 +130,19 @@ public:
     QString GetCaretWord(bool oracleDots) const;
     // The grid's key handler, as far as the pane reaches it: F5 splits the grid in two or joins it again.
     void dtGrid_KeyDown(int &keyCode, int &shift);
+    // "-" hides the current column, "=" shows its neighbours, letters and digits start the search.
+    void dtGrid_KeyPress(int &keyAscii);
+    // Double click on a cell: the column fits its value.
+    void dtGrid_DblClick();
+    // A header click opens the column list to jump to a column (not after a Ctrl press).
+    void dtGrid_HeadClick(int column);
+    // Mouse gestures in twips of the grid; button and shift as the system numbers them.
+    void dtGrid_MouseDown(int button, int shift, double x, double y);
+    void dtGrid_MouseMove(int button, int shift, double x, double y);
+    void dtGrid_MouseUp(int button, int shift, double x, double y);
+    // The column list: its text from the result, and the chosen line applied (jump or filter).
+    void FillColumnList();
+    void lstCol_DblClick();
     int Splits() const;
 
     // Runs a query text into the grid (or executes a data-changing one); bHist records it in sHist.
@@ -131,7 +173,8 @@ public:
     QTableView *dtGrid() const { return m_dtGrid; }
     grid::RecordsetModel *Model() const { return m_model; }
     ucListBox *lstCol() const { return m_lstCol; }
-    QFrame *Frame1() const { return m_frame1; }
+    objedit::OperationsPanel *Frame1() const { return m_frame1; }
+    QToolButton *cmdCopy() const { return m_cmdCopy; }
     QComboBox *cmbActions() const { return m_cmbActions; }
     QComboBox *cmbCol() const { return m_cmbCol; }
     QTableView *dtSplit() const { return m_dtSplit; }
@@ -175,7 +218,6 @@ private:
     bool askGuards(const QStringList &questions);
     void executeChanging(const QString &sql, const QString &tail);
     bool fillGrid(const QString &source, qint64 recordLimit);
-    void refillColumnList();
     void bindOneRow();
     void showRowCount();
     void finishRun();
@@ -191,6 +233,11 @@ private:
     grid::GridVariant m_variant = grid::GridVariant::Workbench;
     grid::LibraryHost *m_host = nullptr;
     bool m_borrowed = false; // GridConn is the library's shared connection, not the pane's own
+    bool m_lastRunFilled = false; // the last run filled the grid
+    void quickSelect(const QString &word);
+    std::function<bool()> walkStop();
+    void tablesDialog(const QString &word);
+    void insertAtCaret(const QString &text, int caretStep);
     QString m_connServer; // server and database the open connection was opened for
     QString m_connDB;
     QString m_lastSource;
@@ -204,7 +251,7 @@ private:
     ucEditor *m_txtSql = nullptr;
     QTableView *m_dtGrid = nullptr;
     QTableView *m_dtSplit = nullptr; // the grid's second split, on the same rows
-    QFrame *m_frame1 = nullptr;
+    objedit::OperationsPanel *m_frame1 = nullptr;
     grid::RecordsetModel *m_model = nullptr;
     ucListBox *m_lstCol = nullptr;
     QComboBox *m_cmbActions = nullptr;
@@ -220,6 +267,7 @@ private:
     QToolButton *m_cmdMax = nullptr;
     QToolButton *m_cmdUc = nullptr;
     QToolButton *m_cmdFind = nullptr;
+    QToolButton *m_cmdCopy = nullptr;
     QWidget *m_buttonRow = nullptr;
     QTimer *m_tmr = nullptr;
     QTimer *m_tmr1 = nullptr;

@@ -182,7 +182,12 @@ void EditAssist::KeyDown(int &keyCode, int &shift)
 
 void EditAssist::textFunction()
 {
-    ucEditor *ed = p.txtEdit();
+    TextFunction(*p.txtEdit());
+}
+
+void TextFunction(ucEditor &editor)
+{
+    ucEditor *ed = &editor;
     const QString sel = ed->SelText();
     const bool hadSelection = sel.size() > 2;
     if (hadSelection)
@@ -196,13 +201,17 @@ void EditAssist::textFunction()
     }
 }
 
+void DuplicateLine(ucEditor &ed)
+{
+    const int c = ed.CaretPos().toInt();
+    const QString line = ed.List(ed.ListIndex());
+    ed.SelStart(ed.SelStart() + int(line.size()) - c);
+    ed.InsertText(0, kCrLf + line);
+}
+
 void EditAssist::duplicateLine()
 {
-    ucEditor *ed = p.txtEdit();
-    const int c = ed->CaretPos().toInt();
-    const QString line = ed->List(ed->ListIndex());
-    ed->SelStart(ed->SelStart() + int(line.size()) - c);
-    ed->InsertText(0, kCrLf + line);
+    DuplicateLine(*p.txtEdit());
 }
 
 void EditAssist::objectDialog(int kind)

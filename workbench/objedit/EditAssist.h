@@ -6,7 +6,15 @@
 class ucEdit;
 class ucDBEdit;
 
+class ucEditor;
+
 namespace objedit {
+
+// F6 in both panes: the current line again below it, the caret at its end.
+void DuplicateLine(ucEditor &ed);
+// F4 in both panes: a selection of 3 or more characters goes to the clipboard, the text-function wizard runs, and
+// its answer of 6 or more characters replaces the selection.
+void TextFunction(ucEditor &ed);
 
 struct AnswerInsertion;
 

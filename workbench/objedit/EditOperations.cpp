@@ -6,7 +6,9 @@
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/forms/Twips.h"
+#include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmSQLPr.h"
+#include "platform/modal/Modal.h"
 #include "platform/system/Process.h"
 #include "platform/text/TextHelpers.h"
 #include "platform/text/TextUtils.h"
@@ -23,6 +25,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace objedit {
 
@@ -62,9 +66,14 @@ const OperationItem kItems[OperationCount] = {
 // clang-format on
 
 constexpr int kPanelW = 7900, kPanelH = 3800; // twips
-constexpr int kItemW = 2570, kItemH = 300;
-constexpr int kTop = 60, kLeft = 60;
-constexpr int kInfoH = 400;
+constexpr int kItemW = 2570, kItemH = 300, kRowH = 387;
+const int kHighlightLeft[3] = {10, 2630, 5230};
+const int kColumnLeft[3] = {20, 2620, 5220};
+
+int px(double twips)
+{
+    return forms::TwipsToPixels(twips);
+}
 } // namespace
 
 const OperationItem *OperationItems()
@@ -72,19 +81,47 @@ const OperationItem *OperationItems()
     return kItems;
 }
 
+const PanelItems &EditorPanelItems()
+{
+    static const PanelItems items{kItems, {{1, 4}, {6, 8}, {13, 17}, {22, 22}}};
+    return items;
+}
+
+int PanelPosition(double x, double y, int *highlightLeft)
+{
+    const int column = x <= 2620 ? 0 : x < 5230 ? 1 : 2;
+    const int row = std::clamp(int(y / kRowH), 0, 8);
+    if (highlightLeft)
+        *highlightLeft = kHighlightLeft[column];
+    return column * 9 + row + 1;
+}
+
+QString TriggerListQuery()
+{
+    return QStringLiteral("select name,\r\n"
+                          "\"insert trigger\" = object_name(instrig),\r\n"
+                          "\"update trigger\" = object_name(updtrig),\r\n"
+                          "\"delete trigger\" = object_name(deltrig)\r\n"
+                          "from sysobjects\r\n"
+                          "where type='U'\r\n"
+                          "and not (object_name(instrig) is null \r\n"
+                          "and  object_name(updtrig) is null\r\n"
+                          "and object_name(deltrig) is null)\r\n"
+                          "order by name");
+}
+
 // ---- the panel
 
-OperationsPanel::OperationsPanel(QWidget *parent) : QWidget(parent)
+OperationsPanel::OperationsPanel(QWidget *parent, const PanelItems &items) : QWidget(parent), m_items(items)
 {
     setObjectName(QStringLiteral("Frame"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
-    resize(forms::TwipsToPixels(kPanelW), forms::TwipsToPixels(kPanelH));
+    resize(px(kPanelW), px(kPanelH));
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("lblInfo"));
-    m_info->setGeometry(forms::TwipsToPixels(kLeft), forms::TwipsToPixels(kPanelH - kInfoH),
-                        forms::TwipsToPixels(kPanelW - 2 * kLeft), forms::TwipsToPixels(kInfoH - 40));
+    m_info->setGeometry(px(10), px(3450), px(kPanelW - 80), px(267));
     hide();
 }
 
@@ -93,54 +130,43 @@ QRect OperationsPanel::ItemRect(int position) const
     if (position < 1 || position > OperationCount)
         return {};
     const int col = (position - 1) / 9, row = (position - 1) % 9;
-    return {forms::TwipsToPixels(kLeft + col * (kItemW + 40)), forms::TwipsToPixels(kTop + row * (kItemH + 60)),
-            forms::TwipsToPixels(kItemW), forms::TwipsToPixels(kItemH)};
+    return {px(kHighlightLeft[col]), px(row * kRowH + 30), px(kItemW), px(kItemH)};
 }
 
 int OperationsPanel::ItemAt(const QPoint &pt) const
 {
-    for (int pos = 1; pos <= OperationCount; ++pos)
-        if (ItemRect(pos).contains(pt))
-            return pos;
-    return 0;
+    if (!rect().contains(pt))
+        return 0;
+    return PanelPosition(forms::PixelsToTwips(pt.x()), forms::PixelsToTwips(pt.y()));
 }
 
 void OperationsPanel::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     g.fillRect(rect(), palette().window());
-    // Bands of the list dialogs, the syntax switches and the format command; a paler one behind the saves.
-    auto band = [&](int from, int to, const QColor &c) {
-        g.fillRect(ItemRect(from).united(ItemRect(to)).adjusted(-2, -2, 2, 2), c);
-    };
-    band(1, 4, QColor(0xD8, 0xD8, 0xD8));
-    band(13, 17, QColor(0xD8, 0xD8, 0xD8));
-    band(22, 22, QColor(0xD8, 0xD8, 0xD8));
-    band(6, 8, QColor(0xEC, 0xEC, 0xEC));
-    g.setPen(QColor(0, 0, 0x80));
-    auto below = [&](int pos) { const QRect r = ItemRect(pos); g.drawLine(r.left(), r.bottom() + 3, r.right(), r.bottom() + 3); };
-    below(4);
-    below(5);
-    below(12);
-    const int y8 = ItemRect(8).bottom() + 3;
-    g.drawLine(ItemRect(1).left(), y8, ItemRect(27).right(), y8);
-    g.setPen(Qt::black);
-    for (int col = 1; col <= 2; ++col) {
-        const int x = ItemRect(col * 9 + 1).left() - 2;
-        g.drawLine(x, ItemRect(1).top(), x, ItemRect(9).bottom());
+    const QColor darkBlue(0, 0, 0x80);
+    for (const auto &[from, to] : m_items.bands) {
+        const QRect r = ItemRect(from).united(ItemRect(to)).adjusted(0, -px(20), 0, px(60));
+        g.fillRect(r, QColor(0xE0, 0xE0, 0xE0));
+        g.setPen(darkBlue);
+        g.drawLine(r.left(), r.top(), r.right(), r.top());
+        g.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
     }
-    g.drawRect(ItemRect(22).adjusted(-2, -2, 1, 1));
+    g.setPen(Qt::black);
+    for (int x : {2590, 5190})
+        g.drawLine(px(x), 0, px(x), px(kPanelH));
     if (m_hot > 0) {
         g.setPen(QColor(0, 0, 0xC0));
         g.drawRect(ItemRect(m_hot).adjusted(0, 0, -1, -1));
     }
     g.setPen(palette().color(QPalette::WindowText));
     for (int pos = 1; pos <= OperationCount; ++pos) {
-        const QRect r = ItemRect(pos);
-        const QRect icon(r.left() + 2, r.top() + (r.height() - 14) / 2, 14, 14);
-        g.fillRect(icon, QColor::fromHsv((kItems[pos - 1].icon * 37) % 360, 120, 200));
-        g.drawText(r.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromLatin1(kItems[pos - 1].caption));
+        const int col = (pos - 1) / 9, row = (pos - 1) % 9;
+        const OperationItem &item = m_items.items[pos - 1];
+        const QRect icon(px(kColumnLeft[col] + 40), px(row * kRowH + 40), px(250), px(250));
+        g.fillRect(icon, QColor::fromHsv((item.icon * 37) % 360, 120, 200));
+        const QRect caption(px(kColumnLeft[col] + 335), px(row * kRowH + 30), px(kItemW - 340), px(kItemH));
+        g.drawText(caption, Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(item.caption));
     }
 }
 
@@ -149,7 +175,7 @@ void OperationsPanel::mouseMoveEvent(QMouseEvent *event)
     const int pos = ItemAt(event->position().toPoint());
     if (pos != m_hot) {
         m_hot = pos;
-        m_info->setText(pos ? QString::fromLatin1(kItems[pos - 1].tip) : QString());
+        m_info->setText(pos ? QString::fromLatin1(m_items.items[pos - 1].tip) : QString());
         update();
     }
 }
@@ -239,6 +265,39 @@ void EditOperations::syntaxSwitch(int op)
     ed->Text(ed->Text());
     p.ucCode()->sGrid(QString::fromLatin1(modes[op - 13]));
     p.Assist().cmdView_Click();
+}
+
+void EditOperations::triggerList()
+{
+    ado::Connection conn;
+    QString error;
+    if (!DbSave::OpenProfileConnection(conn, p.uServer, p.uDB, 90, &error)) {
+        RURereza::ShowError(error);
+        return;
+    }
+    RURereza::GetListText(TriggerListQuery(), conn);
+    QString rest = RURereza::CatalogResult;
+    if (Len(rest) < 3) {
+        modal::MsgBox(QStringLiteral("Triggers are not found."));
+        conn.Close();
+        return;
+    }
+    static const char *kinds[] = {"Insert", "Update", "Delete"};
+    QString list;
+    for (int at = InStr(rest, vbCrLf); at >= 2; at = InStr(rest, vbCrLf)) {
+        const QStringList fields = (Left(rest, at - 1) + QStringLiteral(",,,,")).split(QLatin1Char(','));
+        rest = Mid(rest, at + 2);
+        for (int k = 0; k < 3; ++k)
+            if (!fields.at(k + 1).isEmpty())
+                list += Chr(2) + QString::fromLatin1(kinds[k]) + QStringLiteral("/+\\/-\\ trigger on table: ")
+                        + fields.at(0) + QStringLiteral("/+\\   ") + fields.at(k + 1) + QStringLiteral("/-\\") + vbCrLf;
+    }
+    {
+        frmMsDet form(&p);
+        QString key;
+        form.Display(list, 4, key, &conn);
+    }
+    conn.Close();
 }
 
 void EditOperations::otherDatabase()
@@ -347,6 +406,9 @@ void EditOperations::RunAction(int op)
         key = op == 0 ? 'P' : op == 1 ? 'T' : 'W';
         shift = 2;
         p.txtEdit_KeyDown(key, shift);
+        break;
+    case 3:
+        triggerList();
         break;
     case 9:
         p.SetKeywordCase();

@@ -1,6 +1,8 @@
 // The object editor pane's operations: the 27 items of its operations panel and the runner that carries them
 // out (RunAction), including the save into another database that the batch save repeats for each target.
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -19,19 +21,35 @@ struct OperationItem {
 const OperationItem *OperationItems();
 constexpr int OperationCount = 27;
 
-// The panel that opens in place of the operations combo: 27 items in three columns, a highlight that follows
-// the mouse and a tip line. Releasing the left button over an item runs it.
+// A pane's panel: its 27 items and the groups drawn on a grey band (first and last position of each).
+struct PanelItems {
+    const OperationItem *items;
+    QList<QPair<int, int>> bands;
+};
+const PanelItems &EditorPanelItems();
+
+// The item position (1 to 27) under a point of the panel, in twips: three columns of nine rows, any point of the
+// panel belongs to one (below the ninth row is still row nine). highlightLeft gets the highlight's left edge.
+int PanelPosition(double x, double y, int *highlightLeft = nullptr);
+
+// The trigger list of both panes: every table of the database with a trigger, its insert, update and delete
+// trigger names (NULL where none), ordered by name.
+QString TriggerListQuery();
+
+// The panel that opens in place of a pane's actions combo: 27 items in three columns, a highlight that follows
+// the mouse and a tip line. Releasing the left button over an item hands its position on.
 class OperationsPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit OperationsPanel(QWidget *parent = nullptr);
-    // The position (1 to 27) under a point of the panel, 0 for none.
+    explicit OperationsPanel(QWidget *parent = nullptr, const PanelItems &items = EditorPanelItems());
+    // The position (1 to 27) under a point of the panel, 0 outside it.
     int ItemAt(const QPoint &pt) const;
     QRect ItemRect(int position) const;
     QLabel *lblInfo() const { return m_info; }
     int Highlighted() const { return m_hot; }
 
 signals:
+    // The position's index (position - 1).
     void ItemChosen(int op);
     void Closed();
 
@@ -43,6 +61,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    const PanelItems &m_items;
     QLabel *m_info = nullptr;
     int m_hot = 0;
 };
@@ -63,6 +82,7 @@ private:
     void otherDatabase();
     void helpMenu(bool &commonEnd);
     void syntaxSwitch(int op);
+    void triggerList();
     QString caretWord() const;
     QString askOther(const QString &prompt);
 

@@ -2,6 +2,15 @@
 #include <QDateTime>
 #include "workbench/tests/grid2_support.h"
 
+#include "workbench/grid/GridMakers.h"
+#include "workbench/grid/GridPrint.h"
+#include "workbench/grid/GridExport.h"
+#include "platform/office/Workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include "workbench/grid/GridViewRows.h"
 
 #include <gtest/gtest.h>
@@ -423,4 +432,285 @@ TEST(Grid2Search, LongItemsAreCutBeforeTheLineBreak)
     // 100,000 characters of a value do not slow the item down.
     const QString huge(100000, QChar(0x0416));
     EXPECT_EQ(SearchItem(huge, huge).size(), 140);
+}
+
+namespace {
+QString typeNames(int code)
+{
+    switch (code) {
+    case 3: return L("int");
+    case 200: return L("varchar");
+    case 131: return L("decimal");
+    case 135: return L("datetime");
+    case 129: return L("char");
+    default: return QString::number(code);
+    }
+}
+const QList<FieldDef> kFields = {
+    {L("ID"), 3, 4, 10, 0, true},
+    {L("Name"), 200, 50, 0, 0, true},
+    {L("Price"), 131, 19, 10, 2, true},
+};
+} // namespace
+
+TEST(Grid3Makers, TableTextsPerFieldType)
+{
+    EXPECT_EQ(MakeTableText(TableTextKind::CreateTable, kFields, typeNames),
+              L("CREATE TABLE [xxx] (\r\n  [ID] int NULL,\r\n  [Name] varchar(50) NULL,\r\n  [Price] decimal(10,2) NULL\r\n)\r\n"));
+    const QString select = MakeTableText(TableTextKind::SelectList, kFields, typeNames);
+    EXPECT_EQ(select, L("SELECT Cast(0  as int) [ID],\r\nCast(''  as varchar(50)) [Name],\r\nCast(0.0  as decimal(10,2)) [Price]\r\n"));
+    EXPECT_EQ(TableTextNote(select), L("SELECT Cast( statement placed into ClipBoard."));
+    EXPECT_EQ(TableTextNote(MakeTableText(TableTextKind::CreateTable, kFields, typeNames)),
+              L("CREATE TABLE statement placed into ClipBoard."));
+
+    struct Case {
+        FieldDef field;
+        const char *create;
+        const char *select;
+    } cases[] = {
+        {{L("Flag"), 11, 2, 0, 0, true}, "  [Flag] 11 NULL,", "Cast(0  as 11) [Flag],"},
+        {{L("Born"), 135, 16, 0, 0, true}, "  [Born] datetime NULL,", "Cast(GetDate()  as datetime) [Born],"},
+        {{L("Code"), 129, 3, 0, 0, true}, "  [Code] char(3) NULL,", "Cast(''  as char(3)) [Code],"},
+        {{L("Whole"), 131, 19, 18, 0, true}, "  [Whole] decimal NULL,", "Cast(0  as decimal) [Whole],"},
+        // A "]" in a name is doubled, so it cannot close the identifier.
+        {{L("a]b"), 3, 4, 10, 0, true}, "  [a]]b] int NULL,", "Cast(0  as int) [a]]b],"},
+    };
+    for (const Case &c : cases) {
+        const QList<FieldDef> two = {c.field, kFields.at(0)};
+        EXPECT_TRUE(MakeTableText(TableTextKind::CreateTable, two, typeNames).contains(L(c.create) + CRLF)) << c.create;
+        EXPECT_TRUE(MakeTableText(TableTextKind::SelectList, two, typeNames).contains(L(c.select) + CRLF)) << c.select;
+    }
+    // A hidden column is left out of all three outputs; with none visible nothing is made.
+    QList<FieldDef> hidden = kFields;
+    hidden[1].visible = false;
+    EXPECT_FALSE(MakeTableText(TableTextKind::CreateTable, hidden, typeNames).contains(L("Name")));
+    EXPECT_FALSE(MakeTableText(TableTextKind::SelectList, hidden, typeNames).contains(L("Name")));
+    const QChar two(2);
+    EXPECT_EQ(WizardParams(L("S"), L("D"), L("MSSQL"), L("select 1"), hidden, typeNames),
+              L("S") + two + L("D") + two + L("MSSQL") + two + L("select 1") + two + L("ID|int\r\nPrice|decimal\r\n"));
+    for (auto &f : hidden)
+        f.visible = false;
+    EXPECT_EQ(MakeTableText(TableTextKind::CreateTable, hidden, typeNames), QString());
+
+    EXPECT_EQ(ShortenedSource(L("Set RowCount 1500\r\nSELECT * FROM Orders(NoLock)\r\n")), L("SELECT * FROM Orders(NoLock)"));
+    EXPECT_EQ(ShortenedSource(L("select 1\r\n")), L("select 1"));
+    EXPECT_EQ(ShortenedSource(L("set rowcount 5\r\nselect 1")), L("set rowcount 5\r\nselect 1"));
+}
+
+TEST(Grid3Makers, UnionSelectFromTabbedText)
+{
+    struct Case {
+        const char *text;
+        bool oracle;
+        const char *sql;
+    } cases[] = {
+        {"a\tb\r\nc", false, "Select 'a' f1, 'b' f2\r\nUnion all\r\nSelect 'c' f1\r\n"},
+        {"a\tb\r\nc", true, "Select 'a' f1, 'b' f2 FROM Dual\r\nUnion all\r\nSelect 'c' f1 FROM Dual\r\n"},
+        {"O'Neil", false, "Select 'O''Neil' f1\r\n"},
+        {"a\t", false, "Select 'a' f1, '' f2\r\n"},
+        {"a\r\n\r\nb", false, "Select 'a' f1\r\nUnion all\r\nSelect 'b' f1\r\n"},
+        {"Привет 😀", false, "Select 'Привет 😀' f1\r\n"},
+        {"", false, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MakeUnionSelect(L(c.text), c.oracle), L(c.sql)) << c.text;
+    // A long line is walked once.
+    const QString big = QString(100000, QLatin1Char('x')) + L("\t") + QString(100000, QLatin1Char('y'));
+    EXPECT_EQ(MakeUnionSelect(big, false).size(), 200000 + 21);
+}
+
+TEST(Grid3Makers, TemplateFilledPerRow)
+{
+    TableRows t = Orders({{1, L("Ann")}, {2, std::nullopt}, {3, L("O'Neil [ID]")}});
+    LiteralContext literals;
+    QString error;
+    EXPECT_EQ(FillTemplate(L("update T set N = '[Name]' where ID = [ID]"), t, {0, 1, 2}, false, literals, &error),
+              L("update T set N = 'Ann' where ID = 1\r\n\r\n"
+                "update T set N = NULL where ID = 2\r\n\r\n"
+                "update T set N = 'O''Neil [ID]' where ID = 3\r\n\r\n"));
+    EXPECT_TRUE(error.isEmpty());
+    // Marked rows in their order, the last record first.
+    EXPECT_EQ(FillTemplate(L("[ID]"), t, {2, 0}, false, literals, &error), L("3\r\n\r\n1\r\n\r\n"));
+    // "&" swaps day and month on SQL Server, never on Oracle.
+    TableRows born;
+    born.captions = {L("Born")};
+    born.types = {200};
+    born.rows = {{L("25.08.02")}};
+    EXPECT_EQ(FillTemplate(L("'[&Born]'"), born, {0}, false, literals, &error), L("'08.25.02'\r\n\r\n"));
+    EXPECT_EQ(FillTemplate(L("'[&Born]'"), born, {0}, true, literals, &error), L("'25.08.02'\r\n\r\n"));
+    // A name that is no field: nothing, and the error names it.
+    EXPECT_EQ(FillTemplate(L("[Nope]"), t, {0}, false, literals, &error), QString());
+    EXPECT_TRUE(error.endsWith(L("Nope")));
+    // An unclosed "[" ends the scan; text around stays.
+    error.clear();
+    EXPECT_EQ(FillTemplate(L("[ID] [x"), t, {0}, false, literals, &error), L("1 [x\r\n\r\n"));
+}
+
+namespace {
+// A grid of many rows made as they are read: Amount (int) and Name (varchar).
+class ManyRows : public RowSource {
+public:
+    explicit ManyRows(qint64 n) : m_n(n) {}
+    int ColumnCount() const override { return 2; }
+    QString Caption(int c) const override { return c == 0 ? L("Amount") : L("Name"); }
+    bool Visible(int) const override { return true; }
+    int Type(int c) const override { return c == 0 ? 3 : 200; }
+    bool HasRow(qint64 r) override { return r >= 0 && r < m_n; }
+    QString Cell(qint64 r, int c, bool &isNull) override
+    {
+        isNull = false;
+        return c == 0 ? QString::number(r) : L("n") + QString::number(r);
+    }
+
+private:
+    qint64 m_n;
+};
+
+PrintOutput printed(RowSource &rows, PrintRequest r, const QList<qint64> &marked = {})
+{
+    LiteralContext literals;
+    return WalkGridData(rows, r, marked, literals, {});
+}
+} // namespace
+
+TEST(Grid3Print, ClipboardTablePrintedLinesAndOneRow)
+{
+    TableRows t = Orders({{1, L("Ann")}, {2, L("tab\there")}, {3, L("line\r\nbreak , O'Neil")}, {4, std::nullopt}});
+    PrintRequest r;
+    r.clip = true;
+    r.lastRow = 500000;
+    const PrintOutput out = printed(t, r);
+    EXPECT_EQ(out.header, L("ID , Name"));
+    EXPECT_EQ(printed(t, PrintRequest()).rowLines.value(2), L("3 , 'line  break , O''Neil'"));
+    // Tabs inside values become blanks, so every row keeps its two columns; NULL is an empty text.
+    EXPECT_EQ(out.clipText, L("ID\tName\r\n1\t'Ann'\r\n2\t'tab here'\r\n3\t'line  break , O''Neil'\r\n4\t''\r\n"));
+    for (const QString &line : out.clipText.split(CRLF, Qt::SkipEmptyParts))
+        EXPECT_EQ(line.count(QLatin1Char('\t')), 1) << line.toStdString();
+
+    // Printing stops after row 500 (501 rows); the clipboard goes on.
+    ManyRows many(2000);
+    PrintRequest p;
+    EXPECT_EQ(printed(many, p).rows, 501);
+    EXPECT_EQ(printed(many, r).rows, 2000);
+
+    // Marked rows: exactly those, in the order they were marked.
+    EXPECT_EQ(printed(t, PrintRequest(), {3, 0}).rowLines, (QStringList{L("4 , ''"), L("1 , 'Ann'")}));
+    EXPECT_EQ(printed(t, r, {3, 0}).clipText, L("ID\tName\r\n4\t''\r\n1\t'Ann'\r\n"));
+
+    LiteralContext literals;
+    t.hidden = {false, true};
+    EXPECT_EQ(OneRowText(t, 0, literals), L("ID=1\r\n"));
+    t.hidden = {};
+    EXPECT_EQ(OneRowText(t, 2, literals), L("ID=3\r\nName='line  break , O''Neil'\r\n"));
+    EXPECT_EQ(PrintPieces(QString(250, QLatin1Char('x')), 120).size(), 3);
+}
+
+TEST(Grid3Print, InListsSumsAndSelectedColumns)
+{
+    TableRows t;
+    t.captions = {L("ID"), L("Name"), L("Price"), L("Hidden"), L("Last")};
+    t.types = {3, 200, 131, 200, 3};
+    t.hidden = {false, false, false, true, false};
+    t.rows = {{L("2"), L("a"), L("1,5"), L("h"), L("7")}, {L("3"), L("b"), std::nullopt, L("h"), L("8")}};
+    PrintRequest in;
+    in.inList = true;
+    in.clip = true;
+    in.currentColumn = 1;
+    in.lastRow = 500000;
+    EXPECT_EQ(printed(t, in).clipText, L(" Where Name In(\r\n'a',\r\n'b')"));
+    in.currentColumn = 2;
+    EXPECT_EQ(printed(t, in).clipText, L(" Where Price In(\r\n1.5,\r\nNULL)"));
+    // Sums: numbers add, NULL counts 0, quoted values are not added.
+    in.sum = true;
+    in.currentColumn = 0;
+    EXPECT_EQ(printed(t, in).total, L("5"));
+    in.currentColumn = 2;
+    EXPECT_EQ(printed(t, in).total, L("1.5"));
+    in.currentColumn = 1;
+    EXPECT_EQ(printed(t, in).total, L("0"));
+    // No rows: no In-list at all.
+    TableRows none = t;
+    none.rows.clear();
+    in.sum = false;
+    EXPECT_EQ(printed(none, in).clipText, QString());
+    EXPECT_EQ(printed(none, in).rows, 0);
+
+    // The copy button's selected columns 2 to 4 with column 3 hidden: columns 2 and 4.
+    PrintRequest sel;
+    sel.clip = true;
+    sel.selectedColumns = true;
+    sel.firstColumn = 2;
+    sel.lastColumn = 4;
+    EXPECT_EQ(printed(t, sel).header, L("Price , Last"));
+}
+
+TEST(Grid3Print, CancelEndsAHugeWalkAtOnce)
+{
+    ManyRows many(500000);
+    PrintRequest r;
+    r.clip = true;
+    r.lastRow = 500000;
+    LiteralContext literals;
+    int polls = 0;
+    const PrintOutput out = WalkGridData(many, r, {}, literals, [&] { return ++polls >= 1000; });
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_EQ(out.rows, 1000);
+    EXPECT_TRUE(out.clipText.startsWith(L("Amount\tName\r\n0\t'n0'\r\n")));
+}
+
+TEST(Grid3Export, CellsAsTheyAreAndNoPartialFile)
+{
+    QTemporaryDir dir;
+    TableRows t;
+    t.captions = {L("Price"), L("Name"), L("Notes"), L("When")};
+    t.types = {5, 200, 200, 135};
+    t.hidden = {false, false, true, false};
+    t.rows = {{L("1,5"), L("O'Neil"), L("n"), L("25.08.2002 10:00:00")},
+              {L("2"), std::nullopt, L("n"), std::nullopt},
+              {L("3"), L("tab\there\r\nnext"), L("n"), L("01.01.2000")}};
+    const QString path = ExportPath(dir.path(), QDateTime(QDate(2026, 3, 7), QTime(9, 5, 1)));
+    EXPECT_EQ(path, dir.path() + L("/Grid data 20260307-090501.xlsx"));
+    QString error;
+    ASSERT_TRUE(ExportToWorkbook(t, {}, path, &error)) << error.toStdString();
+    office::Workbook book;
+    ASSERT_TRUE(book.open(path, &error)) << error.toStdString();
+    const office::Worksheet &s = book.sheet();
+    EXPECT_EQ(s.text(1, 1), L("Price"));
+    EXPECT_EQ(s.text(1, 2), L("Name"));
+    EXPECT_EQ(s.text(1, 3), L("When"));
+    EXPECT_TRUE(s.isNumber(2, 1));
+    EXPECT_TRUE(s.isNumber(3, 1));
+    EXPECT_EQ(s.text(2, 2), L("O'Neil"));
+    EXPECT_FALSE(s.isNumber(2, 2));
+    EXPECT_EQ(s.text(3, 2), L("Null"));
+    EXPECT_EQ(s.text(3, 3), L("Null"));
+    EXPECT_EQ(s.text(2, 3), L("25.08.2002 10:00:00"));
+    EXPECT_EQ(s.text(4, 2), L("tab\there\r\nnext"));
+    // The next export beside it gets a new name.
+    EXPECT_NE(ExportPath(dir.path(), QDateTime(QDate(2026, 3, 7), QTime(9, 5, 1))), path);
+
+    // Marked rows in their order.
+    const QString marked = dir.path() + L("/marked.xlsx");
+    ASSERT_TRUE(ExportToWorkbook(t, {2, 0}, marked, &error));
+    office::Workbook two;
+    ASSERT_TRUE(two.open(marked, &error));
+    EXPECT_TRUE(two.sheet().text(2, 2).startsWith(L("tab")));
+    EXPECT_EQ(two.sheet().text(3, 2), L("O'Neil"));
+    EXPECT_TRUE(two.sheet().text(4, 1).isEmpty());
+
+    // A folder that cannot be written (here a file stands in its place, which holds for any user): refused, with
+    // the reason, and nothing is left beside it.
+    const QString blocked = dir.path() + L("/blocked");
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    error.clear();
+    EXPECT_FALSE(ExportToWorkbook(t, {}, blocked + L("/x.xlsx"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), before);
+    // Cancelled: nothing written either.
+    EXPECT_FALSE(ExportToWorkbook(t, {}, dir.path() + L("/c.xlsx"), &error, [] { return true; }));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + L("/c.xlsx")));
 }

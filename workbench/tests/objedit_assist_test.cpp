@@ -543,4 +543,41 @@ TEST_F(EditorWindows, WithNothingOpenTheNotesListDoesNotShow)
 
 } // namespace
 
+TEST_F(EditAssistTest, GridPaneTextFunctionAndReportWizard)
+{
+    ucGrid pane;
+    pane.uServer = QStringLiteral("SAMPLE");
+    pane.uDB = QStringLiteral("Sales");
+    pane.uProfile = QStringLiteral("MSSQL");
+    pane.resize(900, 500);
+    pane.show();
+    // F4 in the grid's SQL box: the same text function as the editor's.
+    ucEditor *box = pane.txtSql();
+    box->Text(QStringLiteral("abc def"));
+    QWidget *surface = box->Surface();
+    surface->setFocus();
+    QTest::keyClick(surface, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(surface, Qt::Key_Right, Qt::ShiftModifier);
+    FakeWizard::answers[QStringLiteral("RUN:")] = QStringLiteral("Upper(abc)");
+    FakeWizard::calls.clear();
+    QTest::keyClick(surface, Qt::Key_F4);
+    EXPECT_TRUE(FakeWizard::calls.contains(QStringLiteral("Command RUN:") + GetLvPath() +
+                                           QStringLiteral("/WorkShop/Wizards/textFunc.txt")))
+        << FakeWizard::calls.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(box->List(1), QStringLiteral("Upper(abc) def"));
+
+    // The report wizard: parameters, the pane's connection lent for the run and taken back.
+    FakeWizard::calls.clear();
+    FakeWizard::answers.clear();
+    pane.RunAction(18);
+    ASSERT_EQ(FakeWizard::calls.size(), 4) << FakeWizard::calls.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(FakeWizard::calls.at(0), QStringLiteral("Command PutParams:SAMPLE") + C2 + QStringLiteral("Sales") + C2 +
+                                           QStringLiteral("MSSQL") + C2 + C2);
+    EXPECT_EQ(FakeWizard::calls.at(1), QStringLiteral("Connect Set:"));
+    EXPECT_EQ(FakeWizard::calls.at(2), QStringLiteral("Command RUN:") + ProgramFolder::path() +
+                                           QStringLiteral("/Wizards/ExcelReport.kvz"));
+    EXPECT_EQ(FakeWizard::calls.at(3), QStringLiteral("Connect Reset:"));
+}
+
 #include "moc_fake_wizard.cpp"
