@@ -121,7 +121,7 @@ void ucGrid::libRunQuery(const QString &text, bool bHist)
     if (!self)
         return;
     if (filled) {
-        refillColumnList();
+        FillColumnList();
         const QString ran = ora ? sText : plan.lastSource;
         if (bHist && ran != QLatin1String("Select 0"))
             sHist = grid::LibraryHistoryWith(sHist, ran);
