@@ -1,5 +1,7 @@
 #include "workbench/grid/ucGrid.h"
 
+#include "workbench/dialogs/frmChoose.h"
+
 #include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
@@ -1802,6 +1804,62 @@ void ucGrid::SetKeywordCase()
     m_txtSql->setFocus();
 }
 
+void ucGrid::openChooser()
+{
+    // The pane's own connection; the lists are the shared ones when they belong to this server and database.
+    if (ObjLists.sTblList.size() < 2 || RURereza::ListsReloaded) {
+        RURereza::ListsReloaded = false;
+        RefreshObjLists();
+    }
+    QString answer;
+    {
+        frmChoose chooser(this);
+        answer = chooser.Display(m_txtSql->Text(), m_txtSql->SelStart(), ObjLists.sTblList, ObjLists.sPrcList, &GridConn,
+                                 uServer, uDB, uProfile);
+    }
+    InsertChooserAnswer(answer);
+}
+
+void ucGrid::InsertChooserAnswer(const QString &answer)
+{
+    m_txtSql->SelStart(m_txtSql->Sel_Start());
+    if (answer.isEmpty())
+        return;
+    QString ans = answer;
+    if (ans.startsWith(QChar(3)))
+        ans.replace(QChar(3), QLatin1Char(' '));
+    QString t = objedit::FoldAnswer(ans);
+    if (t.startsWith(QLatin1String("<<<")))
+        t = t.mid(3);
+    if (t.startsWith(QLatin1String("Declare"))) {
+        textutils::CopyToClipboard(t, QStringLiteral("Declaration placed into Clipboard."));
+        m_txtSql->setFocus();
+        return;
+    }
+    int start = m_txtSql->Sel_Start();
+    int count = 0;
+    bool replaceTyped = false;
+    if (t.startsWith(QChar(0))) {
+        t = t.mid(1);
+        const qsizetype zero = t.indexOf(QChar(0), 1);
+        if (zero >= 1) {
+            const int n = t.left(zero).toInt();
+            start -= n;
+            count = n + (m_txtSql->SelText().size() >= 2 ? 1 : 0);
+            t = t.mid(zero + 1);
+            replaceTyped = true;
+        }
+    }
+    if (!replaceTyped) {
+        t.replace(QLatin1Char(','), QStringLiteral(", "));
+        t.replace(QLatin1Char('='), QStringLiteral(" = "));
+    }
+    // The grid's box always breaks a list at 50 characters; the caret goes behind the text as it was.
+    m_txtSql->InsertText(count, textutils::WrapList(t, 50));
+    m_txtSql->SelStart(start + int(t.size()));
+    m_txtSql->setFocus();
+}
+
 void ucGrid::insertAtCaret(const QString &text, int caretStep)
 {
     const int at = m_txtSql->Sel_Start();
@@ -1901,8 +1959,19 @@ void ucGrid::sqlKeyDown(int &keyCode, int &shift)
         case 113: PrintGridData(1); return done();
         case 85: insertAtCaret(QStringLiteral("UPDATE   SET   WHERE "), 7); return done();
         case 68: insertAtCaret(QStringLiteral("DELETE FROM   WHERE "), 12); return done();
-        case 73: insertAtCaret(QStringLiteral("INSERT  () VALUES()"), 7); return done();
-        case 83: insertAtCaret(QStringLiteral("SELECT "), 7); return done();
+        case 73:
+            insertAtCaret(QStringLiteral("INSERT  () VALUES()"), 7);
+            done();
+            return openChooser();
+        case 83:
+            insertAtCaret(QStringLiteral("SELECT "), 7);
+            done();
+            return openChooser();
+        case 32:
+            // The key's own blank is not typed: it arrives after the chooser and is dropped there.
+            SkipKeyPress = true;
+            done();
+            return openChooser();
         case 81: SetKeywordCase(); return done();
         case 84: quickSelect(GetCaretWord(true).section(QLatin1Char('%'), 0, 0)); return done();
         default: break;
@@ -1916,9 +1985,13 @@ void ucGrid::sqlKeyDown(int &keyCode, int &shift)
                           -1);
             return done();
         case 113: ShowRecordsetHistory(); return done();
-        case 71: insertAtCaret(QStringLiteral(" GROUP BY "), 10); return done();
-        case 79: insertAtCaret(QStringLiteral(" ORDER BY "), 10); return done();
-        case 87: insertAtCaret(QStringLiteral(" WHERE "), 7); return done();
+        case 71:
+        case 79:
+        case 87:
+            insertAtCaret(key == 71 ? QStringLiteral(" GROUP BY ") : key == 79 ? QStringLiteral(" ORDER BY ") : QStringLiteral(" WHERE "),
+                          key == 87 ? 7 : 10);
+            done();
+            return openChooser();
         case 83: insertAtCaret(QStringLiteral("SELECT * FROM "), 14); return done();
         case 76: insertAtCaret(QStringLiteral(" LIKE '%%'"), 8); return done();
         case 84: tablesDialog(GetCaretWord(true).section(QLatin1Char('%'), 0, 0)); return done();

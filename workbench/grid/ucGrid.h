@@ -74,6 +74,9 @@ public:
     // The database's tables and views, and its procedures, filled on demand from the pane's own connection.
     objedit::ObjectLists ObjLists;
     void RefreshObjLists();
+    // Ctrl+Space in the SQL box: the code-insertion chooser; its answer goes in by the grid's own rules.
+    void openChooser();
+    void InsertChooserAnswer(const QString &answer);
 
     Q_INVOKABLE bool isBusy() const;
     Q_INVOKABLE void SetDB(QString &cnStr);

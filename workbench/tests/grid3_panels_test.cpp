@@ -2,6 +2,9 @@
 // close when they lose the focus, a click on the pane or Esc; the history dialog runs a chosen entry again; the
 // guides button's menu reaches the grid's split through the deferred command timer; F1 asks for help; and the
 // Oracle route runs on the explorer's borrowed connection.
+#include "workbench/dialogs/frmChoose.h"
+#include "workbench/tests/list_clicks.h"
+#include <QListWidget>
 #include "workbench/tests/grid_fixture.h"
 
 #include "controls/ucEditor.h"
@@ -720,6 +723,39 @@ TEST(GridStatementKeys, CollectedStatements)
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(grid::QuickSelect(L("SALES.ORDERS"), true), L("SELECT * FROM SALES.ORDERS WHERE RowNum<1501"));
     EXPECT_EQ(grid::QuickSelect(QString(), false), QString());
+}
+
+// Ctrl+Space in the SQL box opens the code-insertion chooser on the pane's connection; Alt+W inserts, then opens it.
+TEST_F(GridPanels, CtrlSpaceChooserCompletesATableName)
+{
+    auto pane = activePane();
+    ucEditor *box = pane->txtSql();
+    QWidget *surface = box->Surface();
+    surface->setFocus();
+    box->Text(L("select * from Shipp"));
+    box->SelStart(19);
+    int shown = 0;
+    script->onForm = [&](QWidget *form) {
+        auto *chooser = qobject_cast<frmChoose *>(form);
+        if (!chooser)
+            return 0;
+        ++shown;
+        form->show();
+        QApplication::processEvents();
+        chooser->lst->setCurrentRow(1); // Tables, the typed prefix's match on top
+        if (shown == 1)
+            listclicks::DoubleClickLine(chooser->lst1, 1);
+        else
+            chooser->close();
+        return 0;
+    };
+    QTest::keyClick(surface, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(box->List(1), L("select * from Shippers"));
+    EXPECT_EQ(box->SelStart(), 22);
+    QTest::keyClick(surface, Qt::Key_W, Qt::AltModifier);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(box->List(1), L("select * from Shippers WHERE "));
 }
 
 TEST_F(GridPanels, StatementKeysInsertRunAndQuickSelect)
