@@ -1820,7 +1820,7 @@ void ucGrid::openChooser()
     InsertChooserAnswer(answer);
 }
 
-void ucGrid::InsertChooserAnswer(const QString &answer)
+void ucGrid::InsertChooserAnswer(const QString &answer, bool runTemplate)
 {
     m_txtSql->SelStart(m_txtSql->Sel_Start());
     if (answer.isEmpty())
@@ -1853,6 +1853,31 @@ void ucGrid::InsertChooserAnswer(const QString &answer)
     if (!replaceTyped) {
         t.replace(QLatin1Char(','), QStringLiteral(", "));
         t.replace(QLatin1Char('='), QStringLiteral(" = "));
+        // A "?" template is applied to a one-line selection: to both sides of a comparison in it, else to all of it.
+        const QString sel = m_txtSql->SelText();
+        if (t.contains(QLatin1Char('?')) && !sel.isEmpty() && !sel.contains(QLatin1Char('\n'))) {
+            qsizetype op = -1;
+            int opLen = 0;
+            for (const char *o : {">=", "<=", "<>", "=", "<", ">"}) {
+                const qsizetype at = sel.indexOf(QLatin1String(o), 1);
+                if (at >= 1) {
+                    op = at;
+                    opLen = int(qstrlen(o));
+                    break;
+                }
+            }
+            if (op >= 1) {
+                t = QString(t).replace(QLatin1Char('?'), sel.left(op)) + sel.mid(op, opLen)
+                    + QString(t).replace(QLatin1Char('?'), sel.mid(op + opLen));
+            } else {
+                t.replace(QLatin1Char('?'), sel);
+                if (runTemplate) {
+                    RunQuery(t, false);
+                    m_txtSql->setFocus();
+                    return;
+                }
+            }
+        }
     }
     // The grid's box always breaks a list at 50 characters; the caret goes behind the text as it was.
     m_txtSql->InsertText(count, textutils::WrapList(t, 50));
@@ -1967,6 +1992,19 @@ void ucGrid::sqlKeyDown(int &keyCode, int &shift)
             insertAtCaret(QStringLiteral("SELECT "), 7);
             done();
             return openChooser();
+        case 49:
+        case 50:
+        case 51:
+        case 192: {
+            // The snippet menu of the profile; Ctrl+1..3 may run a filled template at once.
+            SkipKeyPress = true;
+            const QString answer = RURereza::ShowPopupMenu(QStringLiteral(" "), key != 192);
+            SkipKeyPress = false;
+            done();
+            if (!answer.isEmpty())
+                InsertChooserAnswer(answer, key != 192);
+            return;
+        }
         case 32:
             // The key's own blank is not typed: it arrives after the chooser and is dropped there.
             SkipKeyPress = true;

@@ -76,7 +76,8 @@ public:
     void RefreshObjLists();
     // Ctrl+Space in the SQL box: the code-insertion chooser; its answer goes in by the grid's own rules.
     void openChooser();
-    void InsertChooserAnswer(const QString &answer);
+    // runTemplate: a snippet of Ctrl+1..3 whose "?" took the whole selection runs at once instead.
+    void InsertChooserAnswer(const QString &answer, bool runTemplate = false);
 
     Q_INVOKABLE bool isBusy() const;
     Q_INVOKABLE void SetDB(QString &cnStr);
