@@ -455,10 +455,51 @@ void ucGrid::mousePressEvent(QMouseEvent *event)
     QWidget::mousePressEvent(event);
 }
 
+void ucGrid::cmdgSave_Click()
+{
+    const bool fromHistory = SkipKeyPress;
+    SkipKeyPress = false;
+    QString text = m_txtSql->Text();
+    if (m_txtSql->SelText().size() >= 3)
+        text = m_txtSql->SelText();
+    if (fromHistory)
+        text = sHist;
+    if (text.size() < 2) {
+        modal::MsgBox(QStringLiteral("There is no text to save."));
+        m_txtSql->setFocus();
+        return;
+    }
+    modal::FileDialogRequest req;
+    req.save = true;
+    req.filter = QStringLiteral("All Files (*.*)|*.*|SQL Files (*.sql)|*.sql");
+    req.fileName = fromHistory ? QStringLiteral("History.sql") : m_saveName.size() < 2 ? QStringLiteral("*.sql") : m_saveName;
+    req.initialDir = m_saveDir.size() < 2 ? ProgramFolder::file(QStringLiteral("Queries")) : m_saveDir;
+    const QString path = modal::SaveFile(req);
+    if (!path.isEmpty() && !path.contains(QLatin1Char('*'))) {
+        if (QFileInfo::exists(path)
+            && modal::MsgBox(QStringLiteral("File ") + path + QStringLiteral(" exists.\r\nDo you want to overwrite it ?"),
+                             modal::vbOKCancel) != modal::vbOK) {
+            m_txtSql->setFocus();
+            return;
+        }
+        m_saveDir = QFileInfo(path).absolutePath();
+        m_saveName = QFileInfo(path).fileName();
+        // Replaced whole: a failed write keeps the old file and says why.
+        QString error;
+        if (!textfiles::PutFileText(path, text, &error))
+            modal::MsgBox(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error, modal::vbExclamation);
+    }
+    m_txtSql->setFocus();
+}
+
 void ucGrid::RunAction(int code)
 {
-    if (code == 2)
+    if (code == 2) {
+        closeActionsPanel();
+        SkipKeyPress = true;
+        cmdgSave_Click();
         return;
+    }
     closeActionsPanel();
     int key = 0, shift = 0;
     switch (code) {

@@ -76,6 +76,8 @@ public:
     void RefreshObjLists();
     // Ctrl+Space in the SQL box: the code-insertion chooser; its answer goes in by the grid's own rules.
     void openChooser();
+    // Saves the SQL box's text (or its selection, or the query history when asked through SkipKeyPress) to a file.
+    void cmdgSave_Click();
     // runTemplate: a snippet of Ctrl+1..3 whose "?" took the whole selection runs at once instead.
     void InsertChooserAnswer(const QString &answer, bool runTemplate = false);
 
@@ -238,6 +240,8 @@ private:
     grid::LibraryHost *m_host = nullptr;
     bool m_borrowed = false; // GridConn is the library's shared connection, not the pane's own
     bool m_lastRunFilled = false; // the last run filled the grid
+    QString m_saveDir;            // the save dialog's folder and name, kept between uses
+    QString m_saveName;
     void quickSelect(const QString &word);
     std::function<bool()> walkStop();
     void tablesDialog(const QString &word);

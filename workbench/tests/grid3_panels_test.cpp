@@ -6,6 +6,7 @@
 #include "workbench/tests/list_clicks.h"
 #include <QListWidget>
 #include "workbench/tests/grid_fixture.h"
+#include "tests/support/TestHome.h"
 
 #include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
@@ -756,6 +757,29 @@ TEST_F(GridPanels, CtrlSpaceChooserCompletesATableName)
     QTest::keyClick(surface, Qt::Key_W, Qt::AltModifier);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(box->List(1), L("select * from Shippers WHERE "));
+}
+
+// "Save current History..." writes the query history to a file the user names, asking before it replaces one.
+TEST_F(GridPanels, SaveHistoryWritesTheHistoryFile)
+{
+    auto pane = activePane();
+    pane->sHist = L("select 1\r\nselect 2\r\n");
+    const QString folder = testsupport::freshFolder(L("hist"));
+    const QString path = folder + L("/History.sql");
+    script->fileAnswers = {path};
+    pane->RunAction(2);
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("select 1\r\nselect 2\r\n"));
+    // An existing file stays when the question is cancelled.
+    pane->sHist = L("select 3\r\n");
+    script->fileAnswers = {path};
+    script->msgBoxAnswers = {modal::vbCancel};
+    pane->RunAction(2);
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("select 1\r\nselect 2\r\n"));
+    EXPECT_TRUE(script->lastPrompt().endsWith(L("Do you want to overwrite it ?")));
+    // Nothing to save says so.
+    pane->sHist.clear();
+    pane->RunAction(2);
+    EXPECT_EQ(script->lastPrompt(), L("There is no text to save."));
 }
 
 TEST_F(GridPanels, StatementKeysInsertRunAndQuickSelect)
