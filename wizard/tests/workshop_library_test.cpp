@@ -292,3 +292,130 @@ TEST(WorkshopRewrite, AFolderThatRefusesTheNewFileKeepsTheOldLibrary)
 }
 
 } // namespace
+
+#include "wizard/service/WorkshopRules.h"
+
+namespace {
+
+TEST(WorkshopShowItem, DoubleClickShowsRunsOrOpensTheColourTable)
+{
+    const QString code = QStringLiteral(
+        "{PLAIN}\r\nfind: hidden words\r\nshown\r\n"
+        "{TPL}\r\nForm{\r\n}\r\n"
+        "{LATEFILE}\r\n-- a comment that is long enough FILE:x.txt\r\n"
+        "{FILE}\r\nFile:s.kvz\r\n");
+    using Action = ShownItem::Action;
+    struct Case {
+        int line;
+        QString title;
+        Action action;
+        bool askRun;
+        QString text;
+        QString file;
+    } cases[] = {
+        {1, "     Using QBColor function", Action::ColourTable, false, "", ""},
+        {0, "     Using QBColor function", Action::Nothing, false, "", ""},
+        {2, "Section", Action::Nothing, false, "", ""},
+        {3, "Short{PLAIN}", Action::Nothing, false, "", ""},             // the label must stand 10 or more in
+        {3, title("Plain", "{PLAIN}"), Action::Show, false, "shown", ""},
+        {4, title("Tpl", "{TPL}!"), Action::Show, true, "Form{\r\n}", ""},
+        {4, title("Tpl", "{TPL}"), Action::Show, false, "Form{\r\n}", ""},
+        {5, title("Late", "{LATEFILE}"), Action::Show, false, "-- a comment that is long enough FILE:x.txt", ""},
+        {6, title("File", "{FILE}!"), Action::Show, false, "File:s.kvz\r\n", "s.kvz"},
+        {7, title("Ghost", "{GHOST}"), Action::Nothing, false, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.trimmed().toStdString());
+        const ShownItem shown = ShowItem(code, c.line, c.title);
+        EXPECT_EQ(shown.action, c.action);
+        EXPECT_EQ(shown.askRun, c.askRun);
+        EXPECT_EQ(shown.text, c.text);
+        EXPECT_EQ(shown.fileName, c.file);
+    }
+}
+
+TEST(WorkshopRules, F1WordAroundTheCaret)
+{
+    struct Case {
+        QString text;
+        qsizetype caret;
+        QString word;
+    } cases[] = {
+        {"x = Mid(a, 1)", 8, "MID"},   // right after the bracket
+        {"x = Mid(a, 1)", 7, "MID"},   // right before it
+        {"x = Mid(a, 1)", 5, "MID"},   // inside the word
+        {"x = Mid(a, 1)", 3, ""},      // on a blank
+        {"Len", 0, "LEN"},             // caret at the start
+        {"Len", 3, "LEN"},
+        {"my_var2", 7, "VAR2"},         // an underscore ends the word
+        {"$abc", 4, "ABC"},
+        {"Привет1", 7, "1"},             // letters outside A to Z end it
+        {"", 0, ""},
+        {"((Left(", 7, "LEFT"},         // only one bracket is stepped over
+        {"x((", 3, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(F1Word(c.text, c.caret), c.word);
+    }
+}
+
+TEST(WorkshopRules, TopicAndLinkLines)
+{
+    const QString help = "::Functions\r\n[Len] length\r\nMid( see [mid]\r\n[MID] again\r\n";
+    EXPECT_EQ(TopicLine(help, "MID"), 3);
+    EXPECT_EQ(TopicLine(help, "LEN"), 2);
+    EXPECT_EQ(TopicLine(help, "NONE"), 0);
+    EXPECT_EQ(TopicLine(help, ""), 0);
+    EXPECT_EQ(TopicLine("a\nb\n[X]", "x"), 3);
+
+    EXPECT_EQ(LinkTarget("<href=https://example.org/a>"), "https://example.org/a");
+    EXPECT_EQ(LinkTarget("<HREF=>"), "");             // ">" before the eighth character
+    EXPECT_EQ(LinkTarget("<HREF=a>"), "a");
+    EXPECT_EQ(LinkTarget(" <HREF=abc>"), "");
+    EXPECT_EQ(LinkTarget("<HREF=no end"), "");
+}
+
+TEST(WorkshopRules, CaretLineAndLineStart)
+{
+    const QString crlf = "ab\r\ncd\r\nef";
+    const QString lf = "ab\ncd\nef";
+    EXPECT_EQ(CaretLine(crlf, 0), 0);
+    EXPECT_EQ(CaretLine(crlf, 2), 1);   // end of line 1
+    EXPECT_EQ(CaretLine(crlf, 4), 2);   // start of line 2
+    EXPECT_EQ(CaretLine(crlf, 10), 3);
+    EXPECT_EQ(CaretLine(lf, 2), 1);
+    EXPECT_EQ(CaretLine(lf, 3), 2);
+    EXPECT_EQ(CaretLine("a\rb", 2), 2);
+    EXPECT_EQ(CaretLine(lf, 999), 3);
+
+    EXPECT_EQ(LineStart(lf, 1), 0);
+    EXPECT_EQ(LineStart(lf, 2), 3);
+    EXPECT_EQ(LineStart(crlf, 3), 8);
+    EXPECT_EQ(LineStart(lf, 9), lf.size());
+}
+
+TEST(WorkshopRules, SplitterSnapsAndFontSwitches)
+{
+    struct Case {
+        int height;
+        int delta;
+        bool changed;
+        int upper;
+    } cases[] = {
+        {4560, -1, true, 1000}, {4560, -3000, true, 1000}, {4560, 1, true, 5700},
+        {1000, -5, false, 1000}, {5700, 7, false, 5700}, {4560, 0, false, 4560},
+    };
+    for (const Case &c : cases) {
+        const SplitLayout l = SplitterStep(420, c.height, 8200, c.delta);
+        EXPECT_EQ(l.changed, c.changed);
+        EXPECT_EQ(l.upperHeight, c.upper);
+        EXPECT_EQ(l.lowerTop, 420 + c.upper + 100);
+        EXPECT_EQ(l.lowerHeight, 8200 - 420 - c.upper - 550);
+    }
+    EXPECT_EQ(NextEditorFontSize(10), 12);
+    EXPECT_EQ(NextEditorFontSize(12), 10);
+    EXPECT_EQ(NextEditorFontSize(11), 10);
+}
+
+} // namespace
