@@ -15,6 +15,38 @@ bool isWordChar(QChar c)
 
 } // namespace
 
+TitleEntry TitleFor(const QString &headerLine)
+{
+    TitleEntry entry;
+    qsizetype depth = 0;
+    while (depth < headerLine.size() && headerLine.at(depth) == QLatin1Char('+'))
+        ++depth;
+    entry.level = 33 + int(depth);
+    entry.subItem = depth >= 2;
+    const QString title = headerLine.mid(depth).trimmed();
+    const qsizetype open = title.indexOf(QLatin1Char('{'));
+    entry.text = open >= 1 ? title.left(open) + QString(200, QLatin1Char(' ')) + title.mid(open).toUpper() : title;
+    return entry;
+}
+
+QString ColourTableTitle()
+{
+    return QStringLiteral("     Using QBColor function");
+}
+
+QString SpliceItem(const QString &body, qsizetype start, qsizetype length, const QString &text)
+{
+    start = qBound<qsizetype>(0, start, body.size());
+    length = qBound<qsizetype>(0, length, body.size() - start);
+    return body.left(start) + text + body.mid(start + length);
+}
+
+QString ResultFileName(const QString &answer)
+{
+    const QString name = answer.trimmed();
+    return name.isEmpty() || name.startsWith(QLatin1Char('*')) ? QStringLiteral("temp.txt") : name;
+}
+
 ShownItem ShowItem(const QString &code, int line, const QString &titleLine)
 {
     ShownItem shown;

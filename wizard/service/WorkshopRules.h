@@ -5,6 +5,23 @@
 
 namespace orvane::workshop {
 
+// A header line of the library as the title tree shows it: caption, then 200 blanks and the label
+// upper-cased, so the label stays in the line but beyond the visible width.
+struct TitleEntry {
+    QString text;
+    int level = 33; // 33 + the number of leading "+"
+    bool subItem = false;
+};
+TitleEntry TitleFor(const QString &headerLine);
+// The tree's first line, from which the colour table opens.
+QString ColourTableTitle();
+
+// The library body with the item edited in place replaced by the editor's text (start, length: OpenItem).
+QString SpliceItem(const QString &body, qsizetype start, qsizetype length, const QString &text);
+
+// The file name a result is saved under: an empty answer or one beginning with "*" is "temp.txt".
+QString ResultFileName(const QString &answer);
+
 // What a double-click on a title line (1-based line number) asks for.
 struct ShownItem {
     enum class Action { Nothing, ColourTable, Show };

@@ -419,3 +419,49 @@ TEST(WorkshopRules, SplitterSnapsAndFontSwitches)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WorkshopTitles, HeaderLinesBecomeTitlesThatTheSearchAndEditorRead)
+{
+    struct Case {
+        QString header;
+        QString text;
+        int level;
+        bool sub;
+    } cases[] = {
+        {"+Section", "Section", 34, false},
+        {"+ Orders {ord}", "Orders " + pad + "{ORD}", 34, false},
+        {"++Sub{Ab c}!", "Sub" + pad + "{AB C}!", 35, true},
+        {"+{NOCAP}", "{NOCAP}", 34, false},   // a "{" first is no label
+        {"+++Deep \"q\" ; ] ..{x}", "Deep \"q\" ; ] .." + pad + "{X}", 36, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.header.toStdString());
+        const TitleEntry t = TitleFor(c.header);
+        EXPECT_EQ(t.text, c.text);
+        EXPECT_EQ(t.level, c.level);
+        EXPECT_EQ(t.subItem, c.sub);
+    }
+    // A title line the tree builds leads search, display and editing to its item.
+    const QString code = "{AB C}\r\nselect 1\r\n{ORD}\r\nx\r\n";
+    const QString line = TitleFor("++Sub{Ab c}!").text;
+    EXPECT_EQ(SearchLibrary({ColourTableTitle(), line}, code, "select"), QStringList{line});
+    EXPECT_EQ(OpenItem(code, line, true).text, "select 1");
+    EXPECT_EQ(ShowItem(code, 1, ColourTableTitle()).action, ShownItem::Action::ColourTable);
+}
+
+TEST(WorkshopTitles, EditedItemIsSplicedBackInPlace)
+{
+    const QString code = "{A}\r\nFIND: words\r\nold\r\n{B}\r\nb\r\n";
+    const OpenedItem item = OpenItem(code, title("A", "{A}"), true);
+    EXPECT_EQ(item.text, "old");
+    EXPECT_EQ(SpliceItem(code, item.start, item.length, "new\r\nlines"),
+              "{A}\r\nFIND: words\r\nnew\r\nlines\r\n{B}\r\nb\r\n");
+    EXPECT_EQ(SpliceItem("abc", 5, 3, "x"), "abcx");
+    EXPECT_EQ(ResultFileName(""), "temp.txt");
+    EXPECT_EQ(ResultFileName("*.txt"), "temp.txt");
+    EXPECT_EQ(ResultFileName(" mine.txt "), "mine.txt");
+}
+
+} // namespace
