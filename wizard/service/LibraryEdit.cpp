@@ -103,6 +103,9 @@ RewriteResult RewriteLibrary(const QString &libraryText, const LibraryChange &ch
     const QStringList lines = libraryLines(libraryText);
     QString header;
     QString body;
+    // A big library is rebuilt without reallocating as it grows.
+    header.reserve(libraryText.size() + 64);
+    body.reserve(libraryText.size() + 64);
     qsizetype i = 0;
     bool handled = false;
     qsizetype selectedIndex = -1;
@@ -114,7 +117,8 @@ RewriteResult RewriteLibrary(const QString &libraryText, const LibraryChange &ch
         }
         // The selected title is found by its label, so a tree narrowed by a search acts on the right one.
         if (handled || TitleLabel(line, 1).toUpper() != selected) {
-            header += line + kCrLf;
+            header += line;
+            header += kCrLf;
             continue;
         }
         handled = true;
@@ -161,7 +165,8 @@ RewriteResult RewriteLibrary(const QString &libraryText, const LibraryChange &ch
             if (deleting)
                 continue;
         }
-        body += line + kCrLf;
+        body += line;
+        body += kCrLf;
     }
     // A library with a body of one line, or nothing after the renamed title, is left alone.
     const bool enough = change.mode == Mode::Rename ? lines.size() > selectedIndex + 1

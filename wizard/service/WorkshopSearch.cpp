@@ -1,5 +1,7 @@
 #include "wizard/service/WorkshopSearch.h"
 
+#include <QHash>
+
 namespace orvane::workshop {
 
 namespace {
@@ -35,12 +37,12 @@ qsizetype FindLabelLine(const QString &code, const QString &label)
     }
 }
 
-QString ItemText(const QString &code, const QString &label)
+namespace {
+
+// The item's text behind the label line that starts at position at.
+QString itemTextAt(const QString &code, qsizetype at, qsizetype labelSize)
 {
-    const qsizetype at = FindLabelLine(code, label);
-    if (at < 0)
-        return {};
-    const qsizetype end = at + label.size();
+    const qsizetype end = at + labelSize;
     const qsizetype start = qMin(end + 2, code.size());
     // Searching from the label line's own end finds an empty item, whose label is followed by the next one.
     const qsizetype next = code.indexOf(QLatin1String("\r\n{"), end);
@@ -49,18 +51,39 @@ QString ItemText(const QString &code, const QString &label)
     return code.mid(start, qMax<qsizetype>(0, next - start));
 }
 
+} // namespace
+
+QString ItemText(const QString &code, const QString &label)
+{
+    const qsizetype at = FindLabelLine(code, label);
+    if (at < 0)
+        return {};
+    return itemTextAt(code, at, label.size());
+}
+
 QStringList SearchLibrary(const QStringList &titleLines, const QString &code, const QString &searchText)
 {
     const QString s = searchText.trimmed().toUpper();
     QStringList found;
     if (s.size() < 2)
         return found;
+    // One pass over the label lines, so a big library is not scanned again for every title.
+    QHash<QStringView, qsizetype> labels;
+    for (qsizetype at = 0; at < code.size();) {
+        qsizetype end = code.indexOf(QLatin1String("\r\n"), at);
+        if (end < 0)
+            end = code.size();
+        const QStringView line = QStringView(code).mid(at, end - at);
+        if (line.startsWith(QLatin1Char('{')) && !labels.contains(line))
+            labels.insert(line, at);
+        at = end + 2;
+    }
     for (const QString &line : titleLines) {
         const QString label = TitleLabel(line, 9);
-        if (label.isEmpty())
+        const auto it = labels.constFind(QStringView(label));
+        if (label.isEmpty() || it == labels.constEnd())
             continue;
-        const QString text = ItemText(code, label);
-        if (!text.isNull() && text.contains(s, Qt::CaseInsensitive))
+        if (itemTextAt(code, it.value(), label.size()).contains(s, Qt::CaseInsensitive))
             found << line;
     }
     return found;

@@ -273,6 +273,26 @@ TEST(WorkshopRewrite, FileIsRewrittenWholeOrLeftAsItWas)
     EXPECT_EQ(textfiles::GetFileText(path), "+Main{MAIN}\r\n+Other{OTHER}\r\n{MAIN}\r\nmain code\r\n{OTHER}\r\nother\r\n");
 }
 
+TEST(WorkshopRewrite, BigLibraryLosesNothing)
+{
+    const int kBig = 100000;
+    // About 20 MB: 100,000 items under a header of as many titles.
+    QString header, body;
+    for (int i = 0; i < kBig; ++i) {
+        header.append(QStringLiteral("+Title %1{I%1}\r\n").arg(i));
+        body.append(QStringLiteral("{I%1}\r\n").arg(i));
+        body.append(QString(180, QLatin1Char('x')));
+        body.append(QStringLiteral("\r\n"));
+    }
+    const QString path = testsupport::freshFolder("lib") + "/LibCode.txt";
+    testsupport::writeFile(path, (header + body).toUtf8());
+    QString error;
+    ASSERT_EQ(EditLibraryFile(path, del(QStringLiteral("{I%1}").arg(kBig - 1)), &error).status, Status::Rewritten) << error.toStdString();
+    const QString after = textfiles::GetFileText(path);
+    const qsizetype cut = header.lastIndexOf(QStringLiteral("+Title %1").arg(kBig - 1));
+    EXPECT_EQ(after, header.left(cut) + body.left(body.lastIndexOf(QStringLiteral("{I%1}").arg(kBig - 1))));
+}
+
 TEST(WorkshopRewrite, AFolderThatRefusesTheNewFileKeepsTheOldLibrary)
 {
     const QString folder = testsupport::freshFolder("lib");
