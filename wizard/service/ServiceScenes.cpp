@@ -1,7 +1,8 @@
 // Snapshot scenes of the wizard chooser (the shipped library and wizard folder), the result window in text
-// and in list mode, and the step debugger in the middle of a traced script.
+// and in list mode, the step debugger in the middle of a traced script and the item options dialog.
 #include "platform/snapshot/Scenes.h"
 #include "wizard/service/frmDebug.h"
+#include "wizard/service/frmKVOpt.h"
 #include "wizard/service/frmResult.h"
 
 #include <QLineEdit>
@@ -49,5 +50,14 @@ const scenes::Registrar debugger(QStringLiteral("wizard-debugger"),
                                      w->txtEdit->setText(QStringLiteral("x*2"));
                                      return static_cast<QWidget *>(w);
                                  });
+
+const scenes::Registrar itemOptions(QStringLiteral("wizard-item-options"),
+                                    QStringLiteral("Item options dialog: a name typed, its file name following"), [] {
+                                        auto *w = new orvane::frmKVOpt;
+                                        w->AutoFileName = true;
+                                        w->txtName->setText(QStringLiteral("OrdersByCity"));
+                                        w->txtCap->setText(QStringLiteral("Orders by city"));
+                                        return static_cast<QWidget *>(w);
+                                    });
 
 } // namespace
