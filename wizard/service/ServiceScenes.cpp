@@ -1,8 +1,9 @@
 // Snapshot scenes of the wizard chooser (the shipped library and wizard folder), the result window in text
-// and in list mode, the step debugger in the middle of a traced script and the item options dialog.
+// and in list mode, the step debugger in the middle of a traced script, the item options dialog and the colour table.
 #include "platform/snapshot/Scenes.h"
 #include "wizard/service/frmDebug.h"
 #include "wizard/service/frmKVOpt.h"
+#include "wizard/service/frmQuick.h"
 #include "wizard/service/frmResult.h"
 
 #include <QLineEdit>
@@ -57,6 +58,14 @@ const scenes::Registrar itemOptions(QStringLiteral("wizard-item-options"),
                                         w->AutoFileName = true;
                                         w->txtName->setText(QStringLiteral("OrdersByCity"));
                                         w->txtCap->setText(QStringLiteral("Orders by city"));
+                                        return static_cast<QWidget *>(w);
+                                    });
+
+const scenes::Registrar colourTable(QStringLiteral("wizard-colour-table"),
+                                    QStringLiteral("Quick Reminder: the sixteen colour numbers in their colours"), [] {
+                                        auto *w = new orvane::frmQuick;
+                                        w->ViewMode = 1;
+                                        w->PrintTable();
                                         return static_cast<QWidget *>(w);
                                     });
 

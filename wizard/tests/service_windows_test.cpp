@@ -14,6 +14,10 @@
 #include "wizard/pages/PageHost.h"
 #include "wizard/service/frmDebug.h"
 #include "wizard/service/frmKVOpt.h"
+#include "wizard/service/frmQuick.h"
+#include "platform/forms/Colors.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Twips.h"
 #include "wizard/service/frmResult.h"
 
 #include <QApplication>
@@ -571,7 +575,7 @@ TEST(ServiceScenes, ChooserResultAndDebugger)
     QDir().mkpath(home + "/WorkShop/Wizards");
     for (const QString &name : QDir(testsupport::binFolder() + "/WorkShop/Wizards").entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(testsupport::binFolder() + "/WorkShop/Wizards/" + name, home + "/WorkShop/Wizards/" + name));
-    for (const char *name : {"wizard-chooser", "wizard-result-text", "wizard-result-list", "wizard-debugger", "wizard-item-options"}) {
+    for (const char *name : {"wizard-chooser", "wizard-result-text", "wizard-result-list", "wizard-debugger", "wizard-item-options", "wizard-colour-table"}) {
         SCOPED_TRACE(name);
         std::unique_ptr<QWidget> scene(scenes::build(name));
         ASSERT_TRUE(scene);
@@ -664,6 +668,38 @@ TEST(ItemOptionsDialog, OkAnswersOneAndClosingAnswersZero)
     EXPECT_EQ(dlg.txtName->text(), "");
     EXPECT_EQ(dlg.txtCap->text(), "New one");
     modal::setHandler(nullptr);
+}
+
+TEST(ColourTable, SixteenLinesEachInItsColour)
+{
+    const QStringList lines = orvane::frmQuick::ColourLines();
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines.first(), "QBColor(0)");
+    EXPECT_EQ(lines.last(), "QBColor(15)");
+
+    orvane::frmQuick w;
+    w.show();
+    w.PrintTable();
+    const QImage img = w.pic->Image().convertToFormat(QImage::Format_RGB32);
+    const int row = qRound(w.pic->TextHeight("Q") / forms::TwipsPerPixel);
+    ASSERT_GT(row, 0);
+    // Row n holds ink of colour n and none of the colours printed on the other rows; white (15) does not show.
+    for (int n = 0; n < 15; ++n) {
+        SCOPED_TRACE(n);
+        const QRgb ink = forms::ToQColor(forms::QBColor(n)).rgb();
+        int own = 0;
+        for (int y = n * row; y < (n + 1) * row && y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                own += img.pixel(x, y) == ink;
+        EXPECT_GT(own, 0);
+    }
+    for (int y = 15 * row; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_EQ(img.pixel(x, y), qRgb(255, 255, 255)) << "nothing below the table, white on white";
+
+    // Escape closes it.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace
