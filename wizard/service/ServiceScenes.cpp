@@ -1,7 +1,9 @@
 // Snapshot scenes of the wizard chooser (the shipped library and wizard folder), the result window in text
-// and in list mode, and the step debugger in the middle of a traced script.
+// and in list mode, the step debugger in the middle of a traced script, the item options dialog and the colour table.
 #include "platform/snapshot/Scenes.h"
 #include "wizard/service/frmDebug.h"
+#include "wizard/service/frmKVOpt.h"
+#include "wizard/service/frmQuick.h"
 #include "wizard/service/frmResult.h"
 
 #include <QLineEdit>
@@ -49,5 +51,22 @@ const scenes::Registrar debugger(QStringLiteral("wizard-debugger"),
                                      w->txtEdit->setText(QStringLiteral("x*2"));
                                      return static_cast<QWidget *>(w);
                                  });
+
+const scenes::Registrar itemOptions(QStringLiteral("wizard-item-options"),
+                                    QStringLiteral("Item options dialog: a name typed, its file name following"), [] {
+                                        auto *w = new orvane::frmKVOpt;
+                                        w->AutoFileName = true;
+                                        w->txtName->setText(QStringLiteral("OrdersByCity"));
+                                        w->txtCap->setText(QStringLiteral("Orders by city"));
+                                        return static_cast<QWidget *>(w);
+                                    });
+
+const scenes::Registrar colourTable(QStringLiteral("wizard-colour-table"),
+                                    QStringLiteral("Quick Reminder: the sixteen colour numbers in their colours"), [] {
+                                        auto *w = new orvane::frmQuick;
+                                        w->ViewMode = 1;
+                                        w->PrintTable();
+                                        return static_cast<QWidget *>(w);
+                                    });
 
 } // namespace

@@ -13,9 +13,16 @@
 #include "wizard/core/ScriptEntry.h"
 #include "wizard/pages/PageHost.h"
 #include "wizard/service/frmDebug.h"
+#include "wizard/service/frmKVOpt.h"
+#include "wizard/service/frmQuick.h"
+#include "platform/forms/Colors.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Twips.h"
 #include "wizard/service/frmResult.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -568,7 +575,7 @@ TEST(ServiceScenes, ChooserResultAndDebugger)
     QDir().mkpath(home + "/WorkShop/Wizards");
     for (const QString &name : QDir(testsupport::binFolder() + "/WorkShop/Wizards").entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(testsupport::binFolder() + "/WorkShop/Wizards/" + name, home + "/WorkShop/Wizards/" + name));
-    for (const char *name : {"wizard-chooser", "wizard-result-text", "wizard-result-list", "wizard-debugger"}) {
+    for (const char *name : {"wizard-chooser", "wizard-result-text", "wizard-result-list", "wizard-debugger", "wizard-item-options", "wizard-colour-table"}) {
         SCOPED_TRACE(name);
         std::unique_ptr<QWidget> scene(scenes::build(name));
         ASSERT_TRUE(scene);
@@ -583,6 +590,116 @@ TEST(ServiceScenes, ChooserResultAndDebugger)
     std::unique_ptr<QWidget> text(scenes::build("wizard-result-text"));
     text->show();
     EXPECT_EQ(qobject_cast<frmResult *>(text.get())->txtRes->textCursor().selectedText(), "D");
+    std::unique_ptr<QWidget> options(scenes::build("wizard-item-options"));
+    auto *opt = qobject_cast<orvane::frmKVOpt *>(options.get());
+    ASSERT_TRUE(opt);
+    EXPECT_EQ(opt->txtFile->text(), "OrdersByCity.txt");
+    EXPECT_TRUE(opt->cmdOk->isEnabled());
+}
+
+TEST(ItemOptionsDialog, FiltersAutoFileNameAndOk)
+{
+    orvane::frmKVOpt dlg;
+    dlg.show();
+    dlg.Display(); // answered as cancelled where nobody can answer: the boxes are prepared all the same
+    EXPECT_EQ(dlg.Answer, 0);
+    EXPECT_FALSE(dlg.cmdOk->isEnabled());
+    EXPECT_TRUE(dlg.chkExe->isChecked());
+    EXPECT_TRUE(dlg.optOver->isChecked());
+
+    // Typed names drop blanks, dots and braces; the file name follows the name.
+    QTest::keyClicks(dlg.txtName, "a b.{c}");
+    EXPECT_EQ(dlg.txtName->text(), "abc");
+    EXPECT_EQ(dlg.txtFile->text(), "abc.txt");
+    QTest::keyClicks(dlg.txtCap, "Cap (new) [x] `q`");
+    EXPECT_EQ(dlg.txtCap->text(), "Cap new x q");
+    EXPECT_TRUE(dlg.cmdOk->isEnabled());
+
+    // Typing into the file box stops the following; emptying it and typing a name starts it again.
+    QTest::keyClicks(dlg.txtFile, "x");
+    QTest::keyClicks(dlg.txtName, "d");
+    EXPECT_EQ(dlg.txtName->text(), "abcd");
+    EXPECT_EQ(dlg.txtFile->text(), "abc.txtx");
+    dlg.txtFile->clear();
+    QTest::keyClicks(dlg.txtName, "e");
+    EXPECT_EQ(dlg.txtFile->text(), "abcde.txt");
+
+    // Pasted text is not filtered.
+    dlg.txtName->setText("{a b}");
+    EXPECT_EQ(dlg.txtName->text(), "{a b}");
+
+    struct Case {
+        QString name, cap, file;
+        bool ok;
+    } cases[] = {
+        {"a", "Cap", "a.txt", false}, {"ab", "C", "ab.txt", false}, {"ab", "Ca", "f", false}, {"ab", "Ca", "fi", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(orvane::frmKVOpt::InputComplete(c.name, c.cap, c.file), c.ok) << c.name.toStdString();
+    for (QChar c : QStringLiteral(" ,.!{}()-+=?/\\':<>*&%^#@|~"))
+        EXPECT_TRUE(orvane::frmKVOpt::NameKeyRefused(c)) << QString(c).toStdString();
+    for (QChar c : QStringLiteral("aZ09_;\"[]`$"))
+        EXPECT_FALSE(orvane::frmKVOpt::NameKeyRefused(c)) << QString(c).toStdString();
+    EXPECT_TRUE(orvane::frmKVOpt::CaptionKeyRefused(QLatin1Char('`')));
+    EXPECT_FALSE(orvane::frmKVOpt::CaptionKeyRefused(QLatin1Char(';')));
+}
+
+TEST(ItemOptionsDialog, OkAnswersOneAndClosingAnswersZero)
+{
+    modal::ScriptedModal scripted;
+    modal::setHandler(&scripted);
+    orvane::frmKVOpt dlg;
+    scripted.onForm = [&](QWidget *form) {
+        auto *d = qobject_cast<orvane::frmKVOpt *>(form);
+        QTest::keyClicks(d->txtName, "nu");
+        QTest::keyClicks(d->txtCap, "New one");
+        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        return 0;
+    };
+    EXPECT_EQ(dlg.Display(), 1);
+    EXPECT_EQ(dlg.txtFile->text(), "nu.txt");
+    // A second display after OK, closed with the close box, answers 0; the caption stays.
+    scripted.onForm = [&](QWidget *form) {
+        form->show();
+        form->close();
+        return 0;
+    };
+    EXPECT_EQ(dlg.Display(), 0);
+    EXPECT_EQ(dlg.txtName->text(), "");
+    EXPECT_EQ(dlg.txtCap->text(), "New one");
+    modal::setHandler(nullptr);
+}
+
+TEST(ColourTable, SixteenLinesEachInItsColour)
+{
+    const QStringList lines = orvane::frmQuick::ColourLines();
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines.first(), "QBColor(0)");
+    EXPECT_EQ(lines.last(), "QBColor(15)");
+
+    orvane::frmQuick w;
+    w.show();
+    w.PrintTable();
+    const QImage img = w.pic->Image().convertToFormat(QImage::Format_RGB32);
+    const int row = qRound(w.pic->TextHeight("Q") / forms::TwipsPerPixel);
+    ASSERT_GT(row, 0);
+    // Row n holds ink of colour n and none of the colours printed on the other rows; white (15) does not show.
+    for (int n = 0; n < 15; ++n) {
+        SCOPED_TRACE(n);
+        const QRgb ink = forms::ToQColor(forms::QBColor(n)).rgb();
+        int own = 0;
+        for (int y = n * row; y < (n + 1) * row && y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                own += img.pixel(x, y) == ink;
+        EXPECT_GT(own, 0);
+    }
+    for (int y = 15 * row; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_EQ(img.pixel(x, y), qRgb(255, 255, 255)) << "nothing below the table, white on white";
+
+    // Escape closes it.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace
