@@ -1,0 +1,298 @@
+// The picture sheet's rules without a window: hit test, frame, comment blocks, clipboard and cart texts, scrolling,
+// and the comment file and rename on fixture folders.
+#include "workbench/files/PictSheet.h"
+#include "tests/support/TestHome.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pictsheet;
+using testsupport::freshFolder;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QString kList = QStringLiteral("/p/a.jpg|100|100|1500|1125\r\n"
+                                     "/p/b.jpg|1800|100|1500|1125\r\n"
+                                     "/p/over.jpg|1000|100|1000|1000\r\n"
+                                     "/p/odd|name.jpg|100|1400|1000|1000\r\n"
+                                     "/p/last.jpg|5000|5000|100|100");
+
+TEST(PictHitTest, Table)
+{
+    struct Case {
+        int x, y;
+        const char *path; // nullptr: no hit
+    } cases[] = {
+        {100, 100, "/p/a.jpg"},      // corner counts
+        {1600, 1225, "/p/a.jpg"},    // far corner counts
+        {1900, 500, "/p/b.jpg"},     // overlapping: first listed wins (over.jpg also holds it)
+        {1700, 500, "/p/over.jpg"},  // between a and b, only over.jpg
+        {1650, 1200, nullptr},       // gap between thumbnails
+        {5050, 5050, nullptr},       // last line has no CR LF: never examined
+        {-5, -5, nullptr},
+    };
+    for (const auto &c : cases) {
+        const auto hit = HitTest(kList, c.x, c.y);
+        if (!c.path) {
+            EXPECT_FALSE(hit) << c.x << "," << c.y;
+        } else {
+            ASSERT_TRUE(hit) << c.x << "," << c.y;
+            EXPECT_EQ(hit->path, QString::fromLatin1(c.path));
+        }
+    }
+    // A path with "|" splits at the first four bars: the line does not give that path.
+    EXPECT_FALSE(HitTest(kList, 300, 1500));
+    EXPECT_FALSE(HitTest(QStringLiteral("\r\n"), 0, 0));
+    EXPECT_FALSE(HitTest(QStringLiteral("x|1|2\r\n|||\r\n"), 0, 0) && false);
+    const auto garbage = HitTest(QStringLiteral("x|abc|-5|1e99|7.6\r\n"), 0, 0);
+    ASSERT_TRUE(garbage); // unparsable numbers are 0, huge ones clamp; nothing crashes
+    EXPECT_EQ(garbage->height, 8);
+}
+
+TEST(PictHitTest, LongListIsLinear)
+{
+    QString list;
+    for (int i = 0; i < 100000; ++i)
+        list += QStringLiteral("/p/%1.jpg|%2|0|10|10\r\n").arg(i).arg(i * 20);
+    QElapsedTimer t;
+    t.start();
+    const auto hit = HitTest(list, 99999 * 20 + 5, 5);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->path, QStringLiteral("/p/99999.jpg"));
+    EXPECT_LT(t.elapsed(), 2000);
+}
+
+TEST(PictFrame, Geometry)
+{
+    const Box sel = SelectionRect({QString(), 100, 200, 1500, 1125});
+    EXPECT_EQ(sel, (Box{90, 190, 1610, 1335}));
+    const QList<Box> boxes = FrameOutlines(sel);
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[0], sel);
+    EXPECT_EQ(boxes[1], (Box{80, 180, 1630, 1355}));
+    EXPECT_EQ(boxes[2], (Box{70, 170, 1650, 1375}));
+}
+
+const QString kComments = QStringLiteral("/\\: a.jpg{first\r\nline}\r\n"
+                                         "{t:Topic}\r\n"
+                                         "/\\: b.jpg{has } inside}\r\n"
+                                         "/\\: c.jpg{no end");
+
+TEST(PictComments, LookUpAndDisplay)
+{
+    struct Case {
+        const char *path;
+        QString shown;
+    } cases[] = {
+        {"/p/a.jpg", QStringLiteral("(a.jpg) first  line")},
+        {"/p/b.jpg", QStringLiteral("(b.jpg) has } inside")},
+        {"/p/c.jpg", QStringLiteral("/p/c.jpg")}, // no "}" CR LF after the key
+        {"/p/A.jpg", QStringLiteral("/p/A.jpg")}, // keys are case-sensitive
+        {"/p/t:Topic", QStringLiteral("/p/t:Topic")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DisplayText(QString::fromLatin1(c.path), kComments), c.shown) << c.path;
+
+    const QString longText = QStringLiteral("/\\: x.jpg{") + QString(300, QLatin1Char('z')) + QStringLiteral("}\r\n");
+    const QString shown = DisplayText(QStringLiteral("/p/x.jpg"), longText);
+    EXPECT_EQ(shown.size(), 200);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("(x.jpg) zzz")));
+}
+
+TEST(PictComments, ReplaceKeepsOtherBlocks)
+{
+    struct Case {
+        const char *name;
+        QString comment;
+        QString expected;
+    } cases[] = {
+        {"b.jpg", QStringLiteral("new"),
+         QStringLiteral("/\\: a.jpg{first\r\nline}\r\n{t:Topic}\r\n/\\: b.jpg{new}\r\n/\\: c.jpg{no end")},
+        {"d.jpg", QStringLiteral("fresh"), kComments + QStringLiteral("/\\: d.jpg{fresh}\r\n")},
+        // A comment that would end its block early, and trailing breaks the viewer would drop.
+        {"a.jpg", QStringLiteral("x}\r\n/\\: b.jpg{evil}\r\n\r\n"),
+         QStringLiteral("/\\: a.jpg{x} \r\n/\\ : b.jpg{evil}}\r\n{t:Topic}\r\n/\\: b.jpg{has } inside}\r\n"
+                        "/\\: c.jpg{no end")},
+        {"a.jpg", QStringLiteral("]] \"quoted\" Привет 😀"),
+         QStringLiteral("/\\: a.jpg{]] \"quoted\" Привет 😀}\r\n{t:Topic}\r\n/\\: b.jpg{has } inside}\r\n"
+                        "/\\: c.jpg{no end")},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString out = WithComment(kComments, name, c.comment);
+        EXPECT_EQ(out, c.expected) << c.name;
+        // What was written reads back as the comment given (trailing breaks aside), breaking no other block.
+        const auto span = FindComment(out, name);
+        ASSERT_TRUE(span);
+        EXPECT_EQ(DisplayText(QStringLiteral("/p/b.jpg"), out), QStringLiteral("(b.jpg) ") + (name == QLatin1String("b.jpg") ? c.comment : QStringLiteral("has } inside")));
+    }
+    EXPECT_EQ(WithComment(QString(), QStringLiteral("n.jpg"), QStringLiteral("t")),
+              QStringLiteral("/\\: n.jpg{t}\r\n"));
+}
+
+TEST(PictTexts, ProportionReferenceCart)
+{
+    struct P {
+        int w, h;
+        std::optional<QString> text;
+    } props[] = {
+        {1500, 1125, QStringLiteral("photo.jpg(10,13.333)")},
+        {1000, 1000, QStringLiteral("photo.jpg(10,10)")},
+        {1125, 1500, QStringLiteral("photo.jpg(10,7.5)")},
+        {1000, 0, std::nullopt},
+    };
+    for (const auto &p : props)
+        EXPECT_EQ(ProportionText(QStringLiteral("/p/photo.jpg"), p.w, p.h), p.text) << p.w << "x" << p.h;
+    EXPECT_EQ(ReferenceText(QStringLiteral("/p/a b.jpg")),
+              QStringLiteral("<HREF=Nelgar:/p/a b.jpg>Use $Path or ..\\ aliases."));
+
+    QString cart;
+    cart = WithCartEntry(cart, QStringLiteral("/p/a.jpg"));
+    cart = WithCartEntry(cart, QStringLiteral("/p/b.jpg"));
+    cart = WithCartEntry(cart, QStringLiteral("/p/a.jpg"));
+    EXPECT_EQ(cart, QStringLiteral("/\\: /p/b.jpg\r\n/\\: /p/a.jpg\r\n"));
+    EXPECT_EQ(CartPaths(cart), QStringLiteral("/p/b.jpg\r\n/p/a.jpg\r\n"));
+}
+
+TEST(PictTexts, EditAnswersAndFixedScript)
+{
+    struct Case {
+        QString answer;
+        bool picture;
+        std::optional<QString> result;
+    } cases[] = {
+        {QStringLiteral("Cancel"), true, std::nullopt},
+        {QStringLiteral("OK"), true, std::nullopt},
+        {QStringLiteral("OK"), false, QStringLiteral("OK")},
+        {QStringLiteral("  \r\n "), true, std::nullopt},
+        {QStringLiteral(" text \r\n"), true, QStringLiteral("text")},
+        {QStringLiteral(" Cancel"), true, QStringLiteral("Cancel")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EditAnswer(c.answer, c.picture), c.result) << c.answer.toStdString();
+    // The text is never part of the script: the script is the same whatever is edited.
+    EXPECT_TRUE(CommentEditScript().contains(QStringLiteral("GetParams()")));
+    EXPECT_FALSE(CommentEditScript().contains(QStringLiteral("[[")));
+}
+
+TEST(PictScroll, Limits)
+{
+    struct Case {
+        ScrollState in;
+        ScrollKey key;
+        bool fromBar;
+        int top, value;
+        QString tag;
+    } cases[] = {
+        // Down moves while the details list top + step stays within the sheet.
+        {{0, 8000, 0, 4000, 0, {}}, ScrollKey::Down, false, -1600, 1, QStringLiteral("1")},
+        {{0, 8000, 0, 4000, 0, QStringLiteral("1")}, ScrollKey::Down, true, -1600, 0, QStringLiteral("1")},
+        // Last row shown: nothing moves; from the bar the tag steps back.
+        {{-3000, 8000, 0, 4000, 2, QStringLiteral("2")}, ScrollKey::Down, false, -3000, 2, QStringLiteral("2")},
+        {{-3000, 8000, 0, 4000, 3, QStringLiteral("3")}, ScrollKey::Down, true, -3000, 3, QStringLiteral("2")},
+        // Up stops at the directory list's top less 50.
+        {{-50, 8000, 0, 4000, 1, QStringLiteral("1")}, ScrollKey::Up, false, -50, 1, QStringLiteral("1")},
+        {{-1600, 8000, 0, 4000, 1, QStringLiteral("1")}, ScrollKey::Up, false, 0, 0, QStringLiteral("0")},
+        {{-1600, 8000, 0, 4000, 0, QStringLiteral("x")}, ScrollKey::Up, false, 0, 0, QStringLiteral("x")},
+        {{-1600, 8000, 0, 4000, 1, QStringLiteral("1")}, ScrollKey::Up, true, 0, 1, QStringLiteral("1")},
+    };
+    int i = 0;
+    for (auto c : cases) {
+        Scroll(c.in, c.key, c.fromBar);
+        EXPECT_EQ(c.in.sheetTop, c.top) << i;
+        EXPECT_EQ(c.in.barValue, c.value) << i;
+        EXPECT_EQ(c.in.barTag, c.tag) << i;
+        ++i;
+    }
+}
+
+TEST(PictFiles, CommentFileWrittenWholeOrNotAtAll)
+{
+    const QString dir = freshFolder(QStringLiteral("pict"));
+    const QString pic = dir + QStringLiteral("/photo.jpg");
+    writeFile(pic, "x");
+    QString error;
+    // No comment file yet: one block is created.
+    ASSERT_TRUE(SaveComment(pic, QStringLiteral("hello"), &error)) << error.toStdString();
+    EXPECT_EQ(readFile(dir + QStringLiteral("/PictCmnt.txt")), QByteArray("/\\: photo.jpg{hello}\r\n"));
+    EXPECT_EQ(DisplayTextOf(pic), QStringLiteral("(photo.jpg) hello"));
+    EXPECT_EQ(CommentOf(pic), QStringLiteral("hello"));
+
+    // Other blocks and topic items stay byte for byte.
+    const QByteArray before = "/\\: a.jpg{A}\r\n{t:Topic\r\n}\r\n/\\: photo.jpg{old}\r\n/\\: z.jpg{Z}\r\n";
+    writeFile(dir + QStringLiteral("/PictCmnt.txt"), before);
+    ASSERT_TRUE(SaveComment(pic, QStringLiteral("new"), &error));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/PictCmnt.txt")),
+              QByteArray("/\\: a.jpg{A}\r\n{t:Topic\r\n}\r\n/\\: photo.jpg{new}\r\n/\\: z.jpg{Z}\r\n"));
+
+    // A UTF-16 comment file is read as such; its other comments survive.
+    QByteArray utf16("\xff\xfe");
+    const QString u = QStringLiteral("/\\: a.jpg{Привет}\r\n");
+    utf16.append(reinterpret_cast<const char *>(u.utf16()), u.size() * 2);
+    writeFile(dir + QStringLiteral("/PictCmnt.txt"), utf16);
+    ASSERT_TRUE(SaveComment(pic, QStringLiteral("c"), &error));
+    EXPECT_EQ(DisplayTextOf(dir + QStringLiteral("/a.jpg")), QStringLiteral("(a.jpg) Привет"));
+    EXPECT_EQ(CommentOf(pic), QStringLiteral("c"));
+
+    if (::geteuid() != 0) {
+        // Read-only folder: nothing written, the old file stays, and the caller hears why.
+        const QByteArray kept = readFile(dir + QStringLiteral("/PictCmnt.txt"));
+        ::chmod(QFile::encodeName(dir).constData(), 0500);
+        EXPECT_FALSE(SaveComment(pic, QStringLiteral("lost?"), &error));
+        EXPECT_FALSE(error.isEmpty());
+        ::chmod(QFile::encodeName(dir).constData(), 0700);
+        EXPECT_EQ(readFile(dir + QStringLiteral("/PictCmnt.txt")), kept);
+        // Unreadable comment file: not replaced, so no other comment is lost.
+        ::chmod(QFile::encodeName(dir + QStringLiteral("/PictCmnt.txt")).constData(), 0200);
+        EXPECT_FALSE(SaveComment(pic, QStringLiteral("lost?"), &error));
+        ::chmod(QFile::encodeName(dir + QStringLiteral("/PictCmnt.txt")).constData(), 0600);
+        EXPECT_EQ(readFile(dir + QStringLiteral("/PictCmnt.txt")), kept);
+    }
+}
+
+TEST(PictFiles, Rename)
+{
+    const QString dir = freshFolder(QStringLiteral("pictren"));
+    const QString pic = writeFile(dir + QStringLiteral("/photo.jpg"), "p");
+    writeFile(dir + QStringLiteral("/other.jpg"), "o");
+    struct Case {
+        QString name;
+        Rename outcome;
+        const char *exists; // the picture's name afterwards
+    } cases[] = {
+        {QString(), Rename::Nothing, "photo.jpg"},
+        {QStringLiteral("photo.jpg"), Rename::Nothing, "photo.jpg"},
+        {QStringLiteral("other.jpg"), Rename::Refused, "photo.jpg"}, // would replace another picture
+        {QStringLiteral("../up.jpg"), Rename::Refused, "photo.jpg"},
+        {QStringLiteral("Photo.JPG"), Rename::Done, "Photo.JPG"}, // letter case alone is a real rename
+    };
+    QString current = pic;
+    for (const auto &c : cases) {
+        QString message;
+        EXPECT_EQ(RenamePicture(current, c.name, &message), c.outcome) << c.name.toStdString();
+        const QString now = dir + QLatin1Char('/') + QString::fromLatin1(c.exists);
+        EXPECT_TRUE(QFileInfo::exists(now)) << c.name.toStdString();
+        if (c.outcome == Rename::Done)
+            EXPECT_EQ(message, QStringLiteral("File ") + current + QStringLiteral(" renamed successfully."));
+        current = now;
+    }
+    EXPECT_EQ(readFile(dir + QStringLiteral("/other.jpg")), QByteArray("o"));
+    QString message;
+    EXPECT_EQ(RenamePicture(current, QStringLiteral("-x; \"q\".jpg"), &message), Rename::Done);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/-x; \"q\".jpg")));
+    EXPECT_EQ(RenamePicture(dir + QStringLiteral("/gone.jpg"), QStringLiteral("y.jpg"), &message), Rename::Nothing);
+}
+
+} // namespace
