@@ -1,5 +1,6 @@
 // The picture sheet's rules without a window: hit test, frame, comment blocks, clipboard and cart texts, scrolling,
 // and the comment file and rename on fixture folders.
+#include "workbench/files/PictActions.h"
 #include "workbench/files/PictSheet.h"
 #include "tests/support/TestHome.h"
 
@@ -293,6 +294,196 @@ TEST(PictFiles, Rename)
     EXPECT_EQ(RenamePicture(current, QStringLiteral("-x; \"q\".jpg"), &message), Rename::Done);
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/-x; \"q\".jpg")));
     EXPECT_EQ(RenamePicture(dir + QStringLiteral("/gone.jpg"), QStringLiteral("y.jpg"), &message), Rename::Nothing);
+}
+
+// The sheet's action routine over a recording host.
+struct Recorded {
+    QStringList calls;
+    QString wizardAnswer = QStringLiteral("Cancel");
+    bool confirmAnswer = true;
+    QString inputAnswer;
+    QString cart;
+};
+
+PictActions makeSheet(Recorded &r)
+{
+    PictHost h;
+    auto note = [&r](const QString &what) { return [&r, what](const QString &v) { r.calls << what + QLatin1Char(':') + v; }; };
+    h.startViewer = [&r](const QStringList &a) {
+        r.calls << QStringLiteral("viewer:") + a.join(QLatin1Char('|'));
+        return true;
+    };
+    h.shellOpen = note(QStringLiteral("open"));
+    h.printFormats = note(QStringLiteral("print"));
+    h.wizardCommand = [&r](const QString &c) {
+        r.calls << QStringLiteral("wizard:") + c;
+        return c.startsWith(QLatin1String("RUNSCRIPT:")) ? r.wizardAnswer : QString();
+    };
+    h.confirm = [&r](const QString &q) {
+        r.calls << QStringLiteral("ask:") + q;
+        return r.confirmAnswer;
+    };
+    h.input = [&r](const QString &, const QString &title, const QString &value) {
+        r.calls << QStringLiteral("input:") + title + QLatin1Char('=') + value;
+        return r.inputAnswer;
+    };
+    h.copyToClipboard = [&r](const QString &t, const QString &n) { r.calls << QStringLiteral("clip:") + t + QLatin1Char('|') + n; };
+    h.noteIcon = note(QStringLiteral("icon"));
+    h.rememberClicked = note(QStringLiteral("remember"));
+    h.clipboardFunctions = note(QStringLiteral("clipfn"));
+    h.showInfo = note(QStringLiteral("info"));
+    h.message = note(QStringLiteral("msg"));
+    h.outline = [&r](const Box &b, QRgb c) {
+        r.calls << QStringLiteral("line:%1,%2,%3,%4#%5").arg(b.left).arg(b.top).arg(b.right).arg(b.bottom).arg(c & 0xffffff, 6, 16, QLatin1Char('0'));
+    };
+    h.fill = [&r](const Box &b, QRgb c) {
+        r.calls << QStringLiteral("fill:%1,%2,%3,%4#%5").arg(b.left).arg(b.top).arg(b.right).arg(b.bottom).arg(c & 0xffffff, 6, 16, QLatin1Char('0'));
+    };
+    h.wizardFolder = QStringLiteral("/opt/wiz");
+    PictActions sheet(std::move(h));
+    sheet.fileCart = &r.cart;
+    return sheet;
+}
+
+struct SheetFixture : ::testing::Test {
+    QString dir = freshFolder(QStringLiteral("sheet"));
+    QString pic = writeFile(dir + QStringLiteral("/photo.jpg"), "jpg");
+    Recorded r;
+    PictActions sheet = makeSheet(r);
+    void SetUp() override
+    {
+        sheet.sThumbList = pic + QStringLiteral("|100|100|1500|1125\r\n");
+        sheet.lMouseX = 200;
+        sheet.lMouseY = 200;
+        sheet.lPictBack = qRgb(0x80, 0x80, 0x80);
+    }
+    QStringList run(int code)
+    {
+        r.calls.clear();
+        sheet.iPictAct = code;
+        sheet.Pict_DblClick();
+        EXPECT_EQ(sheet.iPictAct, 0);
+        return r.calls;
+    }
+};
+
+TEST_F(SheetFixture, CodesAndTheirCalls)
+{
+    struct Case {
+        int code;
+        QStringList calls;
+    } cases[] = {
+        {0, {QStringLiteral("viewer:%1|/pic")}},
+        {77, {QStringLiteral("viewer:%1|/pic")}},
+        {1, {QStringLiteral("open:%1")}},
+        {2, {QStringLiteral("print:%1")}},
+        {3, {QStringLiteral("wizard:PutParams:%1"), QStringLiteral("wizard:RUN:/opt/wiz/WorkShop/Openfile.txt")}},
+        {6, {QStringLiteral("icon:%1"), QStringLiteral("clip:%1|FileName placed into ClipBoard")}},
+        {7, {QStringLiteral("icon:photo.jpg(10,13.333)"), QStringLiteral("clip:photo.jpg(10,13.333)|FileName placed into ClipBoard")}},
+        {9, {QStringLiteral("clip:<HREF=Nelgar:%1>Use $Path or ..\\ aliases.|FileName placed into ClipBoard")}},
+        {11, {QStringLiteral("remember:%1"), QStringLiteral("clipfn:%1")}},
+        {13, {QStringLiteral("fill:100,100,1600,1225#000080")}},
+        {8, {QStringLiteral("fill:100,100,340,340#000000"), QStringLiteral("fill:100,100,300,300#ffffff"),
+             QStringLiteral("fill:130,130,260,260#00ff00"), QStringLiteral("fill:150,150,230,230#ff00ff")}},
+    };
+    for (const auto &c : cases) {
+        QStringList expected;
+        for (const QString &e : c.calls)
+            expected << (e.contains(QLatin1String("%1")) ? e.arg(pic) : e);
+        EXPECT_EQ(run(c.code), expected) << c.code;
+    }
+    // Codes 13 and 8 on one picture leave one cart entry.
+    EXPECT_EQ(r.cart, QStringLiteral("/\\: ") + pic + QStringLiteral("\r\n"));
+    // A click between thumbnails does nothing at all.
+    sheet.lMouseX = 5000;
+    for (int code : {0, 4, 5, 6, 10, 12})
+        EXPECT_TRUE(run(code).isEmpty()) << code;
+}
+
+TEST_F(SheetFixture, SelectDrawsFrameAndShowsComment)
+{
+    writeFile(dir + QStringLiteral("/PictCmnt.txt"), "/\\: photo.jpg{sunset\r\nover sea}\r\n");
+    EXPECT_EQ(run(4), (QStringList{QStringLiteral("line:90,90,1610,1235#ffffff"), QStringLiteral("line:80,80,1630,1255#000000"),
+                                   QStringLiteral("line:70,70,1650,1275#ff0000"),
+                                   QStringLiteral("info:(photo.jpg) sunset  over sea")}));
+    // The next selection erases the old frame in the background colour first.
+    const QStringList again = run(4);
+    ASSERT_EQ(again.size(), 7);
+    EXPECT_EQ(again.mid(0, 3), (QStringList{QStringLiteral("line:90,90,1610,1235#808080"), QStringLiteral("line:80,80,1630,1255#808080"),
+                                            QStringLiteral("line:70,70,1650,1275#808080")}));
+}
+
+TEST_F(SheetFixture, CommentEditing)
+{
+    const QString file = dir + QStringLiteral("/PictCmnt.txt");
+    // Cancel, "OK" and an empty answer write nothing.
+    for (const char *answer : {"Cancel", "OK", "  "}) {
+        r.wizardAnswer = QString::fromLatin1(answer);
+        run(10);
+        EXPECT_FALSE(QFileInfo::exists(file)) << answer;
+    }
+    // A new comment creates the file; the editor got the text as a parameter, not inside its script.
+    r.wizardAnswer = QStringLiteral("it's ]] \"here\"");
+    const QStringList calls = run(10);
+    EXPECT_EQ(calls.value(0), QStringLiteral("wizard:PutParams:"));
+    EXPECT_EQ(calls.value(1), QStringLiteral("wizard:RUNSCRIPT:") + CommentEditScript());
+    EXPECT_EQ(calls.value(2), QStringLiteral("msg:photo.jpg\r\nComment saved sucessfully."));
+    EXPECT_EQ(readFile(file), QByteArray("/\\: photo.jpg{it's ]] \"here\"}\r\n"));
+    // Editing again offers the stored comment and replaces only that block.
+    writeFile(file, QByteArray("{t:x}\r\n") + readFile(file) + "/\\: z.jpg{Z}\r\n");
+    r.wizardAnswer = QStringLiteral("second");
+    EXPECT_EQ(run(10).value(0), QStringLiteral("wizard:PutParams:it's ]] \"here\""));
+    EXPECT_EQ(readFile(file), QByteArray("{t:x}\r\n/\\: photo.jpg{second}\r\n/\\: z.jpg{Z}\r\n"));
+
+    // Code 14 edits sOpFile; "OK" is a text there.
+    sheet.sOpFile = QStringLiteral("file note");
+    r.wizardAnswer = QStringLiteral("OK");
+    EXPECT_EQ(run(14).value(0), QStringLiteral("wizard:PutParams:file note"));
+    EXPECT_EQ(sheet.sOpFile, QStringLiteral("OK"));
+    sheet.sOpFile = QStringLiteral("x");
+    r.wizardAnswer = QStringLiteral("Cancel");
+    run(14);
+    EXPECT_EQ(sheet.sOpFile, QString());
+
+    if (::geteuid() != 0) {
+        // A comment that cannot be written says so and claims no success.
+        const QByteArray kept = readFile(file);
+        ::chmod(QFile::encodeName(dir).constData(), 0500);
+        r.wizardAnswer = QStringLiteral("third");
+        const QStringList failed = run(10);
+        ::chmod(QFile::encodeName(dir).constData(), 0700);
+        ASSERT_FALSE(failed.isEmpty());
+        EXPECT_TRUE(failed.last().startsWith(QStringLiteral("msg:Comment not saved: "))) << failed.last().toStdString();
+        EXPECT_EQ(readFile(file), kept);
+    }
+}
+
+TEST_F(SheetFixture, DeleteAndRename)
+{
+    run(4);
+    r.inputAnswer = QString();
+    EXPECT_EQ(run(12), (QStringList{QStringLiteral("input:Rename=photo.jpg")}));
+    writeFile(dir + QStringLiteral("/taken.jpg"), "t");
+    r.inputAnswer = QStringLiteral("taken.jpg");
+    EXPECT_EQ(run(12).last(), QStringLiteral("msg:File ") + dir + QStringLiteral("/taken.jpg exists already."));
+    EXPECT_EQ(readFile(dir + QStringLiteral("/taken.jpg")), QByteArray("t"));
+    r.inputAnswer = QStringLiteral("Photo.jpg");
+    const QStringList renamed = run(12);
+    EXPECT_EQ(renamed.value(1), QStringLiteral("fill:90,90,1610,1235#000000"));
+    EXPECT_EQ(renamed.value(2), QStringLiteral("msg:File ") + pic + QStringLiteral(" renamed successfully."));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/Photo.jpg")));
+    // The thumbnail list still names the old file, which is gone: rename and delete do nothing.
+    EXPECT_TRUE(run(12).isEmpty());
+    EXPECT_TRUE(run(5).isEmpty());
+
+    sheet.sThumbList = dir + QStringLiteral("/Photo.jpg|100|100|1500|1125\r\n");
+    r.confirmAnswer = false;
+    EXPECT_EQ(run(5).size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/Photo.jpg")));
+    r.confirmAnswer = true;
+    EXPECT_EQ(run(5), (QStringList{QStringLiteral("ask:Do you really want to DELETE File: ") + dir + QStringLiteral("/Photo.jpg"),
+                                   QStringLiteral("fill:100,100,1600,1225#000000")}));
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/Photo.jpg")));
 }
 
 } // namespace
