@@ -2,6 +2,7 @@
 // and the comment file and rename on fixture folders.
 #include "workbench/files/PictActions.h"
 #include "workbench/files/PictSheet.h"
+#include "workbench/files/ShowLauncher.h"
 #include "tests/support/TestHome.h"
 
 #include <QElapsedTimer>
@@ -484,6 +485,91 @@ TEST_F(SheetFixture, DeleteAndRename)
     EXPECT_EQ(run(5), (QStringList{QStringLiteral("ask:Do you really want to DELETE File: ") + dir + QStringLiteral("/Photo.jpg"),
                                    QStringLiteral("fill:100,100,1600,1225#000000")}));
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/Photo.jpg")));
+}
+
+// The show and music launcher's rules.
+QString dialogAnswer(const QString &secs, const QString &ext, const QString &full, const QString &name)
+{
+    return QStringLiteral("|Seconds to wait:=") + secs + QStringLiteral("||Files extensions(*):=") + ext
+           + QStringLiteral("||Full Screen (Y \\ N):=") + full + QStringLiteral("||Show FileName:=") + name
+           + QStringLiteral("|");
+}
+
+TEST(ShowLaunch, DialogAnswers)
+{
+    struct Case {
+        QString answer;
+        std::optional<showlaunch::ShowChoice> choice;
+    } cases[] = {
+        {dialogAnswer(QStringLiteral("5"), QStringLiteral("jpg"), QStringLiteral("Y"), QStringLiteral("pictdb")),
+         showlaunch::ShowChoice{5, QStringLiteral("JPG"), true, QStringLiteral("pictdb")}},
+        {dialogAnswer(QStringLiteral("0"), QStringLiteral("*"), QStringLiteral(" n"), QStringLiteral("album.")),
+         showlaunch::ShowChoice{1, QStringLiteral("*"), false, QStringLiteral("album")}},
+        {dialogAnswer(QStringLiteral("1"), QStringLiteral("avi"), QStringLiteral("y"), QStringLiteral("x")),
+         showlaunch::ShowChoice{1, QStringLiteral("BMP"), true, QStringLiteral("pictdb")}},
+        {dialogAnswer(QStringLiteral("abc"), QStringLiteral("MOV"), QStringLiteral("Y"), QStringLiteral("../../etc/x")),
+         showlaunch::ShowChoice{1, QStringLiteral("BMP"), true, QStringLiteral("etcx")}},
+        {dialogAnswer(QStringLiteral("-5"), QStringLiteral("PPS"), QStringLiteral(""), QStringLiteral("a/b")),
+         showlaunch::ShowChoice{1, QStringLiteral("BMP"), false, QStringLiteral("ab")}},
+        {dialogAnswer(QStringLiteral("99999999999"), QStringLiteral("gif"), QStringLiteral("Y"), QString()),
+         showlaunch::ShowChoice{1000000000, QStringLiteral("GIF"), true, QStringLiteral("pictdb")}},
+        {QString(), std::nullopt}, // Cancel
+        {QStringLiteral("|x|"), std::nullopt},
+        {QStringLiteral("|Seconds to wait:=5||Show FileName:=a|"), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto got = showlaunch::ParseShowAnswer(c.answer);
+        ASSERT_EQ(bool(got), bool(c.choice)) << c.answer.toStdString();
+        if (!got)
+            continue;
+        EXPECT_EQ(got->seconds, c.choice->seconds) << c.answer.toStdString();
+        EXPECT_EQ(got->filter, c.choice->filter) << c.answer.toStdString();
+        EXPECT_EQ(got->collect, c.choice->collect) << c.answer.toStdString();
+        EXPECT_EQ(got->showName, c.choice->showName) << c.answer.toStdString();
+    }
+    EXPECT_EQ(showlaunch::ParamText(QStringLiteral("5"), QStringLiteral("JPG")),
+              QStringLiteral("||Seconds to wait:=5|Files extensions(*):=JPG|Full Screen (Y \\ N):=Y|Show FileName:=pictdb|"));
+}
+
+TEST(ShowLaunch, MusicLinesPlayListAndRuns)
+{
+    struct M {
+        const char *line;
+        bool music;
+    } lines[] = {{"song.mp3", true}, {"SONG.Mp3 ", true}, {"a.m3u", true}, {"b.m4a", true}, {"c.jpg", false},
+                 {"noext", false}, {"d.", false}, {"x.mp3.jpg", false}, {"e.midi", true}};
+    for (const auto &m : lines)
+        EXPECT_EQ(showlaunch::IsMusicLine(QString::fromLatin1(m.line)), m.music) << m.line;
+
+    EXPECT_EQ(showlaunch::PlayList({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/list.M3U"), QString(),
+                                    QStringLiteral("/m/a.mp3"), QStringLiteral("/m/-b; \"c\".wav")}),
+              QStringLiteral("/m/a.mp3\r\n/m/-b; \"c\".wav\r\n"));
+    const QStringList list = {QStringLiteral("* dir"), QStringLiteral("  a.mp3"), QStringLiteral("    deep.mp3"),
+                              QStringLiteral("  b.mp3"), QStringLiteral("c.mp3")};
+    EXPECT_EQ(showlaunch::IndentedRun(list, 2), QStringLiteral("2\r\n3\r\n4\r\n"));
+    EXPECT_EQ(showlaunch::IndentedRun(list, 5), QStringLiteral("5\r\n"));
+    EXPECT_EQ(showlaunch::IndentedRun(list, 9), QString());
+    // The viewer gets argument vectors: a name starting with "-" or holding ";" stays one argument.
+    EXPECT_EQ(showlaunch::ShowPictureArgs(QStringLiteral("/p/-x;y.jpg")),
+              (QStringList{QStringLiteral("/p/-x;y.jpg"), QStringLiteral("/pic")}));
+    EXPECT_EQ(showlaunch::PlayShowArgs(QStringLiteral("/s/pictdb.q7m"), QStringLiteral("5")),
+              (QStringList{QStringLiteral("/s/pictdb.q7m"), QStringLiteral("/show:5")}));
+}
+
+TEST(ShowLaunch, ShowFileWrittenOrNothing)
+{
+    const QString dir = freshFolder(QStringLiteral("showfile"));
+    QString error;
+    const QString file = showlaunch::WriteShowFile(dir, QStringLiteral("album"), QStringLiteral("/p/a.jpg\r\n/p/b.jpg\r\n"), &error);
+    EXPECT_EQ(file, dir + QStringLiteral("/ShowPold/album.q7m"));
+    EXPECT_EQ(readFile(file), QByteArray("/p/a.jpg\r\n/p/b.jpg\r\n"));
+    if (::geteuid() != 0) {
+        const QString locked = freshFolder(QStringLiteral("showlocked"));
+        ::chmod(QFile::encodeName(locked).constData(), 0500);
+        EXPECT_EQ(showlaunch::WriteShowFile(locked, QStringLiteral("x"), QStringLiteral("/p/a.jpg\r\n"), &error), QString());
+        EXPECT_FALSE(error.isEmpty());
+        ::chmod(QFile::encodeName(locked).constData(), 0700);
+    }
 }
 
 } // namespace
