@@ -3,6 +3,7 @@
 #include "workbench/files/PictActions.h"
 #include "workbench/files/PictSheet.h"
 #include "workbench/files/ShowLauncher.h"
+#include "workbench/files/SlideShow.h"
 #include "tests/support/TestHome.h"
 
 #include <QElapsedTimer>
@@ -570,6 +571,153 @@ TEST(ShowLaunch, ShowFileWrittenOrNothing)
         EXPECT_FALSE(error.isEmpty());
         ::chmod(QFile::encodeName(locked).constData(), 0700);
     }
+}
+
+// The slide show driven tick by tick over a list.
+struct ShowFixture : ::testing::Test {
+    QStringList lines;
+    int current = 1;
+    QStringList events;
+    QString folder = freshFolder(QStringLiteral("showprog"));
+    showlaunch::SlideShow show{host()};
+
+    showlaunch::ShowHost host()
+    {
+        showlaunch::ShowHost h;
+        h.lineCount = [this] { return int(lines.size()); };
+        h.lineText = [this](int n) { return lines.value(n - 1); };
+        h.currentLine = [this] { return current; };
+        h.setCurrentLine = [this](int n) { current = n; };
+        h.openLine = [this](int n) { events << QStringLiteral("show:") + lines.value(n - 1); };
+        h.pathOfLine = [this](int n) { return QStringLiteral("/p/") + lines.value(n - 1).trimmed(); };
+        h.rememberClicked = [this](const QString &p) { events << QStringLiteral("remember:") + p; };
+        h.stopAnimation = [] {};
+        h.stopped = [this] { events << QStringLiteral("stopped"); };
+        h.startViewer = [this](const QStringList &a) {
+            events << QStringLiteral("viewer:") + a.join(QLatin1Char('|'));
+            return true;
+        };
+        h.message = [this](const QString &m) { events << QStringLiteral("msg:") + m.left(27); };
+        h.programFolder = folder;
+        return h;
+    }
+    void start(const QString &filter, int interval = 5000)
+    {
+        show.tag = filter;
+        show.interval = interval;
+        show.enabled = true;
+    }
+    // Ticks until the show ends (the tag "(" or the timer off), at most limit ticks; the ticks it took.
+    int runToEnd(int limit = 50)
+    {
+        int ticks = 0;
+        while (ticks < limit && show.enabled && show.tag != QLatin1String("(")) {
+            show.tick();
+            ++ticks;
+        }
+        return ticks;
+    }
+};
+
+TEST_F(ShowFixture, FilterSkipsWithinOneTick)
+{
+    lines = {QStringLiteral("a.jpg"), QStringLiteral("b.txt"), QStringLiteral("c.png"), QStringLiteral("d.jpg"),
+             QStringLiteral("e.JPG")};
+    start(QStringLiteral("jpg"));
+    show.tick();
+    EXPECT_EQ(events, QStringList{QStringLiteral("show:a.jpg")});
+    EXPECT_EQ(current, 4);
+    EXPECT_EQ(runToEnd(), 2);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("show:a.jpg"), QStringLiteral("show:d.jpg"), QStringLiteral("show:e.JPG")}));
+    EXPECT_FALSE(show.enabled); // the last line is shown, then the show is over
+}
+
+TEST_F(ShowFixture, EmptyFilterStarFilterAndDirectoryLine)
+{
+    lines = {QStringLiteral("a.jpg"), QStringLiteral("b.txt"), QStringLiteral("c.gif"), QStringLiteral("noext")};
+    start(QString());
+    EXPECT_EQ(runToEnd(), 4); // every line costs a tick; only pictures are shown
+    EXPECT_EQ(events, (QStringList{QStringLiteral("show:a.jpg"), QStringLiteral("show:c.gif")}));
+
+    events.clear();
+    current = 1;
+    show.tag = QStringLiteral("*");
+    show.enabled = true;
+    runToEnd();
+    EXPECT_EQ(events, (QStringList{QStringLiteral("show:a.jpg"), QStringLiteral("show:b.txt"), QStringLiteral("show:c.gif")}));
+
+    events.clear();
+    lines = {QStringLiteral("a.jpg"), QStringLiteral("* sub"), QStringLiteral("b.jpg")};
+    current = 1;
+    start(QStringLiteral("JPG"));
+    show.tick();
+    EXPECT_EQ(current, 2);
+    show.tick(); // the directory line ends the show
+    EXPECT_EQ(events, (QStringList{QStringLiteral("show:a.jpg"), QStringLiteral("stopped")}));
+    EXPECT_FALSE(show.enabled);
+}
+
+TEST_F(ShowFixture, MarkedLinesStopAndBusy)
+{
+    lines = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("d.jpg")};
+    start(QStringLiteral("BMP"));
+    show.sShowQueue = QStringLiteral("2\r\n4\r\n");
+    show.tick();
+    EXPECT_EQ(events, QStringList{QStringLiteral("show:b.jpg")});
+    show.tick();
+    EXPECT_EQ(events, (QStringList{QStringLiteral("show:b.jpg"), QStringLiteral("show:d.jpg")}));
+    EXPECT_EQ(show.tag, QStringLiteral("("));
+
+    // A busy pane skips the tick; a stop request ends the show at the next one.
+    events.clear();
+    current = 1;
+    start(QStringLiteral("JPG"));
+    show.bBusy = true;
+    show.tick();
+    EXPECT_TRUE(events.isEmpty());
+    show.bBusy = false;
+    show.bShowStop = true;
+    show.tick();
+    EXPECT_EQ(events, QStringList{QStringLiteral("stopped")});
+    EXPECT_FALSE(show.bShowStop);
+    EXPECT_FALSE(show.enabled);
+}
+
+TEST_F(ShowFixture, CollectingPassWritesTheShowAndStartsTheViewerOnce)
+{
+    lines = {QStringLiteral("a.jpg"), QStringLiteral("b.txt"), QStringLiteral("c.jpg")};
+    start(QStringLiteral("JPG"), 50);
+    show.sShowName = QStringLiteral("album");
+    runToEnd();
+    EXPECT_EQ(show.interval, 5);
+    const QString file = folder + QStringLiteral("/ShowPold/album.q7m");
+    EXPECT_EQ(readFile(file), QByteArray("/p/a.jpg\r\n/p/c.jpg\r\n"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("remember:/p/a.jpg"), QStringLiteral("viewer:") + file + QStringLiteral("|/show:5")}));
+
+    // A show file that cannot be written starts nothing and says so.
+    if (::geteuid() != 0) {
+        events.clear();
+        current = 1;
+        ::chmod(QFile::encodeName(folder + QStringLiteral("/ShowPold")).constData(), 0500);
+        start(QStringLiteral("JPG"), 50);
+        runToEnd();
+        ::chmod(QFile::encodeName(folder + QStringLiteral("/ShowPold")).constData(), 0700);
+        ASSERT_FALSE(events.isEmpty());
+        EXPECT_EQ(events.last(), QStringLiteral("msg:The show file was not writ"));
+        EXPECT_FALSE(events.join(QLatin1Char(' ')).contains(QLatin1String("viewer:")));
+    }
+}
+
+TEST_F(ShowFixture, CollectingTenThousandPicturesIsLinear)
+{
+    for (int i = 0; i < 10000; ++i)
+        lines << QStringLiteral("p%1.jpg").arg(i);
+    start(QStringLiteral("JPG"), 50);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(runToEnd(20000), 10000);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(readFile(folder + QStringLiteral("/ShowPold/pictdb.q7m")).count('\n'), 10000);
 }
 
 } // namespace
