@@ -267,3 +267,20 @@ Rename RenamePicture(const QString &path, const QString &newName, QString *messa
 }
 
 } // namespace pictsheet
+
+namespace pictsheet {
+
+QString AllNames(const QString &thumbList)
+{
+    QString names;
+    qsizetype from = 0;
+    for (qsizetype eol; (eol = thumbList.indexOf(kCrLf, from)) >= 0; from = eol + 2) {
+        const QStringView line = QStringView(thumbList).mid(from, eol - from);
+        const qsizetype bar = line.indexOf(QLatin1Char('|'));
+        if (bar >= 2)
+            names += line.left(bar).toString() + kCrLf;
+    }
+    return names;
+}
+
+} // namespace pictsheet

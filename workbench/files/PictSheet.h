@@ -104,3 +104,11 @@ enum class Rename { Nothing, Refused, Failed, Done };
 Rename RenamePicture(const QString &path, const QString &newName, QString *message);
 
 } // namespace pictsheet
+
+namespace pictsheet {
+
+// "Save all FileNames into ClipBoard": the path of each CR LF-ended line whose first "|" stands at position 3 or
+// later (counted from 1), each with CR LF; "" when there is none.
+QString AllNames(const QString &thumbList);
+
+} // namespace pictsheet
