@@ -151,3 +151,24 @@ QString WriteShowFile(const QString &programFolder, const QString &name, const Q
 }
 
 } // namespace showlaunch
+
+namespace showlaunch {
+
+bool StartPlayList(const QString &programFolder, const QStringList &paths,
+                   const std::function<void(const QString &file)> &open,
+                   const std::function<void(const QString &text)> &message)
+{
+    const QString list = PlayList(paths);
+    if (list.isEmpty())
+        return false;
+    const QString file = programFolder + QStringLiteral("/list.m3u");
+    QString error;
+    if (!textfiles::PutFileText(file, list, &error)) {
+        message(QStringLiteral("The play list was not written: ") + file + kCrLf + error);
+        return false;
+    }
+    open(file);
+    return true;
+}
+
+} // namespace showlaunch

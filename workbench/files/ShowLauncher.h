@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace showlaunch {
@@ -37,5 +38,15 @@ QStringList PlayShowArgs(const QString &showFile, const QString &seconds);
 
 // Writes the collected show into programFolder/ShowPold/<name>.q7m, whole; the file's path, or "" with *error.
 QString WriteShowFile(const QString &programFolder, const QString &name, const QString &pictures, QString *error);
+
+} // namespace showlaunch
+
+namespace showlaunch {
+
+// Writes the play list of paths whole into programFolder/list.m3u and hands it to open; a list that cannot be
+// written opens nothing and is reported through message. False when nothing was opened.
+bool StartPlayList(const QString &programFolder, const QStringList &paths,
+                   const std::function<void(const QString &file)> &open,
+                   const std::function<void(const QString &text)> &message);
 
 } // namespace showlaunch

@@ -557,6 +557,30 @@ TEST(ShowLaunch, MusicLinesPlayListAndRuns)
               (QStringList{QStringLiteral("/s/pictdb.q7m"), QStringLiteral("/show:5")}));
 }
 
+TEST(ShowLaunch, PlayListWrittenOrNothingOpens)
+{
+    const QString dir = freshFolder(QStringLiteral("playlist"));
+    QStringList opened, said;
+    auto open = [&opened](const QString &f) { opened << f; };
+    auto say = [&said](const QString &t) { said << t; };
+    EXPECT_FALSE(showlaunch::StartPlayList(dir, {QStringLiteral("/m/x.m3u")}, open, say));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(showlaunch::StartPlayList(dir, {QStringLiteral("/m/a.mp3"), QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.wav")}, open, say));
+    EXPECT_EQ(opened, QStringList{dir + QStringLiteral("/list.m3u")});
+    EXPECT_EQ(readFile(dir + QStringLiteral("/list.m3u")), QByteArray("/m/a.mp3\r\n/m/b.wav\r\n"));
+    if (::geteuid() != 0) {
+        opened.clear();
+        ::chmod(QFile::encodeName(dir).constData(), 0500);
+        ::chmod(QFile::encodeName(dir + QStringLiteral("/list.m3u")).constData(), 0400);
+        EXPECT_FALSE(showlaunch::StartPlayList(dir, {QStringLiteral("/m/c.mp3")}, open, say));
+        ::chmod(QFile::encodeName(dir).constData(), 0700);
+        EXPECT_TRUE(opened.isEmpty());
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("The play list was not written: ")));
+        EXPECT_EQ(readFile(dir + QStringLiteral("/list.m3u")), QByteArray("/m/a.mp3\r\n/m/b.wav\r\n"));
+    }
+}
+
 TEST(ShowLaunch, ShowFileWrittenOrNothing)
 {
     const QString dir = freshFolder(QStringLiteral("showfile"));
