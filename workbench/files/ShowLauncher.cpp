@@ -172,3 +172,55 @@ bool StartPlayList(const QString &programFolder, const QStringList &paths,
 }
 
 } // namespace showlaunch
+
+namespace showlaunch {
+
+LaunchPlan PlanLaunch(const QString &marked, const QString &markedNumbers, const QStringList &lines, int c,
+                      bool mode98)
+{
+    LaunchPlan plan;
+    auto run = [&] {
+        plan.numbers = IndentedRun(lines, c);
+        plan.kind = mode98 ? LaunchPlan::Chosen : LaunchPlan::Music;
+        return plan;
+    };
+    QString s = marked;
+    // Directory lines at the head of the marks are passed over.
+    while (s.contains(kCrLf) && s.left(s.indexOf(kCrLf)).contains(QLatin1String("* ")))
+        s = s.mid(s.indexOf(kCrLf) + 2);
+    const bool several = s.contains(kCrLf);
+    if (!several) {
+        if (mode98)
+            return run();
+        s = lines.value(c - 1);
+        if (s.contains(QLatin1String("* ")))
+            return plan;
+    }
+    const QString first = several ? s.left(s.indexOf(kCrLf)) : s;
+    const qsizetype dot = first.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return plan;
+    const QString ext = first.mid(dot + 1, 3).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    if (!IsMusicLine(first)) {
+        if (mode98) {
+            plan.kind = LaunchPlan::Chosen;
+            plan.numbers = markedNumbers;
+            return plan;
+        }
+        plan.kind = LaunchPlan::PictureShow;
+        plan.extension = ext;
+        return plan;
+    }
+    if (!several)
+        return run();
+    if (mode98) {
+        plan.kind = LaunchPlan::Refused;
+        plan.message = QStringLiteral("Select only picture files and then press the item again.");
+        return plan;
+    }
+    plan.kind = LaunchPlan::Music;
+    plan.numbers = markedNumbers;
+    return plan;
+}
+
+} // namespace showlaunch

@@ -50,3 +50,19 @@ bool StartPlayList(const QString &programFolder, const QStringList &paths,
                    const std::function<void(const QString &text)> &message);
 
 } // namespace showlaunch
+
+namespace showlaunch {
+
+// What the launcher does with the file list's choice. marked: the marked lines' texts each with CR LF, or the
+// current line's text alone; markedNumbers: their numbers the same way; lines: the list's texts; c: the current
+// line (from 1). In mode 98 the sheet builder only asks for the chosen line numbers.
+struct LaunchPlan {
+    enum Kind { Nothing, PictureShow, Music, Chosen, Refused } kind = Nothing;
+    QString extension;   // PictureShow: the dialog's default filter
+    QString numbers;     // Music and Chosen: line numbers, each with CR LF
+    QString message;     // Refused
+};
+LaunchPlan PlanLaunch(const QString &marked, const QString &markedNumbers, const QStringList &lines, int c,
+                      bool mode98);
+
+} // namespace showlaunch

@@ -581,6 +581,42 @@ TEST(ShowLaunch, PlayListWrittenOrNothingOpens)
     }
 }
 
+TEST(ShowLaunch, PlanAndModeNinetyEight)
+{
+    using showlaunch::LaunchPlan;
+    const QStringList lines = {QStringLiteral("* Music"), QStringLiteral("  a.mp3"), QStringLiteral("  b.m3u"),
+                               QStringLiteral("  c.jpg"), QStringLiteral("noext")};
+    struct Case {
+        QString marked, numbers;
+        int c;
+        bool mode98;
+        LaunchPlan::Kind kind;
+        QString result; // extension, numbers or message
+    } cases[] = {
+        {QStringLiteral("  c.jpg"), QString(), 4, false, LaunchPlan::PictureShow, QStringLiteral("jpg")},
+        {QStringLiteral("  a.mp3"), QString(), 2, false, LaunchPlan::Music, QStringLiteral("2\r\n3\r\n4\r\n")},
+        {QStringLiteral("* Music\r\n  c.jpg\r\n  a.jpg\r\n"), QStringLiteral("1\r\n4\r\n6\r\n"), 4, false,
+         LaunchPlan::PictureShow, QStringLiteral("jpg")},
+        {QStringLiteral("  c.jpg\r\n  x.gif\r\n"), QStringLiteral("4\r\n6\r\n"), 4, true, LaunchPlan::Chosen,
+         QStringLiteral("4\r\n6\r\n")},
+        {QStringLiteral("  a.mp3\r\n  x.wav\r\n"), QStringLiteral("2\r\n6\r\n"), 2, true, LaunchPlan::Refused,
+         QStringLiteral("Select only picture files and then press the item again.")},
+        {QStringLiteral("  a.mp3\r\n  x.wav\r\n"), QStringLiteral("2\r\n6\r\n"), 2, false, LaunchPlan::Music,
+         QStringLiteral("2\r\n6\r\n")},
+        {QStringLiteral("  c.jpg"), QString(), 4, true, LaunchPlan::Chosen, QStringLiteral("4\r\n")},
+        {QStringLiteral("* Music"), QString(), 1, false, LaunchPlan::Nothing, QString()},
+        {QStringLiteral("noext"), QString(), 5, false, LaunchPlan::Nothing, QString()},
+    };
+    for (const auto &c : cases) {
+        const LaunchPlan plan = showlaunch::PlanLaunch(c.marked, c.numbers, lines, c.c, c.mode98);
+        EXPECT_EQ(plan.kind, c.kind) << c.marked.toStdString();
+        const QString got = plan.kind == LaunchPlan::PictureShow ? plan.extension
+                            : plan.kind == LaunchPlan::Refused   ? plan.message
+                                                                 : plan.numbers;
+        EXPECT_EQ(got, c.result) << c.marked.toStdString();
+    }
+}
+
 TEST(ShowLaunch, ShowFileWrittenOrNothing)
 {
     const QString dir = freshFolder(QStringLiteral("showfile"));
