@@ -2,6 +2,7 @@
 // and the comment file and rename on fixture folders.
 #include "workbench/files/PictActions.h"
 #include "workbench/files/PictSheet.h"
+#include "workbench/files/PreviewPlace.h"
 #include "workbench/files/ShowLauncher.h"
 #include "workbench/files/SlideShow.h"
 #include "tests/support/TestHome.h"
@@ -579,6 +580,28 @@ TEST(ShowLaunch, PlayListWrittenOrNothingOpens)
         EXPECT_TRUE(said[0].startsWith(QStringLiteral("The play list was not written: ")));
         EXPECT_EQ(readFile(dir + QStringLiteral("/list.m3u")), QByteArray("/m/a.mp3\r\n/m/b.wav\r\n"));
     }
+}
+
+TEST(PreviewToggle, EnlargeShrinkAndViewer)
+{
+    const QRect det(100, 5000, 6000, 3000), mast(100, 1000, 6000, 2000);
+    // Small with a previewed picture: the viewer takes it.
+    EXPECT_TRUE(preview::PicDblClick(QRect(400, 5010, 5400, 2760), det, mast, QSize(300, 200), QStringLiteral("/p/a.jpg"), 9000, 4000).openViewer);
+    // Small without one: enlarged over both lists, proportion kept.
+    const auto big = preview::PicDblClick(QRect(400, 5010, 5400, 2760), det, mast, QSize(300, 200), QString(), 9000, 4000);
+    EXPECT_FALSE(big.openViewer);
+    EXPECT_TRUE(big.enlarged);
+    EXPECT_EQ(big.frame, QRect(100, 1000, 6000, 5050));
+    EXPECT_EQ(big.pic, QRect(60, 120, 7275, 4850));
+    EXPECT_EQ(big.closeAt, QPoint(8670, 3600));
+    // Large: back to the small place, whatever the picture.
+    const auto small = preview::PicDblClick(big.frame, det, mast, QSize(300, 200), QStringLiteral("/p/a.jpg"), 9000, 4000);
+    EXPECT_FALSE(small.openViewer);
+    EXPECT_FALSE(small.enlarged);
+    EXPECT_EQ(small.frame, QRect(400, 5010, 5400, 2760));
+    EXPECT_EQ(small.pic.height(), 2560);
+    // A picture without height does not divide by zero.
+    EXPECT_EQ(preview::PicDblClick(big.frame, det, mast, QSize(5, 0), QString(), 9000, 4000).pic.width(), 2560);
 }
 
 TEST(ShowLaunch, PlanAndModeNinetyEight)
