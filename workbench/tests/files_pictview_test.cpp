@@ -1,0 +1,120 @@
+// The picture sheet as a widget: clicks, the pop-up menu, keys, and what it paints.
+#include "workbench/files/PictSheetView.h"
+#include "tests/support/TestHome.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pictsheet;
+
+namespace {
+
+struct ViewFixture : ::testing::Test {
+    QStringList calls;
+    QString cart;
+    QString dir = testsupport::freshFolder(QStringLiteral("pictview"));
+    QString pic = testsupport::writeFile(dir + QStringLiteral("/a.jpg"), "a");
+    std::unique_ptr<PictSheetView> view;
+
+    void SetUp() override
+    {
+        PictHost h;
+        h.startViewer = [this](const QStringList &a) {
+            calls << QStringLiteral("viewer:") + a.join(QLatin1Char('|'));
+            return true;
+        };
+        h.copyToClipboard = [this](const QString &t, const QString &n) { calls << QStringLiteral("clip:") + t + QLatin1Char('|') + n; };
+        h.noteIcon = [](const QString &) {};
+        h.showInfo = [this](const QString &t) { calls << QStringLiteral("info:") + t; };
+        h.message = [this](const QString &t) { calls << QStringLiteral("msg:") + t; };
+        view = std::make_unique<PictSheetView>(h, [this] { calls << QStringLiteral("print"); },
+                                               [this] { calls << QStringLiteral("openwith"); });
+        view->actions().fileCart = &cart;
+        QImage drawn(400, 300, QImage::Format_RGB32);
+        drawn.fill(qRgb(128, 128, 128));
+        view->actions().lPictBack = qRgb(128, 128, 128);
+        // Two thumbnails of 100 x 75 pixels at (20,20) and (200,20), in twips.
+        view->SetSheet(drawn, pic + QStringLiteral("|300|300|1500|1125\r\n") + dir
+                                  + QStringLiteral("/b.jpg|3000|300|1500|1125\r\n"));
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    QMenu *menu() { return view->popUp(); }
+};
+
+TEST_F(ViewFixture, ClickFramesAndRightClickOffersTheMenu)
+{
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("info:") + pic});
+    // Frame: inner white, middle black, outer light red; on the right the margins are twice as wide.
+    const QImage &s = view->canvas();
+    EXPECT_EQ(s.pixel(19, 40), qRgb(255, 255, 255));
+    EXPECT_EQ(s.pixel(18, 40), qRgb(255, 0, 0)); // 10 twips apart fall on one pixel: the outer one is drawn last
+    EXPECT_EQ(s.pixel(120, 40), qRgb(255, 255, 255));
+    EXPECT_EQ(s.pixel(122, 40), qRgb(0, 0, 0));
+    EXPECT_EQ(s.pixel(123, 40), qRgb(255, 0, 0));
+    EXPECT_EQ(s.pixel(50, 50), qRgb(128, 128, 128)); // the thumbnail itself is left alone
+
+    calls.clear();
+    QTest::mouseClick(view.get(), Qt::RightButton, {}, QPoint(220, 40));
+    ASSERT_TRUE(menu()->isVisible());
+    QStringList texts;
+    for (QAction *a : menu()->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Print Picture"), QStringLiteral("Rename Picture"), QStringLiteral("Delete Picture"),
+                                  QStringLiteral("Open with..."), QStringLiteral("Get picture proportions"),
+                                  QStringLiteral("Add file into cart"), QStringLiteral("Get Reference string"),
+                                  QStringLiteral("Edit comments"), QStringLiteral("ClipBoard funtions")}));
+    // The old frame went in the background colour, the new one is drawn around b.jpg.
+    EXPECT_EQ(view->canvas().pixel(19, 40), qRgb(128, 128, 128));
+    EXPECT_EQ(view->canvas().pixel(199, 40), qRgb(255, 255, 255));
+    menu()->findChild<QAction *>(QStringLiteral("mnuProp"))->trigger();
+    EXPECT_EQ(calls.last(), QStringLiteral("clip:b.jpg(10,13.333)|FileName placed into ClipBoard"));
+    menu()->findChild<QAction *>(QStringLiteral("mnuPrint"))->trigger();
+    EXPECT_EQ(calls.last(), QStringLiteral("print"));
+    menu()->hide();
+}
+
+TEST_F(ViewFixture, CartAndClipboardItems)
+{
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(50, 50));
+    auto *crt = view->findChild<QAction *>(QStringLiteral("mnuCrtClp"));
+    cart = QStringLiteral("x");
+    crt->trigger();
+    EXPECT_EQ(calls.last(), QStringLiteral("msg:Cart is empty."));
+    EXPECT_EQ(cart, QStringLiteral("x"));
+    cart.clear();
+    view->findChild<QAction *>(QStringLiteral("mnuCart"))->trigger();
+    EXPECT_EQ(view->canvas().pixel(30, 30), qRgb(0, 255, 0)); // corner mark
+    QTest::keyClick(view.get(), Qt::Key_X);
+    EXPECT_EQ(view->canvas().pixel(30, 30), qRgb(0, 0, 128)); // blue over the thumbnail
+    EXPECT_EQ(cart, QStringLiteral("/\\: ") + pic + QStringLiteral("\r\n"));
+    crt->trigger();
+    EXPECT_EQ(calls.value(calls.size() - 2), QStringLiteral("clip:") + pic + QStringLiteral("\r\n|"));
+    EXPECT_EQ(calls.last(), QStringLiteral("msg:Cart saved into ClipBoard and cleared."));
+    EXPECT_TRUE(cart.isEmpty());
+
+    view->findChild<QAction *>(QStringLiteral("mnuSaveClp"))->trigger();
+    EXPECT_EQ(calls.last(), QStringLiteral("clip:") + pic + QStringLiteral("\r\n") + dir
+                                + QStringLiteral("/b.jpg\r\n|FileNames placed into ClipBoard"));
+    EXPECT_EQ(AllNames(QStringLiteral("|a|1\r\nx|b\r\nab|c\r\nlast|1")), QStringLiteral("ab\r\n"));
+}
+
+TEST_F(ViewFixture, DoubleClickOpensAndEscapeCloses)
+{
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &dbl);
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.last(), QStringLiteral("viewer:") + pic + QStringLiteral("|/pic"));
+    bool closed = false;
+    QObject::connect(view.get(), &PictSheetView::closed, [&closed] { closed = true; });
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(view->isVisible());
+}
+
+} // namespace
