@@ -1,0 +1,92 @@
+// The schema map window: boxes of tables or procedures on a scrollable surface, the links between them found in
+// the catalogue or made by hand, and one object handed back to the caller. One per thread; its state outlives
+// each Display, its boxes do not.
+#pragma once
+#include "cmdlib/LinkDiscovery.h"
+#include "cmdlib/MapLinks.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QScrollArea;
+
+namespace virmont {
+
+class ucTable;
+class MapSurface;
+
+class frmMap : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMap(QWidget *parent = nullptr);
+    ~frmMap() override;
+
+    // ss: the objects ("|" or CR LF between them); s_Obj: start text in, "\x01Open:" + title out when a box
+    // asked to be opened; b_Procs: the map kind.
+    void Display(QString &ss, QString &s_Obj, bool &b_Procs, QString &s_File, bool &b_Ora);
+
+    // Places the box of an object, or shows its hidden box again.
+    void AddBox(const QString &name);
+    // "Links": the links of the current box (field as for DiscoverLinks).
+    void Links(const QString &field = QString());
+    void RefreshLinks();
+    void DeleteLink(int index);
+    void DeleteBox(int index);
+    void ClearMap();
+    // The box text of a table: its field names, each followed by CR LF.
+    QString TableFields(const QString &name) const;
+
+    int TableBoxCount() const { return int(boxes.size()); }
+    ucTable *Box(int index) const { return boxes.value(index); }
+    MapLinkTable &LinkTable() { return links; }
+    MapSurface *Surface() const { return surface; }
+    QScrollArea *Viewport() const { return viewport; }
+
+    QString ObjectList;
+    QString StartText;
+    bool ProcMode = false;
+    bool IsOracle = false;
+    QString MapFile;
+    bool Refreshing = false;
+    double NextBoxX = 250;
+    double NextBoxY = 200;
+    int CurBox = 0;
+    int CurLink = 0;
+    // Answers the Oracle table choice; the default asks in the library's master-detail window.
+    std::function<std::optional<QStringList>(const QStringList &)> chooseTables;
+
+private:
+    void firstActivation();
+    void unloadBoxes();
+    void wireBox(ucTable *box);
+    int indexOf(const ucTable *box) const;
+    void moveBox(ucTable *box, double xTek, double yTek);
+    LinkDiscoveryContext context();
+    std::optional<FieldPlace> locate(const QString &title, const QString &item) const;
+
+    QComboBox *cmbTbl = nullptr;
+    QScrollArea *viewport = nullptr;
+    MapSurface *surface = nullptr;
+    QList<ucTable *> boxes;
+    MapLinkTable links;
+    QString answer;
+};
+
+// The drawing surface: links painted from their records under the boxes, at the scroll offset.
+class MapSurface : public QWidget {
+    Q_OBJECT
+public:
+    MapSurface(frmMap *map, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    frmMap *map;
+};
+
+// The calling thread's map window.
+frmMap &MapWindow();
+
+} // namespace virmont
