@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -170,7 +171,52 @@ void frmMap::wireBox(ucTable *box)
         links.AddLink(from, to);
         surface->update();
     });
-    connect(box, &ucTable::StopofDrag, surface, qOverload<>(&QWidget::update));
+    connect(box, &ucTable::StartofDrag, this, [this](double x, double y) {
+        DragStart = DragLast = QPointF(x, y);
+        DragActive = true;
+    });
+    connect(box, &ucTable::StopofDrag, this, [this] {
+        DragActive = false;
+        links.RedrawLinks();
+        surface->update();
+    });
+    connect(box, &ucTable::DblClick, this, [this, box] { showObject(box); });
+}
+
+void frmMap::showObject(ucTable *box)
+{
+    frmMsDet form;
+    QString master = ObjectList;
+    QString word = box->Title();
+    long pos = 0;
+    if (ProcMode) {
+        bool numeric = false;
+        pos = box->property("Tag").toString().toLong(&numeric);
+        if (!numeric)
+            pos = -1;
+    }
+    const long n = form.Display(master, ProcMode ? 2 : 1, word, IsOracle, pos);
+    if (ProcMode)
+        box->setProperty("Tag", QString::number(n));
+}
+
+void frmMap::LinkClicked(int k, qint64 t)
+{
+    if (!ProcMode)
+        return;
+    if (LastClickTime >= 0 && t - LastClickTime < 300 && LastClickLink == k) {
+        LastClickTime = -1;
+        QString from, to, item;
+        if (!SplitEndpoint(links.Link(k).sStart, &from, &item))
+            return;
+        to = links.Link(k).sEnd;
+        SplitEndpoint(to, &to, &item);
+        frmMsDet form;
+        form.Display(from, 6, to, IsOracle, 0);
+        return;
+    }
+    LastClickTime = t;
+    LastClickLink = k;
 }
 
 void frmMap::moveBox(ucTable *box, double xTek, double yTek)
@@ -288,6 +334,7 @@ void frmMap::ClearMap()
 
 MapSurface::MapSurface(frmMap *map, QWidget *parent) : QWidget(parent), map(map)
 {
+    setAcceptDrops(true); // for the feedback line of a field dragged over it
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -311,6 +358,10 @@ void MapSurface::paintEvent(QPaintEvent *)
         p.drawLines(l.legs, 3);
         p.drawLines(l.arrow, 2);
     }
+    if (map->DragActive && map->DragLast != map->DragStart) {
+        p.setPen(QPen(QColor(0, 255, 255), 0));
+        p.drawLine(map->DragStart, map->DragLast);
+    }
 }
 
 void MapSurface::mouseReleaseEvent(QMouseEvent *e)
@@ -325,6 +376,27 @@ void MapSurface::mouseReleaseEvent(QMouseEvent *e)
     map->CurBox = 0;
     t.Link(k).Selected = !t.Link(k).Selected;
     update();
+    map->LinkClicked(k, qint64(e->timestamp()));
 }
+
+void MapSurface::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (e->mimeData()->hasText())
+        e->acceptProposedAction();
+}
+
+// The feedback line follows the pointer over the surface, outside its left strip.
+void MapSurface::dragMoveEvent(QDragMoveEvent *e)
+{
+    e->acceptProposedAction();
+    const QPointF p(forms::PixelsToTwips(e->position().x()), forms::PixelsToTwips(e->position().y()));
+    if (map->DragActive && p.x() >= 100) {
+        map->DragLast = p;
+        update();
+    }
+}
+
+// Parameter boxes are not made here: a drop on the bare surface makes no link.
+void MapSurface::dropEvent(QDropEvent *e) { e->ignore(); }
 
 } // namespace virmont

@@ -35,6 +35,8 @@ public:
     void ClearMap();
     // The box text of a table: its field names, each followed by CR LF.
     QString TableFields(const QString &name) const;
+    // A click on link k at time t (ms): in a procedure map two clicks within 300 ms show both texts.
+    void LinkClicked(int k, qint64 t);
 
     int TableBoxCount() const { return int(boxes.size()); }
     ucTable *Box(int index) const { return boxes.value(index); }
@@ -52,6 +54,12 @@ public:
     double NextBoxY = 200;
     int CurBox = 0;
     int CurLink = 0;
+    // A field drag over the surface: its start and last point (twips); drawn while dragActive.
+    QPointF DragStart;
+    QPointF DragLast;
+    bool DragActive = false;
+    qint64 LastClickTime = -1;
+    int LastClickLink = 0;
     // Answers the Oracle table choice; the default asks in the library's master-detail window.
     std::function<std::optional<QStringList>(const QStringList &)> chooseTables;
 
@@ -61,6 +69,7 @@ private:
     void wireBox(ucTable *box);
     int indexOf(const ucTable *box) const;
     void moveBox(ucTable *box, double xTek, double yTek);
+    void showObject(ucTable *box);
     LinkDiscoveryContext context();
     std::optional<FieldPlace> locate(const QString &title, const QString &item) const;
 
@@ -81,6 +90,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
     frmMap *map;

@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QDragMoveEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -173,4 +176,58 @@ TEST_F(MapWindowTest, ProcedureMapDrawsCalls)
     ends.sort();
     EXPECT_EQ(ends, QStringList({"spAddOrder.spAddOrder called", "spAddOrderLine.spAddOrderLine called"}));
     EXPECT_EQ(map.LinkTable().Link(1).sStart, "spPlaceOrder.spPlaceOrder calls");
+}
+
+TEST_F(MapWindowTest, ShowingObjectsAndTheDragLine)
+{
+    map.ProcMode = true;
+    map.ObjectList = "spPlaceOrder\r\nspAddOrder\r\n";
+    map.AddBox("spPlaceOrder");
+    map.CurBox = 1;
+    map.Links();
+    ASSERT_EQ(map.LinkTable().LinkCount(), 1);
+    map.resize(1000, 700);
+    map.show();
+    QApplication::processEvents();
+
+    // Two clicks on a call link within 300 ms show both procedures' texts; a slower pair does not.
+    const LinkRecord &r = map.LinkTable().Link(1);
+    const QPointF onLeg((r.StartX + r.dx) / 15.0, (r.StartY + r.EndY) / 30.0 + 0.5);
+    ASSERT_EQ(map.LinkTable().HitTest(r.StartX + r.dx, (r.StartY + r.EndY) / 2), 1);
+    const auto click = [&](quint64 t) {
+        QMouseEvent e(QEvent::MouseButtonRelease, onLeg, map.Surface()->mapToGlobal(onLeg), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+        e.setTimestamp(t);
+        QApplication::sendEvent(map.Surface(), &e);
+    };
+    const int forms = script->count("Form");
+    click(1000);
+    click(1400);
+    EXPECT_EQ(script->count("Form"), forms);
+    EXPECT_FALSE(map.LinkTable().Link(1).Selected) << "each click toggles the selection";
+    click(1500);
+    EXPECT_EQ(script->count("Form"), forms + 1);
+    EXPECT_EQ(map.CurBox, 0);
+
+    // "Show object" on a box opens the master-detail window.
+    emit map.Box(0)->DblClick();
+    EXPECT_EQ(script->count("Form"), forms + 2);
+
+    // The cyan feedback line follows a field drag over the surface and goes with its end.
+    emit map.Box(0)->StartofDrag(3000, 3000);
+    auto *data = new QMimeData;
+    data->setText("spPlaceOrder.spPlaceOrder calls");
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map.Surface(), &enter);
+    QDragMoveEvent move(QPoint(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map.Surface(), &move);
+    EXPECT_TRUE(map.DragActive);
+    EXPECT_EQ(map.DragLast, QPointF(6000, 4500));
+    map.Surface()->repaint();
+    EXPECT_GT(pixels(QColor(0, 255, 255)), 20);
+    emit map.Box(0)->StopofDrag();
+    map.Surface()->repaint();
+    EXPECT_EQ(pixels(QColor(0, 255, 255)), 0);
+    delete data;
+    map.hide();
 }
