@@ -2,11 +2,14 @@
 
 #include "cmdlib/CatalogReaders.h"
 #include "cmdlib/ModuleState.h"
+#include "cmdlib/LibRoutines.h"
 #include "cmdlib/ucTable.h"
+#include "controls/ucListBox.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "workbench/dialogs/frmMsDet.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QMimeData>
@@ -23,6 +26,17 @@ namespace virmont {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The kind combo opens the map's pick list instead of its own drop-down.
+class PickCombo : public QComboBox {
+public:
+    PickCombo(QWidget *parent, std::function<void()> drop) : QComboBox(parent), drop(std::move(drop)) {}
+    void showPopup() override { drop(); }
+
+private:
+    std::function<void()> drop;
+};
+
 constexpr int kSurfaceTwips = 30000 + 12000; // the scroll range plus a screen
 } // namespace
 
@@ -32,8 +46,12 @@ frmMap::frmMap(QWidget *parent)
     setWindowTitle(QStringLiteral("Query Draft"));
     resize(900, 600);
     auto *top = new QHBoxLayout;
-    cmbTbl = new QComboBox(this);
+    cmbTbl = new PickCombo(this, [this] { ShowPickList(); });
     top->addWidget(cmbTbl);
+    cmdTbl = new QPushButton(QStringLiteral("OK"), this);
+    cmdTbl->setEnabled(false);
+    top->addWidget(cmdTbl);
+    connect(cmdTbl, &QPushButton::clicked, this, &frmMap::PickListOk);
     auto *cmdLinks = new QPushButton(QStringLiteral("Links"), this);
     top->addWidget(cmdLinks);
     auto *cmdValid = new QPushButton(QStringLiteral("Refresh links"), this);
@@ -49,6 +67,44 @@ frmMap::frmMap(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(viewport, 1);
+
+    txtTables = new ucListBox(this, ControlBuild::CommandLibrary);
+    txtTables->hide();
+    connect(txtTables, &ucListBox::DblClick, this, &frmMap::PickListDoubleClick);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!txtTables->isHidden() && (!now || (now != txtTables && !txtTables->isAncestorOf(now)))) {
+            txtTables->hide();
+            cmbTbl->setEnabled(true);
+        }
+    });
+}
+
+void frmMap::ShowPickList()
+{
+    cmbTbl->setEnabled(false);
+    txtTables->setGeometry(cmbTbl->x(), cmbTbl->y() + cmbTbl->height(), cmbTbl->width(), forms::TwipsToPixels(3000));
+    txtTables->show();
+    txtTables->raise();
+    cmdTbl->setEnabled(true);
+    txtTables->setFocus();
+}
+
+void frmMap::PickListDoubleClick()
+{
+    const QString line = txtTables->List(txtTables->ListIndex());
+    if (line.isEmpty())
+        return;
+    AddBox(FixDots(line));
+    surface->setFocus();
+}
+
+void frmMap::PickListOk()
+{
+    const QStringList pieces = (txtTables->getValue() + kCrLf).split(kCrLf);
+    for (const QString &p : pieces)
+        if (p.size() > 1)
+            AddBox(p);
+    cmdTbl->setEnabled(false);
 }
 
 frmMap::~frmMap() = default;
@@ -85,6 +141,7 @@ void frmMap::firstActivation()
     NextBoxY = 200;
     cmbTbl->clear();
     cmbTbl->addItem(ProcMode ? QStringLiteral("Procedures") : QStringLiteral("Tables"));
+    txtTables->Text(ObjectList);
     // Drafts ("MAP{") are read by the drafts reader; a plain name opens its box.
     if (!StartText.isEmpty() && !StartText.left(4).toUpper().startsWith(QLatin1String("MAP{")))
         AddBox(StartText);
@@ -335,6 +392,7 @@ void frmMap::ClearMap()
 MapSurface::MapSurface(frmMap *map, QWidget *parent) : QWidget(parent), map(map)
 {
     setAcceptDrops(true); // for the feedback line of a field dragged over it
+    setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);

@@ -8,7 +8,9 @@
 #include <QDialog>
 
 class QComboBox;
+class QPushButton;
 class QScrollArea;
+class ucListBox;
 
 namespace virmont {
 
@@ -43,6 +45,13 @@ public:
     MapLinkTable &LinkTable() { return links; }
     MapSurface *Surface() const { return surface; }
     QScrollArea *Viewport() const { return viewport; }
+    QComboBox *KindCombo() const { return cmbTbl; }
+    ucListBox *PickList() const { return txtTables; }
+    QPushButton *PickOk() const { return cmdTbl; }
+    // The pick list under the kind combo; "OK" places the chosen objects (or the current one).
+    void ShowPickList();
+    void PickListOk();
+    void PickListDoubleClick();
 
     QString ObjectList;
     QString StartText;
@@ -74,6 +83,8 @@ private:
     std::optional<FieldPlace> locate(const QString &title, const QString &item) const;
 
     QComboBox *cmbTbl = nullptr;
+    QPushButton *cmdTbl = nullptr;
+    ucListBox *txtTables = nullptr;
     QScrollArea *viewport = nullptr;
     MapSurface *surface = nullptr;
     QList<ucTable *> boxes;

@@ -3,6 +3,10 @@
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
 #include "cmdlib/frmMap.h"
+#include "cmdlib/LibRoutines.h"
+#include "controls/ucListBox.h"
+#include <QComboBox>
+#include <QPushButton>
 #include "cmdlib/tests/virmont_test_support.h"
 #include "cmdlib/ucTable.h"
 #include "platform/ProgramFolder.h"
@@ -229,5 +233,29 @@ TEST_F(MapWindowTest, ShowingObjectsAndTheDragLine)
     map.Surface()->repaint();
     EXPECT_EQ(pixels(QColor(0, 255, 255)), 0);
     delete data;
+    map.hide();
+}
+
+TEST_F(MapWindowTest, PickListPlacesBoxes)
+{
+    map.show();
+    QApplication::processEvents();
+    map.PickList()->Text("Customers\r\ndbo.  Orders\r\n");
+    map.KindCombo()->showPopup();
+    EXPECT_TRUE(map.PickList()->isVisible());
+    EXPECT_FALSE(map.KindCombo()->isEnabled()) << "locked while the list is open";
+    ASSERT_TRUE(map.PickOk()->isEnabled());
+    map.PickListOk(); // nothing chosen: the current line
+    ASSERT_EQ(map.TableBoxCount(), 1);
+    EXPECT_EQ(map.Box(0)->Title(), "Customers");
+    EXPECT_FALSE(map.PickOk()->isEnabled());
+
+    // A double click takes the line with its dots fixed; the list closes when the surface takes the focus.
+    map.KindCombo()->showPopup();
+    QApplication::processEvents();
+    const QString line = map.PickList()->List(map.PickList()->ListIndex());
+    emit map.PickList()->DblClick();
+    QApplication::processEvents();
+    EXPECT_EQ(map.Box(map.TableBoxCount() - 1)->Title(), FixDots(line));
     map.hide();
 }
