@@ -2,6 +2,9 @@
 // on ORASAMPLE, calls between the Sales procedures, field filters, the Oracle table choice, and names that try to
 // break out of their literal.
 #include "cmdlib/LinkDiscovery.h"
+#include "cmdlib/frmMap.h"
+#include "cmdlib/ucTable.h"
+#include <QMenu>
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
 #include "cmdlib/tests/virmont_test_support.h"
@@ -257,4 +260,24 @@ TEST_F(OracleDiscovery, OwnerAndHostileNames)
     // Without an owner the table is found in any schema.
     OracleLinks(QStringLiteral("CUSTOMERS"), QString(), rec.context());
     EXPECT_EQ(rec.links, QStringList({"SALES.CUSTOMERS.CUSTOMER_ID>SALES.ORDERS.CUSTOMER_ID"}));
+}
+
+TEST_F(OracleDiscovery, MapWordOnTheOracleSample)
+{
+    int links = -1;
+    QString firstField;
+    script->onForm = [&](QWidget *w) {
+        auto *m = qobject_cast<frmMap *>(w);
+        if (!m || m->TableBoxCount() != 1)
+            return 0;
+        firstField = m->Box(0)->fieldList()->count() ? m->Box(0)->fieldList()->item(0)->text() : QString();
+        m->CurBox = 1;
+        m->Links();
+        links = m->LinkTable().LinkCount();
+        m->Box(0)->popupMenu()->actions().at(1)->trigger(); // "Open object"
+        return 0;
+    };
+    EXPECT_EQ(send(a, "MAP:Table=SALES.CUSTOMERS"), "Open:SALES.CUSTOMERS");
+    EXPECT_EQ(firstField, "CUSTOMER_ID");
+    EXPECT_EQ(links, 1);
 }
