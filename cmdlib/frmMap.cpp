@@ -47,6 +47,7 @@ frmMap::frmMap(QWidget *parent)
     resize(900, 600);
     auto *top = new QHBoxLayout;
     cmbTbl = new PickCombo(this, [this] { ShowPickList(); });
+    cmbTbl->setFixedWidth(forms::TwipsToPixels(2775));
     top->addWidget(cmbTbl);
     cmdTbl = new QPushButton(QStringLiteral("OK"), this);
     cmdTbl->setEnabled(false);
