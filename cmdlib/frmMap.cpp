@@ -3,6 +3,7 @@
 #include "cmdlib/CatalogReaders.h"
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/LibRoutines.h"
+#include "cmdlib/MapAliases.h"
 #include "cmdlib/ucTable.h"
 #include "controls/ucListBox.h"
 #include "platform/forms/Twips.h"
@@ -126,6 +127,7 @@ void frmMap::Display(QString &ss, QString &s_Obj, bool &b_Procs, QString &s_File
     ObjectList = QString(ss).replace(QLatin1Char('|'), kCrLf);
     StartText = s_Obj;
     answer.clear();
+    TableAliases = MapFile.size() >= 2 ? SyncAliasSection(MapFile, QString()) : QString();
     firstActivation();
     modal::ShowModal(this);
     b_Procs = ProcMode;

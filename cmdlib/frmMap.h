@@ -58,6 +58,7 @@ public:
     bool ProcMode = false;
     bool IsOracle = false;
     QString MapFile;
+    QString TableAliases; // permanent aliases of the map file's check page, one per line
     bool Refreshing = false;
     double NextBoxX = 250;
     double NextBoxY = 200;

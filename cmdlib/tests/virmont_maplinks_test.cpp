@@ -1,9 +1,12 @@
 // The schema map's links without a window: routing cases, arrows, the link table's adding, erasing and
 // re-routing, deleting a box's links, colours and the hit test.
+#include "cmdlib/MapAliases.h"
 #include "cmdlib/MapLinks.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace virmont;
@@ -157,4 +160,46 @@ TEST(MapLinks, ColoursAndHitTest)
     };
     for (const auto &c : clicks)
         EXPECT_EQ(t.HitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
+}
+
+TEST(MapAliases, CheckPageSection)
+{
+    const struct {
+        const char *map, *page;
+    } paths[] = {{"C:\\Drafts\\SalesMap.txt", "C:\\Drafts\\SalesChk.txt"}, {"SalesMap", "SalesChk"}, {"x", "Chk"}};
+    for (const auto &p : paths)
+        EXPECT_EQ(CheckPagePath(p.map), p.page) << p.map;
+
+    const QString page = "::1.\r\nfirst\r\n::7.\r\nAliases\r\nCustomers c,Orders o\r\nPayments p\r\n::8.\r\nrest\r\n";
+    EXPECT_EQ(LoadAliasSection(page), "Customers c\r\nOrders o\r\nPayments p\r\n") << "the caption line is skipped";
+    EXPECT_EQ(LoadAliasSection("::7.\r\nA\r\nx y\r\n::7.\r\nB\r\nlast z\r\n"), "last z\r\n") << "the last section counts";
+    EXPECT_EQ(LoadAliasSection("no section"), "");
+    EXPECT_EQ(LoadAliasSection("::7.\r\nAliases\r\n"), "");
+
+    // Saving a loaded list keeps the caption once and the sections after it.
+    const QString loaded = LoadAliasSection(page);
+    const QString saved = WriteAliasSection(page, loaded);
+    EXPECT_EQ(saved, "::1.\r\nfirst\r\n::7.\r\nAliases\r\nCustomers c\r\nOrders o\r\nPayments p\r\n::8.\r\nrest\r\n");
+    EXPECT_EQ(LoadAliasSection(saved), loaded);
+    EXPECT_EQ(WriteAliasSection(saved, loaded), saved);
+    EXPECT_EQ(WriteAliasSection("::7.\r\nAliases\r\n::8.\r\n", "Sales s\r\n"), "::7.\r\nAliases\r\nSales s\r\n::8.\r\n");
+    EXPECT_EQ(WriteAliasSection("no section", "a b\r\n"), "no section");
+}
+
+TEST(MapAliases, SyncReadsAndWritesThePage)
+{
+    QTemporaryDir dir;
+    const QString map = dir.filePath("SalesMap.txt");
+    EXPECT_EQ(SyncAliasSection(map, QString()), "") << "no check page";
+    EXPECT_EQ(SyncAliasSection(map, "a b\r\n"), "");
+    EXPECT_FALSE(QFile::exists(dir.filePath("SalesChk.txt"))) << "writing makes no page";
+    QFile f(dir.filePath("SalesChk.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("::7.\r\nAliases\r\nOrders o\r\n::8.\r\nx\r\n");
+    f.close();
+    EXPECT_EQ(SyncAliasSection(map, QString()), "Orders o\r\n");
+    EXPECT_EQ(SyncAliasSection(map, "Orders o\r\nЗаказы з\r\n"), "Orders o\r\nЗаказы з\r\n");
+    EXPECT_EQ(SyncAliasSection(map, QString()), "Orders o\r\nЗаказы з\r\n");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), "::7.\r\nAliases\r\nOrders o\r\nЗаказы з\r\n::8.\r\nx\r\n");
 }
