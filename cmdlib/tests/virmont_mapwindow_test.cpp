@@ -6,6 +6,7 @@
 #include "cmdlib/LibRoutines.h"
 #include "controls/ucListBox.h"
 #include <QComboBox>
+#include <QCursor>
 #include <QPushButton>
 #include "cmdlib/tests/virmont_test_support.h"
 #include "cmdlib/ucTable.h"
@@ -257,5 +258,36 @@ TEST_F(MapWindowTest, PickListPlacesBoxes)
     emit map.PickList()->DblClick();
     QApplication::processEvents();
     EXPECT_EQ(map.Box(map.TableBoxCount() - 1)->Title(), FixDots(line));
+    map.hide();
+}
+
+TEST_F(MapWindowTest, ABoxFollowsThePointer)
+{
+    map.show();
+    QApplication::processEvents();
+    map.AddBox("Orders");
+    map.AddBox("Customers");
+    map.CurBox = 1;
+    map.Links();
+    ucTable *orders = map.Box(0);
+    QCursor::setPos(map.Surface()->mapToGlobal(QPoint(300, 200)));
+    if (map.Surface()->mapFromGlobal(QCursor::pos()) != QPoint(300, 200))
+        GTEST_SKIP() << "this platform does not move the pointer";
+    emit orders->BoxMove(60, 90); // pressed 60 and 90 twips into its title
+    EXPECT_EQ(orders->LeftT(), 4440);
+    EXPECT_EQ(orders->TopT(), 2910);
+    FieldPlace p;
+    ASSERT_TRUE(orders->GetXY("CustomerID", &p));
+    bool routed = false;
+    for (int i = 1; i <= map.LinkTable().LinkCount(); ++i)
+        routed |= map.LinkTable().Link(i).EndX == 4440 && map.LinkTable().Link(i).EndY == p.y;
+    EXPECT_TRUE(routed) << "its links follow it";
+    // Too near the surface's left or top edge: the box stays.
+    QCursor::setPos(map.Surface()->mapToGlobal(QPoint(10, 200)));
+    emit orders->BoxMove(60, 90);
+    EXPECT_EQ(orders->LeftT(), 4440);
+    QCursor::setPos(map.Surface()->mapToGlobal(QPoint(300, 5)));
+    emit orders->BoxMove(60, 90);
+    EXPECT_EQ(orders->TopT(), 2910);
     map.hide();
 }
