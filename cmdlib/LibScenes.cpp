@@ -10,6 +10,10 @@
 #include "cmdlib/frmSravn.h"
 #include "cmdlib/frmGrid.h"
 #include "cmdlib/frmEdit.h"
+#include "cmdlib/frmMap.h"
+#include "cmdlib/ucTable.h"
+#include "controls/ucListBox.h"
+#include <QComboBox>
 #include "workbench/grid/ucGrid.h"
 #include "controls/ucEditor.h"
 #include "platform/modal/Modal.h"
@@ -163,6 +167,57 @@ const scenes::Registrar editwin(QStringLiteral("virmont-editor"),
                                     QString ver = QStringLiteral("7");
                                     bool ora = false;
                                     f->Display(server, db, text, ver, ora);
+                                    return f;
+                                });
+
+} // namespace
+
+namespace {
+
+// A map of the Orders table of SAMPLE/Sales with its keys found: the current box's links green, one selected.
+frmMap *salesMap()
+{
+    quietSeam();
+    static clsAction *action = new clsAction;
+    QString line = QStringLiteral("SETDB:SAMPLE,Sales");
+    action->Command(line);
+    line = QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;");
+    action->Command(line);
+    Module().SharedConn = action->connection();
+    auto *f = new frmMap;
+    f->resize(1300, 800);
+    f->ObjectList = QStringLiteral("Customers\r\nEmployees\r\nOrders\r\nOrder Details\r\nPayments\r\nShippers\r\n");
+    f->AddBox(QStringLiteral("Products"));
+    f->CurBox = 1;
+    f->Links();
+    f->AddBox(QStringLiteral("Orders"));
+    for (int i = 0; i < f->TableBoxCount(); ++i)
+        if (f->Box(i)->Title() == QStringLiteral("Orders"))
+            f->CurBox = i + 1;
+    f->Links(); // the current box: its links are green
+    // Spread the boxes out so that the routes between them show.
+    for (int i = 0; i < f->TableBoxCount(); ++i) {
+        ucTable *b = f->Box(i);
+        f->LinkTable().EraseBoxLinks(b->Title());
+        b->MoveT(300 + i % 5 * 3300, 300 + i / 5 * 3300);
+    }
+    f->LinkTable().RedrawLinks();
+    if (f->LinkTable().LinkCount() >= 1)
+        f->LinkTable().Link(1).Selected = true;
+    return f;
+}
+
+const scenes::Registrar mapLinks(QStringLiteral("virmont-map"),
+                                 QStringLiteral("The schema map of Orders with red, green and yellow links"),
+                                 [] { return salesMap(); });
+
+const scenes::Registrar mapPick(QStringLiteral("virmont-map-pick"),
+                                QStringLiteral("The schema map with its object pick list open"), [] {
+                                    frmMap *f = salesMap();
+                                    f->PickList()->Text(f->ObjectList);
+                                    f->show();
+                                    f->KindCombo()->addItem(QStringLiteral("Tables"));
+                                    f->ShowPickList();
                                     return f;
                                 });
 

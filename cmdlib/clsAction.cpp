@@ -10,6 +10,7 @@
 #include "cmdlib/frmCDLG.h"
 #include "cmdlib/frmEdit.h"
 #include "cmdlib/frmGrid.h"
+#include "cmdlib/frmMap.h"
 #include "cmdlib/frmListPicker.h"
 #include "cmdlib/frmMenu.h"
 #include "cmdlib/frmPassword.h"
@@ -142,8 +143,7 @@ void clsAction::dispatch(const QString &word, const QString &argument)
         // Without a connection the map answers the connection error like every other database word.
         if (!CheckConnection())
             return;
-        m.SharedConn = Conn;
-        notAvailable(QStringLiteral("MAP: the schema map window"));
+        DoMap(argument);
     } else if (word == QLatin1String("EXCEL")) {
         ResultText = report::ExcelReport(argument, Conn ? &*Conn : nullptr);
     } else if (word == QLatin1String("PATH")) {
@@ -810,3 +810,45 @@ void clsAction::DoExecute(const QString &argument)
 // ------------------------------------------------------------------------------------------------ entry points
 
 TALVO_AUTOMATION_SERVER("Virmont.clsAction", virmont::clsAction)
+
+namespace virmont {
+
+void clsAction::DoMap(const QString &argument)
+{
+    QString arg = argument;
+    QString file;
+    if (const qsizetype f = arg.lastIndexOf(QLatin1String(",FILE="), -1, Qt::CaseInsensitive); f >= 0) {
+        file = arg.mid(f + 6);
+        arg = arg.left(f);
+    }
+    QString start;
+    if (const qsizetype d = arg.indexOf(QLatin1String("MAP{"), 0, Qt::CaseInsensitive); d >= 0)
+        start = arg.mid(d);
+    else if (const qsizetype e = arg.lastIndexOf(QLatin1Char('=')); e >= 0)
+        start = arg.mid(e + 1);
+    bool procs = arg.contains(QLatin1String("PROCEDURE"), Qt::CaseInsensitive);
+    for (;;) {
+        QString list;
+        if (procs) {
+            DoProcedures(QStringLiteral("All"));
+            list = ResultText;
+        } else {
+            DoTables(QStringLiteral("TABLE"));
+            list = ResultText;
+            DoTables(QStringLiteral("VIEW"));
+            list += ResultText;
+        }
+        ListMode = false;
+        Module().SharedConn = Conn;
+        const bool kind = procs;
+        bool ora = IsOracle;
+        list = FixDots(list);
+        MapWindow().Display(list, start, procs, file, ora);
+        if (procs == kind)
+            break;
+        start.clear();
+    }
+    ResultText = start.startsWith(QChar(1)) ? start.mid(1) : QStringLiteral("OK");
+}
+
+} // namespace virmont

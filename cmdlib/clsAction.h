@@ -58,6 +58,7 @@ private:
     void DoConnect(const QString &argument);
     void DoRS(const QString &argument);
     void DoTables(const QString &argument);
+    void DoMap(const QString &argument);
     void DoProcedures(const QString &argument);
     void DoProcedure(const QString &argument);
     void DoTable(const QString &argument);

@@ -1,0 +1,293 @@
+// The schema map window and the MAP word on the Sales sample: box placing, the Links button, links drawn on the
+// surface in their colours, moving, deleting and refreshing, and the "Open:" answer.
+#include "cmdlib/ModuleState.h"
+#include "cmdlib/clsAction.h"
+#include "cmdlib/frmMap.h"
+#include "cmdlib/LibRoutines.h"
+#include "controls/ucListBox.h"
+#include <QComboBox>
+#include <QCursor>
+#include <QPushButton>
+#include "cmdlib/tests/virmont_test_support.h"
+#include "cmdlib/ucTable.h"
+#include "platform/ProgramFolder.h"
+#include "platform/modal/Modal.h"
+#include "tests/support/SampleServer.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QDragMoveEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace virmont;
+
+namespace {
+
+class MapWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo::exists(ProgramFolder::file(QStringLiteral("\\Data\\SAMPLE\\Sales.db")))
+            || !QFileInfo::exists(ProgramFolder::file(QStringLiteral("\\Profiles\\MSSQL.txt"))))
+            GTEST_SKIP() << "the sample server and its profile are not in this build";
+        ASSERT_EQ(send(a, QStringLiteral("INIT:") + ProgramFolder::path()), QStringLiteral("OK"));
+        ASSERT_EQ(send(a, QStringLiteral("SETDB:SAMPLE,Sales")), QStringLiteral("OK"));
+        ASSERT_FALSE(send(a, QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;")).startsWith("Error"));
+        Module().SharedConn = a.connection();
+        map.ObjectList = "Customers\r\nOrders\r\nPayments\r\n";
+    }
+    void TearDown() override { Module().SharedConn.reset(); }
+
+    // Counts pixels of a colour on the surface as painted.
+    int pixels(const QColor &c)
+    {
+        const QImage img = map.Surface()->grab(QRect(0, 0, 900, 500)).toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == c;
+        return n;
+    }
+
+    modal::ScopedScript script;
+    clsAction a;
+    frmMap map;
+};
+
+} // namespace
+
+TEST_F(MapWindowTest, BoxesLinksAndColours)
+{
+    map.AddBox("Orders");
+    ASSERT_EQ(map.TableBoxCount(), 1);
+    ucTable *orders = map.Box(0);
+    EXPECT_EQ(orders->LeftT(), 255) << "250 twips, whole pixels";
+    EXPECT_TRUE(orders->fieldList()->count() > 5);
+    EXPECT_EQ(orders->fieldList()->item(0)->text(), "OrderID");
+    map.AddBox("Orders");
+    EXPECT_EQ(map.TableBoxCount(), 1) << "one box per title";
+    map.AddBox("orders");
+    EXPECT_EQ(map.TableBoxCount(), 2) << "titles keep their case";
+    map.DeleteBox(1);
+
+    map.CurBox = 1;
+    map.Links();
+    EXPECT_EQ(map.LinkTable().LinkCount(), 5);
+    EXPECT_TRUE(orders->bLinked);
+    map.Links();
+    EXPECT_EQ(map.LinkTable().LinkCount(), 5) << "a second run adds nothing";
+
+    map.resize(1000, 700);
+    map.show();
+    QApplication::processEvents();
+    map.CurBox = 0;
+    map.Surface()->repaint();
+    EXPECT_GT(pixels(kLinkRed), 0);
+    EXPECT_EQ(pixels(kLinkGreen), 0);
+    map.CurBox = 1; // links of the current box turn green
+    map.Surface()->repaint();
+    EXPECT_GT(pixels(kLinkGreen), 0);
+    map.LinkTable().Link(1).Selected = true;
+    map.Surface()->repaint();
+    EXPECT_GT(pixels(kLinkYellow), 0);
+
+    // Deleting box "Customers" removes its link only.
+    int customers = -1;
+    for (int i = 0; i < map.TableBoxCount(); ++i)
+        if (map.Box(i)->Title() == "Customers")
+            customers = i;
+    ASSERT_GE(customers, 0);
+    map.DeleteBox(customers);
+    EXPECT_EQ(map.LinkTable().LinkCount(), 4);
+
+    // Refresh finds the links of visible boxes again and keeps selections; no box comes back.
+    const int before = map.TableBoxCount();
+    map.LinkTable().Link(1).Selected = true;
+    const QString sel = map.LinkTable().Link(1).sStart;
+    map.RefreshLinks();
+    EXPECT_EQ(map.TableBoxCount(), before);
+    // Every visible box asks again: Employees adds its own self reference, and the hidden Customers box still
+    // anchors the key of Orders; Regions has no box and gets none while refreshing.
+    EXPECT_EQ(map.LinkTable().LinkCount(), 6);
+    for (int i = 1; i <= map.LinkTable().LinkCount(); ++i)
+        EXPECT_FALSE(map.LinkTable().Link(i).sStart.startsWith("Regions."));
+    bool kept = false;
+    for (int i = 1; i <= map.LinkTable().LinkCount(); ++i)
+        kept |= map.LinkTable().Link(i).Selected && map.LinkTable().Link(i).sStart == sel;
+    EXPECT_TRUE(kept);
+    map.hide();
+}
+
+TEST_F(MapWindowTest, PlacementAndHostileNames)
+{
+    for (const QString name : {"x'; drop table Orders --", "Orders]", "a;b", "dbo..Orders"})
+        map.AddBox(name);
+    ASSERT_EQ(map.TableBoxCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(map.Box(i)->fieldList()->count(), 0) << map.Box(i)->Title().toStdString();
+    map.ClearMap();
+    map.AddBox("Orders");
+    EXPECT_EQ(map.Box(0)->fieldList()->item(0)->text(), "OrderID") << "the table is still there";
+
+    // Rows wrap after passing 7500 twips; the box that passes stays in its row.
+    map.ClearMap();
+    double lastTop = 0;
+    for (const QString n : {"Customers", "Orders", "Payments", "Employees", "Products", "Shippers", "Regions"}) {
+        map.AddBox(n);
+        lastTop = map.Box(map.TableBoxCount() - 1)->TopT();
+    }
+    EXPECT_EQ(map.Box(0)->TopT(), 195); // 200 twips, whole pixels
+    EXPECT_GT(lastTop, 2000);
+}
+
+TEST_F(MapWindowTest, MapWordAnswersOpenAndOk)
+{
+    script->onForm = [](QWidget *w) {
+        auto *m = qobject_cast<frmMap *>(w);
+        if (!m || m->TableBoxCount() != 1)
+            return 0;
+        QAction *open = m->Box(0)->popupMenu()->actions().at(1);
+        EXPECT_EQ(open->text(), "Open object");
+        open->trigger();
+        return 0;
+    };
+    EXPECT_EQ(send(a, "MAP:Table=Orders"), "Open:Orders");
+    script->onForm = nullptr;
+    EXPECT_EQ(send(a, "MAP:Table=Orders"), "OK");
+    EXPECT_EQ(send(a, "MAP:"), "OK");
+    clsAction none;
+    EXPECT_EQ(send(none, "MAP:Table=Orders"), kNoConnection);
+}
+
+TEST_F(MapWindowTest, ProcedureMapDrawsCalls)
+{
+    map.ProcMode = true;
+    map.ObjectList = "spPlaceOrder\r\nspAddOrder\r\nspAddOrderLine\r\n";
+    map.AddBox("spPlaceOrder");
+    ASSERT_EQ(map.TableBoxCount(), 1);
+    EXPECT_FALSE(map.Box(0)->fieldList()->isEnabled()) << "procedure boxes take no field drags";
+    EXPECT_EQ(map.Box(0)->fieldList()->item(2)->text(), "spPlaceOrder calls");
+    map.CurBox = 1;
+    map.Links();
+    EXPECT_EQ(map.TableBoxCount(), 3);
+    ASSERT_EQ(map.LinkTable().LinkCount(), 2);
+    QStringList ends = {map.LinkTable().Link(1).sEnd, map.LinkTable().Link(2).sEnd};
+    ends.sort();
+    EXPECT_EQ(ends, QStringList({"spAddOrder.spAddOrder called", "spAddOrderLine.spAddOrderLine called"}));
+    EXPECT_EQ(map.LinkTable().Link(1).sStart, "spPlaceOrder.spPlaceOrder calls");
+}
+
+TEST_F(MapWindowTest, ShowingObjectsAndTheDragLine)
+{
+    map.ProcMode = true;
+    map.ObjectList = "spPlaceOrder\r\nspAddOrder\r\n";
+    map.AddBox("spPlaceOrder");
+    map.CurBox = 1;
+    map.Links();
+    ASSERT_EQ(map.LinkTable().LinkCount(), 1);
+    map.resize(1000, 700);
+    map.show();
+    QApplication::processEvents();
+
+    // Two clicks on a call link within 300 ms show both procedures' texts; a slower pair does not.
+    const LinkRecord &r = map.LinkTable().Link(1);
+    const QPointF onLeg((r.StartX + r.dx) / 15.0, (r.StartY + r.EndY) / 30.0 + 0.5);
+    ASSERT_EQ(map.LinkTable().HitTest(r.StartX + r.dx, (r.StartY + r.EndY) / 2), 1);
+    const auto click = [&](quint64 t) {
+        QMouseEvent e(QEvent::MouseButtonRelease, onLeg, map.Surface()->mapToGlobal(onLeg), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+        e.setTimestamp(t);
+        QApplication::sendEvent(map.Surface(), &e);
+    };
+    const int forms = script->count("Form");
+    click(1000);
+    click(1400);
+    EXPECT_EQ(script->count("Form"), forms);
+    EXPECT_FALSE(map.LinkTable().Link(1).Selected) << "each click toggles the selection";
+    click(1500);
+    EXPECT_EQ(script->count("Form"), forms + 1);
+    EXPECT_EQ(map.CurBox, 0);
+
+    // "Show object" on a box opens the master-detail window.
+    emit map.Box(0)->DblClick();
+    EXPECT_EQ(script->count("Form"), forms + 2);
+
+    // The cyan feedback line follows a field drag over the surface and goes with its end.
+    emit map.Box(0)->StartofDrag(3000, 3000);
+    auto *data = new QMimeData;
+    data->setText("spPlaceOrder.spPlaceOrder calls");
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map.Surface(), &enter);
+    QDragMoveEvent move(QPoint(400, 300), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map.Surface(), &move);
+    EXPECT_TRUE(map.DragActive);
+    EXPECT_EQ(map.DragLast, QPointF(6000, 4500));
+    map.Surface()->repaint();
+    EXPECT_GT(pixels(QColor(0, 255, 255)), 20);
+    emit map.Box(0)->StopofDrag();
+    map.Surface()->repaint();
+    EXPECT_EQ(pixels(QColor(0, 255, 255)), 0);
+    delete data;
+    map.hide();
+}
+
+TEST_F(MapWindowTest, PickListPlacesBoxes)
+{
+    map.show();
+    QApplication::processEvents();
+    map.PickList()->Text("Customers\r\ndbo.  Orders\r\n");
+    map.KindCombo()->showPopup();
+    EXPECT_TRUE(map.PickList()->isVisible());
+    EXPECT_FALSE(map.KindCombo()->isEnabled()) << "locked while the list is open";
+    ASSERT_TRUE(map.PickOk()->isEnabled());
+    map.PickListOk(); // nothing chosen: the current line
+    ASSERT_EQ(map.TableBoxCount(), 1);
+    EXPECT_EQ(map.Box(0)->Title(), "Customers");
+    EXPECT_FALSE(map.PickOk()->isEnabled());
+
+    // A double click takes the line with its dots fixed; the list closes when the surface takes the focus.
+    map.KindCombo()->showPopup();
+    QApplication::processEvents();
+    const QString line = map.PickList()->List(map.PickList()->ListIndex());
+    emit map.PickList()->DblClick();
+    QApplication::processEvents();
+    EXPECT_EQ(map.Box(map.TableBoxCount() - 1)->Title(), FixDots(line));
+    map.hide();
+}
+
+TEST_F(MapWindowTest, ABoxFollowsThePointer)
+{
+    map.show();
+    QApplication::processEvents();
+    map.AddBox("Orders");
+    map.AddBox("Customers");
+    map.CurBox = 1;
+    map.Links();
+    ucTable *orders = map.Box(0);
+    QCursor::setPos(map.Surface()->mapToGlobal(QPoint(300, 200)));
+    if (map.Surface()->mapFromGlobal(QCursor::pos()) != QPoint(300, 200))
+        GTEST_SKIP() << "this platform does not move the pointer";
+    emit orders->BoxMove(60, 90); // pressed 60 and 90 twips into its title
+    EXPECT_EQ(orders->LeftT(), 4440);
+    EXPECT_EQ(orders->TopT(), 2910);
+    FieldPlace p;
+    ASSERT_TRUE(orders->GetXY("CustomerID", &p));
+    bool routed = false;
+    for (int i = 1; i <= map.LinkTable().LinkCount(); ++i)
+        routed |= map.LinkTable().Link(i).EndX == 4440 && map.LinkTable().Link(i).EndY == p.y;
+    EXPECT_TRUE(routed) << "its links follow it";
+    // Too near the surface's left or top edge: the box stays.
+    QCursor::setPos(map.Surface()->mapToGlobal(QPoint(10, 200)));
+    emit orders->BoxMove(60, 90);
+    EXPECT_EQ(orders->LeftT(), 4440);
+    QCursor::setPos(map.Surface()->mapToGlobal(QPoint(300, 5)));
+    emit orders->BoxMove(60, 90);
+    EXPECT_EQ(orders->TopT(), 2910);
+    map.hide();
+}
