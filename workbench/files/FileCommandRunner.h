@@ -18,7 +18,7 @@ CommandText ParseCommandText(const QString &text);
 // else below curDir.
 QString CdTarget(const QString &curDir, const QString &arg);
 
-// The spec the pane opens for a path: a folder path gets "/*.*"; in mode 1 a file path opens its folder.
+// The folder pattern the pane opens for a path: a folder path gets "/*.*"; in mode 1 a file path opens its folder.
 QString ShowPathSpec(const QString &path, bool modeOne);
 
 // Whether a command that could not start is the listing form ("DIR " without a redirection).

@@ -66,32 +66,32 @@ FilterSpec ParseFilterPattern(const QString &pattern)
     return f;
 }
 
-bool ParseSizeAnswer(const QString &answer, FilterSpec &spec)
+bool ParseSizeAnswer(const QString &answer, FilterSpec &rule)
 {
-    spec.kind = FilterSpec::Size;
-    spec.greater = answer.contains(QLatin1Char('>'));
-    spec.equal = answer.contains(QLatin1Char('='));
+    rule.kind = FilterSpec::Size;
+    rule.greater = answer.contains(QLatin1Char('>'));
+    rule.equal = answer.contains(QLatin1Char('='));
     QString rest = answer;
     rest.remove(QLatin1Char('>')).remove(QLatin1Char('<')).remove(QLatin1Char('=')).remove(QLatin1Char(' '));
     bool ok = false;
-    spec.size = rest.toLongLong(&ok);
-    return ok && spec.size >= 0;
+    rule.size = rest.toLongLong(&ok);
+    return ok && rule.size >= 0;
 }
 
-bool ParseDateAnswer(const QString &answer, const QDate &today, FilterSpec &spec, QString *error)
+bool ParseDateAnswer(const QString &answer, const QDate &today, FilterSpec &rule, QString *error)
 {
-    spec.kind = FilterSpec::Date;
+    rule.kind = FilterSpec::Date;
     const QString a = answer.trimmed();
     if (a.size() < 8) {
         bool ok = false;
         const int days = a.toInt(&ok);
         if (!ok || a.size() > 2 || days < 0)
             return false;
-        spec.start = today.addDays(1 - days).startOfDay();
+        rule.start = today.addDays(1 - days).startOfDay();
         return true;
     }
-    spec.start = ReadUserDate(a);
-    if (!spec.start.isValid()) {
+    rule.start = ReadUserDate(a);
+    if (!rule.start.isValid()) {
         if (error)
             *error = QStringLiteral("Error convert function. ") + QStringLiteral("Type mismatch: \"%1\" is not a date").arg(a);
         return false;
@@ -99,18 +99,18 @@ bool ParseDateAnswer(const QString &answer, const QDate &today, FilterSpec &spec
     return true;
 }
 
-bool LinePasses(const FilterSpec &spec, const QString &line)
+bool LinePasses(const FilterSpec &rule, const QString &line)
 {
     const QString name = line.trimmed();
-    switch (spec.kind) {
+    switch (rule.kind) {
     case FilterSpec::Name:
-        return spec.wildcard ? WildcardMatch(name.toUpper(), spec.pattern.toUpper())
-                             : name.contains(spec.pattern, Qt::CaseInsensitive);
+        return rule.wildcard ? WildcardMatch(name.toUpper(), rule.pattern.toUpper())
+                             : name.contains(rule.pattern, Qt::CaseInsensitive);
     case FilterSpec::Extensions: {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot < 0)
             return false;
-        return spec.pattern.contains(QLatin1Char(';') + name.mid(dot + 1).toUpper() + QLatin1Char(';'));
+        return rule.pattern.contains(QLatin1Char(';') + name.mid(dot + 1).toUpper() + QLatin1Char(';'));
     }
     default:
         return true;
@@ -145,26 +145,26 @@ bool fileContains(const QString &path, const QString &needle)
 
 } // namespace
 
-bool FilePasses(const FilterSpec &spec, const QString &path)
+bool FilePasses(const FilterSpec &rule, const QString &path)
 {
     const QFileInfo fi(path);
-    switch (spec.kind) {
+    switch (rule.kind) {
     case FilterSpec::Content:
-        return fileContains(path, spec.pattern);
+        return fileContains(path, rule.pattern);
     case FilterSpec::Date:
-        return fi.exists() && fi.lastModified() >= spec.start;
+        return fi.exists() && fi.lastModified() >= rule.start;
     case FilterSpec::Size:
         if (!fi.exists())
             return false;
-        if (spec.equal)
-            return fi.size() == spec.size;
-        return spec.greater ? fi.size() >= spec.size : fi.size() <= spec.size;
+        if (rule.equal)
+            return fi.size() == rule.size;
+        return rule.greater ? fi.size() >= rule.size : fi.size() <= rule.size;
     case FilterSpec::Attribute: {
         const int bits = sys::FileAttributes(path);
-        return bits >= 0 && (bits & spec.attribute);
+        return bits >= 0 && (bits & rule.attribute);
     }
     default:
-        return LinePasses(spec, fi.fileName());
+        return LinePasses(rule, fi.fileName());
     }
 }
 

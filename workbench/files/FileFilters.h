@@ -22,15 +22,15 @@ QString CompleteWildcard(const QString &pattern);
 // The kinds read from the pattern alone: attribute entries, content ("-+"), extension lists and names.
 FilterSpec ParseFilterPattern(const QString &pattern);
 // The size box's answer: "> 1000", "1000", "= 1000". False for a rest that is not a number.
-bool ParseSizeAnswer(const QString &answer, FilterSpec &spec);
+bool ParseSizeAnswer(const QString &answer, FilterSpec &rule);
 // The date box's answer: up to two digits are a number of days back (1 is today), 8 or more characters a date.
 // False for anything else; *error holds the reason for a date that cannot be read.
-bool ParseDateAnswer(const QString &answer, const QDate &today, FilterSpec &spec, QString *error = nullptr);
+bool ParseDateAnswer(const QString &answer, const QDate &today, FilterSpec &rule, QString *error = nullptr);
 
 // Whether a file line (name only, leading blanks for nesting) passes a name or extension-list test.
-bool LinePasses(const FilterSpec &spec, const QString &line);
+bool LinePasses(const FilterSpec &rule, const QString &line);
 // Whether the file at path passes a content, date, size or attribute test.
-bool FilePasses(const FilterSpec &spec, const QString &path);
+bool FilePasses(const FilterSpec &rule, const QString &path);
 
 // Narrows a list text: directory lines stay, emphasised; a file line stays when keep(line, index) says so.
 QString FilterListText(const QString &source, const std::function<bool(const QString &, int)> &keep);

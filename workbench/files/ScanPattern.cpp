@@ -109,17 +109,17 @@ QStringList listItems(const QString &text)
 
 } // namespace
 
-ScanPattern::ScanPattern(const QString &spec)
+ScanPattern::ScanPattern(const QString &rule)
 {
-    if (spec.size() <= 2)
+    if (rule.size() <= 2)
         return;
-    if (spec.contains(QLatin1Char('*')) || spec.contains(QLatin1Char('?'))) {
+    if (rule.contains(QLatin1Char('*')) || rule.contains(QLatin1Char('?'))) {
         m_kind = Wildcard;
-        m_text = spec.toUpper();
+        m_text = rule.toUpper();
         return;
     }
-    const QChar first = spec.at(0);
-    const QString rest = spec.mid(1);
+    const QChar first = rule.at(0);
+    const QString rest = rule.mid(1);
     if (first == QChar(2) || first == QChar(3)) {
         bool ok = false;
         m_number = rest.trimmed().toLongLong(&ok);
@@ -143,7 +143,7 @@ ScanPattern::ScanPattern(const QString &spec)
         }
     } else {
         m_kind = Substrings;
-        m_items = listItems(spec);
+        m_items = listItems(rule);
     }
 }
 

@@ -13,7 +13,7 @@ class ScanPattern {
 public:
     enum Kind { All, Wildcard, Count, Size, Date, Extensions, Substrings };
 
-    explicit ScanPattern(const QString &spec = QString());
+    explicit ScanPattern(const QString &rule = QString());
 
     Kind kind() const { return m_kind; }
     // Whether the file with this name, length and modification time is listed. Count patterns list nothing.

@@ -530,9 +530,9 @@ QString ucFile::ScanDir(const QString &dir, int level)
     return walker.ScanDir(dir, level);
 }
 
-void ucFile::OpenPath(const QString &spec)
+void ucFile::OpenPath(const QString &rule)
 {
-    QString dir = spec;
+    QString dir = rule;
     if (dir.endsWith(QLatin1String("*.*")))
         dir.chop(3);
     else if (!QFileInfo(dir).isDir())

@@ -52,7 +52,7 @@ public:
     Q_INVOKABLE void btnLin(bool on);
 
     // ---- pane services
-    void OpenPath(const QString &spec);
+    void OpenPath(const QString &rule);
     void AddLastDir(const QString &entry);
     void SetDetails(const QString &text);
     void SetDetPicture();

@@ -239,7 +239,7 @@ void ucFile::ApplyFilter(int mode)
 {
     frm_LostFocus();
     QString pattern;
-    FilterSpec spec;
+    FilterSpec rule;
     bool extCombo = false;
     auto restore = [this] {
         if (!st.sFullTree.isEmpty() && st.bAllSub) {
@@ -267,13 +267,13 @@ void ucFile::ApplyFilter(int mode)
         if (answer.isEmpty())
             return false;
         QString error;
-        if (!ParseDateAnswer(answer, QDate::currentDate(), spec, &error)) {
+        if (!ParseDateAnswer(answer, QDate::currentDate(), rule, &error)) {
             if (!error.isEmpty())
                 modal::MsgBox(error);
             return false;
         }
         st.sDateFilter = answer;
-        pattern = spec.start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        pattern = rule.start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         return true;
     };
 
@@ -288,7 +288,7 @@ void ucFile::ApplyFilter(int mode)
         }
         pattern = cmbExt->currentText();
         extCombo = true;
-        spec.kind = FilterSpec::Name;
+        rule.kind = FilterSpec::Name;
     } else {
         pattern = CompleteWildcard(cmbFilter->currentText());
         if (pattern == QLatin1String("Scan only Directories")) {
@@ -312,37 +312,37 @@ void ucFile::ApplyFilter(int mode)
         if (pattern.startsWith(QLatin1String("Maximum"))) {
             const QString answer = modal::InputBox(
                 QStringLiteral("Input Maximum files size (You can use > NBytes operator):"), QStringLiteral("Size filter"));
-            if (!ParseSizeAnswer(answer, spec))
+            if (!ParseSizeAnswer(answer, rule))
                 return;
-            if (!spec.equal)
+            if (!rule.equal)
                 chkAll->setChecked(false);
         } else if (pattern.startsWith(QLatin1String("Filter by"))) {
             if (!askDate())
                 return;
         } else {
-            spec = ParseFilterPattern(pattern);
+            rule = ParseFilterPattern(pattern);
         }
     }
-    if (pattern.isEmpty() || spec.kind == FilterSpec::None)
+    if (pattern.isEmpty() || rule.kind == FilterSpec::None)
         return;
     if (chkAll->isChecked()) {
-        if (spec.kind == FilterSpec::Size && spec.equal) {
-            fullScan(QChar(3) + QString::number(spec.size));
+        if (rule.kind == FilterSpec::Size && rule.equal) {
+            fullScan(QChar(3) + QString::number(rule.size));
             return;
         }
-        if (spec.kind == FilterSpec::Name) {
-            fullScan(spec.pattern);
+        if (rule.kind == FilterSpec::Name) {
+            fullScan(rule.pattern);
             return;
         }
-        if (spec.kind == FilterSpec::Date) {
+        if (rule.kind == FilterSpec::Date) {
             fullScan(QChar(1) + pattern);
             return;
         }
         chkAll->setChecked(false);
     }
 
-    const bool needsFile = spec.kind != FilterSpec::Name && spec.kind != FilterSpec::Extensions;
-    bool fromLoaded = extCombo || spec.kind == FilterSpec::Extensions || needsFile;
+    const bool needsFile = rule.kind != FilterSpec::Name && rule.kind != FilterSpec::Extensions;
+    bool fromLoaded = extCombo || rule.kind == FilterSpec::Extensions || needsFile;
     if (fromLoaded && st.bAllSub && !st.sFullTree.isEmpty()) {
         st.sTreeText = st.sFullTree;
         rebuildMastFromTree();
@@ -359,8 +359,8 @@ void ucFile::ApplyFilter(int mode)
                 return dot >= 0 && name.mid(dot).compare(ext, Qt::CaseInsensitive) == 0;
             }
             if (!needsFile)
-                return LinePasses(spec, line);
-            return FilePasses(spec, st.sCurDir + folders.value(i) + line.trimmed());
+                return LinePasses(rule, line);
+            return FilePasses(rule, st.sCurDir + folders.value(i) + line.trimmed());
         });
     };
     QString result = run(fromLoaded ? st.sTreeText : ucLeft->Text());

@@ -119,11 +119,11 @@ QStringList ucFile::selectedPaths()
 
 void ucFile::showPath(const QString &path, bool modeOne)
 {
-    const QString spec = ShowPathSpec(path, modeOne);
+    const QString rule = ShowPathSpec(path, modeOne);
     st.bAllSub = false;
     cmdUc->setPalette(palette());
     st.bCancel = false;
-    OpenPath(spec);
+    OpenPath(rule);
     FileSelected(false);
 }
 

@@ -103,11 +103,11 @@ struct Walk {
     FileState s;
     RecordingHost host;
     Walk() { host.state = &s; }
-    QString scan(const QString &dir, int mode = 0, bool allSub = false, const QString &spec = QString())
+    QString scan(const QString &dir, int mode = 0, bool allSub = false, const QString &rule = QString())
     {
         s.iOpMode = mode;
         s.bAllSub = allSub;
-        s.sScanSpec = spec;
+        s.sScanSpec = rule;
         return DirWalker(s, host).ScanDir(dir, 0);
     }
 };
@@ -162,7 +162,7 @@ TEST(ScanDirTree, TextsPerMode)
     const struct {
         const char *what;
         int mode;
-        QString spec;
+        QString rule;
         QString want;
     } cases[] = {
         {"tree", 0, "", tree},
@@ -181,7 +181,7 @@ TEST(ScanDirTree, TextsPerMode)
             continue; // deletions have their own test
         Walk w;
         w.s.sCurDir = root;
-        EXPECT_EQ(w.scan(root, c.mode, true, c.spec), c.want) << c.what;
+        EXPECT_EQ(w.scan(root, c.mode, true, c.rule), c.want) << c.what;
     }
 }
 
@@ -340,7 +340,7 @@ TEST(ScanPatternGrammar, Table)
 {
     const QDateTime t0 = QDateTime(QDate(2020, 5, 1), QTime(12, 0));
     const struct {
-        QString spec, name;
+        QString rule, name;
         qint64 size;
         bool want;
     } cases[] = {
@@ -369,7 +369,7 @@ TEST(ScanPatternGrammar, Table)
         {QString(QChar(2)) + "50", "a", 1, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ScanPattern(c.spec).matches(c.name, c.size, t0), c.want) << c.spec.toStdString() << " " << c.name.toStdString();
+        EXPECT_EQ(ScanPattern(c.rule).matches(c.name, c.size, t0), c.want) << c.rule.toStdString() << " " << c.name.toStdString();
 }
 
 TEST(ScanPatternGrammar, WildcardsStayLinearOnLongNames)
