@@ -32,15 +32,12 @@ void Package::UnInitialize()
     m_loaded = false;
 }
 
-QString Package::LoadFromSQLServer(const QString &server, const QString &login, const QString &password, int flags,
-                                   const QString &, const QString &packageId, const QString &versionId,
-                                   const QString &name)
+namespace {
+
+// The WHERE terms that pick a package by name, id and version (escaped literals); the reason when none can be made.
+QString packageCondition(const QString &name, const QString &packageId, const QString &versionId, QStringList &where)
 {
-    ado::Connection conn;
     QString error;
-    if (!OpenStore(conn, server, login, password, flags, &error))
-        return error;
-    QStringList where;
     if (!name.isEmpty())
         where << QStringLiteral("name = ") + SqlLiteral(name);
     if (!packageId.isEmpty())
@@ -51,6 +48,22 @@ QString Package::LoadFromSQLServer(const QString &server, const QString &login, 
         return error;
     if (where.isEmpty())
         return QStringLiteral("No package name or identifier was given.");
+    return QString();
+}
+
+} // namespace
+
+QString Package::LoadFromSQLServer(const QString &server, const QString &login, const QString &password, int flags,
+                                   const QString &, const QString &packageId, const QString &versionId,
+                                   const QString &name)
+{
+    ado::Connection conn;
+    QString error;
+    if (!OpenStore(conn, server, login, password, flags, &error))
+        return error;
+    QStringList where;
+    if (const QString why = packageCondition(name, packageId, versionId, where); !why.isEmpty())
+        return why;
     ado::Recordset rs = conn.Execute(QStringLiteral("SELECT packagedata, name, id, versionid, createdate, owner, "
                                                     "description FROM msdb.dbo.sysdtspackages WHERE ") +
                                      where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY createdate DESC"));
@@ -157,16 +170,8 @@ QString Package::RemoveFromSQLServer(const QString &server, const QString &login
     if (!OpenStore(conn, server, login, password, flags, &error))
         return error;
     QStringList where;
-    if (!name.isEmpty())
-        where << QStringLiteral("name = ") + SqlLiteral(name);
-    if (!packageId.isEmpty())
-        where << QStringLiteral("id = ") + guidLiteral(packageId, &error);
-    if (!versionId.isEmpty())
-        where << QStringLiteral("versionid = ") + guidLiteral(versionId, &error);
-    if (!error.isEmpty())
-        return error;
-    if (where.isEmpty())
-        return QStringLiteral("No package name or identifier was given.");
+    if (const QString why = packageCondition(name, packageId, versionId, where); !why.isEmpty())
+        return why;
     qint64 affected = -1;
     conn.Execute(QStringLiteral("DELETE FROM msdb.dbo.sysdtspackages WHERE ") + where.join(QStringLiteral(" AND ")),
                  &affected);
