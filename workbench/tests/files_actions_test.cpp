@@ -22,15 +22,11 @@
 #include <QToolButton>
 #include <QLineEdit>
 #include <QTimer>
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using testsupport::freshFolder;
 using testsupport::writeFile;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,11 +28,6 @@
 using testsupport::freshFolder;
 using testsupport::readFile;
 using testsupport::writeFile;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -14,16 +14,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 using testsupport::freshFolder;
 using testsupport::readFile;
 using testsupport::writeFile;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

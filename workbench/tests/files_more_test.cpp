@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -32,11 +33,6 @@
 using testsupport::freshFolder;
 using testsupport::readFile;
 using testsupport::writeFile;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

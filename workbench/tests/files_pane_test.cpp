@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QTimer>
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -30,11 +31,6 @@
 
 using testsupport::freshFolder;
 using testsupport::writeFile;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

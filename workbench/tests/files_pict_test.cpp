@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,11 +20,6 @@ using namespace pictsheet;
 using testsupport::freshFolder;
 using testsupport::readFile;
 using testsupport::writeFile;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

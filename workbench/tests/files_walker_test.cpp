@@ -9,16 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using testsupport::freshFolder;
 using testsupport::readFile;
