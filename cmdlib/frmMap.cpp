@@ -133,8 +133,6 @@ frmMap::frmMap(QWidget *parent)
     cmdAct = Button(QStringLiteral("More..."));
     cmdExec = Button(QStringLiteral("Open"));
     cmdSelect = Button(QStringLiteral("Select"));
-    // "More..." takes the focus on a click, so that the panel closes when the focus leaves it.
-    cmdAct->setFocusPolicy(Qt::ClickFocus);
 
     pic = new QWidget(this);
     pic->setObjectName(QStringLiteral("pic"));
@@ -171,7 +169,6 @@ frmMap::frmMap(QWidget *parent)
     double y = 60;
     for (const auto &b : kPanel) {
         LvButton *lv = button(frame, b.name, QLatin1String(b.caption));
-        lv->setFocusPolicy(Qt::ClickFocus);
         placeT(lv, 60, y, kPanelButtonW, kPanelButtonH);
         y += kPanelButtonH;
     }
@@ -183,8 +180,10 @@ frmMap::frmMap(QWidget *parent)
     tmr->setInterval(300);
     tmr->setSingleShot(true);
     connect(tmr, &QTimer::timeout, this, &frmMap::PanelTimerFired);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *) {
-        if (old == cmdAct && frame->isVisible())
+    // "More..." takes the focus on a click (its face does); the panel closes 300 ms after the focus leaves it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inMore = [this](QWidget *w) { return w && (w == cmdAct || cmdAct->isAncestorOf(w)); };
+        if (inMore(old) && !inMore(now) && frame->isVisible())
             tmr->start();
     });
 

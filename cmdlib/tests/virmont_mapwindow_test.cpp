@@ -4,7 +4,12 @@
 #include "cmdlib/clsAction.h"
 #include "cmdlib/frmMap.h"
 #include "cmdlib/LibRoutines.h"
+#include "controls/LvButton.h"
+#include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
+#include "platform/system/Clipboard.h"
+#include "workbench/tests/list_clicks.h"
+#include "workbench/dialogs/frmMsDet.h"
 #include <QComboBox>
 #include <QCursor>
 #include <QPushButton>
@@ -21,7 +26,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QDragMoveEvent>
-#include <QScrollArea>
+#include <QFile>
+#include <QFrame>
+#include <QTest>
+#include <QTimer>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -290,4 +298,274 @@ TEST_F(MapWindowTest, ABoxFollowsThePointer)
     emit orders->BoxMove(60, 90);
     EXPECT_EQ(orders->TopT(), 2910);
     map.hide();
+}
+
+// ------------------------------------------------------------------------------------------ layout and panel
+
+TEST(MapLayout, SizesOnTwips)
+{
+    using namespace maplayout;
+    EXPECT_EQ(MinimumOuter({399, 5000}), QSizeF(400, 5000));
+    EXPECT_EQ(MinimumOuter({5000, 10}), QSizeF(5000, 400));
+    EXPECT_EQ(ViewportSize({11400, 7000}), QSizeF(10850, 5700));
+    EXPECT_EQ(ViewportSize({400, 400}), QSizeF(0, 0)) << "never negative";
+    EXPECT_EQ(SurfaceRect(30000, 30000, {9000, 5000}), QRectF(-30000, -30000, 39000, 35000));
+    EXPECT_EQ(SurfaceRect(0, 600, {9000, 5000}), QRectF(0, -600, 9000, 5600));
+
+    const struct {
+        QString text, tip;
+    } tips[] = {
+        {"abc", ""},
+        {"abcd", "abcd"},
+        {" AND Orders.OrderDate=@OrderDate\r\n AND x=1 and more text", " AND Orders.OrderDate=@OrderDate   AND x"},
+        {QString(100, QChar(0x0416)), QString(40, QChar(0x0416))},
+    };
+    for (const auto &t : tips)
+        EXPECT_EQ(EditorTip(t.text), t.tip) << t.text.toStdString();
+
+    EXPECT_TRUE(IsProcedureDraft("MAP{Proc\r\n", 1));
+    EXPECT_TRUE(IsProcedureDraft("::SAMPLE.Sales\r\nMap{Proc\r\n", 16));
+    EXPECT_FALSE(IsProcedureDraft("::SAMPLE.Sales\r\nMap{Table\r\n", 16));
+    EXPECT_FALSE(IsProcedureDraft(QString(30, 'x') + "Map{Proc", 1)) << "only 20 characters are looked at";
+}
+
+TEST_F(MapWindowTest, ScrollBarsMoveTheSurface)
+{
+    map.resize(800, 500);
+    map.show();
+    QApplication::processEvents();
+    QWidget *pic = map.Viewport();
+    EXPECT_EQ(pic->pos(), QPoint(6, 35));
+    EXPECT_EQ(map.HScroll()->geometry().top(), pic->geometry().bottom() + 1);
+    EXPECT_EQ(map.VScroll()->geometry().left(), pic->geometry().right() + 1);
+    EXPECT_EQ(map.HScroll()->maximum(), 30000);
+    EXPECT_EQ(map.VScroll()->pageStep(), 3000);
+
+    map.AddBox("Orders");
+    map.AddBox("Customers");
+    map.CurBox = 1;
+    map.Links();
+    map.CurBox = 0;
+    const QPoint boxAt = map.Box(0)->pos();
+    // A click on the vertical bar's lower arrow scrolls one small step of 300 twips.
+    QScrollBar *vs = map.VScroll();
+    QTest::mouseClick(vs, Qt::LeftButton, {}, QPoint(vs->width() / 2, vs->height() - 3));
+    EXPECT_EQ(vs->value(), 300);
+    EXPECT_EQ(map.Surface()->y(), -20);
+    EXPECT_EQ(map.Surface()->height(), 20 + pic->height());
+    EXPECT_EQ(map.Box(0)->pos(), boxAt) << "boxes keep their surface coordinates";
+
+    vs->setValue(30000);
+    map.HScroll()->setValue(30000);
+    EXPECT_EQ(map.Surface()->geometry(), QRect(-2000, -2000, 2000 + pic->width(), 2000 + pic->height()));
+    vs->setValue(0);
+    map.HScroll()->setValue(0);
+
+    // The links are drawn where the surface now stands: scrolled by 300 twips they show 20 pixels higher.
+    const auto redRows = [&] {
+        const QImage img = pic->grab().toImage();
+        int first = -1;
+        for (int y = 0; y < img.height() && first < 0; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == kLinkRed) {
+                    first = y;
+                    break;
+                }
+        return first;
+    };
+    const int before = redRows();
+    ASSERT_GT(before, 20);
+    vs->setValue(300);
+    QApplication::processEvents();
+    EXPECT_EQ(redRows(), before - 20);
+
+    // Shrinking the window below 400 twips snaps it back.
+    map.resize(5, 5);
+    QApplication::processEvents();
+    EXPECT_GE(map.frameGeometry().width(), 27);
+    EXPECT_GE(map.frameGeometry().height(), 27);
+    map.hide();
+}
+
+TEST_F(MapWindowTest, MorePanelOpensAndCloses)
+{
+    map.show();
+    map.activateWindow();
+    QApplication::processEvents();
+    LvButton *more = map.Button("More...");
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    QFrame *panel = map.MorePanel();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->pos(), QPoint(more->x(), more->y() + more->height()));
+    QStringList captions;
+    for (LvButton *b : panel->findChildren<LvButton *>(Qt::FindDirectChildrenOnly))
+        captions << b->Caption();
+    EXPECT_EQ(captions, QStringList({"Clear all", "Clear selections", "Save draft as", "into ClipBoard",
+                                     "Edit drafts", "ClipBoard book", "Refresh links", "Paste Draft",
+                                     "Show DB Grid", "Switch Tables", "Replace Draft", "Print Info"}));
+    for (int i = 1; i < captions.size(); ++i)
+        EXPECT_GT(map.Button(captions.at(i))->y(), map.Button(captions.at(i - 1))->y()) << "one under the other";
+
+    // A second press leaves it where it is; the focus leaving "More..." starts the 300 ms timer.
+    panel->move(panel->pos() + QPoint(1, 0));
+    const QPoint at = panel->pos();
+    QTest::mouseClick(more->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(panel->pos(), at);
+    EXPECT_TRUE(more->surface()->hasFocus());
+    EXPECT_FALSE(map.PanelTimer()->isActive());
+    map.AddBox("Orders");
+    QTest::mouseClick(map.Button("Clear all")->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(map.TableBoxCount(), 0) << "a panel command clicked before the timer runs out";
+    EXPECT_TRUE(map.PanelTimer()->isActive());
+    EXPECT_EQ(map.PanelTimer()->interval(), 300);
+    EXPECT_TRUE(panel->isVisible());
+    map.PanelTimerFired();
+    EXPECT_FALSE(panel->isVisible());
+
+    // A press on a panel button that outlasts the timer: the panel waits for its release.
+    QTest::mouseClick(more->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    QWidget *book = map.Button("Refresh links")->surface();
+    QCursor::setPos(book->mapToGlobal(QPoint(5, 5)));
+    if (book->mapFromGlobal(QCursor::pos()) == QPoint(5, 5)) {
+        QTest::mousePress(book, Qt::LeftButton, {}, QPoint(5, 5));
+        map.PanelTimerFired();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(map.PanelTimer()->isActive());
+        QTest::mouseRelease(book, Qt::LeftButton, {}, QPoint(5, 5));
+        map.PanelTimerFired();
+        EXPECT_FALSE(panel->isVisible());
+    }
+
+    // A click on the window's own background closes it at once.
+    QTest::mouseClick(more->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(panel->isVisible());
+    QTest::mouseClick(&map, Qt::LeftButton, {}, QPoint(map.width() - 3, 3));
+    EXPECT_FALSE(panel->isVisible());
+    map.hide();
+}
+
+// ------------------------------------------------------------------------------------------ links by hand
+
+namespace {
+QAction *boxItem(ucTable *box, const QString &caption)
+{
+    for (QAction *a : box->popupMenu()->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+void dropOn(ucTable *box, const QString &text)
+{
+    QWidget *vp = box->fieldList()->viewport();
+    auto *data = new QMimeData;
+    data->setText(text);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &drop);
+    delete data;
+}
+} // namespace
+
+TEST_F(MapWindowTest, CreateLinkInProcedureMaps)
+{
+    map.ProcMode = true;
+    map.ObjectList = "spPlaceOrder\r\nspAddOrder\r\nspAddOrderLine\r\n";
+    map.show();
+    map.activateWindow();
+    QApplication::processEvents();
+    map.AddBox("spAddOrder");
+    map.AddBox("spAddOrderLine");
+    ucTable *a = map.Box(0);
+    ucTable *b = map.Box(1);
+    const auto enabled = [&] { return a->fieldList()->isEnabled() && b->fieldList()->isEnabled(); };
+    ASSERT_FALSE(a->fieldList()->isEnabled());
+
+    // A click on the box (its list takes no clicks) gives it the focus; "Create Link" enables every list, and
+    // pressing a field of that same box keeps the link start.
+    QTest::mouseClick(a->fieldList()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(map.CurBox, 1);
+    boxItem(a, "Create Link")->trigger();
+    EXPECT_EQ(map.LinkSource, "spAddOrder");
+    EXPECT_TRUE(enabled());
+    QTest::mouseClick(a->fieldList()->viewport(), Qt::LeftButton, {}, QPoint(10, 25));
+    EXPECT_EQ(map.LinkSource, "spAddOrder");
+
+    // The field dropped on the other box makes the link and ends the start.
+    dropOn(b, "spAddOrder.spAddOrder calls");
+    ASSERT_EQ(map.LinkTable().LinkCount(), 1);
+    EXPECT_EQ(map.LinkTable().Link(1).sStart, "spAddOrder.spAddOrder calls");
+    EXPECT_EQ(map.LinkSource, "");
+    EXPECT_FALSE(enabled());
+
+    // Another box taking the focus, a click on the surface, "Links" and "More..." all end a pending start.
+    const std::function<void()> enders[] = {
+        [&] { QTest::mouseClick(b->fieldList()->viewport(), Qt::LeftButton, {}, QPoint(10, 5)); },
+        [&] { QTest::mouseClick(map.Surface(), Qt::LeftButton, {}, QPoint(600, 400)); },
+        [&] { QTest::mouseClick(map.Button("Links")->surface(), Qt::LeftButton, {}, QPoint(5, 5)); },
+        [&] { QTest::mouseClick(map.Button("More...")->surface(), Qt::LeftButton, {}, QPoint(5, 5)); },
+    };
+    for (const auto &end : enders) {
+        QTest::mouseClick(a->fieldList()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+        boxItem(a, "Create Link")->trigger();
+        ASSERT_TRUE(enabled());
+        end();
+        EXPECT_EQ(map.LinkSource, "");
+        EXPECT_FALSE(enabled());
+        map.HideMorePanel();
+    }
+    map.hide();
+}
+
+TEST_F(MapWindowTest, CreateLinkDoesNothingInTableMaps)
+{
+    map.AddBox("Orders");
+    boxItem(map.Box(0), "Create Link")->trigger();
+    EXPECT_EQ(map.LinkSource, "");
+    EXPECT_TRUE(map.Box(0)->fieldList()->isEnabled());
+}
+
+TEST_F(MapWindowTest, SurfaceMenu)
+{
+    map.resize(1000, 700);
+    map.show();
+    QApplication::processEvents();
+    QMenu *menu = map.PopupMenu();
+    QStringList items;
+    for (QAction *x : menu->actions())
+        items << x->text();
+    EXPECT_EQ(items, QStringList({"Refresh Links", "Crear All", "Close window", "Print Info"}));
+
+    // No link on the map: the right button opens nothing.
+    QTest::mouseClick(map.Surface(), Qt::RightButton, {}, QPoint(600, 400));
+    EXPECT_FALSE(menu->isVisible());
+    map.AddBox("Orders");
+    map.CurBox = 1;
+    map.Links();
+    ASSERT_GT(map.LinkTable().LinkCount(), 0);
+    QTest::mouseClick(map.Surface(), Qt::RightButton, {}, QPoint(600, 400));
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+
+    // "Refresh Links" finds the links again; "Crear All" empties the map.
+    const int count = map.LinkTable().LinkCount();
+    menu->actions().at(0)->trigger();
+    EXPECT_GE(map.LinkTable().LinkCount(), count) << "the neighbours' own keys join in";
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(map.TableBoxCount(), 0);
+    EXPECT_EQ(map.LinkTable().LinkCount(), 0);
+
+    // "Close window" saves the map first when it has boxes, and hides the window.
+    int saves = 0;
+    map.AutomaticSave = [&] { ++saves; };
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(saves, 0) << "an empty map is not saved";
+    EXPECT_FALSE(map.isVisible());
+    map.show();
+    map.AddBox("Orders");
+    QTest::mouseClick(map.Button("Save & Exit")->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(map.isVisible());
 }
