@@ -151,8 +151,11 @@ frmMap::frmMap(QWidget *parent)
     ucEdt = new ucEditor(ControlBuild::CommandLibrary, surface);
     ucEdt->setObjectName(QStringLiteral("ucEdt"));
     ucEdt->hide();
-    connect(ucEdt, &ucEditor::ucLostFocus, this, [this] {
-        if (ucEdt->isVisible())
+    // The editor is done when the focus moves on inside the map; another window (the code chooser) or the
+    // desktop taking the focus leaves it open.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inEditor = [this](QWidget *w) { return w && (w == ucEdt || ucEdt->isAncestorOf(w)); };
+        if (inEditor(old) && !inEditor(now) && now && now->window() == this && ucEdt->isVisible())
             EditorDone();
     });
     connect(ucEdt, &ucEditor::KeyPress, this, [this](int &key) {

@@ -2,7 +2,10 @@
 // surface in their colours, moving, deleting and refreshing, and the "Open:" answer.
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
+#include "cmdlib/frmAddRc.h"
+#include "cmdlib/frmGrid.h"
 #include "cmdlib/frmMap.h"
+#include "workbench/grid/ucGrid.h"
 #include "cmdlib/LibRoutines.h"
 #include "controls/LvButton.h"
 #include "controls/ucEditor.h"
@@ -568,4 +571,330 @@ TEST_F(MapWindowTest, SurfaceMenu)
     QTest::mouseClick(map.Button("Save & Exit")->surface(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(map.isVisible());
+}
+
+// ------------------------------------------------------------------------------------------ drafts roads
+
+namespace {
+const QString kTableDraft = "Map{Table\r\nTable Name=Orders,Left=250,Top=200,Selected=,\r\n}\r\n";
+const QString kProcDraft = "Map{Proc\r\nTable Name=spAddOrder,Left=250,Top=200,Selected=,\r\n}\r\n";
+
+void writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+} // namespace
+
+TEST_F(MapWindowTest, OpenTakesADraftOfTheMapFile)
+{
+    QStringList read;
+    map.DraftReader = [&](const QString &d) { read << d; };
+    map.MapFile = ProgramFolder::path() + "/SalesMap.txt";
+    QFile::remove(map.MapFile);
+    const int boxes = script->count("MsgBox");
+    map.OpenDraft();
+    EXPECT_EQ(script->count("MsgBox"), boxes + 1);
+    EXPECT_EQ(script->lastPrompt(), "There is no exists any draft.");
+
+    writeFile(map.MapFile, "::First\r\n" + kTableDraft + "::Procs\r\n" + kProcDraft + "::Third\r\n" + kTableDraft);
+    // The user takes the third title in the look-up window.
+    script->onForm = [](QWidget *w) {
+        if (auto *d = qobject_cast<frmMsDet *>(w)) {
+            d->show();
+            QApplication::processEvents();
+            EXPECT_EQ(d->ucMast->ListCount(), 3);
+            listclicks::DoubleClickLine(d->ucMast, 3);
+        }
+        return 0;
+    };
+    map.OpenDraft();
+    ASSERT_EQ(read, QStringList({kTableDraft}));
+    EXPECT_EQ(map.CurDraftNo, 3);
+    EXPECT_FALSE(map.ProcMode);
+
+    // Closing the look-up window without a choice loads nothing.
+    script->onForm = nullptr;
+    map.OpenDraft();
+    EXPECT_EQ(read.size(), 1);
+}
+
+TEST_F(MapWindowTest, PasteDraftTakesLongerClipboardTexts)
+{
+    QStringList read;
+    map.DraftReader = [&](const QString &d) { read << d; };
+    sys::ClearClipboard();
+    map.PasteDraft();
+    sys::SetClipboardText(QString(15, 'x'));
+    map.PasteDraft();
+    EXPECT_TRUE(read.isEmpty()) << "15 characters or fewer are no draft";
+    sys::SetClipboardText(kProcDraft);
+    QTest::mouseClick(map.Button("Paste Draft")->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(read, QStringList({kProcDraft})) << "taken whatever its kind";
+}
+
+// Through the MAP word: a draft of the other kind hides the window before it shows and comes back in a map of
+// that kind; "Open" of a draft of the other kind clears the map and does the same.
+TEST_F(MapWindowTest, DraftsOfTheOtherKindSwitchTheMap)
+{
+    frmMap &m = MapWindow();
+    QStringList read;
+    m.DraftReader = [&](const QString &d) { read << d; };
+    QList<bool> shown;
+    QList<int> drafts;
+    script->onForm = [&](QWidget *w) {
+        if (auto *f = qobject_cast<frmMap *>(w)) {
+            shown << f->ProcMode;
+            drafts << f->CurDraftNo;
+        }
+        return 0;
+    };
+    EXPECT_EQ(send(a, "MAP:PROCEDURE " + kTableDraft), "OK");
+    EXPECT_EQ(shown, QList<bool>({false})) << "only the map of tables was shown";
+    EXPECT_EQ(read, QStringList({kTableDraft}));
+    EXPECT_EQ(drafts, QList<int>({1}));
+    EXPECT_EQ(m.PendingDraftNo, 0);
+
+    // "Open" in a map of tables takes a procedure draft.
+    const QString file = ProgramFolder::path() + "/SalesMap.txt";
+    writeFile(file, "::First\r\n" + kTableDraft + "::Procs\r\n" + kProcDraft);
+    read.clear();
+    shown.clear();
+    drafts.clear();
+    script->onForm = [&](QWidget *w) {
+        if (auto *d = qobject_cast<frmMsDet *>(w)) {
+            d->show();
+            QApplication::processEvents();
+            listclicks::DoubleClickLine(d->ucMast, 2);
+        } else if (auto *f = qobject_cast<frmMap *>(w)) {
+            shown << f->ProcMode;
+            drafts << f->CurDraftNo;
+            if (!f->ProcMode) {
+                f->AddBox("Orders");
+                QTest::mouseClick(f->Button("Open")->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+                EXPECT_EQ(f->TableBoxCount(), 0) << "the map is cleared";
+            }
+        }
+        return 0;
+    };
+    EXPECT_EQ(send(a, "MAP:Table,FILE=" + file), "OK");
+    EXPECT_EQ(shown, QList<bool>({false, true}));
+    EXPECT_EQ(read, QStringList({kProcDraft}));
+    EXPECT_EQ(drafts, QList<int>({0, 2}));
+    m.DraftReader = nullptr;
+}
+
+TEST_F(MapWindowTest, AutomaticSaveIsReadOnceForItsDatabase)
+{
+    frmMap &m = MapWindow();
+    QStringList read;
+    m.DraftReader = [&](const QString &d) { read << d; };
+    QList<bool> shown;
+    script->onForm = [&](QWidget *w) {
+        if (auto *f = qobject_cast<frmMap *>(w))
+            shown << f->ProcMode;
+        return 0;
+    };
+    const QString autoSave = ProgramFolder::path() + "/DBDraft.tmp";
+    const QString title = "::" + Module().CurServer + "." + Module().CurDatabase + "\r\n";
+    ASSERT_EQ(title, "::SAMPLE.Sales\r\n");
+
+    writeFile(autoSave, "::OTHER.Sales\r\n" + kTableDraft);
+    EXPECT_EQ(send(a, "MAP:"), "OK");
+    EXPECT_TRUE(read.isEmpty()) << "another database's save is dropped";
+    EXPECT_FALSE(QFile::exists(autoSave));
+
+    writeFile(autoSave, title + kTableDraft);
+    EXPECT_EQ(send(a, "MAP:"), "OK");
+    EXPECT_EQ(read, QStringList({title + kTableDraft}));
+    EXPECT_FALSE(QFile::exists(autoSave)) << "read once";
+
+    // A start text wins over the automatic save, which stays for later.
+    read.clear();
+    writeFile(autoSave, title + kTableDraft);
+    EXPECT_EQ(send(a, "MAP:Table=Orders"), "OK");
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_TRUE(QFile::exists(autoSave));
+
+    // A save of procedures found by a map of tables reopens the map for procedures.
+    writeFile(autoSave, title + kProcDraft);
+    shown.clear();
+    EXPECT_EQ(send(a, "MAP:"), "OK");
+    EXPECT_EQ(shown, QList<bool>({true}));
+    EXPECT_EQ(read, QStringList({title + kProcDraft}));
+    m.DraftReader = nullptr;
+}
+
+// ------------------------------------------------------------------------------------------ window commands
+
+TEST_F(MapWindowTest, ClipBoardBookIsEditedInTheTextDialog)
+{
+    map.ClipBook = "Table Name=Orders,\r\n\r\n";
+    QString seen;
+    script->onForm = [&](QWidget *w) {
+        auto *f = qobject_cast<frmAddRc *>(w);
+        if (!f)
+            return 0;
+        f->show();
+        QApplication::processEvents();
+        seen = f->txtLst->Text();
+        f->txtLst->setFocus();
+        f->txtLst->SetStrPos(1);
+        QTest::keyClick(f->txtLst->Surface(), Qt::Key_Home);
+        QTest::keyClicks(f->txtLst->Surface(), "x");
+        QTest::mouseClick(f->cmdOk->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+        return 0;
+    };
+    QTest::mouseClick(map.Button("ClipBoard book")->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(seen.startsWith("Table Name=Orders,")) << seen.toStdString();
+    EXPECT_TRUE(map.ClipBook.startsWith("xTable Name=Orders,")) << map.ClipBook.toStdString();
+
+    const QString kept = map.ClipBook;
+    script->onForm = [](QWidget *w) {
+        if (auto *f = qobject_cast<frmAddRc *>(w))
+            f->cmdCancel_Click();
+        return 0;
+    };
+    map.EditClipBook();
+    EXPECT_EQ(map.ClipBook, kept) << "Cancel leaves the book";
+}
+
+TEST_F(MapWindowTest, GridOpensOnSelectZeroAndTheMapStays)
+{
+    map.AddBox("Orders");
+    map.CurBox = 1;
+    map.Links();
+    const int links = map.LinkTable().LinkCount();
+    QString statement, title;
+    script->onForm = [&](QWidget *w) {
+        if (auto *g = qobject_cast<frmGrid *>(w)) {
+            title = g->windowTitle();
+            g->ucGrids[0]->tmr_Timer();
+            statement = g->ucGrids[0]->LastSource();
+        }
+        return 0;
+    };
+    QTest::mouseClick(map.Button("Show DB Grid")->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(title, "ResultSet");
+    EXPECT_EQ(statement, "Select 0");
+    EXPECT_EQ(map.LinkTable().LinkCount(), links);
+    EXPECT_GT(map.TableBoxCount(), 1);
+}
+
+TEST_F(MapWindowTest, SwitchReopensTheOtherKind)
+{
+    QList<bool> kinds;
+    QStringList captions, firstItems;
+    script->onForm = [&](QWidget *w) {
+        auto *f = qobject_cast<frmMap *>(w);
+        if (!f)
+            return 0;
+        kinds << f->ProcMode;
+        captions << f->Button("Switch Tables")->Caption();
+        firstItems << f->KindCombo()->currentText();
+        EXPECT_EQ(f->Button("Select")->isHidden(), f->ProcMode) << "no query builder for procedures";
+        EXPECT_TRUE(f->Button("Open")->isHidden()) << "no map file";
+        if (kinds.size() == 1) {
+            f->AddBox("Orders");
+            f->ShowMorePanel();
+            QTest::mouseClick(f->Button("Swith Procedures")->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_EQ(f->TableBoxCount(), 0);
+        }
+        return 0;
+    };
+    EXPECT_EQ(send(a, "MAP:Table=Orders"), "OK");
+    EXPECT_EQ(kinds, QList<bool>({false, true}));
+    EXPECT_EQ(captions, QStringList({"Swith Procedures", "Swith Tables"}));
+    EXPECT_EQ(firstItems, QStringList({"Tables", "Procedures"}));
+}
+
+TEST_F(MapWindowTest, OpenAndAliasesFollowTheMapFile)
+{
+    const QString dir = ProgramFolder::path();
+    writeFile(dir + "/SalesChk.txt", "::1.\r\nx\r\n::7.\r\nAliases\r\no Orders,c Customers\r\nd Details\r\n::8.\r\n");
+    bool openShown = false;
+    script->onForm = [&](QWidget *w) {
+        if (auto *f = qobject_cast<frmMap *>(w))
+            openShown = !f->Button("Open")->isHidden();
+        return 0;
+    };
+    EXPECT_EQ(send(a, "MAP:Table,FILE=" + dir + "/SalesMap.txt"), "OK");
+    EXPECT_TRUE(openShown);
+    EXPECT_EQ(MapWindow().TableAliases, "o Orders\r\nc Customers\r\nd Details\r\n");
+    EXPECT_EQ(send(a, "MAP:Table,FILE=x"), "OK");
+    EXPECT_FALSE(openShown) << "a map file of one character";
+    EXPECT_EQ(MapWindow().TableAliases, "");
+}
+
+TEST_F(MapWindowTest, NameListsForTheCodeChooser)
+{
+    map.LoadNameLists();
+    const QStringList tables = map.TableNames.split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_TRUE(tables.contains("Orders"));
+    EXPECT_TRUE(map.TableNames.endsWith("\r\n"));
+    const QStringList procs = map.ProcNames.split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_TRUE(procs.contains("spPlaceOrder"));
+    EXPECT_FALSE(procs.contains("Orders"));
+    EXPECT_FALSE(tables.contains("spPlaceOrder"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the normal pointer is back";
+
+    // The views come after the tables.
+    clsAction b;
+    ASSERT_FALSE(send(b, QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;")).startsWith("Error"));
+    const QString views = send(b, "TABLES:VIEW");
+    const QString first = views.left(views.indexOf("|"));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_GT(tables.indexOf(first), tables.indexOf("Orders"));
+}
+
+TEST_F(MapWindowTest, InPlaceEditorHandsItsTextBack)
+{
+    map.resize(1000, 700);
+    map.show();
+    map.activateWindow();
+    QApplication::processEvents();
+    QList<std::tuple<int, QString, QString>> done;
+    map.ParamTextDone = [&](int k, const QString &text, const QString &tip) { done.append({k, text, tip}); };
+    ucEditor *ed = map.Editor();
+    ASSERT_TRUE(ed->isHidden());
+    ed->setGeometry(5, 5, map.Surface()->width() - 20, 130);
+    ed->setProperty("Tag", "2");
+    ed->Text(" AND a=@a");
+    ed->show();
+    ed->Surface()->setFocus();
+    QApplication::processEvents();
+
+    // The query builder's Esc leaves one key press to drop.
+    map.SkipKeyPress = true;
+    QTest::keyClick(ed->Surface(), Qt::Key_End);
+    QTest::keyClicks(ed->Surface(), "zy");
+    EXPECT_FALSE(map.SkipKeyPress);
+    EXPECT_EQ(ed->Text(), " AND a=@ay\r\n");
+
+    // Resizing the window widens the open editor with the surface.
+    map.resize(1200, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(ed->width(), map.Surface()->width() - 13);
+
+    // Another window taking the focus (the code chooser) leaves it open; the focus moving on in the map hands
+    // the text back.
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &other);
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_TRUE(done.isEmpty());
+    other.hide();
+    map.activateWindow();
+    QApplication::processEvents();
+    QTest::mouseClick(map.Surface(), Qt::LeftButton, {}, QPoint(600, 500));
+    QApplication::processEvents();
+    EXPECT_TRUE(ed->isHidden());
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done.at(0), std::make_tuple(2, QString(" AND a=@ay\r\n"), QString(" AND a=@ay  ")));
+    map.hide();
 }
