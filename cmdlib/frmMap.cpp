@@ -69,7 +69,7 @@ const struct {
     double width;
 } kTopRow[] = {
     {"cmdLinks", "Links", 3735, 945},       {"cmdDel", "Delete", 4740, 1005}, {"cmdSelect", "Select", 5805, 990},
-    {"cmdAct", "More...", 6855, 1200},      {"cmdExec", "Open", 8115, 915},   {"cmdExit", "Save & Exit", 9090, 1200},
+    {"cmdAct", "More...", 6855, 1200},      {"cmdExec", "Open", 8115, 915},   {"cmdExit", "Save & Exit", 9090, 1500},
 };
 
 // The panel's buttons, top to bottom.
@@ -414,8 +414,22 @@ void frmMap::Display(QString &ss, QString &s_Obj, bool &b_Procs, QString &s_File
     b_Procs = ProcMode;
     if (answer.startsWith(QChar(1)))
         s_Obj = answer;
-    unloadBoxes();
+    unload();
+}
+
+// What unloading the window does to its controls: the next Display starts from the design state.
+void frmMap::unload()
+{
     hide();
+    unloadBoxes();
+    tmr->stop();
+    frame->hide();
+    ucEdt->hide();
+    txtTables->hide();
+    cmbTbl->setEnabled(true);
+    cmdTbl->setEnabled(false);
+    hs->setValue(0);
+    vs->setValue(0);
 }
 
 void frmMap::firstActivation()
@@ -823,6 +837,7 @@ void frmMap::DeleteBox(int index)
 
 void frmMap::ClearMap()
 {
+    CurDraftNo = 0;
     unloadBoxes();
     NextBoxX = 250;
     NextBoxY = 200;

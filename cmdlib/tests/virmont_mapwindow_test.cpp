@@ -20,6 +20,7 @@
 #include "cmdlib/ucTable.h"
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
+#include "platform/snapshot/Scenes.h"
 #include "tests/support/SampleServer.h"
 
 #include <QApplication>
@@ -897,4 +898,35 @@ TEST_F(MapWindowTest, InPlaceEditorHandsItsTextBack)
     ASSERT_EQ(done.size(), 1);
     EXPECT_EQ(done.at(0), std::make_tuple(2, QString(" AND a=@ay\r\n"), QString(" AND a=@ay  ")));
     map.hide();
+}
+
+TEST_F(MapWindowTest, SnapshotScenes)
+{
+    modal::setHandler(nullptr);
+    const auto count = [](const QImage &img, const QColor &c) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == c;
+        return n;
+    };
+    std::unique_ptr<QWidget> links(scenes::build("virmont-map"));
+    ASSERT_TRUE(links);
+    links->show();
+    QApplication::processEvents();
+    const QImage shot = links->grab().toImage();
+    for (const QColor &c : {kLinkRed, kLinkGreen, kLinkYellow})
+        EXPECT_GT(count(shot, c), 10) << c.name().toStdString();
+
+    std::unique_ptr<QWidget> pick(scenes::build("virmont-map-pick"));
+    ASSERT_TRUE(pick);
+    EXPECT_TRUE(static_cast<frmMap *>(pick.get())->PickList()->isVisible());
+    std::unique_ptr<QWidget> panel(scenes::build("virmont-map-panel"));
+    ASSERT_TRUE(panel);
+    auto *m = static_cast<frmMap *>(panel.get());
+    EXPECT_TRUE(m->MorePanel()->isVisible());
+    const QRect area = m->MorePanel()->geometry();
+    const QImage withPanel = m->grab(area).toImage();
+    m->MorePanel()->hide();
+    EXPECT_NE(withPanel, m->grab(area).toImage()) << "the panel is drawn over the map";
 }
