@@ -276,6 +276,8 @@ void frmMap::layoutViewport()
     placeT(hs, kViewLeft, kViewTop + viewT.height(), viewT.width(), kBarSize);
     placeT(vs, kViewLeft + viewT.width(), kViewTop, kBarSize, viewT.height());
     scrolled();
+    if (ucEdt->isVisible())
+        ucEdt->resize(std::max(0, surface->width() - TwipsToPixels(200)), ucEdt->height());
 }
 
 // The surface's bottom-right corner stays at the viewport's; boxes keep their surface coordinates.
@@ -284,8 +286,6 @@ void frmMap::scrolled()
     const QSizeF viewT(PixelsToTwips(pic->width()), PixelsToTwips(pic->height()));
     const QRectF r = maplayout::SurfaceRect(hs->value(), vs->value(), viewT);
     placeT(surface, r.left(), r.top(), r.width(), r.height());
-    if (ucEdt->isVisible())
-        ucEdt->resize(std::max(0, surface->width() - TwipsToPixels(200)), ucEdt->height());
     links.RedrawLinks();
     surface->update();
 }
