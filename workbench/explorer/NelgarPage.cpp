@@ -321,6 +321,9 @@ TopicTree LoadTopicTree(const QString &pageText, const QString &filter)
                 int marks = 0;
                 while (marks < level.size() && level.at(marks) == QLatin1Char(':'))
                     ++marks;
+                // A topic named only by its key ("::[Orders]") shows the key rather than an empty line.
+                if (bracket >= 0 && level.mid(marks).trimmed().isEmpty())
+                    level = level.left(marks) + line.mid(bracket);
                 level = QString(f.isEmpty() ? marks : 0, QLatin1Char('+')) + level.mid(marks);
                 QString entry = level + blanks;
                 if (bracket >= 0)

@@ -75,15 +75,24 @@ void ucNelgar::buildViewer()
     ucDet = new ucListBox(this, ControlBuild::HelpViewer);
     ucDet->setObjectName(QStringLiteral("ucDet"));
     nelgarpane::Place(ucDet, 135, 2760, 10185, 4185);
-    const auto button = [this](LvButton *&b, const char *tip, const char *caption, double left) {
+    const auto button = [this](LvButton *&b, const char *tip, const char *caption) {
         b = new LvButton(this);
         b->ToolTip(QString::fromLatin1(tip));
         b->Caption(QString::fromLatin1(caption));
-        nelgarpane::Place(b, left, 75, 560, 315);
     };
-    button(cmdBack, "Previous", "<", 9240);
-    button(cmdNext, "Next", ">", 9840);
-    button(cmdPic, "View pictures", "Pic", 9240);
+    button(cmdBack, "Previous", "<");
+    button(cmdNext, "Next", ">");
+    button(cmdPic, "View pictures", "Pic");
+    // The top row: the file's name, the filter and the buttons with their captions whole.
+    nelgarpane::Place(Label1, 135, 120, 3100, 270);
+    nelgarpane::Place(txtFiltr, 3300, 45, 1400, 360);
+    nelgarpane::Place(cmdDB, 4800, 75, 1400, 315);
+    nelgarpane::Place(cmdgRun, 6260, 75, 800, 315);
+    nelgarpane::Place(cmdOpen, 7120, 75, 800, 315);
+    nelgarpane::Place(cmdEdit, 7980, 75, 800, 315);
+    nelgarpane::Place(cmdBack, 8840, 75, 760, 315);
+    nelgarpane::Place(cmdPic, 8840, 75, 760, 315);
+    nelgarpane::Place(cmdNext, 9660, 75, 660, 315);
     cmdBack->hide();
     cmdBack->Enabled(false);
     cmdNext->Enabled(false);

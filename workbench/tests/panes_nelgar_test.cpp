@@ -259,6 +259,10 @@ TEST(NelgarRules, ViewerTreeLevelsTitlesAndFilter)
     const TopicTree t = LoadTopicTree(page, QString());
     EXPECT_TRUE(t.entries.at(2).endsWith(QStringLiteral("[Key]  ") + QString::number(page.indexOf(QLatin1String(":::C")) + 1)));
     EXPECT_EQ(TreeEntryPos(t.entries.at(0)), 1);
+    // A topic named only by its key shows the key; the key still follows for links.
+    const TopicTree keyed = LoadTopicTree(QStringLiteral(":: [Orders]\r\n::: [dbo.Items] \r\n"), QString());
+    EXPECT_EQ(shownTree(keyed), (QStringList{QStringLiteral("+[Orders]"), QStringLiteral("++[dbo.Items]")}));
+    EXPECT_TRUE(keyed.entries.at(0).endsWith(QStringLiteral("[Orders]  1")));
     const TopicTree titled = LoadTopicTree(QStringLiteral("x ::TITLE=no\r\n::title=Sales help\r\n::x\r\n/@1,\r\n"), QString());
     EXPECT_TRUE(titled.entries.isEmpty()); // "::x" is under 4 characters, the first line does not begin with "::"
     EXPECT_EQ(titled.title, QStringLiteral("Sales help"));
@@ -1052,6 +1056,52 @@ TEST_F(Viewer, TopicPictureShowsBesideTheTree)
     EXPECT_EQ(p.img.size(), QSize(40, 20));
     EXPECT_LE(p.lstTree->x() + p.lstTree->width(), p.pic->x());
     EXPECT_EQ(p.pic->grab().toImage().pixelColor(p.pic->width() - 2, 2), QColor(Qt::red));
+}
+
+
+TEST_F(Viewer, ALongTreeGrowsWhileChoosingAndShrinksWhileReading)
+{
+    QByteArray text;
+    for (int i = 1; i <= 13; ++i)
+        text += "::Topic " + QByteArray::number(i) + "\r\nline\r\n";
+    testsupport::writeFile(viewerPage, text);
+    ucNelgar &p = viewer(viewerPage);
+    EXPECT_TRUE(p.mLongList);
+    // The list control rounds its height to whole rows.
+    const int row = forms::TwipsToPixels(p.lstTree->state().RowHeight) + 2;
+    EXPECT_NEAR(p.lstTree->height(), forms::TwipsToPixels(2160), row);
+    clickTreeRow(2);
+    p.tmr_Timer();
+    EXPECT_EQ(p.ucDet->List(1), QStringLiteral("::Topic 2"));
+    EXPECT_NEAR(p.lstTree->height(), forms::TwipsToPixels(5000), row);
+    EXPECT_EQ(p.ucDet->y(), p.lstTree->height() + forms::TwipsToPixels(700));
+    EXPECT_NEAR(p.ucDet->y() + p.ucDet->height(), p.height() - forms::TwipsToPixels(300), row);
+    QTest::mouseClick(p.ucDet->surface(), Qt::LeftButton, {}, QPoint(40, 5));
+    ASSERT_TRUE(p.tmr->isActive());
+    p.tmr_Timer();
+    EXPECT_FALSE(p.tmr->isActive());
+    EXPECT_NEAR(p.lstTree->height(), forms::TwipsToPixels(2160), row);
+    EXPECT_EQ(p.ucDet->List(1), QStringLiteral("::Topic 2"));
+}
+
+TEST_F(Viewer, FavouritesGainTheRecentFilesAndOddPagesLoad)
+{
+    const QString favourites = testsupport::writeFile(ProgramFolder::file(QStringLiteral("Wizards/Favr_Dirs.txt")), "::Folders\r\n/srv\r\n");
+    testsupport::writeFile(ProgramFolder::file(QStringLiteral("ClickedFiles.txt")), "/srv/a.txt\r\n");
+    ucNelgar &p = viewer(favourites);
+    EXPECT_EQ(p.mPageText, QStringLiteral("::Folders\r\n/srv\r\n\r\n\r\n::Recent files\r\n/srv/a.txt\r\n"));
+    EXPECT_EQ(p.lstTree->ListCount(), 2);
+    // A missing page leaves the one shown; a UTF-16 page and a page of one huge line load.
+    p.Open(lessons + QStringLiteral("/none.nlg"));
+    EXPECT_EQ(p.mPageFile, favourites);
+    QByteArray utf16("\xff\xfe");
+    const QString wide = QStringLiteral("::Заказы 😀\r\nselect 1\r\n");
+    utf16.append(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2);
+    p.Open(testsupport::writeFile(lessons + QStringLiteral("/Wide.nlg"), utf16));
+    ASSERT_EQ(p.lstTree->ListCount(), 1);
+    EXPECT_EQ(p.lstTree->List(1).left(9), QStringLiteral("Заказы 😀"));
+    p.Open(testsupport::writeFile(lessons + QStringLiteral("/Huge.nlg"), "::" + QByteArray(100000, 'x')));
+    EXPECT_EQ(p.lstTree->ListCount(), 1);
 }
 
 } // namespace
