@@ -188,10 +188,13 @@ void ucNelgar::OpenHistoryPage()
 
 void ucNelgar::GetPictures(QString &folder, QString &list)
 {
+    list.clear();
     if (folder.isEmpty()) {
         textfiles::GetFileText(ProgramFolder::file(QStringLiteral("Nelgar.cfg")), folder);
         folder = folder.trimmed();
     }
+    if (folder.isEmpty())
+        return;
     const QFileInfo info(folder);
     list = nelgarpage::PictureList(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
 }
@@ -623,6 +626,8 @@ void ucNelgar::Get_Color(qint32 &colour)
 
 void ucNelgar::layoutViewer()
 {
+    if (!lstTree)
+        return; // a resize before the controls exist
     const int width = std::max(1, this->width() - px(140));
     lstTree->resize(width, lstTree->height());
     const int top = mLongList ? lstTree->height() + px(700) : lstTree->y() + lstTree->height() + px(120);

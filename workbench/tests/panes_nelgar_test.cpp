@@ -826,6 +826,13 @@ TEST_F(Viewer, VarTopicRunsFromTheTreeAndCopies)
     EXPECT_EQ(sys::ClipboardText(), QStringLiteral("hello Ann") + CRLF);
     EXPECT_FALSE(p.isVisible());
     EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    // A lesson page copies without the message.
+    p.CloseOnCopy = false;
+    p.mLessonPage = true;
+    sys::SetClipboardText(QString());
+    p.cmdgRun_Click();
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("hello Ann") + CRLF);
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 1);
 }
 
 TEST_F(Viewer, ScriptTopicRunsInItsOwnLibraryWithoutLendingAConnection)
@@ -919,6 +926,12 @@ TEST_F(Viewer, PictureShowsAreAskedForThroughPicShow)
     EXPECT_EQ(shows.last(), list);
     EXPECT_EQ(p.StartPicture, pics + QStringLiteral("/b.jpg"));
     EXPECT_EQ(testsupport::readFile(list), (pics + QStringLiteral("/a.bmp\r\n") + pics + QStringLiteral("/b.jpg\r\n")).toUtf8());
+    // The pictures button shows the background folder from its balloon on.
+    const QString balloon = testsupport::writeFile(ProgramFolder::file(QStringLiteral("BackGrnd/Balloon.jpg")), "x");
+    clickButton(p.cmdPic);
+    EXPECT_EQ(shows.size(), 3);
+    EXPECT_EQ(p.StartPicture, balloon);
+    EXPECT_EQ(testsupport::readFile(list), (balloon + QStringLiteral("\r\n")).toUtf8());
     // The show history: with no page named, the viewer opens it; a show line played after the timer's tick.
     testsupport::writeFile(ProgramFolder::file(QStringLiteral("Q7MHist.txt")), "/shows/one.q7m\r\n");
     ucNelgar &h = viewer(QString());
