@@ -4,8 +4,8 @@
 // it as a third variant: a topic tree with levels, link history, topic pictures, picture shows and bookmarks, its
 // own wizard-library object and no part in the workbench's shared state.
 #pragma once
-#include <QString>
 #include <QImage>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -55,42 +55,6 @@ public:
     Q_INVOKABLE void GetFile(const QString &text, QString &file);
     Q_INVOKABLE void ofMenu(qint32 &n);
 
-    // ---- The viewer's build
-    // The viewer's base folder ("/$path="); the program folder when empty.
-    void setBaseFolder(const QString &folder) { m_baseFolder = folder; }
-    QString baseFolder() const;
-    Q_INVOKABLE void GetPictures(QString &folder, QString &list);
-    Q_INVOKABLE void NelgarFileOpen();
-    Q_INVOKABLE QString GetFileName(QString &path);
-    Q_INVOKABLE void Get_Color(qint32 &colour);
-    void Open(const QString &path);
-    void cmdBack_Click();
-    void cmdNext_Click();
-    void cmdPic_Click();
-    void pic_Click();
-    void lstTree_Click();
-    void ShowTreeTopic();
-    void FollowInternal(const QString &key); // an internal link: the first tree line holding key
-    QString PendingFile;      // the page to open at Show: file [, server, database]
-    bool CloseOnCopy = false; // a copying run closes the viewer's form
-    QString StartPicture;     // the picture opened last; the viewer starts its show there and empties it
-    QString mTitle;
-    bool mLessonPage = false;
-    bool mLongList = false;
-    nelgarpage::LinkHistory mHistory;
-    ucListBox *lstTree = nullptr; // the viewer's topic tree (its lst)
-    LvButton *cmdBack = nullptr;
-    LvButton *cmdNext = nullptr;
-    LvButton *cmdPic = nullptr;
-    QLabel *pic = nullptr; // the topic picture; a click offers bookmarks
-    QImage img;
-
-signals:
-    // The viewer is asked to play the picture show of that script file.
-    void PicShow(const QString &path);
-
-public:
-
     // Commands (public for the container menus and the tests).
     void cmdDB_Click();
     void cmdgRun_Click();
@@ -127,7 +91,41 @@ public:
     QListWidget *lst = nullptr; // the workbench panes' topic list
     ucListBox *ucDet;
     QTimer *Tmr1;
-    QTimer *tmr = nullptr; // the help pane's deferred close
+    QTimer *tmr = nullptr; // the help pane's deferred close; the viewer's topic, list-height and show-start ticks
+
+    // ---- The viewer's build
+    // The viewer's base folder ("/$path="); the program folder when empty.
+    void setBaseFolder(const QString &folder) { m_baseFolder = folder; }
+    QString baseFolder() const;
+    Q_INVOKABLE void GetPictures(QString &folder, QString &list);
+    Q_INVOKABLE void NelgarFileOpen();
+    Q_INVOKABLE QString GetFileName(QString &path);
+    Q_INVOKABLE void Get_Color(qint32 &colour);
+    void Open(const QString &path);
+    void cmdBack_Click();
+    void cmdNext_Click();
+    void cmdPic_Click();
+    void pic_Click();
+    void lstTree_Click();
+    void ShowTreeTopic();
+    void FollowInternal(const QString &key); // an internal link: the first tree line holding key
+    QString PendingFile;      // the page to open at Show: file [, server, database]
+    bool CloseOnCopy = false; // a copying run closes the viewer's form
+    QString StartPicture;     // the picture opened last; the viewer starts its show there and empties it
+    QString mTitle;
+    bool mLessonPage = false;
+    bool mLongList = false;
+    nelgarpage::LinkHistory mHistory;
+    ucListBox *lstTree = nullptr; // the viewer's topic tree (its lst)
+    LvButton *cmdBack = nullptr;
+    LvButton *cmdNext = nullptr;
+    LvButton *cmdPic = nullptr;
+    QLabel *pic = nullptr; // the topic picture; a click offers bookmarks
+    QImage img;
+
+signals:
+    // The viewer is asked to play the picture show of that script file.
+    void PicShow(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
