@@ -2,6 +2,11 @@
 
 #include "workbench/shell/WizardBridge.h"
 
+#include "platform/system/Process.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace nelgarpage {
 
 namespace {
@@ -277,6 +282,11 @@ QString EditScript(const QString &pagePath)
            QStringLiteral(" %>") + kCrLf + QStringLiteral("}") + kCrLf;
 }
 
+QString EditedText(const QString &answer)
+{
+    return QString(answer).remove(QChar(1));
+}
+
 bool IsEditedText(const QString &answer)
 {
     return !answer.isEmpty() && answer != QLatin1String("Cancel") && answer != QLatin1String("OK") &&
@@ -311,6 +321,9 @@ TopicTree LoadTopicTree(const QString &pageText, const QString &filter)
                 int marks = 0;
                 while (marks < level.size() && level.at(marks) == QLatin1Char(':'))
                     ++marks;
+                // A topic named only by its key ("::[Orders]") shows the key rather than an empty line.
+                if (bracket >= 0 && level.mid(marks).trimmed().isEmpty())
+                    level = level.left(marks) + line.mid(bracket);
                 level = QString(f.isEmpty() ? marks : 0, QLatin1Char('+')) + level.mid(marks);
                 QString entry = level + blanks;
                 if (bracket >= 0)
@@ -388,6 +401,215 @@ bool LinkHistory::next(int &treeLine, int &detailLine, bool &atEnd)
     m_pos = start;
     atEnd = end < 0 || end + 1 >= m_text.size();
     return parseEntry(entry, treeLine, detailLine);
+}
+
+PageRequest SplitPageRequest(const QString &request)
+{
+    PageRequest r;
+    const qsizetype comma = request.indexOf(QLatin1Char(','), 1);
+    if (comma < 0) {
+        r.file = request;
+        return r;
+    }
+    r.file = request.left(comma);
+    const QString rest = request.mid(comma + 1);
+    const qsizetype second = rest.indexOf(QLatin1Char(','));
+    r.server = second < 0 ? rest : rest.left(second);
+    r.database = second < 0 ? QString() : rest.mid(second + 1);
+    return r;
+}
+
+bool IsPictureFile(const QString &path)
+{
+    static const QStringList kinds{QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("ico"), QStringLiteral("mov"),
+                                   QStringLiteral("avi"), QStringLiteral("gif"), QStringLiteral("cur"), QStringLiteral("pic"),
+                                   QStringLiteral("pps"), QStringLiteral("ppt"), QStringLiteral("swf"), QStringLiteral("jpeg")};
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || path.indexOf(QLatin1Char('/'), dot) >= 0)
+        return false;
+    return kinds.contains(path.mid(dot + 1).toLower());
+}
+
+QString PictureList(const QString &folder)
+{
+    QString list;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names)
+        if (IsPictureFile(name))
+            list += dir.filePath(name) + kCrLf;
+    return list;
+}
+
+QString InBaseFolder(const QString &name, const QString &baseFolder)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || (name.size() > 1 && name.at(1) == QLatin1Char(':')))
+        return name;
+    return baseFolder + QLatin1Char('/') + name;
+}
+
+TopicPictures TopicPicturesAt(const QString &pageText, int pos, const QString &baseFolder)
+{
+    TopicPictures t;
+    if (pos < 1 || pos > pageText.size())
+        return t;
+    const qsizetype lineEnd = pageText.indexOf(kCrLf, pos - 1);
+    if (lineEnd < 0)
+        return t;
+    const qsizetype from = lineEnd + 2;
+    const qsizetype end = pageText.indexOf(kCrLf, from);
+    const QString first = pageText.mid(from, (end < 0 ? pageText.size() : end) - from);
+    if (!first.startsWith(QLatin1String("/@")))
+        return t;
+    const QStringList parts = first.split(QLatin1Char(','));
+    t.picture = InBaseFolder(parts.value(1).trimmed(), baseFolder);
+    t.second = InBaseFolder(parts.value(2).trimmed(), baseFolder);
+    return t;
+}
+
+ViewerLink ViewerFile(const QString &name)
+{
+    ViewerLink l;
+    l.target = name;
+    l.kind = name.contains(QLatin1String(".nlg"), Qt::CaseInsensitive) || name.contains(QLatin1String(".q7m"), Qt::CaseInsensitive)
+                 ? ViewerLink::Page
+                 : ViewerLink::Open;
+    return l;
+}
+
+QString WebAddress(const QString &line)
+{
+    const qsizetype http = line.indexOf(QLatin1String("http:"), 0, Qt::CaseInsensitive);
+    if (http < 0)
+        return QString();
+    const QString rest = line.mid(http);
+    const qsizetype slash = rest.lastIndexOf(QLatin1Char('/'));
+    const qsizetype blank = rest.indexOf(QLatin1Char(' '), std::max<qsizetype>(slash, 0));
+    return blank < 0 ? rest : rest.left(blank);
+}
+
+ViewerLink ParseViewerLine(const QString &line, const ViewerContext &c)
+{
+    ViewerLink l;
+    if (line.startsWith(QLatin1String("/\\: "))) {
+        const QString name = line.mid(4);
+        if (name.contains(QLatin1String(".DTS"), Qt::CaseInsensitive)) {
+            l.kind = ViewerLink::Dts;
+            l.target = name;
+            return l;
+        }
+        return ViewerFile(name);
+    }
+    if (c.firstLine == QLatin1String("::Last executed Picture Shows") && line.contains(QLatin1String(".Q7M"), Qt::CaseInsensitive)) {
+        l.kind = ViewerLink::ShowItem;
+        l.target = line;
+        return l;
+    }
+    const QString s = line.trimmed();
+    if (!startsWithCi(s, QStringLiteral("<HREF="))) {
+        if (line.contains(QLatin1String("http:"), Qt::CaseInsensitive)) {
+            l.kind = ViewerLink::Open;
+            l.target = WebAddress(line);
+        }
+        return l;
+    }
+    const qsizetype close = s.indexOf(QLatin1Char('>'), 7);
+    if (close < 0)
+        return l;
+    QString target = s.mid(6, close - 6);
+    target.replace(QLatin1String(" +"), QLatin1String("+"));
+    target.replace(QLatin1String("+ "), QLatin1String("+"));
+    target = target.trimmed();
+    if (target.startsWith(QLatin1Char('['))) {
+        l.kind = ViewerLink::Internal;
+        l.target = target;
+        return l;
+    }
+    // "..\" (or "../") stands for the page's own folder.
+    const QString pageFolder = c.pageFile.isEmpty() ? QString() : QFileInfo(c.pageFile).absolutePath() + QLatin1Char('/');
+    target.replace(QLatin1String("..\\"), pageFolder);
+    target.replace(QLatin1String("../"), pageFolder);
+    if (target.contains(QLatin1String("$PATH+"), Qt::CaseInsensitive))
+        target.replace(QLatin1String("$PATH+"), c.programFolder, Qt::CaseInsensitive);
+    else
+        target.replace(QLatin1String("$PATH"), c.programFolder, Qt::CaseInsensitive);
+    if (startsWithCi(target, QStringLiteral("SHELL:"))) {
+        QStringList words = sys::SplitCommandLine(target.mid(6).trimmed());
+        if (words.isEmpty())
+            return l;
+        l.kind = ViewerLink::Shell;
+        l.target = InBaseFolder(words.takeFirst(), c.baseFolder);
+        l.arguments = words;
+    } else if (startsWithCi(target, QStringLiteral("DIR:"))) {
+        l.kind = ViewerLink::Dir;
+        l.target = target.mid(4).trimmed();
+    } else if (startsWithCi(target, QStringLiteral("NELGAR:"))) {
+        l.kind = ViewerLink::Nelgar;
+        l.target = target.mid(7);
+        if (!c.server.isEmpty())
+            l.target += QLatin1Char(',') + c.server + QLatin1Char(',') + c.database;
+    } else if (target.contains(QLatin1String("Q7MHist.txt"))) {
+        l.kind = ViewerLink::History;
+    } else {
+        l.kind = ViewerLink::Open;
+        l.target = target;
+    }
+    return l;
+}
+
+QString ViewerEditScript(const QString &pagePath)
+{
+    return QStringLiteral("Code{") + kCrLf + QStringLiteral("<% Dim str,nmFile") + kCrLf + QStringLiteral("str=Chr(11)+Chr(11)+\"") +
+           RURereza::ScriptLiteral(pagePath) + QStringLiteral("\"") + kCrLf + QStringLiteral("str = DBTask(\"TextBox:\" + str)") + kCrLf +
+           QStringLiteral("putparams(str)") + kCrLf + QStringLiteral(" %>") + kCrLf + QStringLiteral("}") + kCrLf;
+}
+
+QString AnswerValue(const QString &answer, const QString &key)
+{
+    const QString text = QString(answer).remove(QChar(1));
+    for (QStringView line : QStringView(text).split(kCrLf)) {
+        line = line.trimmed();
+        if (line.startsWith(key, Qt::CaseInsensitive))
+            return line.mid(key.size()).trimmed().toString();
+    }
+    return QString();
+}
+
+QString BookmarkFile(const QString &pagePath)
+{
+    const qsizetype at = pagePath.indexOf(QLatin1String("/Lessons/"), 0, Qt::CaseInsensitive);
+    if (at < 2)
+        return QString();
+    return pagePath.left(at) + QStringLiteral("/BookMarks.txt");
+}
+
+QString SetBookmark(const QString &fileText, const QString &line)
+{
+    QStringList kept;
+    for (const QString &l : fileText.split(kCrLf))
+        if (!l.trimmed().isEmpty() && l.compare(line, Qt::CaseInsensitive) != 0)
+            kept << l;
+    kept << line;
+    QString text = kept.join(kCrLf) + kCrLf;
+    // The newest bookmarks are at the end: an overlong file drops its oldest lines.
+    if (text.size() > 3000) {
+        const qsizetype cut = text.indexOf(kCrLf, text.size() - 2500);
+        if (cut >= 0 && cut + 2 < text.size())
+            text = text.mid(cut + 2);
+    }
+    return text;
+}
+
+QList<Bookmark> PageBookmarks(const QString &fileText, const QString &pagePath)
+{
+    QList<Bookmark> marks;
+    for (const QString &l : fileText.split(kCrLf)) {
+        const QStringList parts = l.split(QLatin1Char('|'));
+        if (parts.size() != 3 || parts.at(0).compare(pagePath, Qt::CaseInsensitive) != 0)
+            continue;
+        marks.append({parts.at(1).toInt(), parts.at(2).toInt()});
+    }
+    return marks;
 }
 
 } // namespace nelgarpage

@@ -73,6 +73,8 @@ bool IsTopicLine(const QString &line); // trimmed text begins with "::"
 // The wizard script that shows the page in the library's text box and hands the edited text back with
 // putparams; the path enters as an escaped literal.
 QString EditScript(const QString &pagePath);
+// The edit's GetParams: answer without the library's Chr(1) marks.
+QString EditedText(const QString &answer);
 // An answer of the edit that may replace the page: not empty, not "Cancel" or "OK", no "Error:".
 bool IsEditedText(const QString &answer);
 
@@ -104,5 +106,83 @@ private:
     QString m_text;
     int m_pos = 0;
 };
+
+// ---- The viewer's build
+
+// A page request as the viewer gets it: file name, optionally "," server "," database (a comma at position 2 or
+// later splits).
+struct PageRequest {
+    QString file;
+    QString server;
+    QString database;
+};
+PageRequest SplitPageRequest(const QString &request);
+
+// A file whose extension names a picture or a show item (.jpg .bmp .ico .mov .avi .gif .cur .pic .pps .ppt .swf
+// .jpeg, any case).
+bool IsPictureFile(const QString &path);
+// The picture files of a folder, each as folder + "/" + name and CR LF, in name order; "" for none.
+QString PictureList(const QString &folder);
+
+// The pictures a topic names in the first line of its text ("/@" number "," picture "," second picture), each
+// taken in baseFolder unless absolute. pos is the topic line's 1-based position.
+struct TopicPictures {
+    QString picture;
+    QString second;
+};
+TopicPictures TopicPicturesAt(const QString &pageText, int pos, const QString &baseFolder);
+// name, or baseFolder + "/" + name when name is relative.
+QString InBaseFolder(const QString &name, const QString &baseFolder);
+
+// What a double click on a detail line of the viewer asks for.
+struct ViewerLink {
+    enum Kind {
+        Run,      // no link: run the topic around the line
+        Internal, // a "[" target: the first tree line holding it
+        Shell,    // a command started in a normal window
+        Dir,      // the open-file dialog in a folder
+        Nelgar,   // a new viewer on a page request
+        History,  // the picture-show history page
+        Open,     // the desktop's open verb
+        ShowItem, // a line of the picture-show history: play that show
+        Page,     // a page or show file for a new viewer
+        Dts,      // a package file for the DTS tool
+    } kind = Run;
+    QString target;        // Internal: the key; Shell: the program; others: the file, folder, page or address
+    QStringList arguments; // Shell: the command's further words
+};
+struct ViewerContext {
+    QString firstLine;     // the detail view's line 1
+    QString pageFile;      // the loaded page ("" for none)
+    QString programFolder;
+    QString baseFolder;
+    QString server;
+    QString database;
+};
+ViewerLink ParseViewerLine(const QString &line, const ViewerContext &context);
+// A file line's or chosen file's meaning: .nlg and .q7m pages go to a new viewer, others to the open verb.
+ViewerLink ViewerFile(const QString &name);
+// The web address of a plain line holding "http:": from there up to the first blank after its last "/".
+QString WebAddress(const QString &line);
+
+// The viewer's edit script: the library's text box loads the page by name (Chr(11) twice before it) and hands the
+// edited text back with putparams; the path enters as an escaped literal.
+QString ViewerEditScript(const QString &pagePath);
+
+// SERVER= and DATABASE= of a database-dialog answer (one a line, any case, Chr(1) marks ignored); "" when missing.
+QString AnswerValue(const QString &answer, const QString &key);
+
+// Lesson bookmarks: lines page + "|" + tree line + "|" + detail line in "BookMarks.txt" beside "Lessons".
+// The bookmark file of a page under a "Lessons" folder (found at position 3 or later, any case); "" otherwise.
+QString BookmarkFile(const QString &pagePath);
+// The file's text with line (page|tree|detail) set: an equal line (any case) is dropped, the line appended,
+// empty lines removed; a text over 3000 characters loses its head up to the first CR LF from character 2500 on.
+QString SetBookmark(const QString &fileText, const QString &line);
+struct Bookmark {
+    int treeLine = 0;
+    int detailLine = 0;
+};
+// The bookmarks of the page, in file order (page compared in any case).
+QList<Bookmark> PageBookmarks(const QString &fileText, const QString &pagePath);
 
 } // namespace nelgarpage

@@ -41,6 +41,16 @@ const scenes::Registrar help(QStringLiteral("panes-nelgar"), QStringLiteral("The
 const scenes::Registrar queries(QStringLiteral("panes-queries"), QStringLiteral("The application-queries pane on the Sales query file"),
                                 [] { return pane(ucNelgar::Variant::Queries, QString()); });
 
+const scenes::Registrar viewerPane(QStringLiteral("panes-nelgar-viewer"),
+                                   QStringLiteral("The help viewer's build of the help pane on Sales.nlg for SAMPLE/Sales"), [] {
+    sampleConnection();
+    RURereza::ResetSharedState(); // the viewer's pane keeps out of the workbench's state
+    auto *p = new ucNelgar(ucNelgar::Variant::Viewer);
+    p->PendingFile = QStringLiteral("Sales.nlg,SAMPLE,Sales");
+    p->show(); // the Show event opens the page
+    return static_cast<QWidget *>(p);
+});
+
 const scenes::Registrar debugger(QStringLiteral("panes-debug"), QStringLiteral("The empty debugger pane"), [] {
     sampleConnection();
     auto *d = new ucDebug;

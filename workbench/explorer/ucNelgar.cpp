@@ -14,6 +14,7 @@
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmSQLPr.h"
 #include "workbench/explorer/NelgarPage.h"
+#include "workbench/explorer/NelgarPaneActions.h"
 #include "workbench/frmMDI.h"
 #include "workbench/grid/ConnectionChooser.h"
 #include "workbench/shell/Catalogue.h"
@@ -58,7 +59,7 @@ double tw(int pixels)
 
 void place(QWidget *w, double left, double top, double width, double height)
 {
-    w->setGeometry(px(left), px(top), std::max(1, px(width)), std::max(1, px(height)));
+    nelgarpane::Place(w, left, top, width, height);
 }
 
 ucNelgar::Actions &paneActions()
@@ -85,6 +86,18 @@ void openGrid(const QString &text)
 
 bool shellOpen(const QString &target)
 {
+    return nelgarpane::ShellOpen(target);
+}
+
+bool startProgram(const QString &program, const QStringList &arguments)
+{
+    return nelgarpane::StartProgram(program, arguments, sys::vbMinimizedFocus);
+}
+
+} // namespace
+
+bool nelgarpane::ShellOpen(const QString &target)
+{
     if (paneActions().shellOpen)
         return paneActions().shellOpen(target);
     QString why;
@@ -93,17 +106,24 @@ bool shellOpen(const QString &target)
     return true;
 }
 
-bool startProgram(const QString &program, const QStringList &arguments)
+bool nelgarpane::StartProgram(const QString &program, const QStringList &arguments, int style)
 {
     if (paneActions().startProgram)
         return paneActions().startProgram(program, arguments);
     QString why;
-    if (sys::StartProgram(program, arguments, sys::vbMinimizedFocus, &why) <= 0) {
+    if (sys::StartProgram(program, arguments, style, &why) <= 0) {
         qCInfo(lcPages) << "program not started:" << program << why;
         return false;
     }
     return true;
 }
+
+void nelgarpane::Place(QWidget *w, double left, double top, double width, double height)
+{
+    w->setGeometry(px(left), px(top), std::max(1, px(width)), std::max(1, px(height)));
+}
+
+namespace {
 
 // The viewer is started with an argument vector: HelpViewerCmd's own words, then the page request as one word.
 void startViewer(const QString &request)
@@ -127,7 +147,7 @@ void ucNelgar::setActions(Actions a)
 
 ucNelgar::ucNelgar(Variant variant, QWidget *parent) : QWidget(parent), m_variant(variant)
 {
-    setObjectName(isHelp() ? QStringLiteral("ucNelgar") : QStringLiteral("ucQueries"));
+    setObjectName(m_variant == Variant::Queries ? QStringLiteral("ucQueries") : QStringLiteral("ucNelgar"));
     resize(px(10455), px(7245));
     Label1 = new QLabel(QStringLiteral("File:"), this);
     place(Label1, 135, 120, 4450, 270);
@@ -141,9 +161,10 @@ ucNelgar::ucNelgar(Variant variant, QWidget *parent) : QWidget(parent), m_varian
     };
     button(cmdDB, "Change DataBase", 6435);
     cmdDB->Caption(QStringLiteral("DB"));
-    button(cmdgRun, isHelp() ? "Copy text into ClipBoard" : "Execute query", 7440);
+    const bool pages = m_variant != Variant::Queries;
+    button(cmdgRun, pages ? "Copy text into ClipBoard" : "Execute query", 7440);
     button(cmdOpen, "Open file", 8040);
-    button(cmdEdit, isHelp() ? "Edit Nelgar text" : "Edit queries list", 8640);
+    button(cmdEdit, pages ? "Edit Nelgar text" : "Edit queries list", 8640);
     button(cmdFont, isHelp() ? "Paste object list from ClipBoard" : "Switch font size", 9240);
     button(cmdUc, "Help", 9840);
     cmdgRun->Caption(QStringLiteral("Run"));
@@ -152,41 +173,49 @@ ucNelgar::ucNelgar(Variant variant, QWidget *parent) : QWidget(parent), m_varian
     cmdFont->Caption(isHelp() ? QStringLiteral("Clip") : QStringLiteral("Font"));
     cmdUc->Caption(QStringLiteral("?"));
 
-    lst = new QListWidget(this);
-    lst->setObjectName(QStringLiteral("lst"));
-    ucDet = new ucListBox(this);
-    ucDet->setObjectName(QStringLiteral("ucDet"));
-    if (isHelp()) {
-        place(lst, 135, 480, 10185, 1260);
-        place(ucDet, 135, 2085, 10185, 5040);
-    } else {
-        place(lst, 135, 480, 10185, 2940);
-        place(ucDet, 135, 3810, 10185, 3360);
-    }
-    lst->installEventFilter(this);
-    txtFiltr->installEventFilter(this);
-
     Tmr1 = new QTimer(this);
     Tmr1->setInterval(200);
     connect(Tmr1, &QTimer::timeout, this, &ucNelgar::Tmr1_Timer);
-    if (isHelp()) {
-        tmr = new QTimer(this);
-        tmr->setInterval(500);
-        connect(tmr, &QTimer::timeout, this, &ucNelgar::tmr_Timer);
-        connect(ucDet, &ucListBox::EscapeClicked, this, [this] { tmr->start(); });
+    txtFiltr->installEventFilter(this);
+    if (isViewer()) {
+        cmdDB->Caption(QStringLiteral("DataBase..."));
+        cmdFont->hide(); // the viewer has no clipboard page and no library help
+        cmdUc->hide();
+        buildViewer();
+    } else {
+        lst = new QListWidget(this);
+        lst->setObjectName(QStringLiteral("lst"));
+        ucDet = new ucListBox(this);
+        ucDet->setObjectName(QStringLiteral("ucDet"));
+        if (isHelp()) {
+            place(lst, 135, 480, 10185, 1260);
+            place(ucDet, 135, 2085, 10185, 5040);
+        } else {
+            place(lst, 135, 480, 10185, 2940);
+            place(ucDet, 135, 3810, 10185, 3360);
+        }
+        lst->installEventFilter(this);
+        if (isHelp()) {
+            tmr = new QTimer(this);
+            tmr->setInterval(500);
+            connect(tmr, &QTimer::timeout, this, &ucNelgar::tmr_Timer);
+            connect(ucDet, &ucListBox::EscapeClicked, this, [this] { tmr->start(); });
+        }
+        connect(cmdFont, &LvButton::Click, this, &ucNelgar::cmdFont_Click);
+        connect(cmdUc, &LvButton::Click, this, &ucNelgar::cmdUc_Click);
+        connect(lst, &QListWidget::itemClicked, this, [this] { lst_Click(); });
+        connect(lst, &QListWidget::currentRowChanged, this, [this] { lst_Click(); });
+        connect(lst, &QListWidget::itemDoubleClicked, this, [this] { RunTopic(2); });
     }
-
     connect(cmdDB, &LvButton::Click, this, &ucNelgar::cmdDB_Click);
     connect(cmdgRun, &LvButton::Click, this, &ucNelgar::cmdgRun_Click);
     connect(cmdOpen, &LvButton::Click, this, &ucNelgar::cmdOpen_Click);
     connect(cmdEdit, &LvButton::Click, this, &ucNelgar::cmdEdit_Click);
-    connect(cmdFont, &LvButton::Click, this, &ucNelgar::cmdFont_Click);
-    connect(cmdUc, &LvButton::Click, this, &ucNelgar::cmdUc_Click);
-    connect(lst, &QListWidget::itemClicked, this, [this] { lst_Click(); });
-    connect(lst, &QListWidget::currentRowChanged, this, [this] { lst_Click(); });
-    connect(lst, &QListWidget::itemDoubleClicked, this, [this] { RunTopic(2); });
     connect(ucDet, &ucListBox::DblClick, this, &ucNelgar::ucDet_DblClick);
-    Initialize();
+    if (isViewer())
+        InitializeViewer();
+    else
+        Initialize();
 }
 
 void ucNelgar::Initialize()
@@ -219,12 +248,19 @@ void ucNelgar::Initialize()
 
 void ucNelgar::Tmr1_Timer()
 {
+    if (isViewer()) {
+        Tmr1->stop();
+        lstTree->setFocus();
+        return;
+    }
     Tmr1->stop();
     lst->setFocus();
 }
 
 void ucNelgar::tmr_Timer()
 {
+    if (isViewer())
+        return viewerTimer();
     if (tmr)
         tmr->stop();
     closeContainer();
@@ -240,6 +276,8 @@ void ucNelgar::Start()
 
 void ucNelgar::PutDBParams()
 {
+    if (isViewer())
+        return; // the viewer keeps out of the workbench's shared state
     ConnectString = mConnect;
     CurServer = mServer;
     CurDatabase = mDataBase;
@@ -261,6 +299,11 @@ void ucNelgar::ofWnd(qint32 &)
 
 void ucNelgar::SetCaption(const QString &server, const QString &database)
 {
+    if (isViewer()) {
+        setViewerCaption((mTitle.isEmpty() ? QStringLiteral("Application queries") : mTitle) + QStringLiteral("  Server: ") + server +
+                         QStringLiteral("     DataBase: ") + database);
+        return;
+    }
     if (QWidget *host = qobject_cast<QWidget *>(toolwin::HostOf(this)))
         host->setWindowTitle(QStringLiteral("Application queries  Server: ") + server + QStringLiteral("     DataBase: ") + database);
 }
@@ -294,7 +337,10 @@ void ucNelgar::closeContainer()
 void ucNelgar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    PageChoice();
+    if (isViewer())
+        ShowViewer();
+    else
+        PageChoice();
 }
 
 void ucNelgar::CompactLayout()
@@ -360,6 +406,8 @@ void ucNelgar::PageChoice()
 
 void ucNelgar::OpenPage(const QString &path, bool noRemember)
 {
+    if (isViewer())
+        return Open(path);
     if (path.isEmpty())
         return;
     QString text;
@@ -382,6 +430,8 @@ void ucNelgar::OpenPage(const QString &path, bool noRemember)
 
 void ucNelgar::LoadTopics()
 {
+    if (isViewer())
+        return LoadTreeTopics();
     lst->clear();
     ucDet->Clear();
     const QList<nelgarpage::Topic> topics = nelgarpage::LoadTopics(mPageText);
@@ -401,6 +451,8 @@ void ucNelgar::LoadTopics()
 
 void ucNelgar::lst_Click()
 {
+    if (isViewer())
+        return ShowTreeTopic();
     const QListWidgetItem *item = lst->currentItem();
     if (!item)
         return;
@@ -466,6 +518,8 @@ void ucNelgar::cmdgRun_Click()
 
 void ucNelgar::RunTopic(int startLine)
 {
+    if (isViewer())
+        return RunViewerTopic(startLine, false);
     if (isHelp() && lst->count() > 0) {
         const QString first = lst->item(0)->text().toUpper();
         if (first.contains(QLatin1String("LIST")) && first.contains(QLatin1String("OBJECT"))) {
@@ -545,6 +599,8 @@ void ucNelgar::RunTopic(int startLine)
 
 void ucNelgar::ucDet_DblClick()
 {
+    if (isViewer())
+        return DetailDblClickViewer();
     const QString line = currentDetailLine();
     if (isHelp() && nelgarpage::IsLinkLine(line)) {
         FollowLink(line);
@@ -583,6 +639,8 @@ void ucNelgar::FollowLink(const QString &line)
 
 void ucNelgar::cmdOpen_Click()
 {
+    if (isViewer())
+        return cmdOpenViewer();
     modal::FileDialogRequest req;
     req.initialDir = ProgramFolder::file(QStringLiteral("Wizards"));
     req.filter = isHelp() ? QStringLiteral("Nelgar Files (*.nlg)|*.nlg|All Files (*.*)|*.*")
@@ -601,6 +659,8 @@ void ucNelgar::cmdOpen_Click()
 
 void ucNelgar::cmdEdit_Click()
 {
+    if (isViewer())
+        return cmdEditViewer();
     if (mPageFile.isEmpty())
         return;
     if (const QString why = InitLangObject(); !why.isEmpty()) {
@@ -611,7 +671,7 @@ void ucNelgar::cmdEdit_Click()
     if (ran.startsWith(QLatin1String("Error:")))
         return;
     // The edited text comes back in-process; the clipboard is never read for it.
-    const QString answer = LangCommand(QStringLiteral("GetParams:"));
+    const QString answer = nelgarpage::EditedText(LangCommand(QStringLiteral("GetParams:")));
     if (!nelgarpage::IsEditedText(answer))
         return;
     QString why;
@@ -625,6 +685,8 @@ void ucNelgar::cmdEdit_Click()
 
 void ucNelgar::cmdFont_Click()
 {
+    if (isViewer())
+        return;
     if (!isHelp()) {
         QFont f = lst->font();
         f.setPointSizeF(f.pointSizeF() < 11.2 ? 12 : 10);
@@ -644,6 +706,8 @@ void ucNelgar::cmdFont_Click()
 
 void ucNelgar::cmdUc_Click()
 {
+    if (isViewer())
+        return;
     const QString path = ProgramFolder::file(QStringLiteral("Virmont.txt"));
     if (!QFileInfo(path).isFile()) {
         modal::MsgBox(path + QStringLiteral(" doesn't exists."), modal::vbOKOnly);
@@ -660,6 +724,8 @@ void ucNelgar::cmdUc_Click()
 
 void ucNelgar::cmdDB_Click()
 {
+    if (isViewer())
+        return cmdDBViewer();
     if (const QString why = InitLangObject(); !why.isEmpty()) {
         ShowError(why);
         return;
@@ -674,6 +740,8 @@ void ucNelgar::cmdDB_Click()
 
 void ucNelgar::txtFiltr_Enter()
 {
+    if (isViewer())
+        return LoadTreeTopics(); // the tree is built again with the box's text as its filter
     const QString filter = txtFiltr->text().toUpper();
     txtFiltr->clear();
     QStringList titles;
@@ -687,6 +755,10 @@ void ucNelgar::txtFiltr_Enter()
 
 bool ucNelgar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == pic && event->type() == QEvent::MouseButtonRelease) {
+        pic_Click();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -708,6 +780,10 @@ bool ucNelgar::eventFilter(QObject *watched, QEvent *event)
 
 void ucNelgar::resizeEvent(QResizeEvent *event)
 {
+    if (isViewer()) {
+        QWidget::resizeEvent(event);
+        return layoutViewer();
+    }
     QWidget::resizeEvent(event);
     if (QWidget *window = qobject_cast<QWidget *>(toolwin::HostOf(this))) {
         if (window->width() < px(7000) || window->height() < px(5000))

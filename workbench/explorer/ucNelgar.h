@@ -1,10 +1,16 @@
 // The help-page pane (tool kind 5) and, built from the same source with another variant, the application-queries
 // pane (tool kind 3): a page of topics, a filter, the chosen topic's text, and runs of a topic (copy to the
-// clipboard, a wizard script, an object in the explorer, a query in the grid, the schema map).
+// clipboard, a wizard script, an object in the explorer, a query in the grid, the schema map). The help viewer builds
+// it as a third variant: a topic tree with levels, link history, topic pictures, picture shows and bookmarks, its
+// own wizard-library object and no part in the workbench's shared state.
 #pragma once
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+#include "workbench/explorer/NelgarPage.h"
 
 class LvButton;
 class QLabel;
@@ -21,6 +27,7 @@ public:
     enum class Variant {
         Help,    // help pages (*.nlg), kind 5
         Queries, // query files (*.sql) run into the grid, kind 3
+        Viewer,  // the help viewer's pane (ucNelgar1 on its main form)
     };
 
     explicit ucNelgar(Variant variant = Variant::Help, QWidget *parent = nullptr);
@@ -81,10 +88,44 @@ public:
     LvButton *cmdEdit;
     LvButton *cmdFont;
     LvButton *cmdUc;
-    QListWidget *lst;
+    QListWidget *lst = nullptr; // the workbench panes' topic list
     ucListBox *ucDet;
     QTimer *Tmr1;
-    QTimer *tmr = nullptr; // the help pane's deferred close
+    QTimer *tmr = nullptr; // the help pane's deferred close; the viewer's topic, list-height and show-start ticks
+
+    // ---- The viewer's build
+    // The viewer's base folder ("/$path="); the program folder when empty.
+    void setBaseFolder(const QString &folder) { m_baseFolder = folder; }
+    QString baseFolder() const;
+    Q_INVOKABLE void GetPictures(QString &folder, QString &list);
+    Q_INVOKABLE void NelgarFileOpen();
+    Q_INVOKABLE QString GetFileName(QString &path);
+    Q_INVOKABLE void Get_Color(qint32 &colour);
+    void Open(const QString &path);
+    void cmdBack_Click();
+    void cmdNext_Click();
+    void cmdPic_Click();
+    void pic_Click();
+    void lstTree_Click();
+    void ShowTreeTopic();
+    void FollowInternal(const QString &key); // an internal link: the first tree line holding key
+    QString PendingFile;      // the page to open at Show: file [, server, database]
+    bool CloseOnCopy = false; // a copying run closes the viewer's form
+    QString StartPicture;     // the picture opened last; the viewer starts its show there and empties it
+    QString mTitle;
+    bool mLessonPage = false;
+    bool mLongList = false;
+    nelgarpage::LinkHistory mHistory;
+    ucListBox *lstTree = nullptr; // the viewer's topic tree (its lst)
+    LvButton *cmdBack = nullptr;
+    LvButton *cmdNext = nullptr;
+    LvButton *cmdPic = nullptr;
+    QLabel *pic = nullptr; // the topic picture; a click offers bookmarks
+    QImage img;
+
+signals:
+    // The viewer is asked to play the picture show of that script file.
+    void PicShow(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -102,6 +143,33 @@ private:
     QString currentDetailLine() const;
     QString fileFolderName(const QString &name) const;
     bool isHelp() const { return m_variant == Variant::Help; }
+    bool isViewer() const { return m_variant == Variant::Viewer; }
+
+    // The viewer's build (ucNelgarViewer.cpp).
+    void buildViewer();
+    void InitializeViewer();
+    void ShowViewer();
+    void LoadTreeTopics();
+    void RunViewerTopic(int startLine, bool fromDetail);
+    void DetailDblClickViewer();
+    void RestorePosition(int treeLine, int detailLine);
+    void selectTreeLine(int line);
+    void OpenHistoryPage();
+    void openViewerFile(const QString &name);
+    void cmdEditViewer();
+    void cmdDBViewer();
+    void cmdOpenViewer();
+    void viewerTimer();
+    void layoutViewer();
+    void layoutPicture();
+    void setViewerCaption(const QString &text);
+    QString viewerCommand(const QString &text);
+    QString currentPositionLine() const;
 
     Variant m_variant;
+    // The viewer's own wizard-library object, and the jobs of its timer.
+    std::unique_ptr<QObject> m_lang;
+    enum class TimerJob { Select, ListHeight, ShowStart } m_tmrJob = TimerJob::Select;
+    QString m_tmrTag;
+    QString m_baseFolder;
 };
