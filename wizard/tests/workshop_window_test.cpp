@@ -714,6 +714,94 @@ TEST_F(Workshop, ChooserEditOpensTheFileInTheEditor)
     EXPECT_FALSE(frmLib::IsOpen()) << "opened to edit a file, closed with it";
 }
 
+// Libraries of any shape: empty, header only, CR-only or LF-only line ends, a body of one line.
+TEST_F(Workshop, LibrariesOfAnyShapeShowTheirTitles)
+{
+    struct Case {
+        const char *what;
+        QString library;
+        QStringList titles; // after the built-in first line
+        QString body;
+    };
+    const Case cases[] = {
+        {"empty", "", {}, ""},
+        {"header only", "+A  {A}\r\n", {T("A  ", "{A}")}, ""},
+        {"CR only", "+A  {A}\r+B\r{ a }\rline\r", {T("A  ", "{A}"), "B"}, "{A}\r\nline\r\n"},
+        {"LF only", "+A  {A}\n{A}\n  indented\n", {T("A  ", "{A}")}, "{A}\r\nindented\r\n"},
+        {"emoji and Cyrillic", "+Отчёт 📊  {отчёт}\r\n{ОТЧЁТ}\r\nx\r\n", {T("Отчёт 📊  ", "{ОТЧЁТ}")}, "{ОТЧЁТ}\r\nx\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.library);
+        EXPECT_EQ(Titles(*w->ucTit), QStringList{orvane::workshop::ColourTableTitle()} + c.titles);
+        EXPECT_EQ(w->txtCode, c.body);
+    }
+
+    // A body of one line is not rewritten by deleting.
+    open("+A  {A}\r\n{A}\r\n");
+    boxes->msgBoxAnswers = {modal::vbYes};
+    menu("{A}", "mnuDeleteItem");
+    EXPECT_EQ(libraryText(), "+A  {A}\r\n{A}\r\n");
+}
+
+// A 20 MB library: the tree fills, an item shows, a deletion rewrites it without losing anything else.
+TEST_F(Workshop, BigLibraryIsShownAndRewrittenWhole)
+{
+    QString header, body;
+    const QString filler = QString(1000, QLatin1Char('x'));
+    for (int i = 0; i < 200; ++i) {
+        header += QStringLiteral("+Item %1  {I%1}\r\n").arg(i);
+        body += QStringLiteral("{I%1}\r\nCODE{\r\n").arg(i);
+        for (int k = 0; k < 100; ++k)
+            body += filler + QStringLiteral("\r\n");
+        body += QStringLiteral("}\r\n");
+    }
+    open(header + body);
+    ASSERT_GE(testsupport::readFile(lib).size(), 20'000'000);
+    EXPECT_EQ(w->ucTit->ListCount(), 201);
+    doubleClickTitle("{I7}");
+    EXPECT_EQ(w->ucCode->ListCount(), 102);
+    boxes->msgBoxAnswers = {modal::vbYes};
+    menu("{I7}", "mnuDeleteItem");
+    const QString after = libraryText();
+    EXPECT_FALSE(after.contains("{I7}"));
+    EXPECT_EQ(after.size(), header.size() + body.size() - QStringLiteral("+Item 7  {I7}\r\n").size()
+                                - (QStringLiteral("{I7}\r\nCODE{\r\n}\r\n").size() + 100 * (filler.size() + 2)));
+    EXPECT_EQ(w->ucTit->ListCount(), 200);
+}
+
+// A script run from the workshop reaches its editor (PUTCODE(, GETCODE(, GETSELSTART(), and closing the window
+// while it runs ends the run before the window goes.
+TEST_F(Workshop, ScriptsRunInTheWorkshopAndClosingStopsThem)
+{
+    open();
+    menu("{ALPHA}", "mnuTemplate");
+    w->SetEditorText("CODE{\r\n<% RESULT = LEN(GETCODE()) & \",\" & GETSELSTART() %>\r\n}");
+    caretAt(6); // after "CODE{" and its line end: 7 as the script counts
+    const int length = int(w->EditorText().size());
+    QTest::mouseClick(w->cmdgRun, Qt::LeftButton);
+    EXPECT_EQ(w->ucCode->List(1), QString::number(length) + ",7");
+
+    w->SetEditorText("CODE{\r\n<% PUTCODE(\"replaced\") %>\r\n}");
+    QTest::mouseClick(w->cmdgRun, Qt::LeftButton);
+    EXPECT_EQ(w->EditorText(), "replaced");
+
+    // The page of a run: the window is closed while it shows.
+    w->SetEditorText("FORM{\r\nForm ?=Page\r\n}\r\nCODE{\r\n<% RESULT = \"after the page\" %>\r\n}");
+    int pages = 0;
+    boxes->onForm = [&](QWidget *) {
+        ++pages;
+        w->close();
+        return 0;
+    };
+    QTest::mouseClick(w->cmdgRun, Qt::LeftButton);
+    EXPECT_EQ(pages, 1);
+    EXPECT_FALSE(frmLib::IsOpen());
+    EXPECT_TRUE(w) << "the window outlives its running script";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w) << "and goes after it";
+}
+
 // Snapshot scenes of both modes.
 TEST_F(Workshop, Scenes)
 {
