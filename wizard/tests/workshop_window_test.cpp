@@ -320,7 +320,15 @@ TEST_F(Workshop, ScriptFilesOpenSaveAndTheHelpFileIsRefused)
     EXPECT_FALSE(w->EditChanged);
     EXPECT_EQ(testsupport::readFile(shop + "/item.kvz"), "CODE{\r\n<% RESULT = 2 %>\r\n}\r\n");
 
-    // A folder that refuses the file keeps the old one and says why; the edit stays.
+    // A read-only file keeps its text and says why; the edit stays.
+    QFile(shop + "/item.kvz").setPermissions(QFile::ReadOwner);
+    w->SetEditorText("CODE{\r\n<% RESULT = 3 %>\r\n}\r\n");
+    QTest::mouseClick(w->cmdgSave, Qt::LeftButton);
+    EXPECT_TRUE(boxes->lastPrompt().contains("The file was not saved: the file is read-only")) << boxes->lastPrompt().toStdString();
+    EXPECT_TRUE(w->EditChanged);
+    EXPECT_EQ(testsupport::readFile(shop + "/item.kvz"), "CODE{\r\n<% RESULT = 2 %>\r\n}\r\n");
+    QFile(shop + "/item.kvz").setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // So does a folder that refuses the new file (where the rights are not those of the superuser).
     if (QFile(shop).setPermissions(QFile::ReadOwner | QFile::ExeOwner) && !QFileInfo(shop).isWritable()) {
         w->SetEditorText("CODE{\r\n<% RESULT = 3 %>\r\n}\r\n");
         QTest::mouseClick(w->cmdgSave, Qt::LeftButton);
@@ -785,6 +793,16 @@ TEST_F(Workshop, ScriptsRunInTheWorkshopAndClosingStopsThem)
     w->SetEditorText("CODE{\r\n<% PUTCODE(\"replaced\") %>\r\n}");
     QTest::mouseClick(w->cmdgRun, Qt::LeftButton);
     EXPECT_EQ(w->EditorText(), "replaced");
+
+    // The IDE wizard list button runs Subfunc.kvz of the workshop folder: its page shows.
+    int forms = 0;
+    boxes->onForm = [&forms](QWidget *) {
+        ++forms;
+        return 0;
+    };
+    QTest::mouseClick(w->cmdFunc, Qt::LeftButton);
+    EXPECT_EQ(forms, 1);
+    EXPECT_FALSE(w->ucCode->isHidden());
 
     // The page of a run: the window is closed while it shows.
     w->SetEditorText("FORM{\r\nForm ?=Page\r\n}\r\nCODE{\r\n<% RESULT = \"after the page\" %>\r\n}");
