@@ -7,12 +7,11 @@
 #include "platform/text/ScriptValues.h"
 #include "controls/ucListBox.h"
 #include "wizard/pages/PageHost.h"
+#include "wizard/service/frmLib.h"
 #include "wizard/service/frmResult.h"
 
-#include <QLoggingCategory>
 #include <atomic>
 
-Q_DECLARE_LOGGING_CATEGORY(lcScript)
 
 namespace orvane {
 
@@ -23,12 +22,25 @@ namespace {
 
 std::atomic<int> g_live{0};
 
-// The parameters and the workshop flag are the client thread's, shared by its objects.
+// The parameters are the client thread's, shared by its objects.
 struct ThreadState {
     RunBuffers buffers;
-    int workshopOpen = 0;
 };
 thread_local ThreadState t_state;
+
+// A run from the chooser: its Edit request hands the script file to the workshop instead of running it.
+class ChooserRunHost : public pages::PageHost {
+public:
+    void EditScriptFile(const QString &path, const QString &text) override
+    {
+        editPath = path;
+        editText = text;
+        editAsked = true;
+    }
+    QString editPath;
+    QString editText;
+    bool editAsked = false;
+};
 
 const QString kWorkshopBusy = QStringLiteral("Close Vexmoor Workshop window and then run script");
 
@@ -107,17 +119,16 @@ QString clsAction::Command(QString &cmdLine, QVariant &VBI)
 
 void clsAction::OpenWorkshop()
 {
-    if (t_state.workshopOpen >= 1) {
+    if (frmLib::IsOpen()) {
         modal::MsgBox(kWorkshopBusy, modal::vbExclamation);
         return;
     }
-    // The workshop window comes with the workshop; until then the word only answers.
-    qCInfo(lcScript) << "KVIDE: no workshop window in this build";
+    frmLib::Open(HostIde, HostConnection);
 }
 
 void clsAction::RunWizard(const QString &text)
 {
-    if (t_state.workshopOpen >= 1) {
+    if (frmLib::IsOpen()) {
         modal::MsgBox(kWorkshopBusy, modal::vbExclamation);
         return;
     }
@@ -173,10 +184,14 @@ void clsAction::RunWizard(const QString &text)
             buffers.runTransfer = buffers.hostInput;
     }
     // The run's pages are real page windows, shown through the modal seam.
-    pages::PageHost pageHost;
+    ChooserRunHost pageHost;
     ScriptEntry entry(&pageHost);
     AnswerText = entry.Execute(name, HostIde, AppFolder, HostConnection, buffers);
     buffers.hostInput.clear();
+    if (pageHost.editAsked) {
+        // Opened by the Edit request: leaving the editor closes the workshop again.
+        frmLib::Open(HostIde, HostConnection)->EditFile(pageHost.editPath, pageHost.editText, true);
+    }
 }
 
 } // namespace orvane

@@ -289,6 +289,8 @@ TEST(NormalizeCRLF, EveryLoneBreakBecomesCrLf)
         {"\n\r", "\r\n\r\n"},
         {"\r\r\n", "\r\n\r\n"},
         {"\r\n\r\n", "\r\n\r\n"},
+        {"\r\n\n", "\r\n\r\n"},
+        {"a\r\nb\r", "a\r\nb\r\n"},
         {"", ""},
         {"plain", "plain"},
     };

@@ -86,4 +86,12 @@ QString ScriptEntry::Execute(QString text, const QVariant &hostIde, const QStrin
     return QStringLiteral("OK");
 }
 
+void ScriptEntry::RunText(const QString &script)
+{
+    m_run.NoDebug = false;
+    m_run.QuietRun = false;
+    m_runner.LibraryPath = LibraryPath;
+    m_runner.RunBlocks(script);
+}
+
 } // namespace orvane

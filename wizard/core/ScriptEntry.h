@@ -26,6 +26,9 @@ public:
     QString Execute(QString text, const QVariant &hostIde, const QString &appFolder, const QVariant &connection,
                     RunBuffers &buffers);
 
+    // A script text run from the workshop: step tracing on, the result shown in its code pane.
+    void RunText(const QString &script);
+
     QString LibraryPath;
     ScriptInterpreter &interpreter() { return m_run; }
     // A run started by a script's SCRIPTRUN(: its code pane and editor are those of its own window, which is

@@ -12,6 +12,21 @@ void ScriptHost::ShowRunResult(const QString &, bool) {}
 
 void ScriptHost::FocusEditor() {}
 
+QString ScriptHost::EditText()
+{
+    return QString();
+}
+
+int ScriptHost::EditSelStart()
+{
+    return 0;
+}
+
+void ScriptHost::EditScriptFile(const QString &, const QString &text)
+{
+    SetEditText(text);
+}
+
 void ScriptHost::SetLastPage(bool) {}
 
 bool ScriptHost::PageValue(const QString &, QString &, int &, QString &)

@@ -47,6 +47,12 @@ public:
     // PUTCODE( and SETSELSTART(: the workshop's edit box.
     virtual void SetEditText(const QString &text) = 0;
     virtual void SelectEditText(int start, int length) = 0;
+    // The chooser's Edit request: the script file a run was about to load goes to the workshop's editor
+    // instead of running. By default its text goes to the edit box as PUTCODE( would put it.
+    virtual void EditScriptFile(const QString &path, const QString &text);
+    // GETCODE( and GETSELSTART(: the edit box's text and caret position ("" and 0 without a workshop).
+    virtual QString EditText();
+    virtual int EditSelStart();
     // MOUSEPOINTER(: the hourglass or the default pointer.
     virtual void SetBusyPointer(bool busy) = 0;
     // The statements that act on the host IDE's project (INSERTCODE(, OPEN(, MODIFY(, …): the upper-case name

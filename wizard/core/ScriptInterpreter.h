@@ -89,6 +89,8 @@ public:
     QString IdeCall(IdeFunction function, const QString &argument) override;
     QString ActiveProjectFile() override;
     QString ActiveProjectName() override;
+    QString WorkshopCode() override { return m_host->EditText(); }
+    int WorkshopSelStart() override { return m_host->EditSelStart(); }
     // REPLACELINE(, DELETECODE(, GOCODELINE(, INSERTCODE( and WRITE( act on the project; the other IDE
     // statements go to the host. True when GOCODELINE( showed its line (the run then ends).
     bool IdeStatement(const QString &name, const QString &argument);

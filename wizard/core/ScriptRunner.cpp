@@ -245,7 +245,7 @@ void ScriptRunner::spliceFile(const QString &line)
     if (EditRequested()) {
         // Opened for editing instead: nothing more of this run is read.
         EditRequested() = false;
-        m_run.host().SetEditText(textfiles::NormalizeCRLF(text));
+        m_run.host().EditScriptFile(path, textfiles::NormalizeCRLF(text));
         m_queue.clear();
         return;
     }

@@ -78,6 +78,28 @@ QString NewScriptSkeleton()
         + QLatin1Char('}');
 }
 
+QString TitleCaption(const QString &libraryText, const QString &label)
+{
+    const int n = HeaderLineOf(libraryText, label);
+    if (n < 1)
+        return {};
+    const QString line = libraryLines(libraryText).at(n - 1);
+    const qsizetype p = leadingPluses(line).size();
+    return line.mid(p, line.indexOf(QLatin1Char('{')) - p);
+}
+
+int HeaderLineOf(const QString &header, const QString &label)
+{
+    const QString wanted = label.trimmed().toUpper();
+    if (wanted.isEmpty())
+        return 0;
+    const QStringList lines = libraryLines(header);
+    for (qsizetype i = 0; i < lines.size() && lines.at(i).startsWith(QLatin1Char('+')); ++i)
+        if (TitleLabel(lines.at(i), 1).toUpper() == wanted)
+            return int(i + 1);
+    return 0;
+}
+
 QString DuplicateMessage(const QString &key)
 {
     return QStringLiteral("Item with ") + key + QStringLiteral(" name already exists. Use another name.");

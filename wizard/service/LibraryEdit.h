@@ -48,6 +48,11 @@ struct RewriteResult {
 // The rewrite of a library text (any line ends; the result has CR LF).
 RewriteResult RewriteLibrary(const QString &libraryText, const LibraryChange &change);
 
+// The caption of the header line that carries the label: the text between its "+" characters and the "{".
+QString TitleCaption(const QString &libraryText, const QString &label);
+// The 1-based number of the header line that carries the label; 0 when none does.
+int HeaderLineOf(const QString &header, const QString &label);
+
 // The message for a refused add.
 QString DuplicateMessage(const QString &key);
 

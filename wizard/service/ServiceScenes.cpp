@@ -1,11 +1,16 @@
 // Snapshot scenes of the wizard chooser (the shipped library and wizard folder), the result window in text
-// and in list mode, the step debugger in the middle of a traced script, the item options dialog and the colour table.
+// and in list mode, the step debugger in the middle of a traced script, the item options dialog the colour table, and
+// the workshop in both modes.
+#include "controls/ucListBox.h"
 #include "platform/snapshot/Scenes.h"
 #include "wizard/service/frmDebug.h"
 #include "wizard/service/frmKVOpt.h"
+#include "wizard/service/frmLib.h"
 #include "wizard/service/frmQuick.h"
 #include "wizard/service/frmResult.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -68,5 +73,33 @@ const scenes::Registrar colourTable(QStringLiteral("wizard-colour-table"),
                                         w->PrintTable();
                                         return static_cast<QWidget *>(w);
                                     });
+
+orvane::frmLib *workshopWindow()
+{
+    auto *w = new orvane::frmLib;
+    w->FillLibraryLists();
+    return w;
+}
+
+const QString kSceneScript = QStringLiteral("FORM{\r\nForm ?=Orders by city\r\nText Name=City,?=City:,len=30\r\n}\r\n"
+                                            "CODE{\r\n<% DIM n\r\nn = LEN(CITY)\r\nRESULT = \"SELECT * FROM Orders WHERE ShipCity = '\" & CITY & \"'\"\r\n%>\r\n}\r\n");
+
+const scenes::Registrar workshop(QStringLiteral("wizard-workshop"),
+                                 QStringLiteral("Workshop in list mode: the shipped library's titles, an item below"), [] {
+                                     orvane::frmLib *w = workshopWindow();
+                                     w->ucTit->SetStrPos(3);
+                                     w->ucCode->Text(kSceneScript);
+                                     return static_cast<QWidget *>(w);
+                                 });
+
+const scenes::Registrar workshopEditor(
+    QStringLiteral("wizard-workshop-editor"), QStringLiteral("Workshop in editor mode with the find list of a search"), [] {
+        orvane::frmLib *w = workshopWindow();
+        w->EditFile(QString(), kSceneScript, false);
+        w->txtSearch->setText(QStringLiteral("city"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w->txtSearch, &enter);
+        return static_cast<QWidget *>(w);
+    });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "wizard/pages/PageHost.h"
 #include "wizard/service/frmDebug.h"
 #include "wizard/service/frmKVOpt.h"
+#include "wizard/service/frmLib.h"
 #include "wizard/service/frmQuick.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/PictureBox.h"
@@ -305,6 +306,11 @@ TEST_F(Chooser, KvMenuRunsTheChoiceAndEditOpensTheFile)
     edit = true;
     EXPECT_EQ(action.Command(line, ide), "OK") << "Edit opens the file instead of running it";
     EXPECT_FALSE(frmResult::EditRequested()) << "the runner took the request";
+    orvane::frmLib *shop = orvane::frmLib::Current();
+    ASSERT_TRUE(shop) << "in the workshop's editor";
+    EXPECT_TRUE(shop->EditorMode());
+    EXPECT_EQ(shop->EditorText(), "ITEM: File wizard\r\nCODE{\r\n<% RESULT = \"ran the file\" %>\r\n}\r\n");
+    delete shop;
 
     // Cancel runs nothing.
     boxes->onForm = [](QWidget *form) {
