@@ -915,6 +915,7 @@ bool ShowPlayer::endOfScript(Tick &t)
 void ShowPlayer::drawEndScreen(const QString &message)
 {
     m_endShown = true;
+    emit EndScreen();
     if (!s.mnuDesign.Checked)
         r.ArrangePicBox(false);
     r.DrawBackground(QStringLiteral("Curtain.jpg"));

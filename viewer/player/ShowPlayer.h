@@ -72,6 +72,10 @@ public:
 
     static double TimeOfDaySeconds();
 
+signals:
+    // The end screen was drawn: the show has stopped playing.
+    void EndScreen();
+
 private:
     struct Tick;
     enum class Step { Next, End, Display };
