@@ -5,6 +5,7 @@
 #include "viewer/ModBas.h"
 #include "viewer/ViewerState.h"
 #include "viewer/player/ShowPlayer.h"
+#include "viewer/player/ShowSave.h"
 #include "viewer/player/StartUp.h"
 #include "viewer/tests/RecordingRenderer.h"
 
@@ -511,4 +512,43 @@ TEST(ShowInterpreter, HugeScriptsPlayInLinearTime)
     EXPECT_TRUE(g.r.pages.value(0).contains(QStringLiteral("\U0001F600")));
     g.p.GotoPage(-2);
     EXPECT_EQ(g.r.pages.last(), g.s.ShowFolder + QStringLiteral("\\a.png"));
+}
+
+TEST(ShowInterpreter, HostilePagePathsAreOnlyFileNames)
+{
+    Rig g;
+    g.picture(QStringLiteral("sub/q.png"));
+    g.load(lines({QStringLiteral("\\sub\\..\\sub\\q.png {$back=3}"), QStringLiteral("\\nothere\\..\\..\\x.png"),
+                  QStringLiteral("\\=notes.txt"), QStringLiteral("$REM end")}));
+    testsupport::writeFile(g.dir + QStringLiteral("/notes.txt"), "Line one\r\nLine two\r\n");
+    g.p.tmr_Timer();
+    EXPECT_FALSE(g.s.ImgPicture.isNull());
+    EXPECT_EQ(g.r.lastOptions, QStringLiteral("$back=3")); // options keep their "="
+    g.p.tmr_Timer(); // a missing page: shown without picture, its line left out
+    EXPECT_TRUE(g.s.ImgPicture.isNull());
+    EXPECT_EQ(g.s.LeftOutLines.size(), 1);
+    g.p.tmr_Timer(); // "=" marks a text page whose whole file is the caption
+    EXPECT_TRUE(g.s.PictComment.startsWith(QStringLiteral("Line one#Line two#")));
+    EXPECT_TRUE(g.events.isEmpty());
+}
+
+TEST(ShowInterpreter, SavingTellsOfLinesLeftOut)
+{
+    Rig g;
+    g.picture(QStringLiteral("a.png"));
+    g.load(lines({QStringLiteral("$SET {}"), QStringLiteral("\\gone.png"), QStringLiteral("$KAR{"), QStringLiteral("la"),
+                  QStringLiteral("}"), QStringLiteral("\\a.png"), QStringLiteral("$Notes"), QStringLiteral("n1")}));
+    EXPECT_EQ(g.s.KarBlock, QStringLiteral("la\r\n"));
+    g.p.tmr_Timer();
+    ASSERT_EQ(g.s.LeftOutLines, QStringList{QStringLiteral("\\gone.png")});
+    modal::ScopedScript answers;
+    answers->msgBoxAnswers.push_back(modal::vbNo);
+    EXPECT_FALSE(SaveShowScript(g.s));
+    EXPECT_TRUE(answers->records.at(0).prompt.contains(QStringLiteral("\\gone.png")));
+    answers->msgBoxAnswers.push_back(modal::vbYes);
+    answers->msgBoxAnswers.push_back(modal::vbOK);
+    EXPECT_TRUE(SaveShowScript(g.s));
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Current Picture Show saved successfully."));
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(g.s.ShowFile)),
+              QStringLiteral("$PATH:\\\r\n$SET {}\r\n$KAR{\r\nla\r\n}\r\n\\a.png\r\n$Notes\r\nn1\r\n"));
 }
