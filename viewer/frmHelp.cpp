@@ -81,6 +81,30 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     h.playMusic = [](const QString &path) { return sys::PlayMusic(path); };
     h.startViewer = [](const QStringList &args, int style) { StartViewer(args, style); };
     h.rememberHistory = nullptr;
+
+    // Until the effect timers have their own handlers, an effect ends at once and the show goes on: a curtain
+    // opens, a magnifier path is passed over.
+    connect(&m_state.tmr2, &forms::FormTimer::Timer, this, [this] {
+        if (!m_state.pic3.Visible || m_state.tmr2.Tag() == QLatin1String("5"))
+            return;
+        m_state.tmr2.setEnabled(false);
+        m_state.pic3.Visible = false;
+        m_state.tmr.setEnabled(true);
+    });
+    connect(&m_state.tmr1, &forms::FormTimer::Timer, this, [this] {
+        if (vb::Val(m_state.tmr1.Tag()) > -103)
+            return;
+        m_state.tmr1.setEnabled(false);
+        m_state.pic5.Visible = false;
+        if (m_state.tmr1.Tag() != QLatin1String("-104"))
+            m_state.tmr.setEnabled(true);
+    });
+}
+
+void frmHelp::RunPictureMenuOff()
+{
+    if (!m_state.CurLine.isEmpty())
+        StartViewer({m_state.CurLine, QStringLiteral("/pic:off")}, 2);
 }
 
 frmHelp::~frmHelp()

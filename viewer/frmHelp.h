@@ -41,6 +41,8 @@ public:
     void ucNelgar1_PlayShow(const QString &path, const QString &startLine = QString());
     void cmdOpen_Click();
     void mnuLastShow_Click();
+    // Starts a second viewer on the current picture with its menu bar off.
+    void RunPictureMenuOff();
     // Asks to save a changed script; false when the user cancelled nothing (closing is never cancelled).
     void Form_QueryUnload();
     void Form_Unload();

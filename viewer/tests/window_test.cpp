@@ -9,6 +9,8 @@
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowPlayer.h"
+#include "viewer/ModBas.h"
+#include "platform/system/Clipboard.h"
 
 #include <QApplication>
 #include <QFile>
@@ -210,4 +212,87 @@ TEST(UtilityForm, TipsPickOneSection)
     for (int seed = 0; seed < 40; ++seed)
         seen << frmFont::GetTips(seed);
     EXPECT_EQ(seen, (QSet<QString>{QStringLiteral("First tip text\r\n"), QStringLiteral("Second tip text\r\n\r\n")}));
+}
+
+TEST(ViewerWindow, CurtainAndMagnifierDoNotStopAPlainShow)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("effects"));
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    img.save(dir + QStringLiteral("/a.png"));
+    const QString file = testsupport::writeFile(
+        dir + QStringLiteral("/e.q7m"),
+        "$PATH:\\\r\n$CURT\r\n\\a.png\r\n$LUP {2,1} 0.5,0.5\r\n\\a.png {$back=1}\r\n");
+    frmHelp w({file});
+    w.resize(500, 400);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    EXPECT_TRUE(s.pic3.Visible);
+    EXPECT_TRUE(s.tmr2.Enabled());
+    EXPECT_FALSE(s.tmr.Enabled());
+    s.tmr2.Tick();
+    EXPECT_FALSE(s.pic3.Visible);
+    EXPECT_TRUE(s.tmr.Enabled());
+    s.tmr.Tick(); // the magnifier line
+    EXPECT_EQ(s.tmr1.Tag(), QStringLiteral("-103"));
+    EXPECT_TRUE(s.tmr.Enabled());
+    s.tmr.Tick();
+    s.tmr.Tick();
+    EXPECT_TRUE(w.player().EndScreenShown());
+}
+
+TEST(ViewerWindow, PlayShowStartsAtTheHelpPanesLine)
+{
+    // The help pane's shows list the pictures of a folder by full path.
+    const QString dir = testsupport::freshFolder(QStringLiteral("pane"));
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    img.save(dir + QStringLiteral("/a.png"));
+    img.save(dir + QStringLiteral("/b.png"));
+    const QString b = dir + QStringLiteral("/b.png");
+    const QString sample = testsupport::writeFile(dir + QStringLiteral("/Default.q7m"),
+                                                  ("::Pictures\r\n" + dir + "/a.png\r\n" + b + "\r\n").toUtf8());
+    frmHelp w({});
+    w.resize(800, 600);
+    w.show();
+    w.ucNelgar1_PlayShow(sample, b);
+    EXPECT_EQ(w.state().LastPagePicture, b);
+    w.ucNelgar1_PlayShow(sample, dir + QStringLiteral("/elsewhere.png"));
+    EXPECT_EQ(w.state().PictComment, QStringLiteral("Pictures"));
+    // A changed script is offered for saving before another show starts.
+    w.state().ScriptChanged = true;
+    modal::ScopedScript answers;
+    answers->msgBoxAnswers.push_back(modal::vbNo);
+    w.ucNelgar1_PlayShow(sample);
+    EXPECT_EQ(answers->records.at(0).prompt,
+              QStringLiteral("Current Picture show was changed.\r\n\r\n Do you want to Save script?"));
+}
+
+TEST(ViewerModule, DialogsThroughTheSeam)
+{
+    modal::ScopedScript answers;
+    answers->fileAnswers.push_back(QString());
+    EXPECT_EQ(ShowCommonDialog(QStringLiteral("O"), QStringLiteral("x.jpg"), QString(), QString(), 0), QString());
+    EXPECT_EQ(answers->records.at(0).title, QStringLiteral("All Files (*.*)|*.*"));
+    answers->colourAnswers.push_back(QColor(1, 2, 3));
+    EXPECT_EQ(ShowCommonDialog(QStringLiteral("C"), QString(), QString(), QString(), 0),
+              QString::number(forms::RGB(1, 2, 3)));
+    EXPECT_EQ(ShowCommonDialog(QStringLiteral("c"), QString(), QString(), QString(), 0), QString());
+    EXPECT_EQ(answers->count(QStringLiteral("Color")), 1);
+}
+
+TEST(UtilityForm, FontChooserAndClipboardFiles)
+{
+    frmFont f;
+    modal::ScopedScript answers;
+    answers->onForm = [&](QWidget *) {
+        EXPECT_EQ(f.list()->ListIndex(), 1);
+        EXPECT_EQ(f.list()->List(2), QStringLiteral("DEFAULT"));
+        f.cmdOk_Click();
+        return 1;
+    };
+    EXPECT_EQ(f.Display(QStringLiteral("MyDefault"), QStringLiteral("MyDefault")), QStringLiteral("MyDefault"));
+    sys::SetClipboardFiles({QStringLiteral("/a/b.jpg"), QStringLiteral("/c d/e.png")});
+    EXPECT_EQ(frmFont::GetCBFiles(), QStringLiteral("/a/b.jpg\r\n/c d/e.png\r\n"));
 }
