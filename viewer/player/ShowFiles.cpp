@@ -51,8 +51,8 @@ void RotatePicture(ViewerState &s, double angle)
         return;
     const double a = angle * M_PI / 180.0;
     const double w = s.ImgPicture.width(), h = s.ImgPicture.height();
-    const int tw = int(std::ceil(std::abs(w * std::cos(a)) + std::abs(h * std::sin(a))));
-    const int th = int(std::ceil(std::abs(w * std::sin(a)) + std::abs(h * std::cos(a))));
+    const int tw = int(std::ceil(std::abs(w * std::cos(a)) + std::abs(h * std::sin(a)) - 1e-6));
+    const int th = int(std::ceil(std::abs(w * std::sin(a)) + std::abs(h * std::cos(a)) - 1e-6));
     QImage target(qMax(tw, 1), qMax(th, 1), QImage::Format_RGB32);
     RotatePoints(s.ImgPicture, target, angle, true);
     s.ImgPicture = target;

@@ -6,6 +6,8 @@
 #include "viewer/ViewerState.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/ShowSave.h"
+#include "viewer/player/ShowFiles.h"
+#include "viewer/player/ShowText.h"
 #include "viewer/player/StartUp.h"
 #include "viewer/tests/RecordingRenderer.h"
 
@@ -551,4 +553,54 @@ TEST(ShowInterpreter, SavingTellsOfLinesLeftOut)
     EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Current Picture Show saved successfully."));
     EXPECT_EQ(QString::fromUtf8(testsupport::readFile(g.s.ShowFile)),
               QStringLiteral("$PATH:\\\r\n$SET {}\r\n$KAR{\r\nla\r\n}\r\n\\a.png\r\n$Notes\r\nn1\r\n"));
+}
+
+TEST(PagePictures, ThumbsCopiesAndLoadErrors)
+{
+    Rig g;
+    g.picture(QStringLiteral("p.png"), Qt::red);
+    g.picture(QStringLiteral("Thumbs/p.png"), Qt::green);
+    g.picture(QStringLiteral("Thumbs/hdr_p.png"), Qt::blue);
+    testsupport::writeFile(g.dir + QStringLiteral("/broken.png"), "not a picture");
+    const QString p = g.dir + QStringLiteral("\\p.png");
+    struct Case { int kind; bool strip; QRgb want; };
+    for (const Case &c : {Case{0, false, qRgb(255, 0, 0)}, Case{1, false, qRgb(0, 255, 0)},
+                          Case{2, false, qRgb(0, 0, 255)}, Case{0, true, qRgb(0, 255, 0)}}) {
+        g.s.StripMode = c.strip;
+        LoadThumb(g.s, p, c.kind);
+        EXPECT_EQ(g.s.ImgPicture.pixel(0, 0), c.want) << c.kind << c.strip;
+    }
+    g.s.StripMode = false;
+    g.s.StripSkip = 1;
+    LoadThumb(g.s, g.dir + QStringLiteral("/missing.png"), 0); // nothing loaded while pages are skipped
+    EXPECT_TRUE(g.s.ImgPicture.isNull());
+    g.s.StripSkip = 0;
+    g.s.KeepOptions = true;
+    EXPECT_NO_THROW(LoadThumb(g.s, g.dir + QStringLiteral("/missing.png"), 0));
+    g.s.KeepOptions = false;
+    try {
+        LoadThumb(g.s, g.dir + QStringLiteral("/missing.png"), 0);
+        ADD_FAILURE() << "no error for a missing picture";
+    } catch (const ShowError &e) {
+        EXPECT_EQ(e.code, 53);
+    }
+    try {
+        LoadThumb(g.s, g.dir + QStringLiteral("/broken.png"), 0);
+        ADD_FAILURE() << "no error for a broken picture";
+    } catch (const ShowError &e) {
+        EXPECT_EQ(e.code, 481);
+    }
+}
+
+TEST(PagePictures, AngleTurnsThePictureAsItLoads)
+{
+    Rig g;
+    g.picture(QStringLiteral("w.png")); // 8 x 6
+    g.load(lines({QStringLiteral("\\w.png {$Angle=90}"), QStringLiteral("\\w.png {$Angle=0}")}));
+    g.p.tmr_Timer();
+    EXPECT_EQ(g.s.ImgPicture.size(), QSize(6, 8));
+    EXPECT_TRUE(g.s.PendingAngle.isEmpty());
+    g.s.LoadedPictureLine.clear();
+    g.p.tmr_Timer();
+    EXPECT_EQ(g.s.ImgPicture.size(), QSize(8, 6));
 }
