@@ -158,7 +158,11 @@ struct ViewerState {
     QString PrintItems;
     double PrintOffsetX = 0, PrintOffsetY = 0;
     double PrintScale = 1.0;
+    double PrintPicLeft = 0, PrintPicTop = 0, PrintPicW = 0, PrintPicH = 0; // the picture on the print layout
+    double LayoutPicHeight = 0;
     bool SaveForFullSize = false;
+    // Reference rectangle a zoom step stores; the selection rectangle is measured against it.
+    double MagX = 0, MagY = 0, RefPicW = 0, RefPicH = 0;
 
     // --- Timers: tmr the interpreter, tmr1 delays/karaoke/magnifier, tmr2 curtain/scroll/stepped drawing/zoom
     forms::FormTimer tmr{nullptr, 5000};
