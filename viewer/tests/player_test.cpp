@@ -604,3 +604,42 @@ TEST(PagePictures, AngleTurnsThePictureAsItLoads)
     g.p.tmr_Timer();
     EXPECT_EQ(g.s.ImgPicture.size(), QSize(8, 6));
 }
+
+TEST(ShowInterpreter, PointerStagesGotoLinksAndKaraoke)
+{
+    Rig g;
+    g.picture(QStringLiteral("a.png"));
+    g.picture(QStringLiteral("b.png"));
+    testsupport::writeFile(g.dir + QStringLiteral("/song.wav"), "RIFF");
+    g.load(lines({QStringLiteral("$REF {one+two,2+three}"), QStringLiteral("$HREF http://example.org/x"),
+                  QStringLiteral("\\a.png"), QStringLiteral("$GOTO Second"), QStringLiteral("\\a.png"),
+                  QStringLiteral("$LBL:second"), QStringLiteral("$KAR{"), QStringLiteral("la la"), QStringLiteral("}"),
+                  QStringLiteral("$EXEC \\song.wav"), QStringLiteral("\\b.png")}));
+    g.p.tmr_Timer();
+    EXPECT_EQ(g.s.RefBlock, QStringLiteral("{one}"));
+    EXPECT_EQ(g.s.PendingRefSteps, QStringLiteral("{two,2+three}"));
+    EXPECT_EQ(g.s.HrefTarget, QStringLiteral("http://example.org/x"));
+    g.p.tmr_Timer(); // the next stage instead of the next page, with its own delay
+    EXPECT_EQ(g.r.calls.last(), QStringLiteral("ShowPointers:{two}"));
+    EXPECT_EQ(g.s.tmr.Interval(), 2000);
+    EXPECT_EQ(g.r.pages.size(), 1);
+    g.p.tmr_Timer();
+    EXPECT_EQ(g.r.calls.last(), QStringLiteral("ShowPointers:{three}"));
+    EXPECT_EQ(g.s.tmr.Interval(), 3000);
+    EXPECT_TRUE(g.s.PendingRefSteps.isEmpty());
+    int karaokeTicks = 0;
+    QObject::connect(&g.s.tmr1, &forms::FormTimer::Timer, [&] { ++karaokeTicks; });
+    g.p.tmr_Timer(); // "$GOTO Second": the label's page, the song and karaoke on the way
+    EXPECT_EQ(g.s.HrefTarget, QStringLiteral("http://example.org/x")); // replayed on the way, no "$SET" after it
+    EXPECT_EQ(g.r.pages.last(), g.s.ShowFolder + QStringLiteral("\\b.png"));
+    EXPECT_EQ(g.s.KarBlock, QStringLiteral("la la\r\n"));
+    EXPECT_TRUE(g.s.mnuKar.Visible);
+    EXPECT_EQ(karaokeTicks, 1);
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("1"));
+    EXPECT_EQ(g.s.KarStartPos, int(g.s.ShowScript.indexOf(QStringLiteral("\\b.png"))) + 1);
+    EXPECT_TRUE(g.events.contains(QStringLiteral("music:") + g.dir + QStringLiteral("/song.wav")));
+    // With karaoke the end of the script goes back to where it started; the karaoke timer ends the show.
+    g.p.tmr_Timer();
+    EXPECT_FALSE(g.p.EndScreenShown());
+    EXPECT_EQ(g.r.pages.last(), g.s.ShowFolder + QStringLiteral("\\b.png"));
+}
