@@ -7,6 +7,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "platform/system/Music.h"
+#include "platform/system/Process.h"
 #include "platform/system/Shell.h"
 #include "platform/text/TextHelpers.h"
 #include "viewer/ModBas.h"
@@ -444,8 +445,9 @@ int RunViewer(const QStringList &arguments)
         w.showMaximized();
     if (first.kind == StartRequest::Kind::CompareDlg || first.kind == StartRequest::Kind::ShellOpen)
         w.hide();
+    // Help pages open in a viewer of their own, whose window hosts the help pane.
     QObject::connect(&w, &frmHelp::HelpPaneRequested, &w, [](const QString &file, bool) {
-        qCInfo(lcHelp) << "help page asked for:" << file;
+        StartViewer(file.isEmpty() ? QStringList() : QStringList{file}, sys::vbNormalFocus);
     });
     const int rc = QApplication::exec();
     return rc;

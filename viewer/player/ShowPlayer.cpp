@@ -218,8 +218,9 @@ void ShowPlayer::runLines(Tick &t)
         } catch (const ShowError &e) {
             qCInfo(lcPlayer) << "line failed:" << t.rawLine << e.code << e.what;
             recoverMissingFile(t, e.code);
+            // Nothing left after a missing last page: the show ends as at the end of the script, not stopped.
             if (int(s.ShowScript.size()) - s.ScriptPos + 1 <= 0)
-                return;
+                continue;
             step = Step::Display;
         }
         if (step == Step::Next)
@@ -240,6 +241,7 @@ void ShowPlayer::recoverMissingFile(Tick &t, int errorCode)
     pointer(3);
     if (errorCode != 53 || s.CurLine.size() <= 1 || t.rawLine.isEmpty())
         return;
+    s.ImgPicture = QImage(); // the missing page has no picture; the last page's must not stand in for it
     QString kept;
     kept.reserve(s.ShowScript.size());
     int pos = 1, removedBefore = 0, removed = 0;

@@ -118,7 +118,8 @@ TEST(ShowInterpreter, MissingPagesLeaveTheScriptAndNoneIsSkipped)
     g.picture(QStringLiteral("a.png"));
     g.picture(QStringLiteral("c.png"));
     const QString missing = g.dir + QStringLiteral("/gone.png");
-    g.load(lines({QStringLiteral("\\a.png"), missing, QStringLiteral("\\c.png"), missing}));
+    g.load(lines({QStringLiteral("\\a.png"), missing, QStringLiteral("\\c.png"), missing,
+                  QStringLiteral("\\c.png"), QStringLiteral("\\gone.txt")}));
     g.p.tmr_Timer(); // a
     g.p.tmr_Timer(); // the missing page: its lines leave the script, the page is shown without picture
     EXPECT_EQ(g.r.pages.value(1), missing);
@@ -127,9 +128,14 @@ TEST(ShowInterpreter, MissingPagesLeaveTheScriptAndNoneIsSkipped)
     EXPECT_TRUE(g.s.ImgPicture.isNull());
     g.p.tmr_Timer(); // c follows: nothing skipped
     EXPECT_EQ(g.r.pages.value(2), g.s.ShowFolder + QStringLiteral("\\c.png"));
+    g.p.tmr_Timer(); // c again (its line is not a duplicate of a missing one)
+    // A missing last page (a text page): no picture of the page before stands in for it, and with nothing
+    // after it the show ends at once instead of stopping where it was.
     g.p.tmr_Timer();
+    EXPECT_TRUE(g.s.ImgPicture.isNull());
+    EXPECT_EQ(g.s.LeftOutLines.size(), 2);
     EXPECT_TRUE(g.p.EndScreenShown());
-    EXPECT_EQ(g.r.pages.size(), 3);
+    EXPECT_EQ(g.r.pages.size(), 4);
 }
 
 TEST(ShowInterpreter, LastLineWithoutLineEndIsNeverRun)
