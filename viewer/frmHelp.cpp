@@ -59,6 +59,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     connect(m_last, &QAction::triggered, this, &frmHelp::mnuLastShow_Click);
 
     m_plain = std::make_unique<PlainRenderer>(m_state, *pic);
+    m_renderer = m_plain.get();
     m_player = std::make_unique<ShowPlayer>(m_state, *m_plain);
     m_plain->onMoveDone = [this] { QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished); };
     connect(m_player.get(), &ShowPlayer::EndScreen, this, [this] { m_saver.Release(); });
@@ -100,6 +101,15 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
         if (m_state.tmr1.Tag() != QLatin1String("-104"))
             m_state.tmr.setEnabled(true);
     });
+}
+
+void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
+{
+    if (!renderer)
+        return;
+    m_own = std::move(renderer);
+    m_renderer = m_own.get();
+    m_player->setRenderer(*m_renderer);
 }
 
 void frmHelp::RunPictureMenuOff()
@@ -223,7 +233,7 @@ void frmHelp::startShow(const StartRequest &req, const QString &pending)
             s.mnuPS.Visible = false;
             menuBar()->setVisible(false);
         }
-        m_plain->ArrangePicBox(false);
+        m_renderer->ArrangePicBox(false);
         forms::DoEvents();
         m_player->tmr_Timer();
     } else {
@@ -249,10 +259,10 @@ void frmHelp::showPicture(const StartRequest &req)
     pic->Cls();
     if (req.picOption != QLatin1String(":off"))
         menuBar()->setVisible(true);
-    m_plain->ArrangePicBox(false);
+    m_renderer->ArrangePicBox(false);
     forms::DoEvents();
     QString none;
-    m_plain->DrawPicture(none);
+    m_renderer->DrawPicture(none);
     setWindowTitle(NamePart(req.picturePath) + QStringLiteral(" - Nelgar"));
     if (req.picOption.size() == 2)
         qCInfo(lcHelp) << "print preset asked:" << req.picOption;
@@ -425,9 +435,9 @@ void frmHelp::Form_Resize()
         (std::abs(pic->ScaleWidth() - m_drawnWidth) > 400 || std::abs(pic->ScaleHeight() - m_drawnHeight) > 400)) {
         m_drawnWidth = pic->ScaleWidth();
         m_drawnHeight = pic->ScaleHeight();
-        m_plain->ArrangePicBox(false);
+        m_renderer->ArrangePicBox(false);
         if (!m_player->EndScreenShown())
-            m_plain->RedrawPage();
+            m_renderer->RedrawPage();
     }
 }
 
