@@ -479,7 +479,9 @@ ShowPlayer::Step ShowPlayer::handleLine(Tick &t)
         L = s.MenuList;
         s.MenuList.clear();
         if (s.ScreenSaverMode) {
+            // The menu is passed over; the pages after it are shown, not collected as its items.
             s.MenuItemCount = 0;
+            t.menuLabel.clear();
             return Step::Next;
         }
         pointer(0);

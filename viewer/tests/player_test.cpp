@@ -649,3 +649,46 @@ TEST(ShowInterpreter, PointerStagesGotoLinksAndKaraoke)
     EXPECT_FALSE(g.p.EndScreenShown());
     EXPECT_EQ(g.r.pages.last(), g.s.ShowFolder + QStringLiteral("\\b.png"));
 }
+
+TEST(ShowInterpreter, ScreenSaverModeLoopsAndSkipsExecAndMenus)
+{
+    Rig g;
+    g.picture(QStringLiteral("a.png"));
+    g.s.ScreenSaverMode = true;
+    g.load(lines({QStringLiteral("$EXEC \\a.png"), QStringLiteral("$MENUITEM \\a.png,l,t"), QStringLiteral("$MENU   "),
+                  QStringLiteral("\\a.png")}));
+    g.p.tmr_Timer();
+    g.p.tmr_Timer(); // the end: the show starts over
+    EXPECT_FALSE(g.p.EndScreenShown());
+    EXPECT_EQ(g.r.pages.size(), 2);
+    EXPECT_TRUE(g.events.isEmpty());
+    EXPECT_EQ(g.s.MenuItemCount, 0);
+
+    Rig h; // a script without pages ends even in screen-saver mode
+    h.s.ScreenSaverMode = true;
+    h.load(lines({QStringLiteral("$REM nothing")}));
+    h.p.tmr_Timer();
+    EXPECT_TRUE(h.p.EndScreenShown());
+}
+
+TEST(ShowInterpreter, MenuLinesAndCurrentBackground)
+{
+    struct Case { const char *line; bool menu; };
+    for (const Case &c : {Case{"$MENU", true}, Case{"$menu   ", true}, Case{"$MENU page", false}}) {
+        Rig g;
+        g.picture(QStringLiteral("m.png"));
+        g.load(lines({QStringLiteral("$MENUITEM \\m.png,l1,One"), QString::fromLatin1(c.line)}));
+        g.p.tmr_Timer();
+        EXPECT_EQ(g.r.pages.value(0).contains(QStringLiteral("l1,One")), c.menu) << c.line;
+    }
+    Rig g;
+    g.picture(QStringLiteral("a.png"));
+    g.load(lines({QStringLiteral("\\a.png"), QStringLiteral("$BACKGROUND CURR"), QStringLiteral("\\a.png {x}")}));
+    g.p.tmr_Timer();
+    g.s.BagetSpec = QStringLiteral("\\!5");
+    g.s.LastBackSpec = QStringLiteral("/bg.jpg");
+    g.p.tmr_Timer();
+    EXPECT_EQ(g.s.BackSpec, QStringLiteral("C"));
+    EXPECT_EQ(g.s.CurBackSpec, QStringLiteral("/bg.jpg!\\!5"));
+    EXPECT_TRUE(g.s.BagetSpec.isEmpty());
+}
