@@ -197,7 +197,8 @@ void frmHelp::startShow(const StartRequest &req, const QString &pending)
     const QString path = AbsoluteShowPath(req.showPath);
     s.ShowCmdArgs = ShowArguments(path, req.seconds, req.hasLabel ? req.label : QString());
     s.ShowCmdLine = s.ShowCmdArgs.join(QLatin1Char(' '));
-    if (!s.ScreenSaverMode && !s.ScreenSaverOff) {
+    // Every show that starts playing holds the screen saver off again (the end of the last one released it).
+    if (!s.ScreenSaverMode) {
         s.ScreenSaverOff = true;
         m_saver.Inhibit();
     }
