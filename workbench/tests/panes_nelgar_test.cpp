@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QLabel>
@@ -931,7 +932,11 @@ TEST_F(Viewer, PictureShowsAreAskedForThroughPicShow)
     clickButton(p.cmdPic);
     EXPECT_EQ(shows.size(), 3);
     EXPECT_EQ(p.StartPicture, balloon);
-    EXPECT_EQ(testsupport::readFile(list), (balloon + QStringLiteral("\r\n")).toUtf8());
+    // The list is the whole background folder (the program folder ships more pictures there), balloon included.
+    const QStringList shown = QString::fromUtf8(testsupport::readFile(list)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_TRUE(shown.contains(balloon));
+    for (const QString &line : shown)
+        EXPECT_EQ(QFileInfo(line).absolutePath(), QFileInfo(balloon).absolutePath()) << line.toStdString();
     // The show history: with no page named, the viewer opens it; a show line played after the timer's tick.
     testsupport::writeFile(ProgramFolder::file(QStringLiteral("Q7MHist.txt")), "/shows/one.q7m\r\n");
     ucNelgar &h = viewer(QString());
