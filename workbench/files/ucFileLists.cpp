@@ -1,5 +1,6 @@
 // The pane's listing, filters and the handling of its directory, file and details lists.
 #include "workbench/files/FileFilters.h"
+#include "workbench/files/SlideShow.h"
 #include "workbench/files/TreeText.h"
 #include "workbench/files/ucFile.h"
 
@@ -120,7 +121,7 @@ QString ucFile::currentLeftLine() const
 
 void ucFile::cmdRefresh_Click()
 {
-    frm_LostFocus();
+    StopShow();
     if (st.iActMode == 100)
         return;
     if (st.sCurDir.size() < 2) {
@@ -138,6 +139,8 @@ void ucFile::cmdRefresh_Click()
 void ucFile::tmr_Timer()
 {
     tmr->stop();
+    if (slideShow().bBusy)
+        return;
     tmr->setInterval(600);
     const QString left = st.sDstRoot;
     OpenPath(st.sCurDir + QStringLiteral("*.*"));
@@ -237,7 +240,7 @@ void ucFile::cmbExt_KeyPress(int key)
 
 void ucFile::ApplyFilter(int mode)
 {
-    frm_LostFocus();
+    StopShow();
     QString pattern;
     FilterSpec rule;
     bool extCombo = false;
