@@ -145,8 +145,24 @@ void ucFile::tmr_Timer()
     const QString left = st.sDstRoot;
     OpenPath(st.sCurDir + QStringLiteral("*.*"));
     const int line = tmrTag.toInt();
-    if (line > 0)
+    if (line < 0)
+        tmrTag = QStringLiteral("0");
+    if (line == 1) {
         ucLeft->SetStrPos(line);
+    } else if (line > 1 && line <= ucLeft->ListCount()) {
+        // The line that was current is opened again (a picture comes back into the preview).
+        ucLeft->SetStrPos(line);
+        ucLeft_DblClick();
+    } else if (line < -1) {
+        // The extension filter the delete command left: it is chosen again in the combo.
+        st.sScanSpec.clear();
+        cmbExt_DropDown();
+        st.iActMode = 0;
+        if (-line - 1 < cmbExt->count()) {
+            cmbExt->setCurrentIndex(-line - 1);
+            cmbExt_Click();
+        }
+    }
     if (!left.isEmpty() && !st.bAllSub) {
         // After going up: the folder that was left is the current one of the directory list.
         for (int i = 2; i <= ucMast->ListCount(); ++i) {

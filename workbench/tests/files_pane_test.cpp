@@ -836,3 +836,47 @@ TEST(FilePanePictures, ModeNinetyEightReportsTheChosenPictureLines)
     EXPECT_FALSE(p.pane.tmrShow->isActive());
     p.pane.st.iActMode = 0;
 }
+
+// The deferred re-listing: a positive line hint selects that line again and opens it, a negative one (left by the
+// delete command) chooses that extension of the combo again.
+TEST(FilePaneTimers, RelistingOpensTheLineOrChoosesTheExtensionAgain)
+{
+    const QString dir = samplePictures();
+    put(dir + "a.txt", 100);
+    put(dir + "b.sql", 90);
+    put(dir + "c.log", 80);
+    Pane p;
+    p.open(dir);
+    const int noon = lineOf(p.pane, "Noon.jpg");
+    ASSERT_GT(noon, 1);
+    p.pane.st.iActMode = 100;
+    p.pane.tmrTag = QString::number(noon);
+    p.pane.tmr_Timer();
+    EXPECT_EQ(p.pane.ucLeft->ListIndex(), noon);
+    EXPECT_TRUE(p.pane.Frame->isVisible());
+    EXPECT_EQ(p.pane.pic->property("tag").toString(), dir + "Noon.jpg");
+    EXPECT_EQ(p.pane.st.iActMode, 0);
+
+    p.pane.cmbExt_DropDown();
+    ASSERT_GT(p.pane.cmbExt->count(), 3);
+    const QString third = p.pane.cmbExt->itemText(3);
+    p.pane.st.iActMode = 100;
+    p.pane.tmrTag = "-4";
+    p.pane.tmr_Timer();
+    EXPECT_EQ(p.pane.tmrTag, "0");
+    EXPECT_EQ(p.pane.cmbExt->currentIndex(), 3);
+    const QString ext = third.trimmed().mid(third.trimmed().lastIndexOf('.'));
+    for (int i = 1; i <= p.pane.ucLeft->ListCount(); ++i)
+        EXPECT_TRUE(p.pane.ucLeft->List(i).endsWith(ext, Qt::CaseInsensitive)) << p.pane.ucLeft->List(i).toStdString();
+
+    // A tick while a sheet key or a show step is busy does nothing.
+    p.pane.slideShow().bBusy = true;
+    p.pane.st.iActMode = 100;
+    p.pane.tmrTag = "1";
+    const QString before = p.left();
+    put(dir + "new.txt", 50);
+    p.pane.tmr_Timer();
+    EXPECT_EQ(p.left(), before);
+    p.pane.slideShow().bBusy = false;
+    p.pane.st.iActMode = 0;
+}
