@@ -585,6 +585,12 @@ TEST(FilePanePictures, SheetMenusKeysAndCloseButton)
     EXPECT_EQ(sheet->scrollState().sheetTop, qRound(forms::PixelsToTwips(p.pane.ucMast->y())));
     EXPECT_FALSE(p.pane.slideShow().bBusy);
 
+    // A click on the sheet hides the pane's drop-down panels.
+    p.pane.cmdShow_Click();
+    ASSERT_TRUE(p.pane.Frame3->isVisible());
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, dusk);
+    EXPECT_FALSE(p.pane.Frame3->isVisible());
+
     // Escape hides the sheet, its bar and the close button; the close button does the same.
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(sheet->isVisible());
@@ -879,4 +885,67 @@ TEST(FilePaneTimers, RelistingOpensTheLineOrChoosesTheExtensionAgain)
     EXPECT_EQ(p.left(), before);
     p.pane.slideShow().bBusy = false;
     p.pane.st.iActMode = 0;
+}
+
+// Comments and odd names through the pane: the comment reaches the text box as a parameter and is saved in the
+// picture's folder; a name with quotes, ";" and a leading "-" stays one argument of the viewer; a read-only folder
+// keeps its comment file and says so.
+TEST(FilePanePictures, CommentsAndOddNamesThroughThePane)
+{
+    const QString dir = samplePictures();
+    const QString odd = dir + "-x; \"q\" $(y).jpg";
+    ASSERT_TRUE(QFile::copy(dir + "Noon.jpg", odd));
+    Pane p;
+    QStringList wizard;
+    QString answer = "Sun at its height }\r\n]] and more";
+    p.pane.wizardCommand = [&](const QString &command) {
+        wizard << command;
+        return command.startsWith("RUNSCRIPT:") ? answer : QString();
+    };
+    QList<Started> started;
+    p.pane.startProgram = [&started](const QString &program, const QStringList &args) {
+        started.append({program, args});
+        return true;
+    };
+    p.open(dir);
+    p.pane.ShowSheet(odd + "|150|150|1500|1125" + CRLF + dir + "Noon.jpg|1950|150|1500|1125" + CRLF);
+    auto *sheet = p.pane.Pict;
+    const QPoint noon((1950 + 700) / 15, 40);
+    QTest::mouseClick(sheet, Qt::RightButton, {}, noon);
+    ASSERT_TRUE(sheet->popUp()->isVisible());
+    EXPECT_EQ(p.pane.txtInfo->text(), "(Noon.jpg) Midday, a clear sky");
+    sheet->popUp()->findChild<QAction *>("mnuComment")->trigger();
+    sheet->popUp()->hide();
+    ASSERT_EQ(wizard.size(), 2);
+    EXPECT_EQ(wizard[0], "PutParams:Midday, a clear sky");
+    EXPECT_FALSE(wizard[1].contains("Midday")); // the script itself never carries the text
+    EXPECT_EQ(p.script->lastPrompt(), "Noon.jpg" + CRLF + "Comment saved sucessfully.");
+    const QString comments = QString::fromUtf8(testsupport::readFile(dir + "PictCmnt.txt"));
+    EXPECT_TRUE(comments.startsWith("/\\: Dawn.jpg{First light over the hills}" + CRLF)) << comments.toStdString();
+    EXPECT_TRUE(comments.contains("/\\: Dusk.jpg{Evening sun going down}" + CRLF + "/\\: Night.jpg{Moon over the valley}" + CRLF));
+    // The comment's own "}" line end cannot close its block early: selecting shows it whole.
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, noon);
+    EXPECT_TRUE(p.pane.txtInfo->text().startsWith("(Noon.jpg) Sun at its height }")) << p.pane.txtInfo->text().toStdString();
+    EXPECT_TRUE(p.pane.txtInfo->text().endsWith("]] and more"));
+
+    // The odd name goes to the viewer as one argument.
+    QTest::mouseDClick(sheet, Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].arguments.mid(started[0].arguments.size() - 2), QStringList({odd, "/pic"}));
+
+    // A folder that cannot be written keeps its comment file as it was and says so.
+    if (::geteuid() != 0) {
+        const QByteArray before = testsupport::readFile(dir + "PictCmnt.txt");
+        ::chmod(QFile::encodeName(dir).constData(), 0500);
+        ::chmod(QFile::encodeName(dir + "PictCmnt.txt").constData(), 0400);
+        answer = "Another text";
+        QTest::mouseClick(sheet, Qt::RightButton, {}, noon);
+        sheet->popUp()->findChild<QAction *>("mnuComment")->trigger();
+        sheet->popUp()->hide();
+        ::chmod(QFile::encodeName(dir).constData(), 0700);
+        ::chmod(QFile::encodeName(dir + "PictCmnt.txt").constData(), 0600);
+        EXPECT_TRUE(p.script->lastPrompt().startsWith("Comment not saved: " + dir + "PictCmnt.txt"))
+            << p.script->lastPrompt().toStdString();
+        EXPECT_EQ(testsupport::readFile(dir + "PictCmnt.txt"), before);
+    }
 }
