@@ -7,6 +7,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
 #include "platform/text/TextFiles.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/Music.h"
 #include "workbench/dialogs/frmSQLPr.h"
 #include "workbench/files/FilePanels.h"
@@ -33,6 +34,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
@@ -655,6 +657,14 @@ TEST(FilePanePictures, InPaneShowStepsEnlargesAndStopsOnAClick)
     p.pane.tmrShow_Timer(); // a late tick does nothing
     EXPECT_EQ(QFileInfo(p.pane.pic->property("tag").toString()).fileName(), "Noon.jpg");
 
+    // The preview's own menu: "Get FileName" puts the previewed path on the clipboard.
+    QTest::mouseClick(p.pane.pic, Qt::RightButton);
+    ASSERT_TRUE(p.pane.mnuPicUp->isVisible());
+    p.pane.mnuPicUp->findChild<QAction *>("mnuFName1")->trigger();
+    p.pane.mnuPicUp->hide();
+    EXPECT_EQ(sys::ClipboardText(), dir + "Noon.jpg");
+    EXPECT_EQ(p.script->lastPrompt(), "FileName placed into ClipBoard");
+
     // A double click on the small preview hands the picture to the viewer.
     started.clear();
     QTest::mouseDClick(p.pane.pic, Qt::LeftButton);
@@ -927,6 +937,21 @@ TEST(FilePanePictures, CommentsAndOddNamesThroughThePane)
     QTest::mouseClick(sheet, Qt::LeftButton, {}, noon);
     EXPECT_TRUE(p.pane.txtInfo->text().startsWith("(Noon.jpg) Sun at its height }")) << p.pane.txtInfo->text().toStdString();
     EXPECT_TRUE(p.pane.txtInfo->text().endsWith("]] and more"));
+
+    // "Open with..." goes through the pane's operation back to the sheet: the wizard gets the path as a parameter;
+    // the run button opens the picture with the desktop's program.
+    wizard.clear();
+    QTest::mouseClick(sheet, Qt::RightButton, {}, QPoint(30, 30));
+    sheet->popUp()->findChild<QAction *>("mnuOpen")->trigger();
+    sheet->popUp()->hide();
+    EXPECT_EQ(wizard, QStringList({"PutParams:" + odd, "RUN:" + ProgramFolder::path() + "/WorkShop/Openfile.txt"}));
+    QStringList opened;
+    p.pane.shellOpen = [&opened](const QString &path) {
+        opened << path;
+        return true;
+    };
+    QTest::mouseClick(p.pane.cmdRun, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{odd});
 
     // The odd name goes to the viewer as one argument.
     QTest::mouseDClick(sheet, Qt::LeftButton, {}, QPoint(30, 30));
