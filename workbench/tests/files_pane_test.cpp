@@ -885,6 +885,18 @@ TEST(FilePaneTimers, RelistingOpensTheLineOrChoosesTheExtensionAgain)
     for (int i = 1; i <= p.pane.ucLeft->ListCount(); ++i)
         EXPECT_TRUE(p.pane.ucLeft->List(i).endsWith(ext, Qt::CaseInsensitive)) << p.pane.ucLeft->List(i).toStdString();
 
+    // The deferred opening hands the file, marked with Chr(3), to the object editor once.
+    QStringList edited;
+    p.pane.runDBEdit = [&edited](const QString &text) { edited << text; };
+    p.pane.st.iActMode = 4;
+    p.pane.FileAction(dir + "b.sql");
+    EXPECT_TRUE(p.pane.tmr2->isActive());
+    p.pane.tmr2_Timer();
+    EXPECT_FALSE(p.pane.tmr2->isActive());
+    EXPECT_EQ(edited, QStringList{QChar(3) + dir + "b.sql"});
+    p.pane.tmr2_Timer();
+    EXPECT_EQ(edited.size(), 1);
+
     // A tick while a sheet key or a show step is busy does nothing.
     p.pane.slideShow().bBusy = true;
     p.pane.st.iActMode = 100;
