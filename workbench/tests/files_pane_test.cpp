@@ -701,6 +701,18 @@ TEST(FilePanePictures, MarkedLinesAndTheStopOfARefresh)
     EXPECT_EQ(shown, QStringList({"Dawn.jpg", "Noon.jpg", "Noon.jpg"}));
     EXPECT_FALSE(p.pane.slideShow().enabled);
 
+    // The cancel panel's button ends a running show at the next tick.
+    p.pane.ucLeft->SetStrPos(dawn);
+    p.pane.PlayShowOrMusic();
+    p.pane.tmrShow->stop();
+    ASSERT_TRUE(p.pane.slideShow().enabled);
+    ASSERT_TRUE(p.pane.frmCancel->isVisible());
+    QTest::mouseClick(p.pane.cmdCncl, Qt::LeftButton);
+    p.pane.tmrShow_Timer();
+    EXPECT_FALSE(p.pane.slideShow().enabled);
+    EXPECT_FALSE(p.pane.frmCancel->isVisible());
+    p.pane.st.bCancel = false;
+
     // A refresh stops a running show.
     p.pane.ucLeft->SetPocket(noon, false);
     p.pane.ucLeft->SetPocket(dawn, false);
