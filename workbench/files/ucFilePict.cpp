@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -404,7 +406,8 @@ void ucFile::startShow(int c, const QString &extension)
     show.sShowSec = st.sShowSec;
     show.sCopyLog.clear();
     show.sShowName = choice->showName;
-    int interval = choice->seconds * 1000;
+    // A timer takes at most INT_MAX milliseconds.
+    int interval = int(std::min<qint64>(qint64(choice->seconds) * 1000, std::numeric_limits<int>::max()));
     show.tag = choice->filter;
     const QString marked = ucLeft->getValue(true);
     if (marked.contains(kCrLf)) {

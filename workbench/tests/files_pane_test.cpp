@@ -35,6 +35,7 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <limits>
 #include <QTimer>
 #include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
@@ -997,4 +998,35 @@ TEST(FilePanePictures, CommentsAndOddNamesThroughThePane)
             << p.script->lastPrompt().toStdString();
         EXPECT_EQ(testsupport::readFile(dir + "PictCmnt.txt"), before);
     }
+}
+
+// Pictures that are unreadable or gone by the time the show reaches them leave the preview as it was; the show goes
+// on to the next one. A huge number of seconds is the longest interval a timer takes.
+TEST(FilePanePictures, ShowPassesOverBrokenAndVanishedPictures)
+{
+    const QString dir = freshFolder("broken") + "/";
+    const QString from = ProgramFolder::file("Pictures/Samples/");
+    QFile::copy(from + "Dawn.jpg", dir + "a.jpg");
+    writeFile(dir + "b.jpg", QByteArray(5000, '\xff'));
+    QFile::copy(from + "Noon.jpg", dir + "c.jpg");
+    QFile::copy(from + "Night.jpg", dir + "d.jpg");
+    time_t t = 5000;
+    for (const char *name : {"d.jpg", "c.jpg", "b.jpg", "a.jpg"})
+        setTime(dir + name, t += 100);
+    Pane p;
+    p.open(dir);
+    ASSERT_EQ(lineOf(p.pane, "a.jpg"), 1);
+    p.pane.ucLeft->SetStrPos(1);
+    answerShowDialog(p, {"99999999999", "JPG", "N"});
+    p.pane.PlayShowOrMusic();
+    EXPECT_EQ(p.pane.tmrShow->interval(), std::numeric_limits<int>::max());
+    p.pane.tmrShow->stop();
+    QFile::remove(dir + "c.jpg");
+    QStringList shown;
+    for (int i = 0; i < 6 && p.pane.slideShow().enabled; ++i) {
+        p.pane.tmrShow_Timer();
+        shown << QFileInfo(p.pane.pic->property("tag").toString()).fileName();
+    }
+    EXPECT_EQ(shown, QStringList({"a.jpg", "a.jpg", "a.jpg", "d.jpg"})); // the last line shown ends it
+    EXPECT_FALSE(p.pane.slideShow().enabled);
 }
