@@ -182,25 +182,32 @@ bool ucFile::StartViewer(const QStringList &arguments)
 
 // ---------------------------------------------------------------- the sheet
 
-void ucFile::ShowSheet(const QString &thumbList)
+void ucFile::placeSheet()
 {
-    frm_LostFocus();
     const int bar = px(240);
     const int top = ucMast->y();
     const int bottom = ucDet->y() + ucDet->height();
     const int right = ucDet->x() + ucDet->width();
     Pict->setGeometry(ucMast->x(), top, std::max(10, right - ucMast->x() - bar), std::max(10, bottom - top));
     Pict->SetLimits(tw(ucMast->y()), tw(ucDet->y()));
-    Pict->SetSheet(thumbList);
     const pictsheet::ScrollState &s = Pict->scrollState();
     const int rows = (s.sheetHeight - tw(Pict->height())) / pictsheet::kScrollStep + 1;
     {
         const QSignalBlocker block(vs);
-        vs->setRange(0, std::max(0, rows));
-        vs->setValue(0);
+        vs->setRange(0, std::max({0, rows, s.barValue}));
+        vs->setValue(s.barValue);
     }
     vs->setGeometry(Pict->x() + Pict->width(), top, bar, Pict->height());
-    cmdEnd->move(width() - px(330), ucLeft->y() - px(400));
+    if (cmdEndTag != QLatin1String("1"))
+        cmdEnd->move(width() - px(330), ucLeft->y() - px(400));
+}
+
+void ucFile::ShowSheet(const QString &thumbList)
+{
+    frm_LostFocus();
+    Pict->SetLimits(tw(ucMast->y()), tw(ucDet->y()));
+    Pict->SetSheet(thumbList);
+    placeSheet();
     cmdEndTag = QStringLiteral("0");
     for (QWidget *w : {static_cast<QWidget *>(Pict), static_cast<QWidget *>(vs), static_cast<QWidget *>(cmdEnd)}) {
         w->show();

@@ -588,6 +588,14 @@ TEST(FilePanePictures, SheetMenusKeysAndCloseButton)
     EXPECT_EQ(sheet->scrollState().sheetTop, qRound(forms::PixelsToTwips(p.pane.ucMast->y())));
     EXPECT_FALSE(p.pane.slideShow().bBusy);
 
+    // The sheet follows the pane's size over the lists, scrolled as it was.
+    p.pane.resize(700, 500);
+    EXPECT_EQ(sheet->y(), p.pane.ucMast->y());
+    EXPECT_EQ(sheet->y() + sheet->height(), p.pane.ucDet->y() + p.pane.ucDet->height());
+    EXPECT_EQ(p.pane.vs->x(), sheet->x() + sheet->width());
+    EXPECT_EQ(sheet->scrollState().sheetTop, qRound(forms::PixelsToTwips(p.pane.ucMast->y())));
+    p.pane.resize(900, 700);
+
     // A click on the sheet hides the pane's drop-down panels.
     p.pane.cmdShow_Click();
     ASSERT_TRUE(p.pane.Frame3->isVisible());
