@@ -326,7 +326,9 @@ bool ucFile::pictEvent(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == img1) {
-        frm_LostFocus();
+        // img1 covers the enlarged frame, so a click on the frame lands here: it stops the show as the frame
+        // would (StopShow hides the drop-down panels first).
+        StopShow();
         return true;
     }
     return false;

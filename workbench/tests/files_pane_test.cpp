@@ -722,6 +722,15 @@ TEST(FilePanePictures, MarkedLinesAndTheStopOfARefresh)
     EXPECT_FALSE(p.pane.frmCancel->isVisible());
     p.pane.st.bCancel = false;
 
+    // A click on the enlarged frame beside the picture stops the show too.
+    p.pane.ucLeft->SetStrPos(dawn);
+    p.pane.PlayShowOrMusic();
+    p.pane.tmrShow->stop();
+    ASSERT_TRUE(p.pane.img1->isVisible());
+    QTest::mouseClick(p.pane.img1, Qt::LeftButton, {}, QPoint(p.pane.img1->width() - 3, p.pane.img1->height() - 3));
+    EXPECT_FALSE(p.pane.slideShow().enabled);
+    EXPECT_GT(p.pane.Frame->y(), p.pane.ucDet->y());
+
     // A refresh stops a running show.
     p.pane.ucLeft->SetPocket(noon, false);
     p.pane.ucLeft->SetPocket(dawn, false);
