@@ -834,9 +834,22 @@ TEST(FilePanePictures, PlayListsAndModeNinetyEight)
     EXPECT_EQ(started[0].arguments.last(), root + "Words.txt");
     EXPECT_TRUE(textfiles::GetFileText(p.pane.st.sClickedFile).startsWith("/\\: " + root + "a.mp3" + CRLF));
 
+    // A file the player cannot take is passed over for the next one.
+    played.clear();
+    sys::SetMusicPlayer([&played](const QString &path) {
+        played << path;
+        return !path.endsWith("a.mp3");
+    });
+    p.pane.ucLeft->SetStrPos(lineOf(p.pane, "a.mp3")); // the launch left the last line current
+    p.pane.PlayShowOrMusic();
+    EXPECT_EQ(played, QStringList({root + "a.mp3", root + "b.MP3"}));
+
     desktopPlays = true;
     played.clear();
+    opened.clear();
+    p.pane.ucLeft->SetStrPos(lineOf(p.pane, "a.mp3"));
     p.pane.PlayShowOrMusic();
+    EXPECT_EQ(opened, QStringList{list});
     EXPECT_TRUE(played.isEmpty());
     sys::SetMusicPlayer({});
 
