@@ -792,6 +792,27 @@ TEST(FilePanePictures, CollectedShowIsHandedToTheViewer)
         // The first picture collected tops the clicked files.
         EXPECT_TRUE(textfiles::GetFileText(p.pane.st.sClickedFile).startsWith("/\\: " + dir + "Dawn.jpg" + CRLF));
     }
+
+    // A show file that cannot be written starts nothing and says so (a file stands where its folder should be).
+    const QString folder = ProgramFolder::file("ShowPold");
+    ASSERT_TRUE(QDir().rename(folder, folder + ".keep"));
+    writeFile(folder, "x");
+    {
+        Pane p;
+        int starts = 0;
+        p.pane.startProgram = [&starts](const QString &, const QStringList &) { return ++starts > 0; };
+        p.open(dir);
+        p.pane.ucLeft->SetStrPos(1);
+        answerShowDialog(p, {"5", "JPG", "Y", "lost"});
+        p.pane.PlayShowOrMusic();
+        p.pane.tmrShow->stop();
+        for (int ticks = 0; p.pane.slideShow().enabled && ticks < 20; ++ticks)
+            p.pane.tmrShow_Timer();
+        EXPECT_TRUE(p.script->lastPrompt().startsWith("The show file was not written: ")) << p.script->lastPrompt().toStdString();
+        EXPECT_EQ(starts, 0);
+    }
+    QFile::remove(folder);
+    ASSERT_TRUE(QDir().rename(folder + ".keep", folder));
     RURereza::HelpViewerCmd = viewerBefore;
     QFile::remove(nelgar);
 }
@@ -865,7 +886,17 @@ TEST(FilePanePictures, PlayListsAndModeNinetyEight)
     EXPECT_TRUE(p.pane.st.sShowQueue.isEmpty());
     p.pane.st.iActMode = 0;
 
-    // A play list that cannot be written opens nothing and says so.
+    // A play list that cannot be written opens nothing and says so (here a folder stands in its place).
+    QFile::remove(list);
+    ASSERT_TRUE(QDir().mkpath(list));
+    p.pane.ucLeft->SetPocket(a, false);
+    p.pane.ucLeft->SetPocket(b, false);
+    p.pane.ucLeft->SetStrPos(a);
+    opened.clear();
+    p.pane.PlayShowOrMusic();
+    QDir(list).removeRecursively();
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("The play list was not written: " + list)) << p.script->lastPrompt().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
     if (::geteuid() != 0) {
         p.pane.ucLeft->SetPocket(a, false);
         p.pane.ucLeft->SetPocket(b, false);
