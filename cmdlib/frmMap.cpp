@@ -4,26 +4,38 @@
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/LibRoutines.h"
 #include "cmdlib/MapAliases.h"
+#include "cmdlib/frmAddRc.h"
+#include "cmdlib/frmGrid.h"
 #include "cmdlib/ucTable.h"
+#include "controls/LvButton.h"
+#include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
+#include "platform/system/Clipboard.h"
+#include "platform/text/TextFiles.h"
 #include "workbench/dialogs/frmMsDet.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QFile>
+#include <QFrame>
+#include <QMenu>
 #include <QMimeData>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <memory>
 
 namespace virmont {
+
+using forms::PixelsToTwips;
+using forms::TwipsToPixels;
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -38,39 +50,174 @@ private:
     std::function<void()> drop;
 };
 
-constexpr int kSurfaceTwips = 30000 + 12000; // the scroll range plus a screen
+void placeT(QWidget *w, double left, double top, double width, double height)
+{
+    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+constexpr double kViewLeft = 90;
+constexpr double kViewTop = 525;
+constexpr double kBarSize = 300;
+constexpr double kPanelButtonW = 1905;
+constexpr double kPanelButtonH = 285;
+
+// The top row right of "OK": caption, object name, left edge.
+const struct {
+    const char *name;
+    const char *caption;
+    double left;
+    double width;
+} kTopRow[] = {
+    {"cmdLinks", "Links", 3735, 945},       {"cmdDel", "Delete", 4740, 1005}, {"cmdSelect", "Select", 5805, 990},
+    {"cmdAct", "More...", 6855, 1200},      {"cmdExec", "Open", 8115, 915},   {"cmdExit", "Save & Exit", 9090, 1200},
+};
+
+// The panel's buttons, top to bottom.
+const struct {
+    const char *name;
+    const char *caption;
+} kPanel[] = {
+    {"cmdClear", "Clear all"},       {"cmdClrSel", "Clear selections"}, {"cmdSave", "Save draft as"},
+    {"cmdCopy", "into ClipBoard"},   {"cmdEdit", "Edit drafts"},        {"cmbClipBook", "ClipBoard book"},
+    {"cmdValid", "Refresh links"},   {"cmdExecClip", "Paste Draft"},    {"cmdGrid", "Show DB Grid"},
+    {"cmdSwitch", "Switch Tables"},  {"cmdReplace", "Replace Draft"},   {"cmdPrint", "Print Info"},
+};
 } // namespace
+
+namespace maplayout {
+
+QSizeF MinimumOuter(QSizeF outer)
+{
+    return {std::max(outer.width(), 400.0), std::max(outer.height(), 400.0)};
+}
+
+QSizeF ViewportSize(QSizeF outer)
+{
+    return {std::max(0.0, outer.width() - 550), std::max(0.0, outer.height() - 1300)};
+}
+
+QRectF SurfaceRect(double hsValue, double vsValue, QSizeF viewport)
+{
+    return {-hsValue, -vsValue, hsValue + viewport.width(), vsValue + viewport.height()};
+}
+
+QString EditorTip(const QString &text)
+{
+    if (text.size() <= 3)
+        return QString();
+    return text.left(40).replace(kCrLf, QStringLiteral("  "));
+}
+
+bool IsProcedureDraft(const QString &text, int headerLength)
+{
+    return text.mid(std::max(0, headerLength - 1), 20).toUpper().contains(QLatin1String("MAP{PROC"));
+}
+
+} // namespace maplayout
 
 frmMap::frmMap(QWidget *parent)
     : QDialog(parent), links([this](const QString &t, const QString &i) { return locate(t, i); })
 {
+    setObjectName(QStringLiteral("frmMap"));
     setWindowTitle(QStringLiteral("Query Draft"));
-    resize(900, 600);
-    auto *top = new QHBoxLayout;
     cmbTbl = new PickCombo(this, [this] { ShowPickList(); });
-    cmbTbl->setFixedWidth(forms::TwipsToPixels(2775));
-    top->addWidget(cmbTbl);
+    cmbTbl->setObjectName(QStringLiteral("cmbTbl"));
+    cmbTbl->setGeometry(TwipsToPixels(120), TwipsToPixels(105), TwipsToPixels(2775), cmbTbl->sizeHint().height());
     cmdTbl = new QPushButton(QStringLiteral("OK"), this);
+    cmdTbl->setObjectName(QStringLiteral("cmdTbl"));
+    placeT(cmdTbl, 3015, 105, 555, 345);
     cmdTbl->setEnabled(false);
-    top->addWidget(cmdTbl);
     connect(cmdTbl, &QPushButton::clicked, this, &frmMap::PickListOk);
-    auto *cmdLinks = new QPushButton(QStringLiteral("Links"), this);
-    top->addWidget(cmdLinks);
-    auto *cmdValid = new QPushButton(QStringLiteral("Refresh links"), this);
-    top->addWidget(cmdValid);
-    top->addStretch();
-    connect(cmdLinks, &QPushButton::clicked, this, [this] { Links(); });
-    connect(cmdValid, &QPushButton::clicked, this, &frmMap::RefreshLinks);
+    for (const auto &b : kTopRow)
+        placeT(button(this, b.name, QLatin1String(b.caption)), b.left, 90, b.width, 345);
+    cmdAct = Button(QStringLiteral("More..."));
+    cmdExec = Button(QStringLiteral("Open"));
+    cmdSelect = Button(QStringLiteral("Select"));
+    // "More..." takes the focus on a click, so that the panel closes when the focus leaves it.
+    cmdAct->setFocusPolicy(Qt::ClickFocus);
 
-    viewport = new QScrollArea(this);
-    surface = new MapSurface(this, viewport);
-    surface->resize(forms::TwipsToPixels(kSurfaceTwips), forms::TwipsToPixels(kSurfaceTwips));
-    viewport->setWidget(surface);
-    auto *v = new QVBoxLayout(this);
-    v->addLayout(top);
-    v->addWidget(viewport, 1);
+    pic = new QWidget(this);
+    pic->setObjectName(QStringLiteral("pic"));
+    surface = new MapSurface(this, pic);
+    surface->setObjectName(QStringLiteral("PicW"));
+    hs = new QScrollBar(Qt::Horizontal, this);
+    hs->setObjectName(QStringLiteral("hs"));
+    vs = new QScrollBar(Qt::Vertical, this);
+    vs->setObjectName(QStringLiteral("vs"));
+    for (QScrollBar *b : {hs, vs}) {
+        b->setRange(0, 30000);
+        b->setSingleStep(300);
+        b->setPageStep(3000);
+        connect(b, &QScrollBar::valueChanged, this, &frmMap::scrolled);
+    }
+    ucEdt = new ucEditor(ControlBuild::CommandLibrary, surface);
+    ucEdt->setObjectName(QStringLiteral("ucEdt"));
+    ucEdt->hide();
+    connect(ucEdt, &ucEditor::ucLostFocus, this, [this] {
+        if (ucEdt->isVisible())
+            EditorDone();
+    });
+    connect(ucEdt, &ucEditor::KeyPress, this, [this](int &key) {
+        if (SkipKeyPress) {
+            SkipKeyPress = false;
+            key = 0;
+        }
+    });
+
+    frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    double y = 60;
+    for (const auto &b : kPanel) {
+        LvButton *lv = button(frame, b.name, QLatin1String(b.caption));
+        lv->setFocusPolicy(Qt::ClickFocus);
+        placeT(lv, 60, y, kPanelButtonW, kPanelButtonH);
+        y += kPanelButtonH;
+    }
+    frame->resize(TwipsToPixels(kPanelButtonW + 120), TwipsToPixels(y + 60));
+    frame->hide();
+    cmdSwitch = Button(QStringLiteral("Switch Tables"));
+    tmr = new QTimer(this);
+    tmr->setObjectName(QStringLiteral("tmr"));
+    tmr->setInterval(300);
+    tmr->setSingleShot(true);
+    connect(tmr, &QTimer::timeout, this, &frmMap::PanelTimerFired);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *) {
+        if (old == cmdAct && frame->isVisible())
+            tmr->start();
+    });
+
+    const auto on = [this](const QString &caption, void (frmMap::*slot)()) {
+        connect(Button(caption), &LvButton::Click, this, slot);
+    };
+    connect(Button(QStringLiteral("Links")), &LvButton::Click, this, [this] {
+        CancelLinkSource();
+        Links();
+    });
+    on(QStringLiteral("More..."), &frmMap::ShowMorePanel);
+    on(QStringLiteral("Open"), &frmMap::OpenDraft);
+    on(QStringLiteral("Save & Exit"), &frmMap::CloseWindow);
+    on(QStringLiteral("Clear all"), &frmMap::ClearMap);
+    on(QStringLiteral("ClipBoard book"), &frmMap::EditClipBook);
+    on(QStringLiteral("Refresh links"), &frmMap::RefreshLinks);
+    on(QStringLiteral("Paste Draft"), &frmMap::PasteDraft);
+    on(QStringLiteral("Show DB Grid"), &frmMap::ShowGrid);
+    on(QStringLiteral("Switch Tables"), &frmMap::SwitchKind);
+    // The commands of the drafts file, the query builder and the map's selections come with their own modules.
+    for (const char *c : {"Delete", "Select", "Clear selections", "Save draft as", "into ClipBoard", "Edit drafts",
+                          "Replace Draft", "Print Info"})
+        Button(QLatin1String(c))->Enabled(false);
+
+    mnuPopUp = new QMenu(this);
+    mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
+    connect(mnuPopUp->addAction(QStringLiteral("Refresh Links")), &QAction::triggered, this, &frmMap::RefreshLinks);
+    connect(mnuPopUp->addAction(QStringLiteral("Crear All")), &QAction::triggered, this, &frmMap::ClearMap);
+    connect(mnuPopUp->addAction(QStringLiteral("Close window")), &QAction::triggered, this, &frmMap::CloseWindow);
+    mnuPopUp->addAction(QStringLiteral("Print Info"))->setEnabled(false);
 
     txtTables = new ucListBox(this, ControlBuild::CommandLibrary);
+    txtTables->setObjectName(QStringLiteral("txtTables"));
     txtTables->hide();
     connect(txtTables, &ucListBox::DblClick, this, &frmMap::PickListDoubleClick);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -79,12 +226,134 @@ frmMap::frmMap(QWidget *parent)
             cmbTbl->setEnabled(true);
         }
     });
+    resize(TwipsToPixels(11100), TwipsToPixels(6270));
+    layoutViewport();
+}
+
+LvButton *frmMap::button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new LvButton(parent, ControlBuild::CommandLibrary);
+    b->setObjectName(QLatin1String(name));
+    b->Caption(caption);
+    buttons.append(b);
+    return b;
+}
+
+LvButton *frmMap::Button(const QString &caption) const
+{
+    for (LvButton *b : buttons)
+        if (b->Caption() == caption)
+            return b;
+    // "Switch Tables" is renamed at the first activation.
+    if (caption == QLatin1String("Switch Tables"))
+        return cmdSwitch;
+    return nullptr;
+}
+
+void frmMap::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    if (isMinimized())
+        return;
+    const QSize frameExtra = frameGeometry().size() - size();
+    const QSizeF outer(PixelsToTwips(frameGeometry().width()), PixelsToTwips(frameGeometry().height()));
+    const QSizeF min = maplayout::MinimumOuter(outer);
+    if (min != outer) {
+        resize(TwipsToPixels(min.width()) - frameExtra.width(), TwipsToPixels(min.height()) - frameExtra.height());
+        return;
+    }
+    layoutViewport();
+}
+
+void frmMap::layoutViewport()
+{
+    const QSizeF outer(PixelsToTwips(frameGeometry().width()), PixelsToTwips(frameGeometry().height()));
+    const QSizeF view = maplayout::ViewportSize(outer);
+    placeT(pic, kViewLeft, kViewTop, view.width(), view.height());
+    const QSizeF viewT(PixelsToTwips(pic->width()), PixelsToTwips(pic->height()));
+    placeT(hs, kViewLeft, kViewTop + viewT.height(), viewT.width(), kBarSize);
+    placeT(vs, kViewLeft + viewT.width(), kViewTop, kBarSize, viewT.height());
+    scrolled();
+}
+
+// The surface's bottom-right corner stays at the viewport's; boxes keep their surface coordinates.
+void frmMap::scrolled()
+{
+    const QSizeF viewT(PixelsToTwips(pic->width()), PixelsToTwips(pic->height()));
+    const QRectF r = maplayout::SurfaceRect(hs->value(), vs->value(), viewT);
+    placeT(surface, r.left(), r.top(), r.width(), r.height());
+    if (ucEdt->isVisible())
+        ucEdt->resize(std::max(0, surface->width() - TwipsToPixels(200)), ucEdt->height());
+    links.RedrawLinks();
+    surface->update();
+}
+
+void frmMap::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        CancelLinkSource();
+}
+
+// A click on the window's own background closes the panel.
+void frmMap::mousePressEvent(QMouseEvent *e)
+{
+    QDialog::mousePressEvent(e);
+    HideMorePanel();
+}
+
+void frmMap::ShowMorePanel()
+{
+    if (frame->isVisible())
+        return;
+    frame->move(cmdAct->x(), cmdAct->y() + cmdAct->height());
+    frame->show();
+    frame->raise();
+    CancelLinkSource();
+}
+
+void frmMap::PanelTimerFired()
+{
+    tmr->stop();
+    // A press on a panel button that outlasts the timer still gets its release: the panel waits for it.
+    if (QApplication::mouseButtons() != Qt::NoButton && frame->isVisible()
+        && frame->rect().contains(frame->mapFromGlobal(QCursor::pos()))) {
+        tmr->start();
+        return;
+    }
+    HideMorePanel();
+}
+
+void frmMap::HideMorePanel()
+{
+    frame->hide();
+    CancelLinkSource();
+    QApplication::processEvents();
+}
+
+void frmMap::CancelLinkSource()
+{
+    if (!ProcMode || LinkSource.isEmpty())
+        return;
+    LinkSource.clear();
+    for (ucTable *b : std::as_const(boxes))
+        b->setMultiSelect(false);
+}
+
+void frmMap::makeLink(ucTable *box)
+{
+    if (!ProcMode)
+        return;
+    LinkSource = box->Title();
+    for (ucTable *b : std::as_const(boxes))
+        b->setMultiSelect(true);
 }
 
 void frmMap::ShowPickList()
 {
+    CancelLinkSource();
     cmbTbl->setEnabled(false);
-    txtTables->setGeometry(cmbTbl->x(), cmbTbl->y() + cmbTbl->height(), cmbTbl->width(), forms::TwipsToPixels(3000));
+    txtTables->setGeometry(cmbTbl->x(), cmbTbl->y() + cmbTbl->height(), cmbTbl->width(), TwipsToPixels(3000));
     txtTables->show();
     txtTables->raise();
     cmdTbl->setEnabled(true);
@@ -121,33 +390,194 @@ frmMap &MapWindow()
 
 void frmMap::Display(QString &ss, QString &s_Obj, bool &b_Procs, QString &s_File, bool &b_Ora)
 {
+    Initialised = false;
     ProcMode = b_Procs;
+    ClipBook.clear();
     MapFile = s_File;
+    CurDraftNo = 0;
     IsOracle = b_Ora;
+    cmdSelect->setVisible(!ProcMode);
     ObjectList = QString(ss).replace(QLatin1Char('|'), kCrLf);
     StartText = s_Obj;
     answer.clear();
-    TableAliases = MapFile.size() >= 2 ? SyncAliasSection(MapFile, QString()) : QString();
+    TableAliases.clear();
+    if (MapFile.size() >= 2)
+        TableAliases = SyncAliasSection(MapFile, QString());
+    cmdExec->setVisible(MapFile.size() >= 2);
+    const bool kind = ProcMode;
     firstActivation();
-    modal::ShowModal(this);
+    // A draft of the other kind hides the window at once: the caller reopens it for that kind.
+    if (ProcMode == kind)
+        modal::ShowModal(this);
     b_Procs = ProcMode;
     if (answer.startsWith(QChar(1)))
         s_Obj = answer;
     unloadBoxes();
+    hide();
 }
 
 void frmMap::firstActivation()
 {
+    CancelLinkSource();
+    if (Initialised)
+        return;
+    Initialised = true;
     unloadBoxes();
-    links.Clear();
+    TableNames.clear();
+    ProcNames.clear();
     NextBoxX = 250;
     NextBoxY = 200;
     cmbTbl->clear();
     cmbTbl->addItem(ProcMode ? QStringLiteral("Procedures") : QStringLiteral("Tables"));
+    cmdSwitch->Caption(ProcMode ? QStringLiteral("Swith Tables") : QStringLiteral("Swith Procedures"));
+    for (QScrollBar *b : {hs, vs}) {
+        b->setMaximum(30000);
+        b->setSingleStep(300);
+        b->setPageStep(3000);
+    }
+    surface->update();
     txtTables->Text(ObjectList);
-    // Drafts ("MAP{") are read by the drafts reader; a plain name opens its box.
-    if (!StartText.isEmpty() && !StartText.left(4).toUpper().startsWith(QLatin1String("MAP{")))
+    startContent();
+}
+
+// The start content: a draft waiting from the other kind, the automatic save of this database, one object, or
+// a draft given as the start text.
+void frmMap::startContent()
+{
+    QString text;
+    int header = 1;
+    if (StartText.isEmpty() && PendingDraftNo > 0) {
+        const QString draft = PendingDraft;
+        const int number = PendingDraftNo;
+        PendingDraftNo = 0;
+        PendingDraft.clear();
+        if (!draft.isEmpty()) {
+            loadDraft(draft);
+            CurDraftNo = number;
+        }
+        return;
+    }
+    if (StartText.isEmpty()) {
+        const QString path = ProgramFolder::file(QStringLiteral("\\DBDraft.tmp"));
+        if (!QFile::exists(path))
+            return;
+        text = textfiles::GetFileText(path);
+        QFile::remove(path); // read once, whoever it belongs to
+        const QString title =
+            QStringLiteral("::") + Module().CurServer + QLatin1Char('.') + Module().CurDatabase + kCrLf;
+        if (!text.left(50).startsWith(title))
+            return;
+        header = int(title.size());
+    } else if (!StartText.startsWith(QLatin1String("MAP{"), Qt::CaseInsensitive)) {
         AddBox(StartText);
+        return;
+    } else {
+        text = StartText;
+    }
+    const bool procDraft = maplayout::IsProcedureDraft(text, header);
+    if (ProcMode != procDraft)
+        leaveForOtherKind(text, 1);
+    else
+        loadDraft(text);
+}
+
+void frmMap::leaveForOtherKind(const QString &draft, int number)
+{
+    PendingDraftNo = number;
+    PendingDraft = draft;
+    ProcMode = !ProcMode;
+    hide();
+}
+
+void frmMap::loadDraft(const QString &text)
+{
+    if (DraftReader)
+        DraftReader(text);
+}
+
+void frmMap::OpenDraft()
+{
+    if (!QFile::exists(MapFile)) {
+        modal::MsgBox(QStringLiteral("There is no exists any draft."));
+        return;
+    }
+    QString text = textfiles::GetFileText(MapFile);
+    QString word = QStringLiteral("::");
+    long n = 0;
+    {
+        frmMsDet form(nullptr, MsDetBuild::Library, MasterDetailReaders());
+        n = form.Display(text, 5, word, false, 0);
+    }
+    if (n <= 0)
+        return;
+    if (maplayout::IsProcedureDraft(text, 1) != ProcMode) {
+        ClearMap();
+        leaveForOtherKind(text, int(n));
+        return;
+    }
+    loadDraft(text);
+    CurDraftNo = int(n);
+}
+
+void frmMap::PasteDraft()
+{
+    if (!sys::ClipboardHasText())
+        return;
+    const QString text = sys::ClipboardText();
+    if (text.size() > 15)
+        loadDraft(text);
+}
+
+void frmMap::EditClipBook()
+{
+    frmAddRc form;
+    QString text = ClipBook;
+    const QString reply = form.Display(text);
+    if (!reply.startsWith(QLatin1String("Cancel")))
+        ClipBook = reply;
+}
+
+void frmMap::ShowGrid()
+{
+    auto form = std::make_unique<frmGrid>();
+    form->sConSave.clear();
+    QString statement = QStringLiteral("Select 0");
+    bool ora = IsOracle;
+    form->Display(statement, ora);
+}
+
+void frmMap::SwitchKind()
+{
+    ClearMap();
+    ProcMode = !ProcMode;
+    hide();
+}
+
+void frmMap::CloseWindow()
+{
+    if (AutomaticSave && TableBoxCount() >= 1)
+        AutomaticSave();
+    hide();
+}
+
+void frmMap::LoadNameLists()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProcNames = QueryToList(AddOwnerFilter(GetProfileItem(QStringLiteral("Procedures"), QString()), QString(), IsOracle));
+    const QString tables = GetProfileItem(QStringLiteral("Tables"), QString());
+    TableNames = QueryToList(AddOwnerFilter(tables, QStringLiteral("TABLE"), IsOracle))
+                 + QueryToList(AddOwnerFilter(tables, QStringLiteral("VIEW"), IsOracle));
+    QApplication::restoreOverrideCursor();
+}
+
+void frmMap::EditorDone()
+{
+    bool numeric = false;
+    const int k = ucEdt->property("Tag").toString().toInt(&numeric);
+    const QString text = ucEdt->Text();
+    ucEdt->hide();
+    if (numeric && ParamTextDone)
+        ParamTextDone(k, text, maplayout::EditorTip(text));
 }
 
 void frmMap::unloadBoxes()
@@ -209,13 +639,17 @@ void frmMap::wireBox(ucTable *box)
     connect(box, &ucTable::ExitControl, this, [this, box] { CurBox = indexOf(box) + 1; });
     connect(box, &ucTable::EnterControl, this, [this, box] {
         CurBox = indexOf(box) + 1;
+        CancelLinkSource();
         links.RedrawLinks();
         surface->update(); // the current box's links turn green
     });
     connect(box, &ucTable::OpenClick, this, [this, box] {
+        if (AutomaticSave)
+            AutomaticSave();
         answer = QString(QChar(1)) + QStringLiteral("Open:") + box->Title();
         hide();
     });
+    connect(box, &ucTable::MakeLink, this, [this, box] { makeLink(box); });
     connect(box, &ucTable::DelPressed, this, [this, box] { DeleteBox(indexOf(box)); });
     connect(box, &ucTable::RelPressed, this, [this, box](const QString &word) {
         CurBox = indexOf(box) + 1;
@@ -230,6 +664,7 @@ void frmMap::wireBox(ucTable *box)
     connect(box, &ucTable::NewLink, this, [this](const QString &from, const QString &to) {
         links.AddLink(from, to);
         surface->update();
+        CancelLinkSource();
     });
     connect(box, &ucTable::StartofDrag, this, [this](double x, double y) {
         DragStart = DragLast = QPointF(x, y);
@@ -245,7 +680,7 @@ void frmMap::wireBox(ucTable *box)
 
 void frmMap::showObject(ucTable *box)
 {
-    frmMsDet form;
+    frmMsDet form(nullptr, MsDetBuild::Library, MasterDetailReaders());
     QString master = ObjectList;
     QString word = box->Title();
     long pos = 0;
@@ -271,7 +706,7 @@ void frmMap::LinkClicked(int k, qint64 t)
             return;
         to = links.Link(k).sEnd;
         SplitEndpoint(to, &to, &item);
-        frmMsDet form;
+        frmMsDet form(nullptr, MsDetBuild::Library, MasterDetailReaders());
         form.Display(from, 6, to, IsOracle, 0);
         return;
     }
@@ -315,7 +750,7 @@ LinkDiscoveryContext frmMap::context()
     c.chooseTables = [this](const QStringList &tables) -> std::optional<QStringList> {
         if (chooseTables)
             return chooseTables(tables);
-        frmMsDet form;
+        frmMsDet form(nullptr, MsDetBuild::Library, MasterDetailReaders());
         QString master = tables.join(kCrLf);
         QString word = QStringLiteral("Filtr") + QChar(1);
         if (form.Display(master, 1, word, IsOracle, 0) < 1)
@@ -427,9 +862,14 @@ void MapSurface::paintEvent(QPaintEvent *)
 
 void MapSurface::mouseReleaseEvent(QMouseEvent *e)
 {
+    map->CancelLinkSource();
     MapLinkTable &t = map->LinkTable();
-    if (e->button() == Qt::RightButton || t.LinkCount() < 1)
+    if (t.LinkCount() < 1)
         return;
+    if (e->button() == Qt::RightButton) {
+        map->PopupMenu()->popup(e->globalPosition().toPoint());
+        return;
+    }
     const int k = t.HitTest(forms::PixelsToTwips(e->position().x()), forms::PixelsToTwips(e->position().y()));
     if (k < 1)
         return;

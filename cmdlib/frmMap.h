@@ -7,15 +7,36 @@
 
 #include <QDialog>
 
+class LvButton;
 class QComboBox;
+class QFrame;
+class QMenu;
 class QPushButton;
-class QScrollArea;
+class QScrollBar;
+class QTimer;
+class ucEditor;
 class ucListBox;
 
 namespace virmont {
 
 class ucTable;
 class MapSurface;
+
+// The window's arrangement on twips, worked out apart from the window.
+namespace maplayout {
+// The window's outer size is kept at 400 by 400 twips or more.
+QSizeF MinimumOuter(QSizeF outer);
+// The viewport's size for the window's outer size (left 90, top 525 stay).
+QSizeF ViewportSize(QSizeF outer);
+// The surface inside the viewport at the scroll values: its top-left at minus the values, its bottom-right at
+// the viewport's bottom-right.
+QRectF SurfaceRect(double hsValue, double vsValue, QSizeF viewport);
+// The tip of a parameter box for its text: its first 40 characters, line breaks as two blanks; "" for a text
+// of 3 characters or fewer (no tip is set then).
+QString EditorTip(const QString &text);
+// Whether a draft text (its 20 characters from the header's end on) holds a map of procedures.
+bool IsProcedureDraft(const QString &text, int headerLength);
+} // namespace maplayout
 
 class frmMap : public QDialog {
     Q_OBJECT
@@ -39,15 +60,42 @@ public:
     QString TableFields(const QString &name) const;
     // A click on link k at time t (ms): in a procedure map two clicks within 300 ms show both texts.
     void LinkClicked(int k, qint64 t);
+    // Ends a pending "Create Link" of a procedure map: the boxes' lists are disabled again.
+    void CancelLinkSource();
+    // Hides the "More..." panel.
+    void HideMorePanel();
+    // Fills TableNames (tables, then views) and ProcNames from the catalogue.
+    void LoadNameLists();
+    // The in-place editor lost the focus: its text goes back to the parameter box named by its tag.
+    void EditorDone();
+
+    // Window commands.
+    void OpenDraft();     // "Open"
+    void PasteDraft();    // "Paste Draft"
+    void EditClipBook();  // "ClipBoard book"
+    void ShowGrid();      // "Show DB Grid"
+    void SwitchKind();    // "Switch Tables"
+    void CloseWindow();   // "Close window", "Save & Exit"
+    void ShowMorePanel(); // "More..."
+    // The panel's timer ran out: the panel hides, unless a button of it is being pressed right now.
+    void PanelTimerFired();
 
     int TableBoxCount() const { return int(boxes.size()); }
     ucTable *Box(int index) const { return boxes.value(index); }
     MapLinkTable &LinkTable() { return links; }
     MapSurface *Surface() const { return surface; }
-    QScrollArea *Viewport() const { return viewport; }
+    QWidget *Viewport() const { return pic; }
+    QScrollBar *HScroll() const { return hs; }
+    QScrollBar *VScroll() const { return vs; }
     QComboBox *KindCombo() const { return cmbTbl; }
     ucListBox *PickList() const { return txtTables; }
     QPushButton *PickOk() const { return cmdTbl; }
+    QFrame *MorePanel() const { return frame; }
+    QTimer *PanelTimer() const { return tmr; }
+    QMenu *PopupMenu() const { return mnuPopUp; }
+    ucEditor *Editor() const { return ucEdt; }
+    // A button of the top row or of the panel by its caption; nullptr for none.
+    LvButton *Button(const QString &caption) const;
     // The pick list under the kind combo; "OK" places the chosen objects (or the current one).
     void ShowPickList();
     void PickListOk();
@@ -58,8 +106,17 @@ public:
     bool ProcMode = false;
     bool IsOracle = false;
     QString MapFile;
+    bool Initialised = false;
+    int CurDraftNo = 0;       // the draft of MapFile shown, 0 for none
+    int PendingDraftNo = 0;   // a draft to show after the window reopens for the other kind
+    QString PendingDraft;
     QString TableAliases; // permanent aliases of the map file's check page, one per line
+    QString ClipBook;     // every text the map put on the clipboard, each followed by two CR LF
+    QString TableNames;   // for the editor's code chooser: tables then views, one per line
+    QString ProcNames;
+    bool SkipKeyPress = false; // the editor drops its next key press
     bool Refreshing = false;
+    QString LinkSource; // a procedure map's "Create Link" start, waiting for a field drag
     double NextBoxX = 250;
     double NextBoxY = 200;
     int CurBox = 0;
@@ -73,21 +130,52 @@ public:
     // Answers the Oracle table choice; the default asks in the library's master-detail window.
     std::function<std::optional<QStringList>(const QStringList &)> chooseTables;
 
+    // The drafts side plugs in here. DraftReader rebuilds the map from a draft text (titled or a bare body);
+    // AutomaticSave writes the automatic save before the window closes or hands an object back; ParamTextDone
+    // gives parameter box k the text (and tip) of the in-place editor. Unset, drafts are not read and nothing
+    // is saved.
+    std::function<void(const QString &draft)> DraftReader;
+    std::function<void()> AutomaticSave;
+    std::function<void(int k, const QString &text, const QString &tip)> ParamTextDone;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+
 private:
     void firstActivation();
+    void startContent();
+    void loadDraft(const QString &text);
+    void leaveForOtherKind(const QString &draft, int number);
+    void layoutViewport();
+    void scrolled();
     void unloadBoxes();
     void wireBox(ucTable *box);
     int indexOf(const ucTable *box) const;
     void moveBox(ucTable *box, double xTek, double yTek);
     void showObject(ucTable *box);
+    void makeLink(ucTable *box);
     LinkDiscoveryContext context();
     std::optional<FieldPlace> locate(const QString &title, const QString &item) const;
+    LvButton *button(QWidget *parent, const char *name, const QString &caption);
 
     QComboBox *cmbTbl = nullptr;
     QPushButton *cmdTbl = nullptr;
+    LvButton *cmdAct = nullptr;
+    LvButton *cmdExec = nullptr;
+    LvButton *cmdSelect = nullptr;
+    LvButton *cmdSwitch = nullptr;
+    QList<LvButton *> buttons;
     ucListBox *txtTables = nullptr;
-    QScrollArea *viewport = nullptr;
+    QWidget *pic = nullptr;
     MapSurface *surface = nullptr;
+    QScrollBar *hs = nullptr;
+    QScrollBar *vs = nullptr;
+    QFrame *frame = nullptr;
+    QTimer *tmr = nullptr;
+    QMenu *mnuPopUp = nullptr;
+    ucEditor *ucEdt = nullptr;
     QList<ucTable *> boxes;
     MapLinkTable links;
     QString answer;

@@ -3,6 +3,7 @@
 #include "controls/ControlFonts.h"
 #include "platform/forms/Twips.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -149,7 +150,8 @@ ucTable::ucTable(QWidget *parent) : QWidget(parent)
     list = new TableFieldList(this);
     list->installEventFilter(this);
     list->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
-    setFocusProxy(list);
+    // The box itself takes the focus where its list cannot (a procedure box's list is disabled).
+    setFocusPolicy(Qt::ClickFocus);
     connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ucTable::ItemMove);
 
     menu = new QMenu(this);
@@ -251,6 +253,33 @@ void ucTable::resizeEvent(QResizeEvent *)
     list->setGeometry(0, strip, width(), height() - strip);
 }
 
+void ucTable::focusInEvent(QFocusEvent *e)
+{
+    focusEvent(e);
+    if (list->isEnabled())
+        list->setFocus(e->reason());
+}
+
+void ucTable::focusOutEvent(QFocusEvent *e) { focusEvent(e); }
+
+// The box enters and leaves the focus as a whole: moves between the box and its list are not reported, nor is
+// the visit of its own pop-up menu.
+void ucTable::focusEvent(QFocusEvent *e)
+{
+    if (e->gotFocus()) {
+        if (hasFocusInside)
+            return;
+        hasFocusInside = true;
+    } else {
+        const QWidget *now = QApplication::focusWidget();
+        if (now && (now == this || isAncestorOf(now)))
+            return;
+        hasFocusInside = false;
+    }
+    if (e->reason() != Qt::PopupFocusReason)
+        focusChanged(e->gotFocus());
+}
+
 void ucTable::focusChanged(bool in)
 {
     list->setStyleSheet(in ? QStringLiteral("QListWidget { background: rgb(192,255,255); }")
@@ -298,10 +327,8 @@ bool ucTable::eventFilter(QObject *watched, QEvent *e)
             break;
         }
     } else if (watched == list) {
-        if (e->type() == QEvent::FocusIn)
-            focusChanged(true);
-        else if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason)
-            focusChanged(false);
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            focusEvent(static_cast<QFocusEvent *>(e));
         else if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete) {
             emit DelPressed();
             return true; // not again from the box itself

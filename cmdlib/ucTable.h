@@ -79,11 +79,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     friend class TableFieldList;
     void relations(bool to);
+    void focusEvent(QFocusEvent *e);
     void focusChanged(bool in);
     bool pressOn(QMouseEvent *e, QWidget *element);
     bool moveOn(QMouseEvent *e, bool surface);
@@ -96,6 +99,7 @@ private:
     double textHeight = 0;
     QPointF press;
     bool skipMove = false;
+    bool hasFocusInside = false;
 };
 
 } // namespace virmont
