@@ -228,6 +228,7 @@ frmMap::frmMap(QWidget *parent)
     });
     resize(TwipsToPixels(11100), TwipsToPixels(6270));
     layoutViewport();
+    wireDraftSide();
 }
 
 LvButton *frmMap::button(QWidget *parent, const char *name, const QString &caption)
@@ -584,6 +585,7 @@ void frmMap::unloadBoxes()
 {
     qDeleteAll(boxes);
     boxes.clear();
+    clearParams();
     links.Clear();
     CurBox = 0;
     CurLink = 0;
@@ -728,6 +730,8 @@ void frmMap::moveBox(ucTable *box, double xTek, double yTek)
 
 std::optional<FieldPlace> frmMap::locate(const QString &title, const QString &item) const
 {
+    if (title == QLatin1String("_Param"))
+        return paramPlace(item);
     for (const ucTable *b : boxes)
         if (b->Title() == title) {
             FieldPlace p;
@@ -800,6 +804,7 @@ void frmMap::RefreshLinks()
 void frmMap::DeleteLink(int index)
 {
     links.DeleteLink(index);
+    paramLinksChanged();
     surface->update();
 }
 
@@ -815,6 +820,7 @@ void frmMap::DeleteBox(int index)
         return;
     }
     links.DeleteBoxLinks(box->Title());
+    paramLinksChanged();
     links.RedrawLinks();
     surface->update();
 }
@@ -822,6 +828,7 @@ void frmMap::DeleteBox(int index)
 void frmMap::ClearMap()
 {
     unloadBoxes();
+    CurDraftNo = 0;
     NextBoxX = 250;
     NextBoxY = 200;
     surface->update();
@@ -897,7 +904,16 @@ void MapSurface::dragMoveEvent(QDragMoveEvent *e)
     }
 }
 
-// Parameter boxes are not made here: a drop on the bare surface makes no link.
-void MapSurface::dropEvent(QDropEvent *e) { e->ignore(); }
+// A drop on the bare surface makes a parameter box.
+void MapSurface::dropEvent(QDropEvent *e)
+{
+    if (!e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    map->DropParam(e->mimeData()->text(), forms::PixelsToTwips(e->position().x()),
+                   forms::PixelsToTwips(e->position().y()));
+}
 
 } // namespace virmont
