@@ -3,7 +3,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/text/TextFiles.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 
 #include <cmath>
@@ -161,11 +160,6 @@ QList<DraftLine> ReadDraft(const QString &text)
     return out;
 }
 
-bool IsProcDraft(const QString &text, qsizetype from)
-{
-    return text.mid(from, 20).toUpper().contains(QLatin1String("MAP{PROC"));
-}
-
 qsizetype TitleLineStart(const QString &text, int k)
 {
     if (k < 1)
@@ -232,12 +226,7 @@ ReplaceResult ReplaceDraft(const QString &mapFile, int k, const QString &text, Q
     return ReplaceResult::Replaced;
 }
 
-QString AutoSavePath() { return ProgramFolder::path() + QStringLiteral("/DBDraft.tmp"); }
-
-QString AutoSaveTitle(const QString &server, const QString &database)
-{
-    return QStringLiteral("::") + server + QLatin1Char('.') + database + kCrLf;
-}
+QString AutoSavePath() { return ProgramFolder::file(QStringLiteral("\\DBDraft.tmp")); }
 
 bool WriteAutoSave(const QString &path, const QString &draft, QString *error)
 {
@@ -246,20 +235,6 @@ bool WriteAutoSave(const QString &path, const QString &draft, QString *error)
         return false;
     }
     return true;
-}
-
-QString TakeAutoSave(const QString &path, const QString &server, const QString &database)
-{
-    if (!QFile::exists(path))
-        return QString();
-    QString text;
-    const bool read = textfiles::GetFileText(path, text);
-    if (!QFile::remove(path))
-        qCWarning(lcDrafts) << "automatic save not removed" << path;
-    const QString title = AutoSaveTitle(server, database);
-    if (!read || title.size() > 50 || !text.startsWith(title))
-        return QString();
-    return text;
 }
 
 } // namespace virmont::drafts

@@ -61,8 +61,6 @@ QString WriteBody(const DraftBody &body);
 // The lines of a draft (titled, bare body, or anything between) that rebuild a map, in text order. Other lines
 // are skipped, and so is text after the last CR LF.
 QList<DraftLine> ReadDraft(const QString &text);
-// Whether the text is a draft of procedures: its header "MAP{PROC" within 20 characters from `from` (0-based).
-bool IsProcDraft(const QString &text, qsizetype from = 0);
 
 // A line is a draft's title line when its first "::" stands at its first or second character (as the look-up
 // window lists drafts).
@@ -84,11 +82,7 @@ ReplaceResult ReplaceDraft(const QString &mapFile, int k, const QString &text, Q
 
 // The automatic save file in the library's folder.
 QString AutoSavePath();
-QString AutoSaveTitle(const QString &server, const QString &database);
 // Writes the automatic save (owner-only; the old one replaced whole or kept).
 bool WriteAutoSave(const QString &path, const QString &draft, QString *error);
-// Reads and deletes the automatic save; its text when it was written for this server and database (its title
-// line within the first 50 characters), else "".
-QString TakeAutoSave(const QString &path, const QString &server, const QString &database);
 
 } // namespace virmont::drafts

@@ -199,7 +199,7 @@ void frmMap::LoadDraft(const QString &text)
             box->MoveT(placed ? left : 250, placed ? top : 200);
             box->setTitle(d.text);
             if (d.text.size() > 3)
-                box->SetTip(parambox::TipText(d.text));
+                box->SetTip(maplayout::EditorTip(d.text));
             // The link that DropParam made is this box's own, whatever number the line gave it.
             if (box->iLinkIndx > 0 && d.selected == QLatin1String("True"))
                 links.Link(box->iLinkIndx).Selected = true;

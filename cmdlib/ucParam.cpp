@@ -19,8 +19,6 @@ bool PullMoves(QPointF press, QPointF now, bool moving)
     return std::abs(now.x() - press.x()) > kDragThreshold || std::abs(now.y() - press.y()) > kDragThreshold;
 }
 
-QString TipText(const QString &text) { return text.left(40).replace(QStringLiteral("\r\n"), QStringLiteral("  ")); }
-
 } // namespace parambox
 
 // The text field: shows the box's text, light cyan while it has the focus; the box's gestures start here.

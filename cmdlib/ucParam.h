@@ -14,8 +14,6 @@ inline constexpr double kDragThreshold = 100;
 // Whether a pull from `press` to `now` (twips) moves the box: past the threshold on either axis, or at once
 // once moving.
 bool PullMoves(QPointF press, QPointF now, bool moving);
-// The tip of a text: its first 40 characters with every CR LF as two blanks.
-QString TipText(const QString &text);
 } // namespace parambox
 
 class ParamText;

@@ -167,9 +167,6 @@ TEST(MapDrafts, ValuesAndNumbers)
         if (n.ok)
             EXPECT_EQ(v, n.value) << n.text;
     }
-    EXPECT_TRUE(IsProcDraft("::x\r\nmap{proc\r\n", 0));
-    EXPECT_FALSE(IsProcDraft("::long title over twenty chars\r\nMap{Proc\r\n", 0));
-    EXPECT_TRUE(IsProcDraft("::long title over twenty chars\r\nMap{Proc\r\n", 32));
 }
 
 TEST(MapDrafts, TitleLinesAsTheLookUpWindowListsThem)
@@ -248,42 +245,19 @@ TEST(MapDrafts, FailedStoresKeepTheOldFile)
     EXPECT_EQ(testsupport::readFile(notDir), "x");
 }
 
-TEST(MapDrafts, AutomaticSaveFile)
+TEST(MapDrafts, AutomaticSaveFileIsOwnerOnly)
 {
-    const QString dir = testsupport::freshFolder("auto");
-    const QString path = dir + "/DBDraft.tmp";
-    const QString draft = TitledDraft("SAMPLE.Sales", "Map{Table", "Table Name=Orders,\r\n");
-    ASSERT_EQ(AutoSaveTitle("SAMPLE", "Sales") + "Map{Table\r\nTable Name=Orders,\r\n}\r\n", draft);
+    const QString path = testsupport::freshFolder("auto") + "/DBDraft.tmp";
     QString error;
-    ASSERT_TRUE(WriteAutoSave(path, draft, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteAutoSave(path, TitledDraft("SAMPLE.Sales", "Map{Table", "Table Name=Orders,\r\n"), &error))
+        << error.toStdString();
     EXPECT_EQ(QFileInfo(path).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
               QFile::Permissions()) << "0600: it holds typed SQL";
-    EXPECT_EQ(TakeAutoSave(path, "SAMPLE", "Sales"), draft);
-    EXPECT_FALSE(QFile::exists(path)) << "read once";
-    EXPECT_EQ(TakeAutoSave(path, "SAMPLE", "Sales"), "");
-
-    struct Case {
-        const char *what;
-        QByteArray bytes;
-    };
-    const Case foreign[] = {
-        {"another database", "::SAMPLE.Other\r\nMap{Table\r\n}\r\n"},
-        {"truncated title", "::SAMPLE.Sa"},
-        {"not a draft", "\x01\x02\xff\xfe garbage"},
-        {"empty", ""},
-    };
-    for (const Case &c : foreign) {
-        testsupport::writeFile(path, c.bytes);
-        EXPECT_EQ(TakeAutoSave(path, "SAMPLE", "Sales"), "") << c.what;
-        EXPECT_FALSE(QFile::exists(path)) << c.what << ": dropped";
-    }
-    // A title that does not fit within the first 50 characters is dropped too.
-    const QString longDb(60, 'd');
-    testsupport::writeFile(path, TitledDraft("S." + longDb, "Map{Table", "").toUtf8());
-    EXPECT_EQ(TakeAutoSave(path, "S", longDb), "");
-    // A truncated body still loads as far as it goes.
-    testsupport::writeFile(path, "::SAMPLE.Sales\r\nMap{Table\r\nTable Name=Orders,Left=1,Top=1,\r\nTable Na");
-    EXPECT_EQ(ReadDraft(TakeAutoSave(path, "SAMPLE", "Sales")).size(), 1);
+    // Written again over an older, wider file: narrowed too.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    ASSERT_TRUE(WriteAutoSave(path, "x", &error));
+    EXPECT_FALSE(QFileInfo(path).permissions() & QFile::ReadOther);
+    EXPECT_EQ(testsupport::readFile(path), "x");
 }
 
 TEST(MapDrafts, HugeInputStaysLinear)

@@ -317,6 +317,33 @@ TEST_F(MapDraftWindow, AutomaticSaveOnClosingComesBackAtOpening)
     EXPECT_EQ(seen, body) << "reopening restores the automatic save";
     EXPECT_FALSE(QFile::exists(path)) << "read once";
 
+    // Foreign, truncated or broken files are dropped at opening; a cut body loads as far as it goes.
+    int seenBoxes = -1;
+    script->onForm = [&](QWidget *w) {
+        if (w == &map)
+            seenBoxes = map.TableBoxCount();
+        return 0;
+    };
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        int boxes;
+    };
+    const Case files[] = {
+        {"another database", "::SAMPLE.Other\r\nMap{Table\r\nTable Name=Orders,Left=1,Top=1,\r\n}\r\n", 0},
+        {"truncated title", "::SAMPLE.Sa", 0},
+        {"no draft", "\x01\x02\xff\xfe garbage", 0},
+        {"empty", "", 0},
+        {"cut body", "::SAMPLE.Sales\r\nMap{Table\r\nTable Name=Orders,Left=300,Top=300,\r\nTable Na", 1},
+    };
+    for (const Case &c : files) {
+        testsupport::writeFile(path, c.bytes);
+        seenBoxes = -1;
+        map.Display(list, start, procs, file, ora);
+        EXPECT_EQ(seenBoxes, c.boxes) << c.what;
+        EXPECT_FALSE(QFile::exists(path)) << c.what << ": read once";
+    }
+
     // "Save & Exit" with no box writes nothing; an older automatic save stays untouched.
     testsupport::writeFile(path, "::SAMPLE.Sales\r\nold\r\n");
     map.ClearMap();
