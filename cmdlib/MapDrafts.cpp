@@ -160,21 +160,25 @@ QList<DraftLine> ReadDraft(const QString &text)
     return out;
 }
 
-qsizetype TitleLineStart(const QString &text, int k)
+namespace {
+// Start of the first title line at or after the line start `from`, or -1; `skip` title lines are passed over.
+qsizetype titleLineFrom(const QString &text, qsizetype from, int skip)
 {
-    if (k < 1)
-        return -1;
-    int n = 0;
-    qsizetype from = 0;
     while (from <= text.size()) {
         const qsizetype e = lineEnd(text, from);
-        if (IsTitleLine(text, from, e) && ++n == k)
+        if (IsTitleLine(text, from, e) && skip-- == 0)
             return from;
         if (e >= text.size())
             break;
         from = e + 2;
     }
     return -1;
+}
+} // namespace
+
+qsizetype TitleLineStart(const QString &text, int k)
+{
+    return k < 1 ? -1 : titleLineFrom(text, 0, k - 1);
 }
 
 QString TitledDraft(const QString &title, const QString &header, const QString &body)
@@ -192,7 +196,8 @@ bool AppendDraft(const QString &mapFile, const QString &draft, QString *error)
     if (!text.isEmpty() && !text.endsWith(kCrLf))
         text += kCrLf; // the new title must start a line
     text += draft;
-    if (!textfiles::PutFileText(mapFile, text, error)) {
+    // The old text came with CR LF line ends and the draft is written with them.
+    if (!textfiles::PutFileText(mapFile, text, error, textfiles::LineEnds::AsGiven)) {
         qCWarning(lcDrafts) << "draft not appended to" << mapFile << (error ? *error : QString());
         return false;
     }
@@ -211,15 +216,13 @@ ReplaceResult ReplaceDraft(const QString &mapFile, int k, const QString &text, Q
     const QString line = file.mid(start, titleEnd - start);
     if (title)
         *title = line.mid(line.indexOf(QStringLiteral("::")) + 2);
-    const qsizetype next = TitleLineStart(file, k + 1);
-    QString out;
-    out.reserve(file.size() + text.size());
-    out += QStringView(file).left(titleEnd);
-    out += kCrLf;
-    out += text;
-    if (next >= 0)
-        out += QStringView(file).mid(next);
-    if (!textfiles::PutFileText(mapFile, out, error)) {
+    if (titleEnd >= file.size())
+        file += kCrLf; // a title on the file's last line
+    const qsizetype body = titleEnd + 2;
+    const qsizetype next = titleLineFrom(file, body, 0);
+    // Replaced in place: a map file may be large.
+    file.replace(body, (next < 0 ? file.size() : next) - body, text);
+    if (!textfiles::PutFileText(mapFile, file, error, textfiles::LineEnds::AsGiven)) {
         qCWarning(lcDrafts) << "draft not replaced in" << mapFile << (error ? *error : QString());
         return ReplaceResult::Failed;
     }

@@ -66,16 +66,24 @@ QString fromUtf16(QByteArrayView bytes, bool bigEndian)
 // A lone LF (not after a CR) becomes CR LF; everything else stays.
 QString lfToCrLf(const QString &s)
 {
-    if (!s.contains(QLatin1Char('\n')))
-        return s;
+    const auto lone = [&s](qsizetype i) { return i == 0 || s.at(i - 1) != QLatin1Char('\r'); };
+    qsizetype first = s.indexOf(QLatin1Char('\n'));
+    while (first >= 0 && !lone(first))
+        first = s.indexOf(QLatin1Char('\n'), first + 1);
+    if (first < 0)
+        return s; // nothing to change: no copy
+    // Whole runs between lone LFs are copied at once: a character at a time made big files slow.
     QString out;
     out.reserve(s.size() + s.size() / 16);
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c == QLatin1Char('\n') && (i == 0 || s.at(i - 1) != QLatin1Char('\r')))
-            out += QLatin1Char('\r');
-        out += c;
+    qsizetype from = 0;
+    for (qsizetype i = first; i >= 0; i = s.indexOf(QLatin1Char('\n'), i + 1)) {
+        if (!lone(i))
+            continue;
+        out += QStringView(s).mid(from, i - from);
+        out += QLatin1Char('\r');
+        from = i;
     }
+    out += QStringView(s).mid(from);
     return out;
 }
 
