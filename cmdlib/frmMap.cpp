@@ -379,7 +379,13 @@ void frmMap::PickListOk()
     cmdTbl->setEnabled(false);
 }
 
-frmMap::~frmMap() = default;
+frmMap::~frmMap()
+{
+    // Focus moves while the window goes: nothing may reach boxes or members already gone.
+    disconnect(ucEdt, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
+    clearParams();
+}
 
 frmMap &MapWindow()
 {
