@@ -54,7 +54,8 @@ void frmMap::DropParam(const QString &text, double x, double y)
     if (ProcMode)
         title = QStringLiteral("Put comments here.");
     else if (text.indexOf(QLatin1Char('.')) > 0)
-        title = QStringLiteral(" AND ") + text + QStringLiteral("=@") + text.mid(text.indexOf(QLatin1Char('.')) + 1);
+        // The parameter is named after the field, also behind an owner and a table.
+        title = QStringLiteral(" AND ") + text + QStringLiteral("=@") + text.mid(text.lastIndexOf(QLatin1Char('.')) + 1);
     box->setTitle(title);
     box->sLinkTbl = text;
     const int k = links.AddLink(text, paramEnd(n));

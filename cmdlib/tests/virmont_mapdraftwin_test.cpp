@@ -497,3 +497,57 @@ TEST_F(MapDraftWindow, EditorKeys)
     EXPECT_EQ(map.ParamBox(0)->Title(), before);
     map.hide();
 }
+
+// The same roads on the Oracle sample: owner-qualified titles in drafts and statements.
+TEST(MapDraftOracle, DraftAndSelectWithOwners)
+{
+    modal::ScopedScript script;
+    const QString server = testsupport::freshOracleSampleServer();
+    if (server.isEmpty())
+        GTEST_SKIP() << "no Oracle sample server in this build";
+    clsAction a;
+    ASSERT_EQ(send(a, QStringLiteral("INIT:") + ProgramFolder::path()), QStringLiteral("OK"));
+    ASSERT_EQ(send(a, QStringLiteral("SETDB:%1,SALES,oracle").arg(server)), QStringLiteral("OK"));
+    ASSERT_FALSE(send(a, QStringLiteral("CONNECT:Data Source=%1;User ID=SALES;").arg(server)).startsWith("Error"));
+    Module().SharedConn = a.connection();
+    frmMap map;
+    map.IsOracle = true;
+    map.AddBox("SALES.ORDERS");
+    map.AddBox("SALES.CUSTOMERS");
+    ASSERT_EQ(map.TableBoxCount(), 2);
+    QStringList f0, f1;
+    for (int i = 0; i < map.Box(0)->fieldList()->count(); ++i)
+        f0 << map.Box(0)->fieldList()->item(i)->text();
+    for (int i = 0; i < map.Box(1)->fieldList()->count(); ++i)
+        f1 << map.Box(1)->fieldList()->item(i)->text();
+    ASSERT_TRUE(f0.contains("CUSTOMER_ID")) << f0.join(',').toStdString();
+    ASSERT_TRUE(f1.contains("CUSTOMER_NAME")) << f1.join(',').toStdString();
+    map.Box(0)->fieldList()->item(f0.indexOf("ORDER_ID"))->setSelected(true);
+    map.Box(1)->fieldList()->item(f1.indexOf("CUSTOMER_NAME"))->setSelected(true);
+    map.LinkTable().AddLink("SALES.ORDERS.CUSTOMER_ID", "SALES.CUSTOMERS.CUSTOMER_ID");
+    map.LinkTable().Link(1).Selected = true;
+    map.DropParam("SALES.ORDERS.STATUS", 400, 3000);
+    EXPECT_EQ(map.ParamBox(0)->Title(), " AND SALES.ORDERS.STATUS=@STATUS") << "the parameter is named after the field";
+    map.LinkTable().Link(2).Selected = true;
+
+    const QString body = map.DraftBody();
+    map.ClearMap();
+    map.LoadDraft(body);
+    EXPECT_EQ(map.DraftBody(), body);
+
+    script->onForm = [](QWidget *w) {
+        if (auto *p = qobject_cast<frmSQLPr *>(w)) {
+            p->txt[0]->setText("o");
+            p->txt[1]->setText("c");
+            p->cmdOk_Click();
+        } else if (auto *l = qobject_cast<frmListPicker *>(w)) {
+            l->cmdOk->click();
+        }
+        return 0;
+    };
+    map.SelectQuery();
+    EXPECT_EQ(sys::ClipboardText(), " SELECT o.ORDER_ID, c.CUSTOMER_NAME\r\n FROM SALES.ORDERS o, SALES.CUSTOMERS c\r\n"
+                                    " WHERE o.CUSTOMER_ID=c.CUSTOMER_ID\r\n  AND o.STATUS=@STATUS\r\n ")
+        << sys::ClipboardText().toStdString();
+    Module().SharedConn.reset();
+}
