@@ -221,4 +221,12 @@ const scenes::Registrar mapPick(QStringLiteral("virmont-map-pick"),
                                     return f;
                                 });
 
+const scenes::Registrar mapPanel(QStringLiteral("virmont-map-panel"),
+                                 QStringLiteral("The schema map with its \"More...\" panel open"), [] {
+                                     frmMap *f = salesMap();
+                                     f->show();
+                                     f->ShowMorePanel();
+                                     return f;
+                                 });
+
 } // namespace

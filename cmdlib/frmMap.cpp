@@ -69,7 +69,7 @@ const struct {
     double width;
 } kTopRow[] = {
     {"cmdLinks", "Links", 3735, 945},       {"cmdDel", "Delete", 4740, 1005}, {"cmdSelect", "Select", 5805, 990},
-    {"cmdAct", "More...", 6855, 1200},      {"cmdExec", "Open", 8115, 915},   {"cmdExit", "Save & Exit", 9090, 1200},
+    {"cmdAct", "More...", 6855, 1200},      {"cmdExec", "Open", 8115, 915},   {"cmdExit", "Save & Exit", 9090, 1500},
 };
 
 // The panel's buttons, top to bottom.
@@ -133,8 +133,6 @@ frmMap::frmMap(QWidget *parent)
     cmdAct = Button(QStringLiteral("More..."));
     cmdExec = Button(QStringLiteral("Open"));
     cmdSelect = Button(QStringLiteral("Select"));
-    // "More..." takes the focus on a click, so that the panel closes when the focus leaves it.
-    cmdAct->setFocusPolicy(Qt::ClickFocus);
 
     pic = new QWidget(this);
     pic->setObjectName(QStringLiteral("pic"));
@@ -153,8 +151,11 @@ frmMap::frmMap(QWidget *parent)
     ucEdt = new ucEditor(ControlBuild::CommandLibrary, surface);
     ucEdt->setObjectName(QStringLiteral("ucEdt"));
     ucEdt->hide();
-    connect(ucEdt, &ucEditor::ucLostFocus, this, [this] {
-        if (ucEdt->isVisible())
+    // The editor is done when the focus moves on inside the map; another window (the code chooser) or the
+    // desktop taking the focus leaves it open.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inEditor = [this](QWidget *w) { return w && (w == ucEdt || ucEdt->isAncestorOf(w)); };
+        if (inEditor(old) && !inEditor(now) && now && now->window() == this && ucEdt->isVisible())
             EditorDone();
     });
     connect(ucEdt, &ucEditor::KeyPress, this, [this](int &key) {
@@ -171,7 +172,6 @@ frmMap::frmMap(QWidget *parent)
     double y = 60;
     for (const auto &b : kPanel) {
         LvButton *lv = button(frame, b.name, QLatin1String(b.caption));
-        lv->setFocusPolicy(Qt::ClickFocus);
         placeT(lv, 60, y, kPanelButtonW, kPanelButtonH);
         y += kPanelButtonH;
     }
@@ -183,8 +183,10 @@ frmMap::frmMap(QWidget *parent)
     tmr->setInterval(300);
     tmr->setSingleShot(true);
     connect(tmr, &QTimer::timeout, this, &frmMap::PanelTimerFired);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *) {
-        if (old == cmdAct && frame->isVisible())
+    // "More..." takes the focus on a click (its face does); the panel closes 300 ms after the focus leaves it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inMore = [this](QWidget *w) { return w && (w == cmdAct || cmdAct->isAncestorOf(w)); };
+        if (inMore(old) && !inMore(now) && frame->isVisible())
             tmr->start();
     });
 
@@ -275,6 +277,8 @@ void frmMap::layoutViewport()
     placeT(hs, kViewLeft, kViewTop + viewT.height(), viewT.width(), kBarSize);
     placeT(vs, kViewLeft + viewT.width(), kViewTop, kBarSize, viewT.height());
     scrolled();
+    if (ucEdt->isVisible())
+        ucEdt->resize(std::max(0, surface->width() - TwipsToPixels(200)), ucEdt->height());
 }
 
 // The surface's bottom-right corner stays at the viewport's; boxes keep their surface coordinates.
@@ -283,8 +287,6 @@ void frmMap::scrolled()
     const QSizeF viewT(PixelsToTwips(pic->width()), PixelsToTwips(pic->height()));
     const QRectF r = maplayout::SurfaceRect(hs->value(), vs->value(), viewT);
     placeT(surface, r.left(), r.top(), r.width(), r.height());
-    if (ucEdt->isVisible())
-        ucEdt->resize(std::max(0, surface->width() - TwipsToPixels(200)), ucEdt->height());
     links.RedrawLinks();
     surface->update();
 }
@@ -419,8 +421,22 @@ void frmMap::Display(QString &ss, QString &s_Obj, bool &b_Procs, QString &s_File
     b_Procs = ProcMode;
     if (answer.startsWith(QChar(1)))
         s_Obj = answer;
-    unloadBoxes();
+    unload();
+}
+
+// What unloading the window does to its controls: the next Display starts from the design state.
+void frmMap::unload()
+{
     hide();
+    unloadBoxes();
+    tmr->stop();
+    frame->hide();
+    ucEdt->hide();
+    txtTables->hide();
+    cmbTbl->setEnabled(true);
+    cmdTbl->setEnabled(false);
+    hs->setValue(0);
+    vs->setValue(0);
 }
 
 void frmMap::firstActivation()
@@ -833,6 +849,7 @@ void frmMap::DeleteBox(int index)
 
 void frmMap::ClearMap()
 {
+    CurDraftNo = 0;
     unloadBoxes();
     CurDraftNo = 0;
     NextBoxX = 250;

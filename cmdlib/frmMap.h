@@ -179,6 +179,7 @@ private:
     void leaveForOtherKind(const QString &draft, int number);
     void layoutViewport();
     void scrolled();
+    void unload();
     void unloadBoxes();
     void wireBox(ucTable *box);
     int indexOf(const ucTable *box) const;

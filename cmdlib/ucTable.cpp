@@ -262,21 +262,22 @@ void ucTable::focusInEvent(QFocusEvent *e)
 
 void ucTable::focusOutEvent(QFocusEvent *e) { focusEvent(e); }
 
-// The box enters and leaves the focus as a whole: moves between the box and its list are not reported, nor is
-// the visit of its own pop-up menu.
+// The box enters and leaves the focus as a whole: moves between the box and its list are not reported, nor are
+// the visit of its own pop-up menu and the window's losing the activation (the box keeps the focus within it).
 void ucTable::focusEvent(QFocusEvent *e)
 {
+    const bool passing = e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason;
     if (e->gotFocus()) {
         if (hasFocusInside)
             return;
         hasFocusInside = true;
     } else {
         const QWidget *now = QApplication::focusWidget();
-        if (now && (now == this || isAncestorOf(now)))
+        if (passing || (now && (now == this || isAncestorOf(now))))
             return;
         hasFocusInside = false;
     }
-    if (e->reason() != Qt::PopupFocusReason)
+    if (!passing)
         focusChanged(e->gotFocus());
 }
 

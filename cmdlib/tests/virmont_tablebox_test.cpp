@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -208,4 +209,49 @@ TEST(TableBox, GesturesReachTheHost)
 
     QTest::keyRelease(box.fieldList(), Qt::Key_Delete);
     EXPECT_EQ(del.size(), 1);
+}
+
+// The box enters and leaves the focus as a whole: a click on a box whose list is disabled focuses the box, the
+// list taking the focus from its own box afterwards is no new entry, and the box's menu is no exit.
+TEST(TableBox, FocusEntersAndLeavesTheWholeBox)
+{
+    QWidget host;
+    host.resize(600, 300);
+    ucTable box(&host);
+    box.setTitle("spAddOrder");
+    box.setList("a\r\nb\r\n");
+    box.move(10, 10);
+    QLineEdit other(&host);
+    other.move(400, 10);
+    host.show();
+    host.activateWindow();
+    QApplication::processEvents();
+    other.setFocus();
+    QSignalSpy enter(&box, &ucTable::EnterControl);
+    QSignalSpy exit(&box, &ucTable::ExitControl);
+
+    box.setMultiSelect(false);
+    QTest::mouseClick(box.fieldList()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_TRUE(box.hasFocus());
+    EXPECT_EQ(enter.count(), 1);
+    box.setMultiSelect(true);
+    QTest::mouseClick(box.fieldList()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_TRUE(box.fieldList()->hasFocus());
+    EXPECT_EQ(enter.count(), 1) << "still the same box";
+    EXPECT_EQ(exit.count(), 0);
+
+    QTest::mouseClick(box.fieldList()->viewport(), Qt::RightButton, {}, QPoint(10, 5));
+    EXPECT_TRUE(box.popupMenu()->isVisible());
+    box.popupMenu()->hide();
+    host.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(enter.count(), 1);
+    EXPECT_EQ(exit.count(), 0) << "the menu is part of the box";
+
+    QTest::mouseClick(&other, Qt::LeftButton);
+    EXPECT_EQ(exit.count(), 1);
+    // The title strip gives the focus to the box, and so to its enabled list.
+    QTest::mouseClick(box.findChild<QLabel *>(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(enter.count(), 2);
+    EXPECT_TRUE(box.fieldList()->hasFocus());
 }
