@@ -851,7 +851,6 @@ void frmMap::ClearMap()
 {
     CurDraftNo = 0;
     unloadBoxes();
-    CurDraftNo = 0;
     NextBoxX = 250;
     NextBoxY = 200;
     surface->update();
