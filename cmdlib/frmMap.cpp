@@ -385,7 +385,8 @@ frmMap::~frmMap()
 {
     // Focus moves while the window goes: nothing may reach boxes or members already gone.
     disconnect(ucEdt, nullptr, this, nullptr);
-    disconnect(qApp, nullptr, this, nullptr);
+    if (qApp) // the thread's window may outlive the application
+        disconnect(qApp, nullptr, this, nullptr);
     clearParams();
 }
 

@@ -3,6 +3,7 @@
 #include "cmdlib/MapDrafts.h"
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
+#include "cmdlib/frmAddRc.h"
 #include "cmdlib/frmListPicker.h"
 #include "cmdlib/frmMap.h"
 #include "cmdlib/tests/virmont_test_support.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -496,6 +498,74 @@ TEST_F(MapDraftWindow, EditorKeys)
     EXPECT_FALSE(ed->isVisible());
     EXPECT_EQ(map.ParamBox(0)->Title(), before);
     map.hide();
+}
+
+// Through the MAP word with the real reader: a draft of the other kind reopens the map and loads there, "Open
+// object" leaves the automatic save, and the next opening restores it.
+TEST_F(MapDraftWindow, MapWordRoadsWithTheReader)
+{
+    const QString draft = "MAP{Table\r\nTable Name=Orders,Left=250,Top=200,Selected=OrderID|,\r\n"
+                          "Table Name=Customers,Left=3300,Top=200,Selected=,\r\n"
+                          "Link dx=0,Selected=True,sStart=Orders.CustomerID,sEnd=Customers.CustomerID,\r\n}\r\n";
+    struct Seen {
+        bool procs;
+        int boxes, links, draftNo;
+        QString rows;
+    };
+    QList<Seen> seen;
+    bool openObject = true;
+    script->onForm = [&](QWidget *w) {
+        auto *m = qobject_cast<frmMap *>(w);
+        if (!m)
+            return 0;
+        seen << Seen{m->ProcMode, m->TableBoxCount(), m->LinkTable().LinkCount(), m->CurDraftNo,
+                     m->TableBoxCount() ? m->Box(0)->List() : QString()};
+        if (openObject && m->TableBoxCount() > 0)
+            m->Box(0)->popupMenu()->actions().at(1)->trigger(); // "Open object"
+        return 0;
+    };
+    EXPECT_EQ(send(a, "MAP:PROCEDURE " + draft), "Open:Orders");
+    ASSERT_EQ(seen.size(), 1) << "the map of procedures never showed";
+    EXPECT_FALSE(seen[0].procs);
+    EXPECT_EQ(seen[0].boxes, 2);
+    EXPECT_EQ(seen[0].links, 1);
+    EXPECT_EQ(seen[0].draftNo, 1);
+    EXPECT_EQ(seen[0].rows, "OrderID\r\n");
+    EXPECT_TRUE(testsupport::readFile(drafts::AutoSavePath()).startsWith("::SAMPLE.Sales\r\nMap{Table\r\nTable Name=Orders,"))
+        << "saved before the object is handed back";
+
+    seen.clear();
+    openObject = false;
+    EXPECT_EQ(send(a, "MAP:"), "OK");
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].boxes, 2) << "the automatic save restored";
+    EXPECT_EQ(seen[0].rows, "OrderID\r\n");
+}
+
+TEST_F(MapDraftWindow, EditDraftsAndThePopUpMenu)
+{
+    QString shown;
+    script->onForm = [&](QWidget *w) {
+        if (auto *f = qobject_cast<frmAddRc *>(w))
+            shown = f->txtLst->Text();
+        else if (auto *d = qobject_cast<frmMsDet *>(w))
+            shown = d->ucMast->Text();
+        return 0;
+    };
+    map.EditDrafts();
+    EXPECT_TRUE(shown.isEmpty()) << "no map file: nothing opens";
+    map.MapFile = testsupport::writeFile(testsupport::freshFolder("edit") + "/SalesMap.txt", "::One\r\nMap{Table\r\n}\r\n");
+    map.EditDrafts();
+    EXPECT_TRUE(shown.startsWith("::One\r\nMap{Table")) << shown.toStdString();
+
+    map.AddBox("Orders");
+    shown.clear();
+    for (QAction *act : map.PopupMenu()->actions())
+        if (act->text() == "Print Info") {
+            EXPECT_TRUE(act->isEnabled());
+            act->trigger();
+        }
+    EXPECT_TRUE(shown.contains("::Orders")) << shown.toStdString();
 }
 
 // The same roads on the Oracle sample: owner-qualified titles in drafts and statements.
