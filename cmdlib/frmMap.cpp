@@ -815,6 +815,7 @@ void frmMap::RefreshLinks()
             CurBox = i + 1;
             Links();
         }
+    relinkParams();
     for (int i = 1; i <= links.LinkCount(); ++i)
         if (selected.contains(links.Link(i).sStart + QLatin1Char(' ') + links.Link(i).sEnd))
             links.Link(i).Selected = true;

@@ -143,7 +143,7 @@ public:
     // Rebuilds the map from a draft text: titled, a bare body, or anything between.
     void LoadDraft(const QString &text);
     // The body lines of the map as it stands (visible boxes, links, parameter boxes).
-    QString DraftBody() const;
+    QString BuildBody() const;
     void SaveDraft();    // "Save draft as"
     void CopyDraft();    // "into ClipBoard"
     void ReplaceDraftCommand(); // "Replace Draft"
@@ -193,7 +193,9 @@ private:
     void editorKeyDown(int &keyCode, int &shift);
     void clearParams();
     // After links were deleted: boxes keep the number of their link, a box whose link went is hidden.
-    void paramLinksChanged();
+    void paramLinksChanged(bool hideOrphans = true);
+    // After all links were found again: every visible parameter box gets its link back.
+    void relinkParams();
     void moveParam(ucParam *box, double xTek, double yTek);
     std::optional<FieldPlace> paramPlace(const QString &item) const;
 

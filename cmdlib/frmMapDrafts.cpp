@@ -63,7 +63,7 @@ void frmMap::wireDraftSide()
     connect(ucEdt, &ucEditor::KeyDown, this, &frmMap::editorKeyDown);
 }
 
-QString frmMap::DraftBody() const
+QString frmMap::BuildBody() const
 {
     drafts::DraftBody body;
     for (const ucTable *b : boxes)
@@ -91,7 +91,7 @@ void frmMap::SaveDraft()
         modal::MsgBox(QStringLiteral("First place tables for a query and then press the button."), modal::vbInformation);
         return;
     }
-    const QString body = DraftBody();
+    const QString body = BuildBody();
     const QString header = DraftHeader(ProcMode);
     if (body.size() < 2)
         return;

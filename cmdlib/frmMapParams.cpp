@@ -114,7 +114,15 @@ void frmMap::DeleteParam(int k)
     surface->update();
 }
 
-void frmMap::paramLinksChanged()
+void frmMap::relinkParams()
+{
+    for (int k = 0; k < params.size(); ++k)
+        if (!params.at(k)->isHidden())
+            links.AddLink(params.at(k)->sLinkTbl, paramEnd(k));
+    paramLinksChanged(false);
+}
+
+void frmMap::paramLinksChanged(bool hideOrphans)
 {
     for (int k = 0; k < params.size(); ++k) {
         ucParam *box = params.at(k);
@@ -122,7 +130,7 @@ void frmMap::paramLinksChanged()
         for (int i = 1; i <= links.LinkCount() && !found; ++i)
             if (links.Link(i).sEnd == paramEnd(k))
                 found = i;
-        if (!found && box->iLinkIndx > 0)
+        if (hideOrphans && !found && box->iLinkIndx > 0)
             box->hide(); // its link was deleted
         box->iLinkIndx = found;
     }

@@ -21,6 +21,7 @@
 #include "workbench/dialogs/frmSQLPr.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -121,6 +122,25 @@ TEST_F(MapDraftWindow, DroppedFieldMakesALinkedConditionBox)
     EXPECT_EQ(map.ParamBox(3)->Title(), "Put comments here.");
 }
 
+TEST_F(MapDraftWindow, RefreshLinksKeepsParameterLinks)
+{
+    buildMap();
+    map.DropParam("Customers.City", 1400, 3200);
+    map.DeleteParam(1);
+    map.LinkTable().Link(2).Selected = true;
+    map.RefreshLinks();
+    int k = 0;
+    for (int i = 1; i <= map.LinkTable().LinkCount(); ++i) {
+        EXPECT_NE(map.LinkTable().Link(i).sEnd, "_Param.1") << "a deleted box gets no link back";
+        if (map.LinkTable().Link(i).sEnd == "_Param.0")
+            k = i;
+    }
+    ASSERT_GT(k, 0);
+    EXPECT_EQ(map.ParamBox(0)->iLinkIndx, k) << "the box follows its link's new number";
+    EXPECT_TRUE(map.LinkTable().Link(k).Selected) << "its selection kept";
+    EXPECT_FALSE(map.ParamBox(0)->isHidden());
+}
+
 TEST_F(MapDraftWindow, BoxMovesEditsAndDeletes)
 {
     buildMap();
@@ -153,6 +173,19 @@ TEST_F(MapDraftWindow, BoxMovesEditsAndDeletes)
     QApplication::sendEvent(txt, &far);
     EXPECT_EQ(moves.size(), 2) << "a press at the very corner starts no drag";
     QTest::mouseRelease(txt, Qt::LeftButton, {}, QPoint(40, 40));
+
+    // A move follows the pointer less the press point; its link is routed to the new place. Too near the edge:
+    // the box stays.
+    QCursor::setPos(map.Surface()->mapToGlobal(QPoint(200, 300)));
+    if (map.Surface()->mapFromGlobal(QCursor::pos()) == QPoint(200, 300)) {
+        emit p->BoxMove(150, 75);
+        EXPECT_EQ(p->LeftT(), 2850);
+        EXPECT_EQ(p->TopT(), 4425);
+        EXPECT_EQ(map.LinkTable().Link(p->iLinkIndx).EndX, 2850);
+        QCursor::setPos(map.Surface()->mapToGlobal(QPoint(15, 300)));
+        emit p->BoxMove(150, 75);
+        EXPECT_EQ(p->LeftT(), 2850);
+    }
 
     // Enter opens the editor on the text, light cyan marks the focus; leaving the editor puts the text back.
     txt->setFocus();
@@ -194,7 +227,7 @@ TEST_F(MapDraftWindow, DraftRoundTripThroughTheMap)
     map.LinkTable().EraseBoxLinks("Customers");
     map.Box(1)->MoveT(3300, 600);
     map.LinkTable().RedrawLinks();
-    const QString body = map.DraftBody();
+    const QString body = map.BuildBody();
     EXPECT_TRUE(body.startsWith("Table Name=Orders,Left=255,Top=195,Selected=CustomerID|,\r\n"
                                 "Table Name=Customers,Left=3300,Top=600,Selected=,\r\n"
                                 "Link dx="))
@@ -209,7 +242,7 @@ TEST_F(MapDraftWindow, DraftRoundTripThroughTheMap)
     EXPECT_EQ(map.ParamBoxCount(), 0);
     EXPECT_EQ(map.LinkTable().LinkCount(), 0);
     map.LoadDraft("::t\r\nMap{Table\r\n" + body + "}\r\n");
-    EXPECT_EQ(map.DraftBody(), body) << "the draft comes back the same";
+    EXPECT_EQ(map.BuildBody(), body) << "the draft comes back the same";
     EXPECT_EQ(map.Box(0)->List(), "CustomerID\r\n");
 
     // A draft whose parameter line names another box number still links the box it loads.
@@ -228,7 +261,7 @@ TEST_F(MapDraftWindow, DraftRoundTripThroughTheMap)
     map.LoadDraft("Table Name=Orders,Left=250,Top=200,Selected=,\r\n"
                   "Param Name=_Param.0,From=Gone.ID,Left=400,Top=1000,Selected=True,Text={{x}},\r\n");
     EXPECT_EQ(map.LinkTable().LinkCount(), 0);
-    EXPECT_TRUE(map.DraftBody().endsWith("Param Name=_Param.0,From=Gone.ID,Left=405,Top=1005,Text={{x}},\r\n"));
+    EXPECT_TRUE(map.BuildBody().endsWith("Param Name=_Param.0,From=Gone.ID,Left=405,Top=1005,Text={{x}},\r\n"));
 
     // Hostile names stay names: boxes without fields, nothing run.
     map.LoadDraft("Table Name=x'; drop table Orders --,Left=250,Top=200,Selected=,\r\n");
@@ -279,9 +312,9 @@ TEST_F(MapDraftWindow, SavingReplacingAndTheClipboard)
     map.ClipBook.clear();
     map.SaveDraft();
     EXPECT_EQ(script->lastPrompt(), "Data is placed into Clipboard.");
-    EXPECT_EQ(sys::ClipboardText(), map.DraftBody());
+    EXPECT_EQ(sys::ClipboardText(), map.BuildBody());
     map.CopyDraft();
-    EXPECT_EQ(map.ClipBook, map.DraftBody() + "\r\n\r\n" + map.DraftBody() + "\r\n\r\n");
+    EXPECT_EQ(map.ClipBook, map.BuildBody() + "\r\n\r\n" + map.BuildBody() + "\r\n\r\n");
     EXPECT_EQ(map.MapFile, dir + "/SalesMap.txt");
 
     // Clear all: no draft to replace; Paste Draft of the clipboard brings the map back.
@@ -300,7 +333,7 @@ TEST_F(MapDraftWindow, SavingReplacingAndTheClipboard)
 TEST_F(MapDraftWindow, AutomaticSaveOnClosingComesBackAtOpening)
 {
     buildMap();
-    const QString body = map.DraftBody();
+    const QString body = map.BuildBody();
     map.CloseWindow();
     const QString path = drafts::AutoSavePath();
     ASSERT_TRUE(QFile::exists(path));
@@ -310,7 +343,7 @@ TEST_F(MapDraftWindow, AutomaticSaveOnClosingComesBackAtOpening)
     QString seen;
     script->onForm = [&](QWidget *w) {
         if (w == &map)
-            seen = map.DraftBody();
+            seen = map.BuildBody();
         return 0;
     };
     QString list = map.ObjectList, start, file;
@@ -600,10 +633,10 @@ TEST(MapDraftOracle, DraftAndSelectWithOwners)
     EXPECT_EQ(map.ParamBox(0)->Title(), " AND SALES.ORDERS.STATUS=@STATUS") << "the parameter is named after the field";
     map.LinkTable().Link(2).Selected = true;
 
-    const QString body = map.DraftBody();
+    const QString body = map.BuildBody();
     map.ClearMap();
     map.LoadDraft(body);
-    EXPECT_EQ(map.DraftBody(), body);
+    EXPECT_EQ(map.BuildBody(), body);
 
     script->onForm = [](QWidget *w) {
         if (auto *p = qobject_cast<frmSQLPr *>(w)) {
