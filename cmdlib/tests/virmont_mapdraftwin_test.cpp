@@ -187,6 +187,11 @@ TEST_F(MapDraftWindow, BoxMovesEditsAndDeletes)
         EXPECT_EQ(p->LeftT(), 2850);
     }
 
+    // A double click opens the editor as Enter does.
+    QTest::mouseDClick(txt, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(map.Editor()->isVisible());
+    map.EditorDone();
+
     // Enter opens the editor on the text, light cyan marks the focus; leaving the editor puts the text back.
     txt->setFocus();
     QApplication::processEvents();
@@ -244,6 +249,22 @@ TEST_F(MapDraftWindow, DraftRoundTripThroughTheMap)
     map.LoadDraft("::t\r\nMap{Table\r\n" + body + "}\r\n");
     EXPECT_EQ(map.BuildBody(), body) << "the draft comes back the same";
     EXPECT_EQ(map.Box(0)->List(), "CustomerID\r\n");
+
+    // Two visible parameter boxes with a hidden one between them: numbered 0 and 1, each linked to its own field.
+    map.DropParam("Orders.Freight", 400, 3200);
+    map.DropParam("Customers.City", 1400, 3200);
+    map.DeleteParam(1);
+    const QString three = map.BuildBody();
+    EXPECT_TRUE(three.contains("Param Name=_Param.0,From=Orders.OrderDate,")) << three.toStdString();
+    EXPECT_TRUE(three.contains("Param Name=_Param.1,From=Customers.City,")) << three.toStdString();
+    EXPECT_FALSE(three.contains("_Param.2"));
+    map.LoadDraft(three);
+    ASSERT_EQ(map.ParamBoxCount(), 2);
+    QStringList ends;
+    for (int i = 1; i <= map.LinkTable().LinkCount(); ++i)
+        ends << map.LinkTable().Link(i).sStart + ">" + map.LinkTable().Link(i).sEnd;
+    EXPECT_TRUE(ends.contains("Orders.OrderDate>_Param.0")) << ends.join(' ').toStdString();
+    EXPECT_TRUE(ends.contains("Customers.City>_Param.1")) << ends.join(' ').toStdString();
 
     // A draft whose parameter line names another box number still links the box it loads.
     map.LoadDraft("Table Name=Orders,Left=250,Top=200,Selected=,\r\n"
