@@ -230,6 +230,7 @@ frmMap::frmMap(QWidget *parent)
     });
     resize(TwipsToPixels(11100), TwipsToPixels(6270));
     layoutViewport();
+    wireDraftSide();
 }
 
 LvButton *frmMap::button(QWidget *parent, const char *name, const QString &caption)
@@ -380,7 +381,14 @@ void frmMap::PickListOk()
     cmdTbl->setEnabled(false);
 }
 
-frmMap::~frmMap() = default;
+frmMap::~frmMap()
+{
+    // Focus moves while the window goes: nothing may reach boxes or members already gone.
+    disconnect(ucEdt, nullptr, this, nullptr);
+    if (qApp) // the thread's window may outlive the application
+        disconnect(qApp, nullptr, this, nullptr);
+    clearParams();
+}
 
 frmMap &MapWindow()
 {
@@ -600,6 +608,7 @@ void frmMap::unloadBoxes()
 {
     qDeleteAll(boxes);
     boxes.clear();
+    clearParams();
     links.Clear();
     CurBox = 0;
     CurLink = 0;
@@ -744,6 +753,8 @@ void frmMap::moveBox(ucTable *box, double xTek, double yTek)
 
 std::optional<FieldPlace> frmMap::locate(const QString &title, const QString &item) const
 {
+    if (title == QLatin1String("_Param"))
+        return paramPlace(item);
     for (const ucTable *b : boxes)
         if (b->Title() == title) {
             FieldPlace p;
@@ -804,6 +815,7 @@ void frmMap::RefreshLinks()
             CurBox = i + 1;
             Links();
         }
+    relinkParams();
     for (int i = 1; i <= links.LinkCount(); ++i)
         if (selected.contains(links.Link(i).sStart + QLatin1Char(' ') + links.Link(i).sEnd))
             links.Link(i).Selected = true;
@@ -816,6 +828,7 @@ void frmMap::RefreshLinks()
 void frmMap::DeleteLink(int index)
 {
     links.DeleteLink(index);
+    paramLinksChanged();
     surface->update();
 }
 
@@ -831,6 +844,7 @@ void frmMap::DeleteBox(int index)
         return;
     }
     links.DeleteBoxLinks(box->Title());
+    paramLinksChanged();
     links.RedrawLinks();
     surface->update();
 }
@@ -914,7 +928,16 @@ void MapSurface::dragMoveEvent(QDragMoveEvent *e)
     }
 }
 
-// Parameter boxes are not made here: a drop on the bare surface makes no link.
-void MapSurface::dropEvent(QDropEvent *e) { e->ignore(); }
+// A drop on the bare surface makes a parameter box.
+void MapSurface::dropEvent(QDropEvent *e)
+{
+    if (!e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    map->DropParam(e->mimeData()->text(), forms::PixelsToTwips(e->position().x()),
+                   forms::PixelsToTwips(e->position().y()));
+}
 
 } // namespace virmont

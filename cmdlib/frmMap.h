@@ -20,6 +20,7 @@ class ucListBox;
 namespace virmont {
 
 class ucTable;
+class ucParam;
 class MapSurface;
 
 // The window's arrangement on twips, worked out apart from the window.
@@ -138,6 +139,34 @@ public:
     std::function<void()> AutomaticSave;
     std::function<void(int k, const QString &text, const QString &tip)> ParamTextDone;
 
+    // Drafts (frmMapDrafts.cpp).
+    // Rebuilds the map from a draft text: titled, a bare body, or anything between.
+    void LoadDraft(const QString &text);
+    // The body lines of the map as it stands (visible boxes, links, parameter boxes).
+    QString BuildBody() const;
+    void SaveDraft();    // "Save draft as"
+    void CopyDraft();    // "into ClipBoard"
+    void ReplaceDraftCommand(); // "Replace Draft"
+    void EditDrafts();   // "Edit drafts"
+    bool AutoSave = false; // the next save writes the automatic save file
+
+    // Parameter boxes (frmMapParams.cpp). Box k ends the links whose end is "_Param." and k.
+    int ParamBoxCount() const { return int(params.size()); }
+    ucParam *ParamBox(int k) const { return params.value(k); }
+    // A field (or any text) dropped on the surface at x, y (twips): a new parameter box linked to it.
+    void DropParam(const QString &text, double x, double y);
+    // Opens the in-place editor on box k's text.
+    void EditParam(int k);
+    void DeleteParam(int k);
+
+    // Map commands (frmMapCommands.cpp).
+    void ClearSelections(); // "Clear selections"
+    void DeleteCurrent();   // "Delete"
+    void PrintInfo();       // "Print Info"
+    void SelectQuery();     // "Select"
+    // The code chooser for the editor; the default opens the workbench's chooser window.
+    std::function<QString(const QString &text, int caret)> chooseCode;
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
@@ -160,6 +189,15 @@ private:
     LinkDiscoveryContext context();
     std::optional<FieldPlace> locate(const QString &title, const QString &item) const;
     LvButton *button(QWidget *parent, const char *name, const QString &caption);
+    void wireDraftSide();
+    void editorKeyDown(int &keyCode, int &shift);
+    void clearParams();
+    // After links were deleted: boxes keep the number of their link, a box whose link went is hidden.
+    void paramLinksChanged(bool hideOrphans = true);
+    // After all links were found again: every visible parameter box gets its link back.
+    void relinkParams();
+    void moveParam(ucParam *box, double xTek, double yTek);
+    std::optional<FieldPlace> paramPlace(const QString &item) const;
 
     QComboBox *cmbTbl = nullptr;
     QPushButton *cmdTbl = nullptr;
@@ -178,6 +216,7 @@ private:
     QMenu *mnuPopUp = nullptr;
     ucEditor *ucEdt = nullptr;
     QList<ucTable *> boxes;
+    QList<ucParam *> params;
     MapLinkTable links;
     QString answer;
 };

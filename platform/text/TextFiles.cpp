@@ -66,17 +66,18 @@ QString fromUtf16(QByteArrayView bytes, bool bigEndian)
 // A lone LF (not after a CR) becomes CR LF; everything else stays.
 QString lfToCrLf(const QString &s)
 {
+    const auto lone = [&s](qsizetype i) { return i == 0 || s.at(i - 1) != QLatin1Char('\r'); };
     qsizetype first = s.indexOf(QLatin1Char('\n'));
-    while (first > 0 && s.at(first - 1) == QLatin1Char('\r'))
+    while (first >= 0 && !lone(first))
         first = s.indexOf(QLatin1Char('\n'), first + 1);
     if (first < 0)
-        return s; // every LF has its CR: nothing to copy
+        return s; // nothing to change: no copy
+    // Whole runs between lone LFs are copied at once: a character at a time made big files slow.
     QString out;
     out.reserve(s.size() + s.size() / 16);
-    // Runs between line ends are copied whole, so a big text is not built a character at a time.
     qsizetype from = 0;
-    for (qsizetype i = s.indexOf(QLatin1Char('\n')); i >= 0; i = s.indexOf(QLatin1Char('\n'), i + 1)) {
-        if (i > 0 && s.at(i - 1) == QLatin1Char('\r'))
+    for (qsizetype i = first; i >= 0; i = s.indexOf(QLatin1Char('\n'), i + 1)) {
+        if (!lone(i))
             continue;
         out += QStringView(s).mid(from, i - from);
         out += QLatin1Char('\r');
@@ -278,32 +279,21 @@ bool PutFileText(const QString &path, const QString &text, QString *error, LineE
 
 QString NormalizeCRLF(const QString &text)
 {
-    const qsizetype n = text.size();
-    const QChar *d = text.constData();
-    auto lineEnd = [d](qsizetype i) { return d[i] == QLatin1Char('\r') || d[i] == QLatin1Char('\n'); };
-    // A text whose line ends are all CR LF already comes back as it is.
-    bool clean = true;
-    for (qsizetype i = 0; i < n && clean; ++i) {
-        if (d[i] == QLatin1Char('\n'))
-            clean = false;
-        else if (d[i] == QLatin1Char('\r') && (i + 1 >= n || d[++i] != QLatin1Char('\n')))
-            clean = false;
-    }
-    if (clean)
-        return text;
     QString out;
-    out.reserve(n + n / 32 + 2);
-    qsizetype from = 0;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (!lineEnd(i))
-            continue;
-        out += QStringView(text).mid(from, i - from);
-        out += QLatin1String("\r\n");
-        if (d[i] == QLatin1Char('\r') && i + 1 < n && d[i + 1] == QLatin1Char('\n'))
-            ++i;
-        from = i + 1;
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1String("\r\n");
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += QLatin1String("\r\n");
+        } else {
+            out += c;
+        }
     }
-    out += QStringView(text).mid(from);
     return out;
 }
 
