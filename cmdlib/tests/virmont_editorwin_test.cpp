@@ -11,6 +11,7 @@
 #include "workbench/objedit/ucEdit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -22,6 +23,18 @@ using namespace virmont;
 
 namespace {
 const QString kSales = QStringLiteral("CONNECT:Initial Catalog=Sales;Data Source=SAMPLE;");
+
+// Opens the pane's operations list through its drop-down and double-clicks the line of that index.
+void runListLine(ucEdit &pane, int index)
+{
+    QTest::mouseClick(pane.cmbOper(), Qt::LeftButton);
+    QListWidget *list = pane.lst();
+    ASSERT_TRUE(list->isVisibleTo(&pane));
+    ASSERT_FALSE(pane.cmbOper()->isEnabled());
+    const QPoint at = list->visualItemRect(list->item(index)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
 }
 
 TEST(EditorState, RoundTripAndPartialRestore)
@@ -104,8 +117,7 @@ TEST(EditorWindow, BackActionKeepsTheStateForTheNextCall)
         f.ucEdits[2]->Text(QStringLiteral("третий"));
         f.ucEdits[1]->txtPlain()->setFocus();
         f.ucEdits[1]->SelStart(27);
-        f.ucEdits[1]->OpenOperationsList();
-        f.ucEdits[1]->lst_DblClick(f.ucEdits[1]->lst()->item(0)->text());
+        runListLine(*f.ucEdits[1], 4);
         return 0;
     };
     EXPECT_EQ(send(a, QStringLiteral("EDITOR:CREATE VIEW dbo.V1\nAS select 1")), QStringLiteral("BACK:Customers"));
