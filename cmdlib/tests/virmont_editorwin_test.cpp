@@ -4,13 +4,23 @@
 #include "cmdlib/tests/virmont_test_support.h"
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/frmEdit.h"
+#include "cmdlib/frmGrid.h"
 #include "cmdlib/frmMenu.h"
+#include "controls/ucListBox.h"
+#include "workbench/dialogs/frmMsDet.h"
+#include "workbench/dialogs/frmSQLPr.h"
+#include "workbench/grid/RecordsetModel.h"
+#include "workbench/objedit/Shelly.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "workbench/grid/ucGrid.h"
 #include "workbench/objedit/ucEdit.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <map>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -240,4 +250,262 @@ TEST(EditorPane, LibraryBuildKeysFontAndLineNumber)
     EXPECT_EQ(e.txtPlain()->font().pointSize(), 12);
     e.cmdFont_Click();
     EXPECT_EQ(e.txtPlain()->font().pointSize(), 10);
+}
+
+// ------------------------------------------------------------------------------------------------ the pane's work
+
+namespace {
+
+// Routes each modal form of an EDITOR call to the handler named after the form's object name; the editor window
+// itself to `editor`. Forms without a handler are closed.
+struct Forms {
+    std::function<void(frmEdit &)> editor;
+    std::map<QString, std::function<int(QWidget *)>> others;
+    void install(modal::ScriptedModal &script)
+    {
+        script.onForm = [this](QWidget *w) {
+            if (auto *f = qobject_cast<frmEdit *>(w)) {
+                f->show();
+                QApplication::processEvents();
+                editor(*f);
+                return 0;
+            }
+            const auto it = others.find(w->metaObject()->className());
+            return it == others.end() ? 0 : it->second(w);
+        };
+    }
+};
+
+QString serverText(clsAction &a, const QString &object)
+{
+    ado::Connection c = *a.connection();
+    ado::Recordset rs =
+        c.Execute(QStringLiteral("select text from syscomments where id = object_id('%1') order by colid").arg(object));
+    QString t;
+    for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext())
+        t += rs.Fields().Item(0).Value().toString();
+    return t;
+}
+
+void runOnServer(clsAction &a, const QString &sql)
+{
+    ado::Connection c = *a.connection();
+    c.Execute(sql);
+    ASSERT_EQ(c.Errors(), QString()) << qPrintable(sql);
+}
+
+void click(QPushButton *b)
+{
+    ASSERT_TRUE(b->isVisibleTo(b->window())) << qPrintable(b->objectName());
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+class EditorPaneWork : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(send(a, kSales).startsWith(QStringLiteral("Error")));
+        runOnServer(a, QStringLiteral("IF OBJECT_ID('spLibSave') IS NOT NULL DROP PROCEDURE spLibSave"));
+        forms.install(*script);
+    }
+    QString edit(const QString &text) { return send(a, QStringLiteral("EDITOR:") + text); }
+
+    modal::ScopedScript script;
+    clsAction a;
+    Forms forms;
+};
+
+} // namespace
+
+// The save button: a new procedure is created, a second save alters it, a text the server refuses shows the
+// server's message in the pane's list and changes nothing; texts without a known object say what is missing.
+TEST_F(EditorPaneWork, SaveChecksThenRunsTheScriptThroughTheAnalyzer)
+{
+    QString afterCreate, afterAlter, errorList;
+    bool listShown = false, saveEnabledAfterError = false;
+    forms.editor = [&](frmEdit &f) {
+        ucEdit *e = f.ucEdits[0];
+        click(e->cmdgSave());
+        afterCreate = serverText(a, QStringLiteral("spLibSave"));
+        e->Text(QStringLiteral("CREATE PROCEDURE spLibSave AS\r\nselect 2 as Two"));
+        click(e->cmdgSave());
+        afterAlter = serverText(a, QStringLiteral("spLibSave"));
+        EXPECT_FALSE(e->cmdgSave()->isEnabled()) << "saved";
+        e->Text(QStringLiteral("CREATE PROCEDURE spLibSave AS\r\nselect from where 3"));
+        click(e->cmdgSave());
+        listShown = e->ucCode()->isVisible();
+        errorList = e->ucCode()->Text();
+        saveEnabledAfterError = e->cmdgSave()->isEnabled();
+        const struct {
+            QString text, message;
+        } refused[] = {
+            {QStringLiteral("select 1 from Customers"), QStringLiteral("Can not find CREATE <Object> words.")},
+            {QStringLiteral("CREATE FUNCTION dbo.f() RETURNS int AS BEGIN RETURN 1 END"),
+             QStringLiteral("Can not find CREATE <Object> words.")},
+            {QStringLiteral("CREATE VIEW "), QStringLiteral("Can not find View's name.")},
+        };
+        for (const auto &r : refused) {
+            e->Text(r.text);
+            const size_t before = script->records.size();
+            click(e->cmdgSave());
+            ASSERT_EQ(script->records.size(), before + 1) << qPrintable(r.text);
+            EXPECT_EQ(script->lastPrompt(), r.message) << qPrintable(r.text);
+        }
+    };
+    EXPECT_EQ(edit(QStringLiteral("CREATE PROCEDURE spLibSave AS\r\nselect 1 as One")), QStringLiteral("OK"));
+    EXPECT_TRUE(afterCreate.contains(QStringLiteral("select 1 as One"))) << qPrintable(afterCreate);
+    EXPECT_TRUE(afterAlter.contains(QStringLiteral("select 2 as Two"))) << qPrintable(afterAlter);
+    EXPECT_TRUE(listShown);
+    EXPECT_FALSE(errorList.isEmpty());
+    EXPECT_TRUE(saveEnabledAfterError);
+    EXPECT_TRUE(serverText(a, QStringLiteral("spLibSave")).contains(QStringLiteral("select 2 as Two")))
+        << "the refused text changed nothing";
+}
+
+// A check program that cannot be started, or gives no answer, runs nothing.
+TEST_F(EditorPaneWork, NoAnswerFromTheCheckRunsNothing)
+{
+    struct Case {
+        objedit::ShellyResult result;
+        QString says;
+    } cases[] = {
+        {{false, false, -1}, QStringLiteral("cannot be started")},
+        {{true, false, -1}, QStringLiteral("no answer within 9 seconds")},
+    };
+    for (const Case &c : cases) {
+        int runs = 0;
+        objedit::Shelly::setRunner([&](const QStringList &, const QByteArray &, int timeoutMs) {
+            EXPECT_EQ(timeoutMs, 9000);
+            ++runs;
+            return c.result;
+        });
+        forms.editor = [&](frmEdit &f) { click(f.ucEdits[0]->cmdgSave()); };
+        edit(QStringLiteral("CREATE PROCEDURE spLibSave AS\r\nselect 1 as One"));
+        objedit::Shelly::setRunner({});
+        EXPECT_EQ(runs, 1) << "the script was not run after the check";
+        EXPECT_TRUE(script->lastPrompt().contains(c.says)) << qPrintable(script->lastPrompt());
+        EXPECT_EQ(serverText(a, QStringLiteral("spLibSave")), QString());
+    }
+}
+
+// Run: a selection shows its rows in the library's grid window; without one the text goes through the
+// analyzer as it stands. Back returns to the caller with "BACK".
+TEST_F(EditorPaneWork, RunShowsASelectionInAGridOrRunsTheText)
+{
+    qint64 rows = -1;
+    QString gridText;
+    forms.others["virmont::frmGrid"] = [&](QWidget *w) {
+        auto &g = *static_cast<virmont::frmGrid *>(w);
+        g.ucGrids[0]->tmr_Timer();
+        rows = g.ucGrids[0]->Model()->rowCount();
+        gridText = g.ucGrids[0]->LastSource();
+        return 0;
+    };
+    QString created;
+    forms.editor = [&](frmEdit &f) {
+        ucEdit *e = f.ucEdits[0];
+        e->Text(QStringLiteral("create procedure spLibSave as select 5\r\nselect CustomerID from Customers"));
+        QTextCursor c = e->txtPlain()->textCursor();
+        c.movePosition(QTextCursor::End);
+        c.movePosition(QTextCursor::StartOfLine, QTextCursor::KeepAnchor);
+        e->txtPlain()->setTextCursor(c);
+        click(e->cmdgRun());
+        EXPECT_EQ(serverText(a, QStringLiteral("spLibSave")), QString()) << "only the selection ran";
+        c.clearSelection();
+        e->txtPlain()->setTextCursor(c);
+        e->Text(QStringLiteral("create procedure spLibSave as select 5"));
+        click(e->cmdgRun());
+        created = serverText(a, QStringLiteral("spLibSave"));
+        click(e->findChild<QPushButton *>(QStringLiteral("cmdHelp")));
+    };
+    EXPECT_EQ(edit(QStringLiteral("-- nothing yet")), QStringLiteral("BACK"));
+    EXPECT_GT(rows, 0);
+    EXPECT_TRUE(gridText.contains(QStringLiteral("select CustomerID from Customers"), Qt::CaseInsensitive))
+        << qPrintable(gridText);
+    EXPECT_TRUE(created.contains(QStringLiteral("select 5"))) << qPrintable(created);
+}
+
+// Ctrl+T, Ctrl+P and Ctrl+W open the master-detail dialog on the library's lists; the trigger line lists the
+// database's triggers; F1 shows the guide; Ctrl+F finds a substring and puts the caret on the chosen line.
+TEST_F(EditorPaneWork, CatalogueDialogsGuideAndSearch)
+{
+    runOnServer(a, QStringLiteral("IF OBJECT_ID('trLibShippers') IS NOT NULL DROP TRIGGER trLibShippers"));
+    runOnServer(a, QStringLiteral("CREATE TRIGGER trLibShippers ON Shippers FOR INSERT AS select 1"));
+    QStringList titles, masters;
+    forms.others["frmMsDet"] = [&](QWidget *w) {
+        auto *d = static_cast<frmMsDet *>(w);
+        titles << d->windowTitle();
+        masters << d->ucMast->Text();
+        if (d->windowTitle() == QLatin1String("LookUp Dialog") && d->ucMast->ListCount() >= 2) {
+            d->ucMast->SetStrPos(2);
+            d->ucMast_DblClick();
+        }
+        return 0;
+    };
+    QString selected;
+    qint32 caret = -1;
+    forms.editor = [&](frmEdit &f) {
+        ucEdit *e = f.ucEdits[0];
+        QPlainTextEdit *box = e->txtPlain();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_W, Qt::ControlModifier);
+        runListLine(*e, 3);
+        QTest::keyRelease(box, Qt::Key_F1);
+        EXPECT_TRUE(script->lastPrompt().endsWith(QStringLiteral("/Virmont.txt doesn't exists.")))
+            << qPrintable(script->lastPrompt());
+        QFile::copy(testsupport::binFolder() + QStringLiteral("/Virmont.txt"),
+                    testsupport::programFolder() + QStringLiteral("/Virmont.txt"));
+        QTest::keyRelease(box, Qt::Key_F1);
+        QFile::remove(testsupport::programFolder() + QStringLiteral("/Virmont.txt"));
+        script->inputAnswers = {QStringLiteral("orders")};
+        QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+        selected = box->textCursor().selectedText();
+        caret = e->SelStart();
+    };
+    edit(QStringLiteral("select * from Orders\r\n-- Заказы 🙂\r\nselect * from Orders o join Customers c"));
+    runOnServer(a, QStringLiteral("DROP TRIGGER trLibShippers"));
+    ASSERT_EQ(titles.size(), 6) << qPrintable(titles.join(QLatin1Char('|')));
+    EXPECT_EQ(titles.at(0), QStringLiteral("Show Tables and fields"));
+    EXPECT_TRUE(masters.at(0).contains(QStringLiteral("Customers")));
+    EXPECT_EQ(titles.at(1), QStringLiteral("Show Procedures and text"));
+    EXPECT_EQ(titles.at(2), QStringLiteral("Show Procedures and text"));
+    EXPECT_FALSE(masters.at(2).contains(QStringLiteral("\r\nCustomers\r\n"))) << "views only";
+    EXPECT_TRUE(masters.at(3).contains(QStringLiteral("trigger on table: Shippers"))) << qPrintable(masters.at(3));
+    EXPECT_TRUE(masters.at(3).contains(QStringLiteral("trLibShippers")));
+    EXPECT_EQ(titles.at(4), QStringLiteral("LookUp Dialog")) << "the guide";
+    EXPECT_TRUE(masters.at(4).contains(QStringLiteral("Editor keys")));
+    EXPECT_EQ(titles.at(5), QStringLiteral("LookUp Dialog")) << "the search";
+    EXPECT_EQ(selected, QStringLiteral("Orders"));
+    EXPECT_EQ(caret, 50) << "on the second line that holds the word";
+}
+
+// The save into another database asks for the server and database and saves there; the pane stays on its own.
+TEST_F(EditorPaneWork, SaveIntoAnotherDatabase)
+{
+    QString prompt;
+    forms.others["frmSQLPr"] = [&](QWidget *w) {
+        auto *p = static_cast<frmSQLPr *>(w);
+        prompt = p->lbltxt[0]->text() + QLatin1Char('|') + p->lbltxt[1]->text() + QLatin1Char('=') + p->txt[1]->text();
+        p->txt[0]->setText(QStringLiteral("SAMPLE"));
+        p->txt[1]->setText(QStringLiteral("master"));
+        p->cmdOk_Click();
+        return 1;
+    };
+    QString server, database;
+    forms.editor = [&](frmEdit &f) {
+        runListLine(*f.ucEdits[0], 8);
+        server = f.ucEdits[0]->uServer;
+        database = f.ucEdits[0]->uDB;
+    };
+    edit(QStringLiteral("CREATE PROCEDURE spLibSave AS\r\nselect 'other' as Where_"));
+    EXPECT_EQ(prompt, QStringLiteral("Server:|DataBase:=Sales"));
+    EXPECT_EQ(server, QStringLiteral("SAMPLE"));
+    EXPECT_EQ(database, QStringLiteral("Sales"));
+    EXPECT_EQ(serverText(a, QStringLiteral("spLibSave")), QString()) << "not in the pane's own database";
+    clsAction other;
+    ASSERT_FALSE(send(other, QStringLiteral("CONNECT:Initial Catalog=master;Data Source=SAMPLE;")).startsWith("Error"));
+    EXPECT_TRUE(serverText(other, QStringLiteral("spLibSave")).contains(QStringLiteral("'other'")));
+    runOnServer(other, QStringLiteral("DROP PROCEDURE spLibSave"));
 }
