@@ -15,7 +15,13 @@
 #include "workbench/grid/RecordsetModel.h"
 #include "workbench/grid/ucGrid.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
+#include <QToolButton>
+#include <QTableView>
+#include "workbench/objedit/EditOperations.h"
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -258,4 +264,148 @@ TEST(LibraryGrid, MasterDetailGridButtonOpensTheGridWindow)
     EXPECT_TRUE(shown);
     EXPECT_TRUE(statement.contains(QStringLiteral("Regions"))) << qPrintable(statement);
     EXPECT_GT(rows, 0);
+}
+
+// ------------------------------------------------------------------------------------------------ the library's keys
+
+namespace {
+
+// A library grid pane on SAMPLE/Sales, shown, with a first query run.
+class LibraryPane : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(send(a, kSales).startsWith(QStringLiteral("Error")));
+        Module().SharedConn = *a.connection();
+        pane = std::make_unique<ucGrid>(nullptr, grid::GridVariant::Library, &host);
+        pane->resize(900, 600);
+        pane->show();
+        QString sql = QStringLiteral("select CustomerID, CompanyName from Customers order by CustomerID");
+        bool ora = false;
+        pane->Start(sql, ora);
+        pane->tmr_Timer();
+        ASSERT_GT(pane->Model()->rowCount(), 2);
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        Module().SharedConn.reset();
+    }
+    QWidget *box() const { return pane->txtSql()->Surface(); }
+
+    modal::ScopedScript script;
+    clsAction a;
+    PaneHost host;
+    std::unique_ptr<ucGrid> pane;
+};
+
+} // namespace
+
+// The actions combo opens a plain list of 18 lines; a double click runs the line's index as the action's code (the
+// separator does nothing) and losing the focus hides the list again.
+TEST_F(LibraryPane, PlainActionsList)
+{
+    QListWidget *list = pane->lst();
+    ASSERT_TRUE(list);
+    QTest::mouseClick(pane->cmbActions(), Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_FALSE(pane->cmbActions()->isEnabled());
+    EXPECT_FALSE(pane->Frame1()->isVisible()) << "no panel in this build";
+    ASSERT_EQ(list->count(), 18);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->item(3)->text(), QStringLiteral("Make Insert statement..."));
+    EXPECT_EQ(list->item(17)->text(), QStringLiteral("Split grid switch (F5)"));
+
+    auto dblClick = [&](int row) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    const size_t before = script->records.size();
+    dblClick(2);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(pane->cmbActions()->isEnabled());
+    EXPECT_EQ(script->records.size(), before) << "the separator runs nothing";
+
+    QTest::mouseClick(pane->cmbActions(), Qt::LeftButton);
+    list->scrollToItem(list->item(17));
+    dblClick(17);
+    EXPECT_EQ(pane->Splits(), 2) << "F5 split the grid";
+
+    // "Compare Grid1 and Grid2" asks Yes/No for its mode; nothing answers with rows here.
+    QTest::mouseClick(pane->cmbActions(), Qt::LeftButton);
+    list->scrollToItem(list->item(16));
+    dblClick(16);
+    ASSERT_GE(script->records.size(), 2u);
+    EXPECT_EQ(script->records.at(script->records.size() - 2).prompt,
+              QStringLiteral("Do you want to compare with the first column?"));
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Data not found. Make select into Grid1 and Grid2 to compare."));
+
+    QTest::mouseClick(pane->cmbActions(), Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    pane->txtSql()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible()) << "losing the focus hides it";
+    EXPECT_TRUE(pane->cmbActions()->isEnabled());
+}
+
+// The INSERT maker of this build: identity lines around every statement, "-- GO" after each, its own note; of_Ins
+// knows only with and without the first column; the copy button copies the current cell even with columns marked.
+TEST_F(LibraryPane, StatementMakersOfThisBuild)
+{
+    qint32 mode = 0;
+    const QString with = pane->of_Ins(mode);
+    EXPECT_EQ(with.count(QStringLiteral("-- GO")), pane->Model()->rowCount()) << qPrintable(with.left(300));
+    EXPECT_TRUE(with.contains(QStringLiteral("CompanyName"))) << qPrintable(with.left(300));
+    mode = 2; // value lists in the workbench's build
+    const QString without = pane->of_Ins(mode);
+    EXPECT_TRUE(without.contains(QStringLiteral("INSERT"), Qt::CaseInsensitive)) << qPrintable(without.left(300));
+    EXPECT_FALSE(without.contains(QStringLiteral("CustomerID"))) << "the first column is left out";
+
+    pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
+    pane->dtGrid()->selectColumn(0);
+    pane->dtGrid()->selectionModel()->setCurrentIndex(pane->Model()->index(0, 1), QItemSelectionModel::NoUpdate);
+    QTest::mouseClick(pane->cmdCopy(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QLatin1Char('\'') + pane->Model()->data(pane->Model()->index(0, 1)).toString() + QLatin1Char('\''));
+}
+
+// Keys of this build: Ctrl+E runs at once, Ctrl+R runs the continued lines at once and keeps them out of the
+// history, Ctrl+T selects without "(NoLock)"; F4, Ctrl+G and the grid's "-" do nothing here.
+TEST_F(LibraryPane, KeysOfThisBuild)
+{
+    QWidget *surface = box();
+    surface->setFocus();
+    pane->txtSql()->Text(QStringLiteral("select count(*) from Orders"));
+    const QString history = pane->sHist;
+    QTest::keyClick(surface, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_FALSE(pane->tmr()->isActive());
+    EXPECT_EQ(pane->Model()->rowCount(), 1);
+    EXPECT_TRUE(pane->LastSource().contains(QStringLiteral("count(*) from Orders"))) << qPrintable(pane->LastSource());
+
+    pane->txtSql()->Text(QStringLiteral("select CompanyName _\r\nfrom Customers\r\nselect 1"));
+    pane->txtSql()->SetStrPos(1);
+    const QString before = pane->sHist;
+    QTest::keyClick(surface, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(pane->tmr()->isActive()) << "no timer";
+    EXPECT_GT(pane->Model()->rowCount(), 2);
+    EXPECT_TRUE(pane->LastSource().contains(QStringLiteral("from Customers"))) << qPrintable(pane->LastSource());
+    EXPECT_EQ(pane->sHist, before) << "not recorded";
+
+    pane->txtSql()->Text(QStringLiteral("Shippers"));
+    pane->txtSql()->SelStart(3);
+    QTest::keyClick(surface, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(pane->LastSource().contains(QStringLiteral("SELECT * FROM Shippers"))) << qPrintable(pane->LastSource());
+    EXPECT_FALSE(pane->LastSource().contains(QStringLiteral("NoLock")));
+
+    const QString text = pane->txtSql()->Text();
+    QTest::keyClick(surface, Qt::Key_F4);
+    QTest::keyClick(surface, Qt::Key_F6);
+    EXPECT_EQ(pane->txtSql()->Text(), text) << "no text functions, no line copy";
+    EXPECT_EQ(script->count(QStringLiteral("Form")), 0);
+
+    pane->dtGrid()->setFocus();
+    pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
+    QTest::keyClick(pane->dtGrid(), Qt::Key_Minus);
+    EXPECT_FALSE(pane->dtGrid()->isColumnHidden(1));
 }
