@@ -6,6 +6,10 @@
 #include "cmdlib/frmEdit.h"
 #include "cmdlib/frmGrid.h"
 #include "cmdlib/frmMenu.h"
+#include "cmdlib/frmSravn.h"
+#include "platform/ProgramFolder.h"
+#include "platform/snapshot/Scenes.h"
+#include "tests/support/ToolRun.h"
 #include "controls/ucListBox.h"
 #include "workbench/dialogs/frmMsDet.h"
 #include "workbench/dialogs/frmSQLPr.h"
@@ -18,6 +22,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <map>
@@ -508,4 +514,72 @@ TEST_F(EditorPaneWork, SaveIntoAnotherDatabase)
     ASSERT_FALSE(send(other, QStringLiteral("CONNECT:Initial Catalog=master;Data Source=SAMPLE;")).startsWith("Error"));
     EXPECT_TRUE(serverText(other, QStringLiteral("spLibSave")).contains(QStringLiteral("'other'")));
     runOnServer(other, QStringLiteral("DROP PROCEDURE spLibSave"));
+}
+
+// ------------------------------------------------------------------------------------------------ through automate
+
+// The three windows shown on a desktop by automate's stand-in user: the editor's Back button answers "BACK" and
+// the next EDITOR comes back with the kept state; the grid runs its statement; the compare compares.
+TEST(LibraryWindowsFromAutomate, EditorGridAndCompare)
+{
+    const QString bin = testsupport::binFolder();
+    ASSERT_TRUE(QFileInfo(bin + QStringLiteral("/automate")).isExecutable()) << "build the automate tool first";
+    const QString answers = testsupport::writeFile(testsupport::freshFolder(QStringLiteral("answers")) +
+                                                       QStringLiteral("/answers.txt"),
+                                                   "cmdHelp\n"
+                                                   "cmdgRun\n"
+                                                   "btn\n");
+    const testsupport::ToolRun r = testsupport::runTool(
+        QStringLiteral("automate"),
+        {QStringLiteral("--offscreen"), QStringLiteral("--answers"), answers, QStringLiteral("Virmont.clsAction")},
+        "Command\tCONNECT:Initial Catalog=Sales;Data Source=SAMPLE;\n"
+        "Command\tEDITOR:select CompanyName from Customers -- Заказчики\n"
+        "Command\tGRID:select CustomerID, CompanyName from Customers\n"
+        "Command\tDIFFERS:a = 1\\x02a=1\n"
+        "Command\tEDITOR:not shown: the kept state comes back\n",
+        {{"TALVO_HOME", ProgramFolder::path().toUtf8().constData()}}, 120);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 5) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("Provider="))) << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String("BACK\t"))) << qPrintable(lines[1]);
+    EXPECT_TRUE(lines[2].startsWith(QLatin1String("\t"))) << qPrintable(lines[2]);
+    EXPECT_TRUE(lines[3].startsWith(QLatin1String("0\t"))) << qPrintable(lines[3]);
+    EXPECT_TRUE(lines[4].startsWith(QLatin1String("OK\t"))) << qPrintable(lines[4]);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("automate: no"))) << qPrintable(r.err);
+}
+
+// ------------------------------------------------------------------------------------------------ scenes
+
+TEST(LibraryWindowScenes, EditorGridAndCompareAreFilledAndDrawn)
+{
+    const struct {
+        const char *name;
+        std::function<bool(QWidget *)> filled;
+    } cases[] = {
+        {"virmont-editor",
+         [](QWidget *w) {
+             auto *f = qobject_cast<frmEdit *>(w);
+             return f->ucEdits[0]->Text().contains(QStringLiteral("CustomersOf")) &&
+                    f->windowTitle().contains(QStringLiteral("      PROCEDURE dbo.CustomersOf @City"));
+         }},
+        {"virmont-grid", [](QWidget *w) { return qobject_cast<frmGrid *>(w)->ucGrids[0]->Model()->rowCount() > 3; }},
+        {"virmont-compare",
+         [](QWidget *w) { return qobject_cast<frmSravn *>(w)->windowTitle() == QLatin1String("Comparing text"); }},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<QWidget> scene(scenes::build(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(scene) << c.name;
+        modal::setHandler(nullptr);
+        EXPECT_TRUE(c.filled(scene.get())) << c.name;
+        scene->show();
+        QApplication::processEvents();
+        const QImage shot = scene->grab().toImage();
+        const QColor back = shot.pixelColor(shot.width() - 2, shot.height() - 2);
+        int drawn = 0;
+        for (int y = 0; y < shot.height(); y += 3)
+            for (int x = 0; x < shot.width(); x += 3)
+                drawn += shot.pixelColor(x, y) != back;
+        EXPECT_GT(drawn, 100) << c.name;
+    }
 }
