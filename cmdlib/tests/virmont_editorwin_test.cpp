@@ -228,6 +228,27 @@ TEST(EditorPane, LibraryBuildFilesAndCaret)
     script->fileAnswers = {dir + QStringLiteral("/r.sql")};
     EXPECT_TRUE(e.LibOpenFile());
     EXPECT_EQ(e.Text(), QStringLiteral("select 1\r\n\r\nselect 2"));
+
+    // A binary file comes in whole, a folder or an unreadable file says why and keeps the text.
+    const QByteArray binary("MZ\0\x01\xff\xfe\r\nx", 9);
+    testsupport::writeFile(dir + QStringLiteral("/b.bin"), binary);
+    script->fileAnswers = {dir + QStringLiteral("/b.bin")};
+    EXPECT_TRUE(e.LibOpenFile());
+    EXPECT_TRUE(e.Text().startsWith(QStringLiteral("MZ"))) << qPrintable(e.Text());
+    EXPECT_TRUE(e.Text().endsWith(QStringLiteral("\r\nx")));
+    e.Text(QStringLiteral("kept"));
+    const int boxes = script->count(QStringLiteral("MsgBox"));
+    script->fileAnswers = {dir};
+    EXPECT_FALSE(e.LibOpenFile());
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), boxes + 1);
+    const QString locked = testsupport::writeFile(dir + QStringLiteral("/locked.sql"), "secret");
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (!QFile(locked).open(QIODevice::ReadOnly)) {
+        script->fileAnswers = {locked};
+        EXPECT_FALSE(e.LibOpenFile());
+        EXPECT_EQ(script->count(QStringLiteral("MsgBox")), boxes + 2);
+    }
+    EXPECT_EQ(e.Text(), QStringLiteral("kept"));
 }
 
 TEST(EditorPane, LibraryBuildKeysFontAndLineNumber)

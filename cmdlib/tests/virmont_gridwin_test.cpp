@@ -221,6 +221,36 @@ TEST(LibraryGrid, DatabaseButtonWithoutTolmakUpOffersNothing)
     EXPECT_TRUE(saved.isEmpty());
 }
 
+// A line of TolmakUp.txt without SERVER= and DATABASE= says so; nothing changes connection.
+TEST(LibraryGrid, MalformedTolmakUpLineChangesNothing)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("caller"));
+    testsupport::writeFile(folder + QStringLiteral("/TolmakUp.txt"), "just a name\r\nSERVER=SAMPLE\r\n");
+    modal::ScopedScript script;
+    clsAction a;
+    send(a, QStringLiteral("INIT:") + folder);
+    ASSERT_FALSE(send(a, kSales).startsWith(QStringLiteral("Error")));
+    const QString before = a.connection()->ConnectionString();
+    int row = 0;
+    QString saved = QStringLiteral("x");
+    script->onForm = [&](QWidget *w) {
+        if (w->objectName() == QLatin1String("frmMenu"))
+            return pickMenu(w, row);
+        auto &f = *static_cast<frmGrid *>(w);
+        f.ucGrids[0]->cmdDB_Click();
+        row = 1;
+        f.ucGrids[0]->cmdDB_Click();
+        saved = f.sConSave;
+        return 0;
+    };
+    send(a, QStringLiteral("GRID:select 1"));
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 2);
+    EXPECT_TRUE(script->lastPrompt().startsWith(QStringLiteral("The chosen line names no SERVER= and DATABASE=")))
+        << qPrintable(script->lastPrompt());
+    EXPECT_TRUE(saved.isEmpty()) << "no connection change was announced";
+    EXPECT_EQ(sharedText(), before);
+}
+
 TEST(LibraryGrid, TolmakUpValuesReachTheConnectionTextQuoted)
 {
     clsAction a;
