@@ -11,7 +11,9 @@
 #include "platform/snapshot/Scenes.h"
 #include "tests/support/ToolRun.h"
 #include "controls/ucListBox.h"
+#include "workbench/dialogs/frmChoose.h"
 #include "workbench/dialogs/frmMsDet.h"
+#include "workbench/tests/list_clicks.h"
 #include "workbench/dialogs/frmSQLPr.h"
 #include "workbench/grid/RecordsetModel.h"
 #include "workbench/objedit/Shelly.h"
@@ -603,4 +605,43 @@ TEST(LibraryWindowScenes, EditorGridAndCompareAreFilledAndDrawn)
                 drawn += shot.pixelColor(x, y) != back;
         EXPECT_GT(drawn, 100) << c.name;
     }
+}
+
+// Ctrl+Space opens the chooser on the library's lists; the picked name goes in at the caret, the typed letters it
+// completes replaced, and the caret after it.
+TEST_F(EditorPaneWork, ChooserCompletesAtTheCaret)
+{
+    int shown = 0;
+    QStringList tables;
+    forms.others["frmChoose"] = [&](QWidget *w) {
+        auto *chooser = static_cast<frmChoose *>(w);
+        ++shown;
+        w->show();
+        QApplication::processEvents();
+        chooser->lst->setCurrentRow(1);
+        for (int i = 1; i <= chooser->lst1->ListCount(); ++i)
+            tables << chooser->lst1->List(i);
+        const int at = int(tables.indexOf(QStringLiteral("Shippers"))) + 1;
+        if (at > 0)
+            listclicks::DoubleClickLine(chooser->lst1, at);
+        return 0;
+    };
+    QString text;
+    qint32 caret = -1;
+    forms.editor = [&](frmEdit &f) {
+        ucEdit *e = f.ucEdits[0];
+        QPlainTextEdit *box = e->txtPlain();
+        box->setFocus();
+        QTextCursor c = box->textCursor();
+        c.movePosition(QTextCursor::End);
+        box->setTextCursor(c);
+        QTest::keyClick(box, Qt::Key_Space, Qt::ControlModifier);
+        text = e->Text();
+        caret = e->SelStart();
+    };
+    edit(QStringLiteral("-- Заказы\r\nselect * from Shipp"));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(tables.contains(QStringLiteral("Customers"))) << qPrintable(tables.join(QLatin1Char('|')));
+    EXPECT_EQ(text, QStringLiteral("-- Заказы\r\nselect * from Shippers")) << text.toUtf8().toHex().constData();
+    EXPECT_EQ(caret, int(text.size()));
 }

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QToolButton>
 #include <QTableView>
@@ -308,6 +310,8 @@ protected:
         ASSERT_FALSE(send(a, kSales).startsWith(QStringLiteral("Error")));
         Module().SharedConn = *a.connection();
         pane = std::make_unique<ucGrid>(nullptr, grid::GridVariant::Library, &host);
+        pane->uServer = QStringLiteral("SAMPLE");
+        pane->uDB = QStringLiteral("Sales");
         pane->resize(900, 600);
         pane->show();
         QString sql = QStringLiteral("select CustomerID, CompanyName from Customers order by CustomerID");
@@ -438,4 +442,26 @@ TEST_F(LibraryPane, KeysOfThisBuild)
     pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
     QTest::keyClick(pane->dtGrid(), Qt::Key_Minus);
     EXPECT_FALSE(pane->dtGrid()->isColumnHidden(1));
+}
+
+// "Query Analyzer" hands the box's text to the library profile's analyzer program (the workbench's profile is not
+// loaded inside the library).
+TEST_F(LibraryPane, QueryAnalyzerLineUsesTheLibrarysProfile)
+{
+    const QString out = testsupport::freshFolder(QStringLiteral("analyzer")) + QStringLiteral("/got.sql");
+    QString &profile = Module().ProfileText;
+    const qsizetype at = profile.indexOf(QStringLiteral("\r\nAnalyzer{"));
+    ASSERT_GE(at, 0);
+    const qsizetype end = profile.indexOf(QLatin1Char('}'), at);
+    profile.replace(at, end - at, QStringLiteral("\r\nAnalyzer{cp @Input ") + out + QStringLiteral("\r\n"));
+    pane->txtSql()->Text(QStringLiteral("select 1 -- Заказ"));
+    QTest::mouseClick(pane->cmbActions(), Qt::LeftButton);
+    QListWidget *list = pane->lst();
+    const QPoint p = list->visualItemRect(list->item(10)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out) && QFileInfo(out).size() > 0; }, 20000));
+    const QString got = QString::fromUtf8(testsupport::readFile(out));
+    EXPECT_TRUE(got.startsWith(QStringLiteral("USE Sales\r\nGO\r\n/*\r\n"))) << qPrintable(got);
+    EXPECT_TRUE(got.contains(QStringLiteral("select 1 -- Заказ")));
 }

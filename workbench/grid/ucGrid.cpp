@@ -563,7 +563,7 @@ void ucGrid::RunAction(int code)
         if (text.size() < 4)
             text = m_txtSql->Text();
         RURereza::RunAnalyzer(QStringLiteral("USE ") + uDB + CRLF + QStringLiteral("GO") + CRLF + QStringLiteral("/*") + CRLF + text,
-                    uServer, uDB);
+                              uServer, uDB, lib() && m_host ? m_host->ProfileItem(QStringLiteral("Analyzer")) : QString());
         break;
     }
     case 9: PrintGridData(0); break;
@@ -1938,7 +1938,13 @@ void ucGrid::SetKeywordCase()
 void ucGrid::openChooser()
 {
     // The pane's own connection; the lists are the shared ones when they belong to this server and database.
-    if (ObjLists.sTblList.size() < 2 || RURereza::ListsReloaded) {
+    // The library's build reads them through the library.
+    if (lib() && m_host) {
+        if (ObjLists.sTblList.size() < 2) {
+            ObjLists.sTblList = m_host->ObjectNames(QStringLiteral("TABLE")) + m_host->ObjectNames(QStringLiteral("VIEW"));
+            ObjLists.sPrcList = m_host->ObjectNames(QStringLiteral("PROCEDURE"));
+        }
+    } else if (ObjLists.sTblList.size() < 2 || RURereza::ListsReloaded) {
         RURereza::ListsReloaded = false;
         RefreshObjLists();
     }

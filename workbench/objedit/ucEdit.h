@@ -77,6 +77,8 @@ public:
     void LibTriggerList();
     // The save into another database: a server and database asked for, the text saved there.
     void LibOtherDatabase();
+    // Ctrl+Space: the code-insertion chooser; a "Declare" answer goes to the clipboard, any other in at the caret.
+    void LibChooser();
     // The word at the caret: letters, digits and "_.#@$" around it.
     QString LibCaretWord() const;
 

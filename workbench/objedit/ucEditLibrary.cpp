@@ -9,6 +9,9 @@
 #include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"
 #include "workbench/grid/GridVariant.h"
+#include "platform/text/TextUtils.h"
+#include "workbench/dialogs/frmChoose.h"
+#include "workbench/objedit/EditKeys.h"
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/objedit/LibSave.h"
 
@@ -224,6 +227,7 @@ bool ucEdit::libKeyDown(int code, int shift)
     switch (code) {
     case 'P': case 'T': case 'W': LibObjectDialog(code); return true;
     case 'F': LibFind(); return true;
+    case 32: LibChooser(); return true;
     default: return false;
     }
 }
@@ -251,6 +255,47 @@ void ucEdit::LibObjectDialog(int key)
     m_host->MasterDetail(list, mode, word, bOra);
     SelStart(caret);
     m_plain->setFocus();
+}
+
+void ucEdit::LibChooser()
+{
+    if (!m_host)
+        return;
+    if (ObjLists.sTblList.size() < 2) {
+        ObjLists.sTblList = m_host->ObjectNames(QStringLiteral("TABLE")) + m_host->ObjectNames(QStringLiteral("VIEW"));
+        ObjLists.sPrcList = m_host->ObjectNames(QStringLiteral("PROCEDURE"));
+    }
+    std::optional<ado::Connection> conn = m_host->SharedConnection();
+    QString answer;
+    {
+        frmChoose chooser(this);
+        answer = chooser.Display(Text(), SelStart(), ObjLists.sTblList, ObjLists.sPrcList, conn ? &*conn : nullptr,
+                                 uServer, uDB, us_Ver);
+    }
+    m_plain->setFocus();
+    if (answer.isEmpty())
+        return;
+    // The rest of a word the user began comes after character 3; like every control mark it never lands in the
+    // text (character 3 is a blank that folding trims away).
+    const QString text = objedit::FoldAnswer(QString(answer).replace(QChar(3), QLatin1Char(' ')));
+    if (text.startsWith(QLatin1String("Declare"))) {
+        textutils::CopyToClipboard(text, QStringLiteral("Declaration placed into Clipboard."));
+        return;
+    }
+    applyPendingCaret();
+    QTextCursor c = m_plain->textCursor();
+    c.clearSelection();
+    QString insert = text;
+    // A completion may also come as character 0, the count of typed letters it replaces, character 0 and the word.
+    if (insert.startsWith(QChar(0))) {
+        const qsizetype second = insert.indexOf(QChar(0), 1);
+        const int replaced = second > 1 ? insert.mid(1, second - 1).toInt() : 0;
+        insert = second > 0 ? insert.mid(second + 1) : insert.mid(1);
+        c.setPosition(std::max(0, c.position() - std::min(replaced, c.positionInBlock())), QTextCursor::KeepAnchor);
+    }
+    insert.remove(QChar(0));
+    c.insertText(insert.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_plain->setTextCursor(c);
 }
 
 void ucEdit::LibTriggerList()
