@@ -6,6 +6,9 @@
 #include "cmdlib/frmGrid.h"
 #include "cmdlib/frmMenu.h"
 #include "workbench/dialogs/frmMsDet.h"
+#include "workbench/dialogs/frmPrint.h"
+#include "workbench/dialogs/frmSave.h"
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include "controls/ucEditor.h"
@@ -464,4 +467,41 @@ TEST_F(LibraryPane, QueryAnalyzerLineUsesTheLibrarysProfile)
     const QString got = QString::fromUtf8(testsupport::readFile(out));
     EXPECT_TRUE(got.startsWith(QStringLiteral("USE Sales\r\nGO\r\n/*\r\n"))) << qPrintable(got);
     EXPECT_TRUE(got.contains(QStringLiteral("select 1 -- Заказ")));
+}
+
+// The print dialog of this build has no one-row output and puts what it made straight into the clipboard; the
+// saved record sets show in the library's own look-up dialog.
+TEST_F(LibraryPane, PrintDialogAndRecordsetHistoryOfThisBuild)
+{
+    bool oneRowShown = true;
+    QString clipCaption;
+    QStringList forms;
+    script->onForm = [&](QWidget *w) {
+        forms << w->metaObject()->className();
+        if (auto *p = qobject_cast<frmPrint *>(w)) {
+            p->show();
+            QApplication::processEvents();
+            oneRowShown = p->chkOneRow->isVisible();
+            clipCaption = p->chkClip->text();
+            p->chkClip->setChecked(true);
+            QTest::mouseClick(p->cmdOk, Qt::LeftButton);
+            return 1;
+        }
+        if (auto *d = qobject_cast<frmMsDet *>(w))
+            EXPECT_EQ(d->build(), MsDetBuild::Library);
+        return 0;
+    };
+    QApplication::clipboard()->clear();
+    pane->RunAction(9);
+    EXPECT_FALSE(oneRowShown);
+    EXPECT_EQ(clipCaption, QStringLiteral("Save into ClipBoard"));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("CustomerID")))
+        << qPrintable(QApplication::clipboard()->text().left(200));
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Result placed into ClipBoard."));
+    EXPECT_EQ(forms, QStringList{QStringLiteral("frmPrint")}) << "no save dialog";
+
+    testsupport::writeFile(frmSave::HistoryPath(), "::Saved 1\r\nCustomerID\tCompanyName\r\n1\tAlfreds\r\n");
+    pane->RunAction(13);
+    EXPECT_EQ(forms.size(), 2);
+    EXPECT_EQ(forms.value(1), QStringLiteral("frmMsDet"));
 }

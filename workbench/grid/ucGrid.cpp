@@ -1167,7 +1167,12 @@ void ucGrid::PrintGridData(int mode)
         int result = -1;
         {
             frmPrint form(this);
-            result = form.Display(mode);
+            if (lib()) {
+                // The library's dialog has no one-row output and saves to the clipboard only.
+                form.chkOneRow->hide();
+                form.chkClip->setText(QStringLiteral("Save into ClipBoard"));
+            }
+            result = form.Display(lib() ? 0 : mode);
             if (result == -1)
                 return;
             oneRow = form.chkOneRow->isChecked();
@@ -1245,6 +1250,10 @@ void ucGrid::PrintGridData(int mode)
         modal::MsgBox(QStringLiteral("Data not found."));
         return;
     }
+    if (lib()) {
+        textutils::CopyToClipboard(out.clipText, QStringLiteral("Result placed into ClipBoard."));
+        return;
+    }
     textutils::CopyToClipboard(out.clipText);
     if (request.inList) {
         modal::MsgBox(QStringLiteral("Result placed into ClipBoard."));
@@ -1271,7 +1280,9 @@ void ucGrid::ExportToExcel()
     }
     m_frame->hide();
     if (!written) {
-        if (bCancel == 0)
+        if (bCancel == 0 && lib())
+            modal::MsgBox(error);
+        else if (bCancel == 0)
             RURereza::ShowError(QStringLiteral("The data is not exported to ") + path + QStringLiteral(": ") + error);
         return;
     }
@@ -1291,8 +1302,13 @@ void ucGrid::ShowRecordsetHistory()
     QString text = textfiles::GetFileText(path);
     if (text.isEmpty())
         return;
-    frmMsDet form(this);
     QString key = QStringLiteral("::");
+    if (lib()) {
+        if (m_host)
+            m_host->MasterDetail(text, 3, key, uProfile == QLatin1String("ORACLE"));
+        return;
+    }
+    frmMsDet form(this);
     form.Display(text, 3, key, &GridConn);
 }
 
@@ -1560,7 +1576,8 @@ void ucGrid::lstCol_DblClick()
             nCol = 1;
             m_dtGrid->viewport()->update();
             forms::DoEvents();
-            if (ColumnsSaved.isEmpty())
+            // The library's build keeps no column states.
+            if (ColumnsSaved.isEmpty() && !lib())
                 ColumnsState(2);
         }
     }
