@@ -645,3 +645,33 @@ TEST_F(EditorPaneWork, ChooserCompletesAtTheCaret)
     EXPECT_EQ(text, QStringLiteral("-- Заказы\r\nselect * from Shippers")) << text.toUtf8().toHex().constData();
     EXPECT_EQ(caret, int(text.size()));
 }
+
+// The list view shows the text under the box on the caret's line; a double click selects that line in the box,
+// and a double click on a report line selects the line the report names.
+TEST_F(EditorPaneWork, ListViewAndItsJumpBack)
+{
+    int listLine = 0;
+    QString listText, picked, fromReport;
+    forms.editor = [&](frmEdit &f) {
+        ucEdit *e = f.ucEdits[0];
+        QPlainTextEdit *box = e->txtPlain();
+        QTextCursor c = box->textCursor();
+        c.setPosition(12); // on the second line
+        box->setTextCursor(c);
+        click(e->findChild<QPushButton *>(QStringLiteral("cmdView")));
+        listLine = e->ucCode()->ListIndex();
+        listText = e->ucCode()->Text();
+        listclicks::DoubleClickLine(e->ucCode(), 3);
+        picked = box->textCursor().selectedText();
+        e->ErrorListShown = true;
+        e->ucCode()->Text(QStringLiteral("Msg 102, Level 15, State 1, Line 2\r\nIncorrect syntax"));
+        listclicks::DoubleClickLine(e->ucCode(), 1);
+        fromReport = box->textCursor().selectedText();
+    };
+    edit(QStringLiteral("select 1\r\nfrom Заказы\r\nwhere 2 = 2"));
+    EXPECT_EQ(listLine, 2);
+    EXPECT_TRUE(listText.startsWith(QStringLiteral("select 1\r\nfrom Заказы\r\nwhere 2 = 2"), Qt::CaseInsensitive))
+        << qPrintable(listText);
+    EXPECT_EQ(picked, QStringLiteral("where 2 = 2"));
+    EXPECT_EQ(fromReport, QStringLiteral("from Заказы"));
+}

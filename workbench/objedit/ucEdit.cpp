@@ -131,7 +131,7 @@ ucEdit::ucEdit(QWidget *parent, objedit::EditVariant variant, grid::LibraryHost 
     });
     connect(m_ucCode, &ucListBox::lbxEscape, this, [this] { m_txtEdit->setFocus(); });
     connect(m_ucCode, &ucListBox::Search, this, [this](const QString &word) {
-        if (!(word.startsWith(QChar(2)) || word.startsWith(QChar(0))))
+        if (m_plain || !(word.startsWith(QChar(2)) || word.startsWith(QChar(0))))
             return;
         QString name = word.mid(1);
         // Outside Oracle the owner goes.
@@ -139,7 +139,23 @@ ucEdit::ucEdit(QWidget *parent, objedit::EditVariant variant, grid::LibraryHost 
             name = name.section(QLatin1Char('.'), 1);
         emit GetFunc(name);
     });
-    connect(m_ucCode, &ucListBox::DBSearch, this, &ucEdit::GetFunc);
+    connect(m_ucCode, &ucListBox::DBSearch, this, [this](const QString &word) {
+        if (!m_plain) {
+            emit GetFunc(word);
+            return;
+        }
+        // The library's window goes back to its caller to show the object.
+        LibListDblClick();
+        if (word.size() >= 2)
+            emit GetFunc(QStringLiteral("BACK:") + word);
+    });
+    connect(m_ucCode, &ucListBox::CtrlTab, this, [this] {
+        if (!m_plain)
+            return;
+        ListLayout = 2;
+        ShowMessageList();
+        LibListDblClick();
+    });
     connect(m_ucCode, &ucListBox::UpdateString, this, [this](int line, const QString &text) {
         if (us_Ver == QLatin1String("ORACLE"))
             m_txtEdit->AddSpaces(line, text);
@@ -157,7 +173,7 @@ ucEdit::ucEdit(QWidget *parent, objedit::EditVariant variant, grid::LibraryHost 
     });
     connect(m_cmdMax1, &QPushButton::clicked, this, [this] { m_assist->cmdMax1_Click(); });
     connect(m_cmdUc, &QPushButton::clicked, this, [this] { m_plain ? LibGuide() : m_assist->cmdUc_Click(); });
-    connect(m_cmdView, &QPushButton::clicked, this, [this] { m_assist->cmdView_Click(); });
+    connect(m_cmdView, &QPushButton::clicked, this, [this] { m_plain ? LibView() : m_assist->cmdView_Click(); });
     connect(m_cmdFind, &QPushButton::clicked, this, [this] {
         if (m_plain) {
             LibFind();
@@ -166,7 +182,7 @@ ucEdit::ucEdit(QWidget *parent, objedit::EditVariant variant, grid::LibraryHost 
         m_assist->FindAndReplace();
         m_txtEdit->setFocus();
     });
-    connect(m_ucCode, &ucListBox::DblClick, this, [this] { m_assist->ucCode_DblClick(); });
+    connect(m_ucCode, &ucListBox::DblClick, this, [this] { m_plain ? LibListDblClick() : m_assist->ucCode_DblClick(); });
     connect(m_cmdExit, &QPushButton::clicked, this, &ucEdit::cmdExit_Click);
     connect(m_cmdFont, &QPushButton::clicked, this, &ucEdit::cmdFont_Click);
     connect(m_cmdMore, &QPushButton::clicked, this, [] {

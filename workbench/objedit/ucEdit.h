@@ -77,6 +77,10 @@ public:
     void LibTriggerList();
     // The save into another database: a server and database asked for, the text saved there.
     void LibOtherDatabase();
+    // The list view: the text in the list below the box, on the caret's line; a double click there selects the
+    // line it names (a report's "Line n", else its own) in the box.
+    void LibView();
+    void LibListDblClick();
     // Ctrl+Space: the code-insertion chooser; a "Declare" answer goes to the clipboard, any other in at the caret.
     void LibChooser();
     // The word at the caret: letters, digits and "_.#@$" around it.

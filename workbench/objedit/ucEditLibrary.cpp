@@ -13,6 +13,7 @@
 #include "workbench/dialogs/frmChoose.h"
 #include "workbench/objedit/EditKeys.h"
 #include "workbench/objedit/EditOperations.h"
+#include "workbench/objedit/FindReplace.h"
 #include "workbench/objedit/LibSave.h"
 
 #include <QComboBox>
@@ -96,11 +97,11 @@ void ucEdit::buildLibrary()
 void ucEdit::libLayout()
 {
     // What the library's build does not carry stays out of sight (the workbench layout shows what fits).
-    for (QWidget *w : std::initializer_list<QWidget *>{m_cmdMore, m_cmdExit, m_cmdDebug, m_cmdMax1, m_cmdView, m_txtEdit})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_cmdMore, m_cmdExit, m_cmdDebug, m_cmdMax1, m_txtEdit})
         w->hide();
     // The buttons it does carry close up behind the font button.
     int x = 5000;
-    for (QPushButton *b : {m_cmdgRun, m_cmdHelp, m_cmdFind, m_cmdUc}) {
+    for (QPushButton *b : {m_cmdgRun, m_cmdHelp, m_cmdFind, m_cmdView, m_cmdUc}) {
         const int bw = b == m_cmdUc ? 300 : 650;
         b->setGeometry(tw(x), tw(60), tw(bw), tw(300));
         b->setVisible(true);
@@ -228,6 +229,12 @@ bool ucEdit::libKeyDown(int code, int shift)
     case 'P': case 'T': case 'W': LibObjectDialog(code); return true;
     case 'F': LibFind(); return true;
     case 32: LibChooser(); return true;
+    case 9:
+        // Ctrl+Tab: the list view.
+        ListLayout = 1;
+        ShowMessageList();
+        LibView();
+        return true;
     default: return false;
     }
 }
@@ -254,6 +261,55 @@ void ucEdit::LibObjectDialog(int key)
     const qint32 caret = SelStart();
     m_host->MasterDetail(list, mode, word, bOra);
     SelStart(caret);
+    m_plain->setFocus();
+}
+
+void ucEdit::LibView()
+{
+    if (!bOra)
+        m_ucCode->OnOffMenu(QStringLiteral("Format"), false);
+    ErrorListShown = false;
+    // A box higher than 3000 twips makes room for the list.
+    if (forms::PixelsToTwips(m_plain->height()) > 3000) {
+        ListLayout = 1;
+        ShowMessageList();
+    } else {
+        ShowMessageList();
+    }
+    m_ucCode->Text(Text());
+    m_ucCode->show();
+    const QString t = m_plain->toPlainText();
+    const int caret = m_plain->textCursor().position();
+    m_ucCode->SetStrPos(int(QStringView(t).left(caret).count(QLatin1Char('\n'))) + 1);
+    m_ucCode->setFocus();
+}
+
+void ucEdit::LibListDblClick()
+{
+    const QString line = m_ucCode->List(m_ucCode->ListIndex());
+    int target = m_ucCode->ListIndex();
+    if (ErrorListShown) {
+        target = objedit::ReportLineTarget(line, false).line;
+        if (target <= 0)
+            return;
+    }
+    // The whole line it names, found by counting line breaks.
+    const QString t = m_plain->toPlainText();
+    int start = 0;
+    for (int n = 1; n < target; ++n) {
+        const qsizetype eol = t.indexOf(QLatin1Char('\n'), start);
+        if (eol < 0)
+            return;
+        start = int(eol) + 1;
+    }
+    qsizetype end = t.indexOf(QLatin1Char('\n'), start);
+    if (end < 0)
+        end = t.size();
+    m_pendingCaret = -1;
+    QTextCursor c = m_plain->textCursor();
+    c.setPosition(start);
+    c.setPosition(int(end), QTextCursor::KeepAnchor);
+    m_plain->setTextCursor(c);
     m_plain->setFocus();
 }
 
