@@ -441,6 +441,17 @@ TEST_F(LibraryPane, KeysOfThisBuild)
     EXPECT_EQ(pane->txtSql()->Text(), text) << "no text functions, no line copy";
     EXPECT_EQ(script->count(QStringLiteral("Form")), 0);
 
+    // Ctrl+Q spells keywords as the keyword file does, without the workbench's look-ahead over a comment.
+    surface->setFocus();
+    pane->txtSql()->Text(QStringLiteral("select a from t"));
+    QTest::keyClick(surface, Qt::Key_Q, Qt::ControlModifier);
+    const QString spelt = pane->txtSql()->Text().trimmed();
+    EXPECT_NE(spelt, QStringLiteral("select a from t"));
+    EXPECT_EQ(spelt.compare(QStringLiteral("select a from t"), Qt::CaseInsensitive), 0);
+    pane->txtSql()->Text(QStringLiteral("select /*x*/ a"));
+    QTest::keyClick(surface, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(pane->txtSql()->Text().trimmed(), QStringLiteral("select /*x*/ a"));
+
     pane->dtGrid()->setFocus();
     pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
     QTest::keyClick(pane->dtGrid(), Qt::Key_Minus);

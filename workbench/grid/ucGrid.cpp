@@ -1944,7 +1944,8 @@ void ucGrid::SetKeywordCase()
     const QString text = m_txtSql->Text();
     if (keywords.usable() && text.size() + 2 >= 3) {
         const int caret = m_txtSql->SelStart();
-        const QString spelt = objedit::SetKeywordCase(text, keywords, objedit::GridKeywordCase(), oracle);
+        const QString spelt = objedit::SetKeywordCase(
+            text, keywords, lib() ? objedit::LibraryGridKeywordCase() : objedit::GridKeywordCase(), oracle);
         if (spelt != text)
             m_txtSql->Text(spelt);
         m_txtSql->SelStart(std::min<int>(caret, int(spelt.size())));
