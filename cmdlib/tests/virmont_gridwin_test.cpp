@@ -399,6 +399,25 @@ TEST_F(LibraryPane, StatementMakersOfThisBuild)
     EXPECT_TRUE(without.contains(QStringLiteral("INSERT"), Qt::CaseInsensitive)) << qPrintable(without.left(300));
     EXPECT_FALSE(without.contains(QStringLiteral("CustomerID"))) << "the first column is left out";
 
+    // Queries from the grid: no "&" mark to tell of, and a placeholder naming no column says so plainly.
+    pane->txtSql()->Text(QString());
+    pane->RunAction(14);
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Select text and then press the button.\r\n"
+                                                   "Type fields whose values you want to use in [FieldName] parentheses."));
+    pane->txtSql()->Text(QStringLiteral("print [&CompanyName]"));
+    pane->txtSql()->SelStart(0);
+    QTest::keyClick(box(), Qt::Key_End, Qt::ShiftModifier);
+    pane->RunAction(14);
+    EXPECT_TRUE(script->lastPrompt().endsWith(QStringLiteral("&CompanyName"))) << qPrintable(script->lastPrompt());
+
+    // A SELECT from tab-separated text joins its rows by "Union".
+    pane->txtSql()->Text(QStringLiteral("1\tAnders\r\n2\tСмирнов"));
+    pane->txtSql()->SelStart(0);
+    QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    pane->RunAction(15);
+    const QString unionText = QApplication::clipboard()->text();
+    EXPECT_TRUE(unionText.contains(QStringLiteral("\r\nUnion\r\nSelect '2' f1, 'Смирнов' f2"))) << qPrintable(unionText);
+
     pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
     pane->dtGrid()->selectColumn(0);
     pane->dtGrid()->selectionModel()->setCurrentIndex(pane->Model()->index(0, 1), QItemSelectionModel::NoUpdate);

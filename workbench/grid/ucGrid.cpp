@@ -1322,7 +1322,9 @@ void ucGrid::MakeUnionSelect()
     }
     QString out;
     {
-        WaitCursor wait;
+        std::optional<WaitCursor> wait;
+        if (!lib())
+            wait.emplace();
         out = grid::MakeUnionSelect(text, uProfile == QLatin1String("ORACLE"), lib());
     }
     if (out.size() > 2)
@@ -1334,9 +1336,10 @@ void ucGrid::FillTemplate()
     DateState = 0;
     const QString templ = m_txtSql->SelText();
     if (templ.size() < 2) {
+        // The library's build has no "&" mark to tell of.
         modal::MsgBox(QStringLiteral("Select text and then press the button.") + CRLF +
-                      QStringLiteral("Type fields whose values you want to use in [FieldName] parentheses.") + CRLF +
-                      QStringLiteral("Use [&FieldName] syntax for DateTime fields."));
+                      QStringLiteral("Type fields whose values you want to use in [FieldName] parentheses.") +
+                      (lib() ? QString() : CRLF + QStringLiteral("Use [&FieldName] syntax for DateTime fields.")));
         return;
     }
     grid::GridViewRows rows(m_dtGrid, m_model);
@@ -1354,7 +1357,10 @@ void ucGrid::FillTemplate()
     QString error;
     const QString out = grid::FillTemplate(templ, rows, list, literals.oracle, literals, &error);
     if (!error.isEmpty()) {
-        RURereza::ShowError(error);
+        if (lib())
+            modal::MsgBox(error);
+        else
+            RURereza::ShowError(error);
         return;
     }
     if (out.size() > 2)
