@@ -667,6 +667,14 @@ TEST_F(EditorPaneWork, ListViewAndItsJumpBack)
         e->ucCode()->Text(QStringLiteral("Msg 102, Level 15, State 1, Line 2\r\nIncorrect syntax"));
         listclicks::DoubleClickLine(e->ucCode(), 1);
         fromReport = box->textCursor().selectedText();
+        // Ctrl+Tab in the box shows the list view again, on the caret's line.
+        e->HideMessageList();
+        ASSERT_FALSE(e->ucCode()->isVisible());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_TRUE(e->ucCode()->isVisible());
+        EXPECT_EQ(e->ucCode()->ListIndex(), 2);
+        EXPECT_EQ(f.ucTab->currentIndex(), 0);
     };
     edit(QStringLiteral("select 1\r\nfrom Заказы\r\nwhere 2 = 2"));
     EXPECT_EQ(listLine, 2);
