@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include "controls/ucEditor.h"
+#include "controls/ucListBox.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "workbench/grid/QueryPlan.h"
@@ -534,4 +535,28 @@ TEST_F(LibraryPane, PrintDialogAndRecordsetHistoryOfThisBuild)
     pane->RunAction(13);
     EXPECT_EQ(forms.size(), 2);
     EXPECT_EQ(forms.value(1), QStringLiteral("frmMsDet"));
+}
+
+// "Tables & Views", "Views" and "Procedures" show the library's own lists in its master-detail dialog.
+TEST_F(LibraryPane, CatalogueLinesUseTheLibrarysDialog)
+{
+    QStringList titles;
+    QStringList masters;
+    script->onForm = [&](QWidget *w) {
+        auto *d = qobject_cast<frmMsDet *>(w);
+        if (!d)
+            return 0;
+        EXPECT_EQ(d->build(), MsDetBuild::Library);
+        titles << d->windowTitle();
+        masters << d->ucMast->Text();
+        return 0;
+    };
+    for (int code : {5, 6, 7})
+        pane->RunAction(code);
+    ASSERT_EQ(titles.size(), 3);
+    EXPECT_EQ(titles.at(0), QStringLiteral("Show Tables and fields"));
+    EXPECT_TRUE(masters.at(0).contains(QStringLiteral("Customers")));
+    EXPECT_FALSE(masters.at(1).contains(QStringLiteral("Customers\r\n"))) << "views only";
+    EXPECT_EQ(titles.at(2), QStringLiteral("Show Procedures and text"));
+    EXPECT_FALSE(masters.at(2).isEmpty());
 }
