@@ -472,6 +472,13 @@ TEST_F(LibraryPane, KeysOfThisBuild)
     QTest::keyClick(surface, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(pane->txtSql()->Text().trimmed(), QStringLiteral("select /*x*/ a"));
 
+    // F1 goes straight to the guide, without the workbench's hot-key menu.
+    surface->setFocus();
+    QTest::keyRelease(surface, Qt::Key_F1);
+    EXPECT_TRUE(script->lastPrompt().endsWith(QStringLiteral("/Virmont.txt doesn't exists.")))
+        << qPrintable(script->lastPrompt());
+    EXPECT_EQ(script->count(QStringLiteral("Form")), 0);
+
     pane->dtGrid()->setFocus();
     pane->dtGrid()->setCurrentIndex(pane->Model()->index(0, 1));
     QTest::keyClick(pane->dtGrid(), Qt::Key_Minus);
