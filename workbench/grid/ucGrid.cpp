@@ -1000,7 +1000,6 @@ void ucGrid::MakeInserts()
     const QList<qint64> marked = rows.MarkedRows();
     grid::WalkOptions o;
     o.oracle = uProfile == QLatin1String("ORACLE");
-    o.library = lib();
     o.recordSource = m_lastSource;
     o.history = sHist;
     const QChar first = request.isEmpty() ? QChar() : request.front();
@@ -1024,6 +1023,8 @@ void ucGrid::MakeInserts()
         o.search = request;
         forms::DoEvents();
     }
+    // The library's INSERT maker and search have their own rules; its UPDATE maker is the workbench's.
+    o.library = lib() && o.mode != grid::WalkMode::Update;
     ShowStopPanel(true);
     grid::LiteralContext literals;
     literals.oracle = o.oracle;
