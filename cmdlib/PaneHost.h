@@ -12,6 +12,15 @@ public:
     QString CallerFolder() const override;
     QString PickMenu(const QString &items) override;
     QString ConnectText(const QString &server, const QString &database) override;
+    QString ConnectionText(const QString &server, const QString &database) override;
+    QString ProfileItem(const QString &name) override;
+    QString Password() const override;
+    QString ObjectNames(const QString &kind) override;
+    QString ListText(ado::Connection &conn, const QString &sql, QString *error) override;
+    bool ObjectExists(ado::Connection &conn, const QString &name) override;
+    long MasterDetail(QString &text, long mode, QString &word, bool ora) override;
+    QString Prompt(const QString &items) override;
+    void ShowGrid(const QString &sql, bool ora) override;
 };
 
 // Puts the library's shared connection on a connection text: closed when open, command time-out 300 s, opened.

@@ -79,7 +79,7 @@ frmEdit::frmEdit(QWidget *parent) : QDialog(parent)
     ucTab = new QTabWidget(this);
     ucTab->setObjectName(QStringLiteral("ucTab"));
     for (int i = 0; i < 3; ++i) {
-        ucEdits[i] = new ucEdit(nullptr, objedit::EditVariant::Library);
+        ucEdits[i] = new ucEdit(nullptr, objedit::EditVariant::Library, &m_host);
         ucEdits[i]->setObjectName(QStringLiteral("ucEdit%1").arg(i + 1));
         ucTab->addTab(ucEdits[i], QStringLiteral("Edit %1").arg(i + 1));
         connect(ucEdits[i], &ucEdit::GetFunc, this, [this, i](const QString &text) { GetFunc(i + 1, text); });

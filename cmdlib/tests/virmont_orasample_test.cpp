@@ -3,11 +3,16 @@
 #include "cmdlib/CatalogReaders.h"
 #include "cmdlib/ModuleState.h"
 #include "cmdlib/clsAction.h"
+#include "cmdlib/frmEdit.h"
+#include "controls/ucListBox.h"
+#include "workbench/objedit/ucEdit.h"
 #include "cmdlib/tests/virmont_test_support.h"
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/SampleServer.h"
 
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace virmont;
@@ -125,4 +130,27 @@ TEST_F(OracleSampleCommands, CatalogueReadersOnTheSharedConnection)
     EXPECT_EQ(Module().CatalogResult, send(a, QStringLiteral("PROCEDURE:p() SALES.ORDER_PKG"))
                                           + send(a, QStringLiteral("PROCEDURE:pb() SALES.ORDER_PKG")));
     Module().SharedConn.reset();
+}
+
+// The library's editor saves an Oracle text over the library's own connection: a bare declaration gets
+// "Create or Replace" in front, and the unit is there afterwards.
+TEST_F(OracleSampleCommands, EditorSavesOverTheLibrarysConnection)
+{
+    bool saved = false;
+    bool listShown = true;
+    script->onForm = [&](QWidget *w) {
+        auto *f = qobject_cast<frmEdit *>(w);
+        if (!f)
+            return 0;
+        EXPECT_TRUE(f->ucEdits[0]->bOra);
+        QTest::mouseClick(f->ucEdits[0]->cmdgSave(), Qt::LeftButton);
+        saved = !f->ucEdits[0]->cmdgSave()->isEnabled();
+        listShown = f->ucEdits[0]->ucCode()->isVisible();
+        return 0;
+    };
+    EXPECT_EQ(send(a, QStringLiteral("EDITOR:PROCEDURE LIB_SAVED IS\r\nBEGIN\r\n  NULL;\r\nEND;")), QStringLiteral("OK"));
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(listShown);
+    const QString stored = send(a, QStringLiteral("PROCEDURE:LIB_SAVED"));
+    EXPECT_TRUE(stored.contains(QStringLiteral("NULL;"))) << qPrintable(stored);
 }

@@ -36,13 +36,13 @@ bool beginsStatement(const QString &line)
 
 } // namespace
 
-QString QuickSelect(const QString &name, bool oracle)
+QString QuickSelect(const QString &name, bool oracle, bool noLock)
 {
     if (name.trimmed().isEmpty())
         return QString();
     if (oracle)
         return QStringLiteral("SELECT * FROM ") + name + QStringLiteral(" WHERE RowNum<1501");
-    return QStringLiteral("Set RowCount 1500\r\nSELECT * FROM ") + name + QStringLiteral("(NoLock)");
+    return QStringLiteral("Set RowCount 1500\r\nSELECT * FROM ") + name + (noLock ? QStringLiteral("(NoLock)") : QString());
 }
 
 CollectedRun CollectStatement(const std::function<QString(int)> &lineText, int lineCount, int line, bool altR,

@@ -19,7 +19,8 @@ struct CollectedRun {
 CollectedRun CollectStatement(const std::function<QString(int)> &lineText, int lineCount, int line, bool altR,
                               bool oracle);
 
-// The quick select of a table name (first 1500 rows); "" for an empty name.
-QString QuickSelect(const QString &name, bool oracle);
+// The quick select of a table name (first 1500 rows); "" for an empty name. The command library's pane reads
+// without "(NoLock)".
+QString QuickSelect(const QString &name, bool oracle, bool noLock = true);
 
 } // namespace grid

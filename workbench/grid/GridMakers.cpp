@@ -91,7 +91,7 @@ QString WizardParams(const QString &server, const QString &database, const QStri
     return server + two + database + two + profile + two + source + two + columns;
 }
 
-QString MakeUnionSelect(const QString &selected, bool oracle)
+QString MakeUnionSelect(const QString &selected, bool oracle, bool library)
 {
     const QString text = selected + CRLF;
     if (text.size() < 3)
@@ -118,7 +118,7 @@ QString MakeUnionSelect(const QString &selected, bool oracle)
             out += QLatin1Char('\'') + field + QStringLiteral("' f") + QString::number(++n);
             start = tab + 1;
         }
-        out += tail + CRLF + QStringLiteral("Union all") + CRLF;
+        out += tail + CRLF + (library ? QStringLiteral("Union") : QStringLiteral("Union all")) + CRLF;
     }
     const qsizetype last = out.lastIndexOf(QLatin1String("Union"));
     if (last >= 0)
@@ -140,7 +140,8 @@ QString FillTemplate(const QString &templ, RowSource &rows, const QList<qint64> 
     }
     QList<int> columns;
     for (const QString &written : names) {
-        const QString name = written.startsWith(QLatin1Char('&')) ? written.mid(1) : written;
+        const bool marked = !literals.anyProfile && written.startsWith(QLatin1Char('&'));
+        const QString name = marked ? written.mid(1) : written;
         int found = -1;
         for (int c = 0; c < rows.ColumnCount() && found < 0; ++c)
             if (rows.Caption(c).compare(name, Qt::CaseInsensitive) == 0)
@@ -169,13 +170,13 @@ QString FillTemplate(const QString &templ, RowSource &rows, const QList<qint64> 
                 value = QStringLiteral("NULL");
             } else {
                 value.remove(QChar(0));
-                if (!oracle) {
+                if (!oracle || literals.anyProfile) {
                     if (rows.Type(columns.at(k)) == 135 && value.size() >= 6 && value.at(2) == QLatin1Char('.') &&
                         value.at(5) == QLatin1Char('.')) {
                         qint32 fallback = 0;
                         value = FitDateOrder(value, literals.dateState ? *literals.dateState : fallback, literals.probe,
                                              literals.clientOrder);
-                    } else if (written.startsWith(QLatin1Char('&'))) {
+                    } else if (!literals.anyProfile && written.startsWith(QLatin1Char('&'))) {
                         value = value.mid(3, 3) + value.left(3) + value.mid(6);
                     }
                 }

@@ -39,11 +39,13 @@ QString WizardParams(const QString &server, const QString &database, const QStri
                      const QString &source, const QList<FieldDef> &fields, const TypeNameOf &typeName);
 
 // One SELECT per non-empty line of tab-separated text, joined by "Union all"; "" for text of fewer than 3
-// characters. Fields are quoted literals named f1, f2, ...; Oracle lines end with " FROM Dual".
-QString MakeUnionSelect(const QString &selected, bool oracle);
+// characters. Fields are quoted literals named f1, f2, ...; Oracle lines end with " FROM Dual". The command
+// library's pane joins them by "Union".
+QString MakeUnionSelect(const QString &selected, bool oracle, bool library = false);
 
 // The template once per row with [Name] and [&Name] placeholders replaced by the row's values (quotes doubled,
-// NULL as NULL), each copy followed by an empty line. error gets the placeholder name that names no field.
+// NULL as NULL), each copy followed by an empty line. error gets the placeholder name that names no field. With
+// literals.anyProfile (the command library's pane) "&" is no mark and dates are adapted on every server.
 QString FillTemplate(const QString &templ, RowSource &rows, const QList<qint64> &rowList, bool oracle,
                      LiteralContext &literals, QString *error);
 

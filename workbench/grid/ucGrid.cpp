@@ -62,6 +62,7 @@
 #include <QToolTip>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
@@ -233,6 +234,28 @@ void ucGrid::buildControls()
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_cmdCopy = makeButton(m_buttonRow, QStringLiteral("cmdCopy"), QStringLiteral("Copy"),
                            QStringLiteral("Copy value from cell"));
+    if (lib()) {
+        // The library's build offers its actions as a plain list; a double click runs the line's index as the
+        // action's code, so the separator line does nothing.
+        m_lst = new QListWidget(this);
+        m_lst->setObjectName(QStringLiteral("lst"));
+        m_lst->addItems({QStringLiteral("History of queries"), QStringLiteral("Save current history..."),
+                         QStringLiteral("================="), QStringLiteral("Make Insert statement..."),
+                         QStringLiteral("Make Update statement..."), QStringLiteral("Tables & Views"),
+                         QStringLiteral("Views"), QStringLiteral("Procedures"), QStringLiteral("Triggers"),
+                         QStringLiteral("Print ( or Get ) Grid  data..."), QStringLiteral("Query Analyzer"),
+                         QStringLiteral("KeyWords case   (Ctrl-Q)"), QStringLiteral("Export into Excel"),
+                         QStringLiteral("Show saved RecordSets"), QStringLiteral("Create Queries from Grid"),
+                         QStringLiteral("Make Select... from Text"), QStringLiteral("Compare Grid1 and Grid2"),
+                         QStringLiteral("Split grid switch (F5)")});
+        m_lst->hide();
+        connect(m_lst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+            const int code = m_lst->row(item);
+            closeActionsList();
+            if (code != 2)
+                RunAction(code);
+        });
+    }
 
     m_frame = new QGroupBox(QStringLiteral("[ Press button to stop ]"), this);
     m_frame->setObjectName(QStringLiteral("Frame"));
@@ -421,6 +444,15 @@ void ucGrid::closeColumnList()
 void ucGrid::OpenActionsPanel()
 {
     m_cmbActions->setEnabled(false);
+    if (m_lst) {
+        const QPoint at = m_cmbActions->mapTo(this, QPoint(0, 0));
+        m_lst->setGeometry(at.x(), at.y() + px(320), px(2550), px(2810));
+        m_lst->setCurrentRow(0);
+        m_lst->show();
+        m_lst->raise();
+        m_lst->setFocus();
+        return;
+    }
     if (m_frame1->isVisible())
         return;
     const QPoint at = m_cmbActions->mapTo(this, QPoint(0, 0));
@@ -437,8 +469,16 @@ void ucGrid::closeActionsPanel()
     forms::DoEvents();
 }
 
+void ucGrid::closeActionsList()
+{
+    m_lst->hide();
+    m_cmbActions->setEnabled(true);
+}
+
 void ucGrid::focusMoved(QWidget *now)
 {
+    if (m_lst && m_lst->isVisible() && !(now && (now == m_lst || m_lst->isAncestorOf(now))))
+        closeActionsList();
     // A panel that no longer holds the focus closes.
     if (m_lstCol->isVisible() && !(now && (now == m_lstCol || m_lstCol->isAncestorOf(now))))
         closeColumnList();
@@ -452,6 +492,8 @@ void ucGrid::mousePressEvent(QMouseEvent *event)
         closeActionsPanel();
     if (m_lstCol->isVisible())
         closeColumnList();
+    if (m_lst && m_lst->isVisible())
+        closeActionsList();
     QWidget::mousePressEvent(event);
 }
 
@@ -494,13 +536,14 @@ void ucGrid::cmdgSave_Click()
 
 void ucGrid::RunAction(int code)
 {
-    if (code == 2) {
-        closeActionsPanel();
+    if (code == 2)
+        return;
+    closeActionsPanel();
+    if (code == 1) {
         SkipKeyPress = true;
         cmdgSave_Click();
         return;
     }
-    closeActionsPanel();
     int key = 0, shift = 0;
     switch (code) {
     case 0: ShowQueryHistory(); break;
@@ -520,7 +563,7 @@ void ucGrid::RunAction(int code)
         if (text.size() < 4)
             text = m_txtSql->Text();
         RURereza::RunAnalyzer(QStringLiteral("USE ") + uDB + CRLF + QStringLiteral("GO") + CRLF + QStringLiteral("/*") + CRLF + text,
-                    uServer, uDB);
+                              uServer, uDB, lib() && m_host ? m_host->ProfileItem(QStringLiteral("Analyzer")) : QString());
         break;
     }
     case 9: PrintGridData(0); break;
@@ -617,7 +660,7 @@ void ucGrid::SetQueryTimer()
 void ucGrid::cmdCopy_Click()
 {
     const QModelIndex current = m_dtGrid->currentIndex();
-    if (!m_dtGrid->selectionModel()->selectedColumns().isEmpty()) {
+    if (!lib() && !m_dtGrid->selectionModel()->selectedColumns().isEmpty()) {
         PrintGridData(90);
     } else if (current.isValid()) {
         const QVariant v = m_model->Value(current.row(), current.column());
@@ -650,6 +693,19 @@ void ucGrid::cmdUc_Click()
     if (sel.size() >= 3 && sel.size() <= 49 && !sel.contains(CRLF)) {
         QString wrd = sel;
         emit ExecHelp(wrd);
+        return;
+    }
+    if (lib()) {
+        // The library's build shows its guide without the hot-key menu.
+        const QString guide = ProgramFolder::file(uProfile == QLatin1String("ORACLE") ? QStringLiteral("VirmontOra.txt")
+                                                                                      : QStringLiteral("Virmont.txt"));
+        if (!QFileInfo(guide).isFile()) {
+            modal::MsgBox(guide + QStringLiteral(" doesn't exists."));
+        } else if (QString text = textfiles::GetFileText(guide); !text.isEmpty() && m_host) {
+            QString word = QStringLiteral("::");
+            m_host->MasterDetail(text, 3, word, uProfile == QLatin1String("ORACLE"));
+        }
+        m_txtSql->setFocus();
         return;
     }
     const QString answer = RURereza::ShowPopupMenu(RURereza::GetScript(15), false);
@@ -704,6 +760,9 @@ void ucGrid::dtGrid_KeyDown(int &keyCode, int &shift)
 {
     const QModelIndex current = m_dtGrid->currentIndex();
     QItemSelectionModel *marks = m_dtGrid->selectionModel();
+    // The library's build knows Enter, F5 and F2 with Ctrl or Alt only.
+    if (lib() && keyCode != 13 && keyCode != 116 && !(keyCode == 113 && (shift == 2 || shift == 4)))
+        return;
     switch (keyCode) {
     case 13:
         // Enter only lets go of the marked rows; no record is touched.
@@ -759,6 +818,8 @@ void ucGrid::dtGrid_KeyDown(int &keyCode, int &shift)
 
 void ucGrid::dtGrid_KeyPress(int &keyAscii)
 {
+    if (lib())
+        return;
     const int c = m_dtGrid->currentIndex().column();
     if (keyAscii == 45) {
         if (c >= 0)
@@ -788,10 +849,15 @@ void ucGrid::dtGrid_DblClick()
     if (v.isNull())
         return;
     const QString s = ado::ValueText(v);
-    if (s.size() <= 3)
-        return;
     const int w = QFontMetrics(font()).horizontalAdvance(QStringLiteral("  ") + s + QStringLiteral("  "));
     const int column = current.column();
+    if (lib()) {
+        // The library's build fits the column to the value, whatever its length.
+        m_dtGrid->setColumnWidth(column, w);
+        return;
+    }
+    if (s.size() <= 3)
+        return;
     const int now = m_dtGrid->columnWidth(column);
     const int fitted = grid::FitColumnWidth(w, m_dtGrid->font().pointSizeF(), now, width());
     if (fitted != now)
@@ -800,24 +866,27 @@ void ucGrid::dtGrid_DblClick()
 
 void ucGrid::dtGrid_HeadClick(int column)
 {
-    if (bCtrl) {
+    if (bCtrl && !lib()) {
         bCtrl = false;
         return;
     }
     forms::DoEvents();
-    if (m_lstCol->isVisible())
+    if (m_lstCol->isVisible() && !lib())
         return;
     m_lstCol->setProperty("Tag", QStringLiteral("*"));
     const int left = m_dtGrid->x() + m_dtGrid->verticalHeader()->width() + m_dtGrid->columnViewportPosition(column);
     m_lstCol->setGeometry(std::max(0, left), m_dtGrid->y() + m_dtGrid->horizontalHeader()->height(), px(2650), px(2900));
     m_lstCol->show();
     m_lstCol->raise();
-    m_lstCol->SetStrPos(column + 2);
+    if (!lib())
+        m_lstCol->SetStrPos(column + 2);
     m_lstCol->setFocus();
 }
 
 void ucGrid::dtGrid_MouseDown(int button, int shift, double x, double y)
 {
+    if (lib())
+        return;
     bCtrl = button == forms::vbLeftButton && shift == 2;
     if (button == forms::vbMiddleButton) {
         if (shift == 0) {
@@ -831,7 +900,7 @@ void ucGrid::dtGrid_MouseDown(int button, int shift, double x, double y)
 
 void ucGrid::dtGrid_MouseMove(int button, int, double x, double y)
 {
-    if (button != forms::vbMiddleButton) {
+    if (button != forms::vbMiddleButton || lib()) {
         if (TipAnchorY == 0) {
             const QModelIndex current = m_dtGrid->currentIndex();
             m_dtGrid->setToolTip(current.isValid() ? m_model->data(current).toString() : QString());
@@ -868,6 +937,8 @@ void ucGrid::dtGrid_MouseMove(int button, int, double x, double y)
 
 void ucGrid::dtGrid_MouseUp(int, int, double, double y)
 {
+    if (lib())
+        return;
     if (ZoomStartY <= 0)
         return;
     const double d = y - ZoomStartY;
@@ -952,9 +1023,12 @@ void ucGrid::MakeInserts()
         o.search = request;
         forms::DoEvents();
     }
+    // The library's INSERT maker and search have their own rules; its UPDATE maker is the workbench's.
+    o.library = lib() && o.mode != grid::WalkMode::Update;
     ShowStopPanel(true);
     grid::LiteralContext literals;
     literals.oracle = o.oracle;
+    literals.anyProfile = lib();
     literals.dateState = &DateState;
     literals.probe = [this] { return dateProbeFails(); };
     grid::RowWalk walk(rows, literals);
@@ -974,13 +1048,15 @@ void ucGrid::MakeInserts()
             m_txtSql->SelStart(qint32(std::max<qsizetype>(0, all.size() - 1)));
         }
     } else if (!result.text.isEmpty()) {
-        textutils::CopyToClipboard(result.text, QStringLiteral("INSERT statements placed into ClipBoard."));
+        textutils::CopyToClipboard(result.text, lib() ? QStringLiteral("Insert statements placed into ClipBoard.")
+                                                      : QStringLiteral("INSERT statements placed into ClipBoard."));
     }
 }
 
 QString ucGrid::of_Ins(qint32 &mode)
 {
-    InsText = QChar(char16_t(mode + 5));
+    // The library's build knows two modes: 0 with the first column, any other without it.
+    InsText = QChar(char16_t(lib() ? (mode > 0 ? 6 : 5) : mode + 5));
     MakeInserts();
     const QString result = InsText;
     InsText.clear();
@@ -1092,7 +1168,12 @@ void ucGrid::PrintGridData(int mode)
         int result = -1;
         {
             frmPrint form(this);
-            result = form.Display(mode);
+            if (lib()) {
+                // The library's dialog has no one-row output and saves to the clipboard only.
+                form.chkOneRow->hide();
+                form.chkClip->setText(QStringLiteral("Save into ClipBoard"));
+            }
+            result = form.Display(lib() ? 0 : mode);
             if (result == -1)
                 return;
             oneRow = form.chkOneRow->isChecked();
@@ -1170,6 +1251,10 @@ void ucGrid::PrintGridData(int mode)
         modal::MsgBox(QStringLiteral("Data not found."));
         return;
     }
+    if (lib()) {
+        textutils::CopyToClipboard(out.clipText, QStringLiteral("Result placed into ClipBoard."));
+        return;
+    }
     textutils::CopyToClipboard(out.clipText);
     if (request.inList) {
         modal::MsgBox(QStringLiteral("Result placed into ClipBoard."));
@@ -1196,7 +1281,9 @@ void ucGrid::ExportToExcel()
     }
     m_frame->hide();
     if (!written) {
-        if (bCancel == 0)
+        if (bCancel == 0 && lib())
+            modal::MsgBox(error);
+        else if (bCancel == 0)
             RURereza::ShowError(QStringLiteral("The data is not exported to ") + path + QStringLiteral(": ") + error);
         return;
     }
@@ -1216,8 +1303,13 @@ void ucGrid::ShowRecordsetHistory()
     QString text = textfiles::GetFileText(path);
     if (text.isEmpty())
         return;
-    frmMsDet form(this);
     QString key = QStringLiteral("::");
+    if (lib()) {
+        if (m_host)
+            m_host->MasterDetail(text, 3, key, uProfile == QLatin1String("ORACLE"));
+        return;
+    }
+    frmMsDet form(this);
     form.Display(text, 3, key, &GridConn);
 }
 
@@ -1231,8 +1323,10 @@ void ucGrid::MakeUnionSelect()
     }
     QString out;
     {
-        WaitCursor wait;
-        out = grid::MakeUnionSelect(text, uProfile == QLatin1String("ORACLE"));
+        std::optional<WaitCursor> wait;
+        if (!lib())
+            wait.emplace();
+        out = grid::MakeUnionSelect(text, uProfile == QLatin1String("ORACLE"), lib());
     }
     if (out.size() > 2)
         textutils::CopyToClipboard(out, QStringLiteral("Query statements placed into ClipBoard."));
@@ -1243,9 +1337,10 @@ void ucGrid::FillTemplate()
     DateState = 0;
     const QString templ = m_txtSql->SelText();
     if (templ.size() < 2) {
+        // The library's build has no "&" mark to tell of.
         modal::MsgBox(QStringLiteral("Select text and then press the button.") + CRLF +
-                      QStringLiteral("Type fields whose values you want to use in [FieldName] parentheses.") + CRLF +
-                      QStringLiteral("Use [&FieldName] syntax for DateTime fields."));
+                      QStringLiteral("Type fields whose values you want to use in [FieldName] parentheses.") +
+                      (lib() ? QString() : CRLF + QStringLiteral("Use [&FieldName] syntax for DateTime fields.")));
         return;
     }
     grid::GridViewRows rows(m_dtGrid, m_model);
@@ -1257,12 +1352,16 @@ void ucGrid::FillTemplate()
     }
     grid::LiteralContext literals;
     literals.oracle = uProfile == QLatin1String("ORACLE");
+    literals.anyProfile = lib();
     literals.dateState = &DateState;
     literals.probe = [this] { return dateProbeFails(); };
     QString error;
     const QString out = grid::FillTemplate(templ, rows, list, literals.oracle, literals, &error);
     if (!error.isEmpty()) {
-        RURereza::ShowError(error);
+        if (lib())
+            modal::MsgBox(error);
+        else
+            RURereza::ShowError(error);
         return;
     }
     if (out.size() > 2)
@@ -1303,28 +1402,42 @@ void ucGrid::FindInPane(const QString &wrd)
 void ucGrid::CompareGrids()
 {
     qint32 mode = -1;
-    {
+    if (lib()) {
+        mode = modal::MsgBox(QStringLiteral("Do you want to compare with the first column?"), modal::vbYesNo)
+                       == modal::vbYes
+                   ? 0
+                   : 1;
+    } else {
         frmCompareDLG form(this);
         mode = form.Display();
     }
     if (mode < 0)
         return;
     const QString notFound = QStringLiteral("Data not found. Make select into Grid1 and Grid2 to compare.");
+    const int least = lib() ? 60 : 20;
     QString text1;
     QString text2;
     grid::CompareOutcome outcome;
     {
         WaitCursor wait;
         emit CompareGrid(text1, text2, mode);
-        if (text1.size() < 20) {
+        if (text1.size() < least) {
             modal::MsgBox(notFound);
             return;
         }
-        if (text2.size() < 20) {
+        if (text2.size() < least) {
             QApplication::restoreOverrideCursor();
-            const QString choice = RURereza::ShowPopupMenu(QStringLiteral("Save current Grid records into ClipBoard.\r\n"
-                                                                          "Get records from ClipBoard.\r\nCancel"),
-                                                           false);
+            QString choice;
+            if (lib()) {
+                const int answer = modal::MsgBox(QStringLiteral("Press <No> to Save current Grid records into ClipBoard.")
+                                                     + CRLF + QStringLiteral("Press <Yes> to get records from ClipBoard."),
+                                                 modal::vbYesNoCancel);
+                choice = answer == modal::vbNo ? QStringLiteral("1") : answer == modal::vbYes ? QStringLiteral("2") : QString();
+            } else {
+                choice = RURereza::ShowPopupMenu(QStringLiteral("Save current Grid records into ClipBoard.\r\n"
+                                                                "Get records from ClipBoard.\r\nCancel"),
+                                                 false);
+            }
             QApplication::setOverrideCursor(Qt::WaitCursor);
             if (choice == QLatin1String("1")) {
                 textutils::CopyToClipboard(text1, QStringLiteral("Records placed into ClipBoard"));
@@ -1333,7 +1446,7 @@ void ucGrid::CompareGrids()
             if (choice != QLatin1String("2"))
                 return;
             text2 = sys::ClipboardText();
-            if (text2.size() < 20) {
+            if (text2.size() < least) {
                 modal::MsgBox(notFound);
                 return;
             }
@@ -1470,7 +1583,8 @@ void ucGrid::lstCol_DblClick()
             nCol = 1;
             m_dtGrid->viewport()->update();
             forms::DoEvents();
-            if (ColumnsSaved.isEmpty())
+            // The library's build keeps no column states.
+            if (ColumnsSaved.isEmpty() && !lib())
                 ColumnsState(2);
         }
     }
@@ -1837,7 +1951,8 @@ void ucGrid::SetKeywordCase()
     const QString text = m_txtSql->Text();
     if (keywords.usable() && text.size() + 2 >= 3) {
         const int caret = m_txtSql->SelStart();
-        const QString spelt = objedit::SetKeywordCase(text, keywords, objedit::GridKeywordCase(), oracle);
+        const QString spelt = objedit::SetKeywordCase(
+            text, keywords, lib() ? objedit::LibraryGridKeywordCase() : objedit::GridKeywordCase(), oracle);
         if (spelt != text)
             m_txtSql->Text(spelt);
         m_txtSql->SelStart(std::min<int>(caret, int(spelt.size())));
@@ -1848,7 +1963,13 @@ void ucGrid::SetKeywordCase()
 void ucGrid::openChooser()
 {
     // The pane's own connection; the lists are the shared ones when they belong to this server and database.
-    if (ObjLists.sTblList.size() < 2 || RURereza::ListsReloaded) {
+    // The library's build reads them through the library.
+    if (lib() && m_host) {
+        if (ObjLists.sTblList.size() < 2) {
+            ObjLists.sTblList = m_host->ObjectNames(QStringLiteral("TABLE")) + m_host->ObjectNames(QStringLiteral("VIEW"));
+            ObjLists.sPrcList = m_host->ObjectNames(QStringLiteral("PROCEDURE"));
+        }
+    } else if (ObjLists.sTblList.size() < 2 || RURereza::ListsReloaded) {
         RURereza::ListsReloaded = false;
         RefreshObjLists();
     }
@@ -1942,7 +2063,7 @@ void ucGrid::quickSelect(const QString &word)
         return;
     }
     if (!oracle) {
-        RunQuery(grid::QuickSelect(word, false), false);
+        RunQuery(grid::QuickSelect(word, false, !lib()), false);
         return;
     }
     // An owner-qualified name the server does not know is tried once more without its owner.
@@ -1965,6 +2086,15 @@ void ucGrid::tablesDialog(const QString &word)
 {
     QString w = word;
     w.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    if (lib()) {
+        if (!m_host)
+            return;
+        QString names = m_host->ObjectNames(QStringLiteral("TABLE")) + m_host->ObjectNames(QStringLiteral("VIEW"));
+        const int at = m_txtSql->SelStart();
+        m_host->MasterDetail(names, 1, w, uProfile == QLatin1String("ORACLE"));
+        m_txtSql->SelStart(at);
+        return;
+    }
     QString list;
     if (RURereza::GetTableList(QStringLiteral("TABLE"), GridConn))
         list = RURereza::CatalogResult;
@@ -1991,6 +2121,29 @@ void ucGrid::sqlKeyDown(int &keyCode, int &shift)
     const int key = keyCode;
     const int sh = shift;
     auto done = [&] { keyCode = 0; };
+    if (lib()) {
+        // The library's build has no text functions, line copy, column states, printing keys, object jump,
+        // Alt+R or snippet menu; Ctrl+R runs the continued lines at once and Ctrl+E runs the box at once.
+        if (key == 115 || key == 117 || key == 120 || (key == 82 && sh == 4) ||
+            (sh == 2 && (key == 113 || key == 71 || key == 49 || key == 50 || key == 51 || key == 192)))
+            return;
+        if (key == 82 && sh == 2) {
+            done();
+            m_tmrTag = QStringLiteral("0");
+            // Taken as Oracle text so that a single name is run as it stands, not as a quick select.
+            const grid::CollectedRun run = grid::CollectStatement([this](int i) { return m_txtSql->List(i); },
+                                                                  m_txtSql->ListCount(), m_txtSql->ListIndex(), false,
+                                                                  true);
+            if (!run.sql.isEmpty())
+                RunQuery(run.sql, false);
+            return;
+        }
+        if (key == 69 && sh == 2) {
+            done();
+            cmdgRun_Click();
+            return;
+        }
+    }
     if (key == 116) {
         int k = 116, s2 = 2;
         dtGrid_KeyDown(k, s2);
@@ -2076,6 +2229,13 @@ void ucGrid::sqlKeyDown(int &keyCode, int &shift)
         case 84: tablesDialog(GetCaretWord(true).section(QLatin1Char('%'), 0, 0)); return done();
         case 66: {
             const QString w = GetCaretWord(false);
+            if (lib()) {
+                if (m_host) {
+                    QString names = m_host->ObjectNames(QStringLiteral("VIEW")), word = w;
+                    m_host->MasterDetail(names, 2, word, oracle);
+                }
+                return done();
+            }
             if (RURereza::GetTableList(QStringLiteral("VIEW"), GridConn) && !RURereza::CatalogResult.isEmpty()) {
                 QString list = RURereza::CatalogResult, word = w;
                 frmMsDet form(this);
@@ -2088,6 +2248,13 @@ void ucGrid::sqlKeyDown(int &keyCode, int &shift)
     }
     if ((key == 80 && (sh == 2 || sh == 4))) {
         QString word = GetCaretWord(true);
+        if (lib()) {
+            if (m_host) {
+                QString names = m_host->ObjectNames(QStringLiteral("PROCEDURE"));
+                m_host->MasterDetail(names, 2, word, oracle);
+            }
+            return done();
+        }
         if (RURereza::GetProcList(GridConn) && !RURereza::CatalogResult.isEmpty()) {
             QString list = RURereza::CatalogResult;
             frmMsDet form(this);

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QFrame;
+class QListWidget;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -182,6 +183,8 @@ public:
     objedit::OperationsPanel *Frame1() const { return m_frame1; }
     QToolButton *cmdCopy() const { return m_cmdCopy; }
     QComboBox *cmbActions() const { return m_cmbActions; }
+    // The library's build: the plain actions list that opens in place of the panel (nullptr in the workbench's).
+    QListWidget *lst() const { return m_lst; }
     QComboBox *cmbCol() const { return m_cmbCol; }
     QTableView *dtSplit() const { return m_dtSplit; }
     QLabel *lblRows() const { return m_lblRows; }
@@ -238,6 +241,9 @@ private:
     bool m_hasConn = false;
     grid::GridVariant m_variant = grid::GridVariant::Workbench;
     grid::LibraryHost *m_host = nullptr;
+    bool lib() const { return m_variant == grid::GridVariant::Library; }
+    void closeActionsList();
+    QListWidget *m_lst = nullptr;
     bool m_borrowed = false; // GridConn is the library's shared connection, not the pane's own
     bool m_lastRunFilled = false; // the last run filled the grid
     QString m_saveDir;            // the save dialog's folder and name, kept between uses

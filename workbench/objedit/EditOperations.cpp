@@ -267,22 +267,10 @@ void EditOperations::syntaxSwitch(int op)
     p.Assist().cmdView_Click();
 }
 
-void EditOperations::triggerList()
+QString TriggerListText(const QString &rows)
 {
-    ado::Connection conn;
-    QString error;
-    if (!DbSave::OpenProfileConnection(conn, p.uServer, p.uDB, 90, &error)) {
-        RURereza::ShowError(error);
-        return;
-    }
-    RURereza::GetListText(TriggerListQuery(), conn);
-    QString rest = RURereza::CatalogResult;
-    if (Len(rest) < 3) {
-        modal::MsgBox(QStringLiteral("Triggers are not found."));
-        conn.Close();
-        return;
-    }
     static const char *kinds[] = {"Insert", "Update", "Delete"};
+    QString rest = rows;
     QString list;
     for (int at = InStr(rest, vbCrLf); at >= 2; at = InStr(rest, vbCrLf)) {
         const QStringList fields = (Left(rest, at - 1) + QStringLiteral(",,,,")).split(QLatin1Char(','));
@@ -292,6 +280,24 @@ void EditOperations::triggerList()
                 list += Chr(2) + QString::fromLatin1(kinds[k]) + QStringLiteral("/+\\/-\\ trigger on table: ")
                         + fields.at(0) + QStringLiteral("/+\\   ") + fields.at(k + 1) + QStringLiteral("/-\\") + vbCrLf;
     }
+    return list;
+}
+
+void EditOperations::triggerList()
+{
+    ado::Connection conn;
+    QString error;
+    if (!DbSave::OpenProfileConnection(conn, p.uServer, p.uDB, 90, &error)) {
+        RURereza::ShowError(error);
+        return;
+    }
+    RURereza::GetListText(TriggerListQuery(), conn);
+    if (Len(RURereza::CatalogResult) < 3) {
+        modal::MsgBox(QStringLiteral("Triggers are not found."));
+        conn.Close();
+        return;
+    }
+    QString list = TriggerListText(RURereza::CatalogResult);
     {
         frmMsDet form(&p);
         QString key;

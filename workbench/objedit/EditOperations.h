@@ -35,6 +35,9 @@ int PanelPosition(double x, double y, int *highlightLeft = nullptr);
 // The trigger list of both panes: every table of the database with a trigger, its insert, update and delete
 // trigger names (NULL where none), ordered by name.
 QString TriggerListQuery();
+// The master-detail text of that query's rows (one a line, fields joined by ","): a line per trigger, its kind
+// and table before the block mark and its name in the block; "" when no row names a trigger.
+QString TriggerListText(const QString &rows);
 
 // The panel that opens in place of a pane's actions combo: 27 items in three columns, a highlight that follows
 // the mouse and a tip line. Releasing the left button over an item hands its position on.

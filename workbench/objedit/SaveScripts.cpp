@@ -210,15 +210,19 @@ QString DropStatements(int kindCode, const QString &name)
         what = QStringLiteral("procedure");
         break;
     }
-    QString t = QStringLiteral("if exists (select * from sysobjects where id = object_id('dbo.@ProcName') and "
-                               "sysstat & 0xf = ")
-                + sysstat + QStringLiteral(")\r\n    drop ") + what + QStringLiteral(" dbo.@ProcName\r\nGO\r\n");
-    return t.replace(QStringLiteral("@ProcName"), name);
+    // Inside the string literals a quote of the name is doubled; the drop names the object as the text wrote it.
+    QString literal = name;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("if exists (select * from sysobjects where id = object_id('dbo.") + literal
+           + QStringLiteral("') and sysstat & 0xf = ") + sysstat + QStringLiteral(")\r\n    drop ") + what
+           + QStringLiteral(" dbo.") + name + QStringLiteral("\r\nGO\r\n");
 }
 
 QString GrantQuery(const QString &name)
 {
-    return QStringLiteral("Exec sp_MSobjectprivs 'dbo.@ProcName'").replace(QStringLiteral("@ProcName"), name);
+    QString literal = name;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("Exec sp_MSobjectprivs 'dbo.") + literal + QStringLiteral("'");
 }
 
 QString GrantRight(int action)

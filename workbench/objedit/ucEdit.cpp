@@ -20,6 +20,7 @@
 #include "workbench/objedit/EditFiles.h"
 #include "workbench/objedit/EditOperations.h"
 #include "workbench/objedit/KeywordCase.h"
+#include "workbench/objedit/LibSave.h"
 #include "workbench/objedit/Shelly.h"
 #include "workbench/shell/Catalogue.h"
 #include "workbench/shell/Profiles.h"
@@ -48,7 +49,8 @@ int tw(int twips)
 }
 } // namespace
 
-ucEdit::ucEdit(QWidget *parent, objedit::EditVariant variant) : QWidget(parent), m_variant(variant)
+ucEdit::ucEdit(QWidget *parent, objedit::EditVariant variant, grid::LibraryHost *host)
+    : QWidget(parent), m_variant(variant), m_host(host)
 {
     setObjectName(QStringLiteral("ucEdit"));
     TickCount = &forms::GetTickCount;
@@ -129,7 +131,7 @@ ucEdit::ucEdit(QWidget *parent, objedit::EditVariant variant) : QWidget(parent),
     });
     connect(m_ucCode, &ucListBox::lbxEscape, this, [this] { m_txtEdit->setFocus(); });
     connect(m_ucCode, &ucListBox::Search, this, [this](const QString &word) {
-        if (!(word.startsWith(QChar(2)) || word.startsWith(QChar(0))))
+        if (m_plain || !(word.startsWith(QChar(2)) || word.startsWith(QChar(0))))
             return;
         QString name = word.mid(1);
         // Outside Oracle the owner goes.
@@ -137,24 +139,50 @@ ucEdit::ucEdit(QWidget *parent, objedit::EditVariant variant) : QWidget(parent),
             name = name.section(QLatin1Char('.'), 1);
         emit GetFunc(name);
     });
-    connect(m_ucCode, &ucListBox::DBSearch, this, &ucEdit::GetFunc);
+    connect(m_ucCode, &ucListBox::DBSearch, this, [this](const QString &word) {
+        if (!m_plain) {
+            emit GetFunc(word);
+            return;
+        }
+        // The library's window goes back to its caller to show the object.
+        LibListDblClick();
+        if (word.size() >= 2)
+            emit GetFunc(QStringLiteral("BACK:") + word);
+    });
+    connect(m_ucCode, &ucListBox::CtrlTab, this, [this] {
+        if (!m_plain)
+            return;
+        ListLayout = 2;
+        ShowMessageList();
+        LibListDblClick();
+    });
     connect(m_ucCode, &ucListBox::UpdateString, this, [this](int line, const QString &text) {
         if (us_Ver == QLatin1String("ORACLE"))
             m_txtEdit->AddSpaces(line, text);
     });
 
     connect(m_cmdgSave, &QPushButton::clicked, this, &ucEdit::Save_Text);
-    connect(m_cmdgRun, &QPushButton::clicked, this, [this] { m_assist->cmdgRun_Click(); });
+    connect(m_cmdgRun, &QPushButton::clicked, this, [this] { m_plain ? LibRun() : m_assist->cmdgRun_Click(); });
     connect(m_cmdDebug, &QPushButton::clicked, this, [this] { m_assist->cmdDebug_Click(); });
-    connect(m_cmdHelp, &QPushButton::clicked, this, [this] { m_assist->cmdHelp_Click(); });
+    connect(m_cmdHelp, &QPushButton::clicked, this, [this] {
+        // The library's editor window goes back to its caller.
+        if (m_plain)
+            emit GetFunc(QStringLiteral("BACK"));
+        else
+            m_assist->cmdHelp_Click();
+    });
     connect(m_cmdMax1, &QPushButton::clicked, this, [this] { m_assist->cmdMax1_Click(); });
-    connect(m_cmdUc, &QPushButton::clicked, this, [this] { m_assist->cmdUc_Click(); });
-    connect(m_cmdView, &QPushButton::clicked, this, [this] { m_assist->cmdView_Click(); });
+    connect(m_cmdUc, &QPushButton::clicked, this, [this] { m_plain ? LibGuide() : m_assist->cmdUc_Click(); });
+    connect(m_cmdView, &QPushButton::clicked, this, [this] { m_plain ? LibView() : m_assist->cmdView_Click(); });
     connect(m_cmdFind, &QPushButton::clicked, this, [this] {
+        if (m_plain) {
+            LibFind();
+            return;
+        }
         m_assist->FindAndReplace();
         m_txtEdit->setFocus();
     });
-    connect(m_ucCode, &ucListBox::DblClick, this, [this] { m_assist->ucCode_DblClick(); });
+    connect(m_ucCode, &ucListBox::DblClick, this, [this] { m_plain ? LibListDblClick() : m_assist->ucCode_DblClick(); });
     connect(m_cmdExit, &QPushButton::clicked, this, &ucEdit::cmdExit_Click);
     connect(m_cmdFont, &QPushButton::clicked, this, &ucEdit::cmdFont_Click);
     connect(m_cmdMore, &QPushButton::clicked, this, [] {
@@ -195,6 +223,11 @@ ucEdit::~ucEdit()
 
 void ucEdit::Save_Text()
 {
+    if (m_plain) {
+        if (m_host)
+            objedit::LibSave(*this, *m_host).Run(true);
+        return;
+    }
     objedit::DbSave(*this).Run();
 }
 
@@ -474,12 +507,14 @@ void ucEdit::resizeEvent(QResizeEvent *)
 void ucEdit::HideMessageList()
 {
     m_editorHeightTw = std::max(300, heightTwips() - 500);
-    m_txtEdit->resize(m_txtEdit->width(), tw(m_editorHeightTw));
+    QWidget *editor = m_plain ? static_cast<QWidget *>(m_plain) : m_txtEdit;
+    editor->resize(editor->width(), tw(m_editorHeightTw));
     m_ucCode->hide();
 }
 
 void ucEdit::ShowMessageList()
 {
+    QWidget *editor = m_plain ? static_cast<QWidget *>(m_plain) : m_txtEdit;
     const int h = heightTwips();
     if (ListLayout == 3)
         m_editorHeightTw = 580;
@@ -488,14 +523,15 @@ void ucEdit::ShowMessageList()
     else
         m_editorHeightTw = std::max(300, h - 2100);
     ListLayout = 0;
-    m_txtEdit->resize(m_txtEdit->width(), tw(m_editorHeightTw));
+    editor->resize(editor->width(), tw(m_editorHeightTw));
     const int top = 400 + m_editorHeightTw + 100;
-    m_ucCode->setGeometry(tw(100), tw(top), m_txtEdit->width(), tw(std::max(300, h - top - 100)));
+    m_ucCode->setGeometry(tw(100), tw(top), editor->width(), tw(std::max(300, h - top - 100)));
     m_ucCode->show();
-    if (m_txtEdit->height() < m_ucCode->height())
+    m_ucCode->raise();
+    if (editor->height() < m_ucCode->height())
         m_ucCode->setFocus();
     else
-        m_txtEdit->setFocus();
+        editor->setFocus();
 }
 
 // ---- handlers
@@ -771,9 +807,22 @@ bool ucEdit::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (m_plain) {
-        // The library's build: the plain box keeps its own keys; the line box takes digits and Backspace.
+        // The library's build: the plain box keeps its own keys but the pane's few; the line box takes digits
+        // and Backspace.
         if (watched == m_plain && event->type() == QEvent::FocusIn)
             applyPendingCaret();
+        if (watched == m_plain && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            const int code = forms::KeyCode(*k), shift = forms::KeyShift(*k);
+            if (event->type() == QEvent::KeyRelease) {
+                if (code == 112 && shift == 0 && !k->isAutoRepeat()) {
+                    LibGuide();
+                    return true;
+                }
+            } else if (libKeyDown(code, shift)) {
+                return true;
+            }
+        }
         if (watched == m_txtNum && event->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(event);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -815,8 +864,10 @@ bool ucEdit::eventFilter(QObject *watched, QEvent *event)
 
 void ucEdit::mousePressEvent(QMouseEvent *event)
 {
-    if (m_frame->isVisible()) {
+    if (m_frame->isVisible() || (m_lst && m_lst->isVisible())) {
         m_frame->hide();
+        if (m_lst)
+            m_lst->hide();
         m_cmbOper->setEnabled(true);
     }
     QWidget::mousePressEvent(event);

@@ -20,6 +20,9 @@ class QPushButton;
 class QTimer;
 class ucEditor;
 class ucListBox;
+namespace grid {
+class LibraryHost;
+}
 
 namespace objedit {
 // Which build of the pane a host makes: the workbench's, or the command library's reduced one (a plain text box,
@@ -38,7 +41,9 @@ class ucEdit : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ucEdit(QWidget *parent = nullptr, objedit::EditVariant variant = objedit::EditVariant::Workbench);
+    // The library's build reaches the library through host (its connection, profile, dialogs and grid window).
+    explicit ucEdit(QWidget *parent = nullptr, objedit::EditVariant variant = objedit::EditVariant::Workbench,
+                    grid::LibraryHost *host = nullptr);
     ~ucEdit() override;
 
     objedit::EditVariant Variant() const { return m_variant; }
@@ -51,13 +56,35 @@ public:
     QPlainTextEdit *txtPlain() const { return m_plain; }
     QListWidget *lst() const { return m_lst; }
     void OpenOperationsList();
-    // Runs the list's line of that text; the back action raises GetFunc with "BACK:" and the word at the caret.
-    void lst_DblClick(const QString &line);
+    // Runs the list's line of that index: 0 to 2 the procedures, tables and views dialogs, 3 the trigger list,
+    // 4 raises GetFunc with "BACK:" and the word at the caret, 6 and 7 open and save a file, 8 saves into another
+    // database.
+    void lst_DblClick(int index);
     // The simple file open and save of the library's build; false when nothing was read or written.
     bool LibOpenFile();
     bool LibSaveFile();
     // The caret to the start of line n (from 1, by counting at most 1000 line breaks), one character selected.
     void LibGoToLine(int n);
+    // The run button: a selection of 3 or more characters in the library's grid window, else the text through
+    // both analyzer runs as it stands.
+    void LibRun();
+    // The search: a substring asked for, its lines in the look-up dialog, the caret on the chosen one.
+    void LibFind();
+    // The guide "Virmont.txt" of the program folder in the look-up dialog.
+    void LibGuide();
+    // Ctrl+P, Ctrl+T and Ctrl+W: the procedures, tables and views in the master-detail dialog.
+    void LibObjectDialog(int key);
+    void LibTriggerList();
+    // The save into another database: a server and database asked for, the text saved there.
+    void LibOtherDatabase();
+    // The list view: the text in the list below the box, on the caret's line; a double click there selects the
+    // line it names (a report's "Line n", else its own) in the box.
+    void LibView();
+    void LibListDblClick();
+    // Ctrl+Space: the code-insertion chooser; a "Declare" answer goes to the clipboard, any other in at the caret.
+    void LibChooser();
+    // The word at the caret: letters, digits and "_.#@$" around it.
+    QString LibCaretWord() const;
 
     // ---- public variables
     QString uServer;
@@ -188,7 +215,9 @@ private:
     void buildLibrary();
     void libLayout();
     void applyPendingCaret();
+    bool libKeyDown(int code, int shift);
     objedit::EditVariant m_variant = objedit::EditVariant::Workbench;
+    grid::LibraryHost *m_host = nullptr;
     QPlainTextEdit *m_plain = nullptr;
     QListWidget *m_lst = nullptr;
     qint32 m_pendingCaret = -1;

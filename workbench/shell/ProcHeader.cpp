@@ -324,12 +324,13 @@ QStringList AnalyzerArguments(const QString &analyzerItem, const QString &inputF
     return args;
 }
 
-qint64 RunAnalyzer(const QString &sqlText, const QString &server, const QString &database)
+qint64 RunAnalyzer(const QString &sqlText, const QString &server, const QString &database, const QString &analyzerItem)
 {
     const QString path = sys::WritePrivateTempFile(TempDir, QStringLiteral("tmpXXXXXX.sql"), sqlText);
     if (path.isEmpty())
         return 0;
-    QStringList args = AnalyzerArguments(GetProfileItem(QStringLiteral("Analyzer")), path, server, database);
+    QStringList args = AnalyzerArguments(analyzerItem.isEmpty() ? GetProfileItem(QStringLiteral("Analyzer")) : analyzerItem,
+                                         path, server, database);
     if (args.isEmpty())
         return 0;
     const QString program = args.takeFirst();

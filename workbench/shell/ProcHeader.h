@@ -28,7 +28,9 @@ QStringList AnalyzerArguments(const QString &analyzerItem, const QString &inputF
                               const QString &database);
 
 // Writes sqlText to a new file of its own (0600) in TempDir and starts the profile's analyser on it, minimized
-// with the focus, without waiting. Returns the process id, 0 when nothing was started (errors are quiet).
-qint64 RunAnalyzer(const QString &sqlText, const QString &server, const QString &database);
+// with the focus, without waiting. Returns the process id, 0 when nothing was started (errors are quiet). A
+// caller with a profile of its own (the command library) hands its "Analyzer" item.
+qint64 RunAnalyzer(const QString &sqlText, const QString &server, const QString &database,
+                   const QString &analyzerItem = QString());
 
 } // namespace RURereza

@@ -759,7 +759,8 @@ TEST_F(GridPanels, CtrlSpaceChooserCompletesATableName)
     EXPECT_EQ(box->List(1), L("select * from Shippers WHERE "));
 }
 
-// "Save current History..." writes the query history to a file the user names, asking before it replaces one.
+// "Save current History..." (panel position 2, code 1) writes the query history to a file the user names, asking
+// before it replaces one; code 2 is no action.
 TEST_F(GridPanels, SaveHistoryWritesTheHistoryFile)
 {
     auto pane = activePane();
@@ -768,17 +769,21 @@ TEST_F(GridPanels, SaveHistoryWritesTheHistoryFile)
     const QString path = folder + L("/History.sql");
     script->fileAnswers = {path};
     pane->RunAction(2);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(script->count(L("File")), 0);
+    ASSERT_EQ(grid::ActionCode(2), 1);
+    pane->RunAction(grid::ActionCode(2));
     EXPECT_EQ(testsupport::readFile(path), QByteArray("select 1\r\nselect 2\r\n"));
     // An existing file stays when the question is cancelled.
     pane->sHist = L("select 3\r\n");
     script->fileAnswers = {path};
     script->msgBoxAnswers = {modal::vbCancel};
-    pane->RunAction(2);
+    pane->RunAction(1);
     EXPECT_EQ(testsupport::readFile(path), QByteArray("select 1\r\nselect 2\r\n"));
     EXPECT_TRUE(script->lastPrompt().endsWith(L("Do you want to overwrite it ?")));
     // Nothing to save says so.
     pane->sHist.clear();
-    pane->RunAction(2);
+    pane->RunAction(1);
     EXPECT_EQ(script->lastPrompt(), L("There is no text to save."));
 }
 

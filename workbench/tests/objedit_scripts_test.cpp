@@ -165,6 +165,11 @@ TEST(ObjEditScripts, AlterDropsGrantsAndCheckScript)
                 "    drop trigger dbo.t\r\nGO\r\n"));
 
     EXPECT_EQ(GrantQuery(S("p")), S("Exec sp_MSobjectprivs 'dbo.p'"));
+    // A quote in a bracketed name stays inside the literals.
+    EXPECT_EQ(GrantQuery(S("[o'p]")), S("Exec sp_MSobjectprivs 'dbo.[o''p]'"));
+    EXPECT_EQ(DropStatements(0, S("[o'p]")),
+              S("if exists (select * from sysobjects where id = object_id('dbo.[o''p]') and sysstat & 0xf = 4)\r\n"
+                "    drop procedure dbo.[o'p]\r\nGO\r\n"));
     const QString grants = GrantText({{193, S("public")}, {224, S("clerk")}}, S("p"));
     EXPECT_EQ(grants, S("\r\nGRANT  Select  ON dbo.p TO public\r\nGO\r\n\r\n"
                         "GRANT  Execute  ON dbo.p TO clerk\r\nGO\r\n\r\n"));
