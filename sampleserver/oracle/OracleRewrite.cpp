@@ -320,7 +320,16 @@ struct TopAndScan {
 
 class RownumWriter {
 public:
-    RownumWriter(const Tokens &t, quint32 firstBlock) : t(t), m_next(firstBlock) {}
+    RownumWriter(const Tokens &t, quint32 firstBlock) : t(t), m_next(firstBlock)
+    {
+        m_rownumsBefore.reserve(t.size() + 1);
+        int n = 0;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            m_rownumsBefore << n;
+            n += t.isWord(i, L("ROWNUM")) ? 1 : 0;
+        }
+        m_rownumsBefore << n;
+    }
 
     QString write()
     {
@@ -623,6 +632,14 @@ private:
             term.clear();
         };
         for (qsizetype i = t.next(from); i < to; i = t.next(i + 1)) {
+            // A bracket is never a term of the form sought: hopping over it keeps nested queries from being
+            // walked once for every level around them.
+            const qsizetype close = bracketEnd(i, to);
+            if (close > i) {
+                term << i << close;
+                i = close;
+                continue;
+            }
             if (scan.ends(t, i)) {
                 endTerm();
                 continue;
@@ -642,15 +659,23 @@ private:
         bool hasRownum = false;
         TopAndScan scan;
         auto keep = [&](qsizetype end) {
+            if (hasRownum)
+                return;
             QString text;
             for (qsizetype j = start; j < end; ++j)
                 text += t[j].kind == Token::Blank ? QStringLiteral(" ") : t.text(j).toString();
-            if (!hasRownum && !text.trimmed().isEmpty())
+            if (!text.trimmed().isEmpty())
                 out << text.trimmed();
         };
         for (qsizetype i = from; i < to; ++i) {
             if (t[i].kind == Token::Blank)
                 continue;
+            const qsizetype close = bracketEnd(i, to);
+            if (close > i) {  // a bracket says only whether it holds ROWNUM
+                hasRownum = hasRownum || m_rownumsBefore[close] > m_rownumsBefore[i];
+                i = close;
+                continue;
+            }
             if (t.isWord(i, L("ROWNUM")))
                 hasRownum = true;
             if (scan.ends(t, i)) {
@@ -663,8 +688,18 @@ private:
         return out;
     }
 
+    // The ")" of a "(" at i that closes before to; -1 otherwise.
+    qsizetype bracketEnd(qsizetype i, qsizetype to) const
+    {
+        if (!t.isSymbol(i, L("(")))
+            return -1;
+        const qsizetype close = t.closing(i);
+        return close < to ? close : -1;
+    }
+
     const Tokens &t;
     quint32 m_next;
+    QList<int> m_rownumsBefore;  // ROWNUM words before each token
     QHash<qsizetype, QString> m_replace;
     QHash<qsizetype, QString> m_after;
 };
