@@ -1,0 +1,196 @@
+// The one state record of the viewer window: the show in play, the page shown and its options, the run modes,
+// pointers, effects, karaoke, the thumbnail strip and what the authoring tools share with player and renderer.
+// Player, renderer and authoring read and write these fields directly; they live as long as the window.
+// Strings start empty, numbers 0 and flags false unless a start value is given here.
+#pragma once
+#include "platform/forms/Timer.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace viewer {
+
+// A menu item or control as the show logic sees it; the window mirrors it on its real widgets.
+struct ItemState {
+    bool Checked = false;
+    bool Visible = true;
+    bool Enabled = true;
+    QString Tag;
+    QString Caption;
+};
+
+struct ViewerState {
+    ViewerState();
+    ViewerState(const ViewerState &) = delete;
+    ViewerState &operator=(const ViewerState &) = delete;
+
+    // The start values of a new show, as start-up sets them before a script is loaded.
+    void ResetForShow();
+
+    // --- Script and position
+    QString ShowScript;       // script after loading: CR LF lines, karaoke block and notes tail taken out
+    int ScriptPos = 1;        // 1-based position of the next line to read (a line start, or past the end)
+    int PageLinePos = 0;      // start of the page line (or "$SET" line) being shown; 0 after a title line
+    QString CurLine;          // line being executed; after a page line, the page's path without options
+    QString ShowFile;         // script file in play
+    QString ShowCmdLine;      // show command of the restart path: path, " /show:" seconds [, " /lbl:" label]
+    QStringList StartArgs;    // the program's arguments as start-up read them
+    QString ShowFolder;       // base of relative page paths, no trailing separator
+    QString NotesTail;        // text after the "$Notes" line: pointer groups and notes
+    QString KarBlock;         // body of the "$KAR{" block
+    int LastSetPos = 0;       // position of the last "$SET" line executed
+    int MenuReturnPos = 0;    // "$SET" line before the show's first "$MENUITEM"
+    int KarStartPos = 0;      // where karaoke started
+    int FolderAsked = 0;      // 1 once the first relative page of a title section was looked at
+    bool ScriptChanged = false;
+    QString PendingStartLine; // page line a restart begins at (carried in PrintItems by the original)
+
+    // --- Page shown and its options
+    QString BackSpec;         // background spec of the page
+    QString DefBackSpec;      // default background: the light grey 12632256
+    QString RandomBackSpec;   // background chosen by number ("$BACKGROUND n", random-background menu)
+    QString LastBackSpec;     // explicit "$BACKGROUND" value (picture, "(...)", "!\!", colour from 201)
+    QString CurBackSpec;      // what "C" backgrounds draw; set by background number 13
+    QString BagetSpec;        // frame picture spec of the page
+    int TextColorNo = 11;
+    int DefTextColorNo = 11;
+    int TextFrameNo = 0;      // 0 none; the "$frame=" option n gives n + 1, n itself from 20 on
+    bool BlackWhite = false;
+    double XRate = 0;         // horizontal stretch, 0 none
+    QString PageText;         // "$text=" option
+    QString PendingAngle;     // "$Angle=" of the page; the picture is turned as it is loaded
+    QString PictComment;      // caption of the page
+    int PictCommentPos = 0;   // position of the comment inside PictCmnt.txt
+    QString MovieIcon = QStringLiteral("Movie1.bmp");
+    QString LoadedPictureLine; // page line whose picture was loaded last
+    QString PassedTitleLines;  // caption parts stepped past; cleared at every tick
+    bool PictureOff = false;
+    int ShowComments = 1;
+    QString PageOptionText;    // option text of the current page line, kept for the zoom redraw
+    QString LastPagePicture;   // picture path of the page last shown
+
+    // --- Run state and modes
+    int ShowInterval = 3000;   // standing interval of tmr, ms
+    bool StripMode = false;
+    bool ThumbMode = false;
+    bool KeepOptions = false;
+    QString ShowCopyFolder;    // target folder while the show's files are collected
+    bool ScreenSaverMode = false;
+    bool ScreenSaverOff = false; // this process inhibits the screen saver
+    bool StartedAtLabel = false;
+    bool StartDone = false;
+    bool ParamsOverride = false;
+    QString ThemeFilter;
+    bool CurtainStarted = false;
+    bool PanelBusy = false;
+    QString EditorPending;     // resume text of the script editor
+
+    // --- Pointers and menu page
+    QString RefBlock;
+    QString PendingRefSteps;   // remaining "+" stages of a "$REF" block
+    QString PendingRefBlock;   // pointers still to be revealed one by one
+    bool AnimatePointers = false; // set around the ShowPointers of a pointer display
+    bool SplitPointers = false;
+    int PointerEditPos = 0;
+    int SelPointerNo = 0;
+    QString PointerHit;
+    double PointersRight = 0;
+    double PointersBottom = 0;
+    double PointerZoom = 1.0;
+    bool PicMoving = false;
+    int MenuItemCount = 0;     // 100 is the renderer's "read on at once" signal
+    QString MenuList;          // collected "$MENUITEM" lines, then the menu page's hot areas
+    QString WindowList;
+    QString HrefTarget;        // a leading character 1 keeps it across one tick start
+    double HrefTop = 0;
+    double HrefRight = 0;
+
+    // --- Geometry, effects, magnifier (twips of pic)
+    double PicLeft = 0, PicTop = 0, PicWidth = 0, PicHeight = 0;
+    int PicBoxWidth = 0, PicBoxHeight = 0, PicBoxLeft = 0;
+    double ZoomX = 0, ZoomY = 0;
+    QString ZoomPageOptions;
+    double ZoomSaveLeft = 0, ZoomSaveTop = 0, ZoomSaveW = 0, ZoomSaveH = 0;
+    bool ScrollFlag = false;
+    double ScrollFactor = 1.0;
+    double ScrollStep = 30;
+    QString LupPoints;
+    double MagnifierZoom = 1.5;
+    double MagSize = 1.0;
+    bool EffectBusy = false;
+    double PicMouseX = 0, PicMouseY = 0;
+    double MoreMarkX = 0, MoreMarkY = 0;
+    bool PageTextShown = false;
+    bool BagetDrawing = false;
+    bool FadeRunning = false;
+    bool PagePainted = false;
+    bool PicturePainted = false;
+    QString DefaultFontName;
+    QString PicFontName;
+
+    // --- Karaoke and music
+    QString KaraokeLine;
+    double KarLineHeight = 0;
+    double KarTapTime = 0;
+    QString KarDelayLog;
+    QString MusicDevice;       // the music playing (quoted path); empty when none
+
+    // --- Thumbnail strip
+    double StripX = 0, StripY = 0;
+    int StripCellSize = 0;
+    int StripCount = 0;
+    QString StripPositions;
+    int StripSkip = 0;
+    int StripFirst = 0;
+    int AllPicCount = 0;
+    QString AllPicList;
+
+    // --- Authoring and print state the player and renderer read
+    int SpecColor = 0;
+    QString PrintBackSpec;
+    double PrintPointerScale = 1.0;
+    double PageLeft = 0, PageTop = 0;
+    QString PaperName;
+    QString PrintItems;
+    double PrintOffsetX = 0, PrintOffsetY = 0;
+    double PrintScale = 1.0;
+    bool SaveForFullSize = false;
+
+    // --- Timers: tmr the interpreter, tmr1 delays/karaoke/magnifier, tmr2 curtain/scroll/stepped drawing/zoom
+    forms::FormTimer tmr{nullptr, 5000};
+    forms::FormTimer tmr1{nullptr, 1000};
+    forms::FormTimer tmr2{nullptr, 50};
+
+    // --- Menu items and controls whose state the show logic reads or sets
+    ItemState mnuRSR;     // "Run Show with Random background"
+    ItemState mnuFade;    // fading; Tag holds the fade number
+    ItemState mnuMovie;   // "Show only movies"
+    ItemState mnuLupa1;   // zooming glass
+    ItemState mnuDesign;  // design mode
+    ItemState mnuHelp;    // caption "Help  (F1)" or "Music actions..."
+    ItemState mnuKar;     // karaoke menu, visible when the show has a karaoke block
+    ItemState mnuPS;      // picture-show menu
+    ItemState mnuFScr;    // fit picture into the box
+    ItemState img;        // Tag: file a double-click opens (document or movie page)
+    ItemState pic3;       // right curtain half; Tag non-zero once a curtain was set up
+    ItemState pic5;       // magnifier box
+    ItemState fram;       // show control bar
+    ItemState FrameTools; // tool panel
+    ItemState freeText;   // pointer text panel
+    ItemState cmdTmr;     // karaoke timing button; Tag 1 when timing was asked for
+    ItemState lblKara;    // karaoke label
+    QString WindowCaption;
+};
+
+// Process-wide values of the viewer module.
+namespace ModBas {
+extern QString BaseFolder;       // base of relative help-page paths, ends with a separator
+extern QString ThemeList;        // "All pictures" and the themes of the pictures folder
+extern QString GlobalShowFolder; // copy of ShowFolder for the script editor
+extern QString GlobalShowFile;   // copy of ShowFile for the script editor
+} // namespace ModBas
+
+// The decimal colour number of the default background (light grey 192, 192, 192).
+inline const QString kDefaultBackSpec = QStringLiteral("12632256");
+
+} // namespace viewer
