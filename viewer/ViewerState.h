@@ -156,6 +156,17 @@ struct ViewerState {
     double PrintScale = 1.0;
     bool SaveForFullSize = false;
 
+    // --- Renderer: the last gradient's inputs (the print layout repeats it)
+    int GradRed = 0, GradGreen = 0, GradBlue = 0, GradKind = 0;
+    // --- Renderer: the karaoke label's colours as the page finishing sets them (the window mirrors them)
+    unsigned lblKaraForeColor = 0;
+    unsigned lblKaraBackColor = 0;
+    bool lblKaraOpaque = false;
+    // --- Show copy: the measuring run adds sizes instead of copying, each file once
+    bool ShowCopyMeasure = false;
+    double ShowCopyBytes = 0;
+    QStringList ShowCopyCounted;
+
     // --- Timers: tmr the interpreter, tmr1 delays/karaoke/magnifier, tmr2 curtain/scroll/stepped drawing/zoom
     forms::FormTimer tmr{nullptr, 5000};
     forms::FormTimer tmr1{nullptr, 1000};

@@ -453,6 +453,26 @@ void PictureBox::PaintPicture(const QImage &picture, double x, double y, double 
     changed();
 }
 
+void PictureBox::PaintTiles(const QImage &tile, double x, double y, double width, double height, double tileWidth,
+                            double tileHeight)
+{
+    const int tw = TwipsToPixels(tileWidth), th = TwipsToPixels(tileHeight);
+    const int w = TwipsToPixels(width), h = TwipsToPixels(height);
+    if (tile.isNull() || tw <= 0 || th <= 0 || w <= 0 || h <= 0)
+        return;
+    const QImage scaled = tile.size() == QSize(tw, th)
+                              ? tile
+                              : tile.scaled(tw, th, Qt::IgnoreAspectRatio,
+                                            tw < tile.width() ? Qt::SmoothTransformation : Qt::FastTransformation);
+    QPainter p;
+    beginPaint(p);
+    const QPoint origin(TwipsToPixels(x), TwipsToPixels(y));
+    QBrush brush(scaled);
+    brush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    p.fillRect(QRect(origin, QSize(w, h)), brush);
+    changed();
+}
+
 void PictureBox::TransformImage(const std::function<void(QImage &)> &change)
 {
     fitImage();

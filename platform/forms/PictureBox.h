@@ -126,6 +126,10 @@ public:
     // A negative destination width or height mirrors, as above. Nothing is drawn for an empty source.
     void PaintPicture(const QImage &picture, double x, double y, double width, double height, double srcX,
                       double srcY, double srcWidth, double srcHeight);
+    // One tiled fill of the rectangle: copies of the picture, each tileWidth x tileHeight twips, laid from the
+    // rectangle's top left.
+    void PaintTiles(const QImage &tile, double x, double y, double width, double height, double tileWidth,
+                    double tileHeight);
     // Changes the persistent image in place (filters); its size stays.
     void TransformImage(const std::function<void(QImage &)> &change);
     // Colour at a point as a plain value; PointOutside for a point off the surface.
