@@ -147,7 +147,8 @@ private:
 
 QString lookup(const QString &folder, const QString &spec)
 {
-    const QString path = ProgramFolder::nativePath(folder + QLatin1Char('/') + spec);
+    // Joined as written: a name without its leading backslash finds nothing.
+    const QString path = ProgramFolder::nativePath(folder + spec);
     return QFileInfo(path).isFile() ? path : QString();
 }
 
