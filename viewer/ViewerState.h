@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/forms/Timer.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,7 @@ struct ViewerState {
     QString ShowFile;         // script file in play
     QString ShowCmdLine;      // show command of the restart path: path, " /show:" seconds [, " /lbl:" label]
     QStringList StartArgs;    // the program's arguments as start-up read them
+    QStringList ShowCmdArgs;  // the same show command as an argument vector: path, "/show:<s>" [, "/lbl:<label>"]
     QString ShowFolder;       // base of relative page paths, no trailing separator
     QString NotesTail;        // text after the "$Notes" line: pointer groups and notes
     QString KarBlock;         // body of the "$KAR{" block
@@ -43,6 +45,7 @@ struct ViewerState {
     int KarStartPos = 0;      // where karaoke started
     int FolderAsked = 0;      // 1 once the first relative page of a title section was looked at
     bool ScriptChanged = false;
+    QStringList LeftOutLines; // page lines dropped from the script in memory because their file was missing
     QString PendingStartLine; // page line a restart begins at (carried in PrintItems by the original)
 
     // --- Page shown and its options
@@ -68,6 +71,7 @@ struct ViewerState {
     int ShowComments = 1;
     QString PageOptionText;    // option text of the current page line, kept for the zoom redraw
     QString LastPagePicture;   // picture path of the page last shown
+    QImage ImgPicture;         // the page picture at its own size (the img control)
 
     // --- Run state and modes
     int ShowInterval = 3000;   // standing interval of tmr, ms
@@ -154,7 +158,11 @@ struct ViewerState {
     QString PrintItems;
     double PrintOffsetX = 0, PrintOffsetY = 0;
     double PrintScale = 1.0;
+    double PrintPicLeft = 0, PrintPicTop = 0, PrintPicW = 0, PrintPicH = 0; // the picture on the print layout
+    double LayoutPicHeight = 0;
     bool SaveForFullSize = false;
+    // Reference rectangle a zoom step stores; the selection rectangle is measured against it.
+    double MagX = 0, MagY = 0, RefPicW = 0, RefPicH = 0;
 
     // --- Renderer: the last gradient's inputs (the print layout repeats it)
     int GradRed = 0, GradGreen = 0, GradBlue = 0, GradKind = 0;

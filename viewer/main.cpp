@@ -1,4 +1,4 @@
-#include "viewer/NelgarApp.h"
+#include "viewer/frmHelp.h"
 
 #include <QApplication>
 
@@ -6,5 +6,5 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nelgar"));
-    return runNelgar(app);
+    return viewer::RunViewer(QApplication::arguments().mid(1));
 }

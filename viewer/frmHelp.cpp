@@ -1,0 +1,454 @@
+#include "viewer/frmHelp.h"
+
+#include "platform/ProgramFolder.h"
+#include "platform/automation/Automation.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/System.h"
+#include "platform/forms/Twips.h"
+#include "platform/modal/Modal.h"
+#include "platform/system/Music.h"
+#include "platform/system/Shell.h"
+#include "platform/text/TextHelpers.h"
+#include "viewer/ModBas.h"
+#include "viewer/NelgarApp.h"
+#include "viewer/PlainRenderer.h"
+#include "viewer/frmFont.h"
+#include "viewer/player/PageOptions.h"
+#include "viewer/player/ShowFiles.h"
+#include "viewer/player/ShowPlayer.h"
+#include "viewer/player/ShowSave.h"
+#include "viewer/player/ShowText.h"
+#include "viewer/player/StartUp.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcHelp, "nelgar.window")
+
+namespace viewer {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+}
+
+frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent), pic(new forms::PictureBox(this)), txt(new QPlainTextEdit(this))
+{
+    setWindowTitle(QStringLiteral("Nelgar"));
+    m_state.StartArgs = arguments;
+    setCentralWidget(pic);
+    pic->setFocusPolicy(Qt::StrongFocus);
+    pic->setBackColor(forms::QBColor(7));
+    txt->hide();
+    txt->setReadOnly(true);
+    txt->installEventFilter(this);
+
+    QMenu *show = menuBar()->addMenu(QStringLiteral("Picture Show"));
+    m_open = show->addAction(QStringLiteral("Open Picture Show..."));
+    m_last = show->addAction(QStringLiteral("Last played show"));
+    connect(m_open, &QAction::triggered, this, &frmHelp::cmdOpen_Click);
+    connect(m_last, &QAction::triggered, this, &frmHelp::mnuLastShow_Click);
+
+    m_plain = std::make_unique<PlainRenderer>(m_state, *pic);
+    m_player = std::make_unique<ShowPlayer>(m_state, *m_plain);
+    m_plain->onMoveDone = [this] { QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished); };
+    connect(m_player.get(), &ShowPlayer::EndScreen, this, [this] { m_saver.Release(); });
+
+    PlayerHost &h = m_player->host();
+    h.setMousePointer = [](int p) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        if (p == 11)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    };
+    h.focusPic = [this] { pic->setFocus(); };
+    h.doEvents = [] { forms::DoEvents(); };
+    h.sleep = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    h.endProgram = [this] { endProgram(); };
+    h.shellOpen = [](const QString &path) { return sys::ShellOpen(path); };
+    h.playMusic = [](const QString &path) { return sys::PlayMusic(path); };
+    h.startViewer = [](const QStringList &args, int style) { StartViewer(args, style); };
+    h.rememberHistory = nullptr;
+
+    // Until the effect timers have their own handlers, an effect ends at once and the show goes on: a curtain
+    // opens, a magnifier path is passed over.
+    connect(&m_state.tmr2, &forms::FormTimer::Timer, this, [this] {
+        if (!m_state.pic3.Visible || m_state.tmr2.Tag() == QLatin1String("5"))
+            return;
+        m_state.tmr2.setEnabled(false);
+        m_state.pic3.Visible = false;
+        m_state.tmr.setEnabled(true);
+    });
+    connect(&m_state.tmr1, &forms::FormTimer::Timer, this, [this] {
+        if (vb::Val(m_state.tmr1.Tag()) > -103)
+            return;
+        m_state.tmr1.setEnabled(false);
+        m_state.pic5.Visible = false;
+        if (m_state.tmr1.Tag() != QLatin1String("-104"))
+            m_state.tmr.setEnabled(true);
+    });
+}
+
+void frmHelp::RunPictureMenuOff()
+{
+    if (!m_state.CurLine.isEmpty())
+        StartViewer({m_state.CurLine, QStringLiteral("/pic:off")}, 2);
+}
+
+frmHelp::~frmHelp()
+{
+    m_saver.Release();
+}
+
+void frmHelp::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    QTimer::singleShot(0, this, &frmHelp::Form_Activate);
+}
+
+void frmHelp::endProgram()
+{
+    m_endRequested = true;
+    m_player->PauseShow();
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void frmHelp::Form_Activate()
+{
+    ViewerState &s = m_state;
+    if (s.StartDone)
+        return;
+    ModBas::ThemeList.clear();
+    s.ThemeFilter.clear();
+    if (s.KarLineHeight == 0)
+        s.KarLineHeight = QFontMetrics(font()).height() * forms::TwipsPerPixel;
+    s.ResetForShow();
+    const QScreen *screen = this->screen();
+    const double screenTwips = screen ? screen->geometry().width() * forms::TwipsPerPixel : 0;
+    s.ScrollStep = qMax(30.0, screenTwips / 10);
+    s.mnuRSR.Checked = false;
+    s.mnuRSR.Tag = QStringLiteral("5");
+    mnuRSR_Click(s);
+    s.fram.Visible = false;
+    if (s.PicFontName.isEmpty())
+        s.PicFontName = pic->FontName();
+    else if (s.PicFontName != pic->FontName())
+        pic->setFontName(s.PicFontName);
+
+    QString pending;
+    StartRequest req;
+    if (!s.ShowCmdArgs.isEmpty()) {
+        if (s.PrintItems.startsWith(QChar(0))) {
+            pending = s.PrintItems.mid(1);
+            s.PrintItems.clear();
+        }
+        s.TextColorNo = s.DefTextColorNo;
+        s.BackSpec = s.DefBackSpec;
+        s.StartDone = true;
+        req = ParseCommandLine(s.ShowCmdArgs, false);
+    } else {
+        s.StartDone = true;
+        req = ParseCommandLine(s.StartArgs, true);
+        s.ScreenSaverMode = req.screenSaver;
+        if (ModBas::BaseFolder.isEmpty())
+            ModBas::BaseFolder = (req.baseFolder.isEmpty() ? ProgramFolder::path() : req.baseFolder) + QLatin1Char('/');
+        s.BackSpec = s.DefBackSpec;
+    }
+    using K = StartRequest::Kind;
+    switch (req.kind) {
+    case K::CompareDlg: runCompareDialog(); return;
+    case K::ShellOpen:
+        sys::ShellOpen(req.picturePath);
+        endProgram();
+        return;
+    case K::Picture: showPicture(req); return;
+    case K::Tips: showTips(); return;
+    case K::HelpPane: emit HelpPaneRequested(req.helpFile, req.closeAfterCopy); return;
+    case K::Show: startShow(req, pending); return;
+    }
+}
+
+void frmHelp::startShow(const StartRequest &req, const QString &pending)
+{
+    ViewerState &s = m_state;
+    const QString path = AbsoluteShowPath(req.showPath);
+    s.ShowCmdArgs = ShowArguments(path, req.seconds, req.hasLabel ? req.label : QString());
+    s.ShowCmdLine = s.ShowCmdArgs.join(QLatin1Char(' '));
+    if (!s.ScreenSaverMode && !s.ScreenSaverOff) {
+        s.ScreenSaverOff = true;
+        m_saver.Inhibit();
+    }
+    if (!req.seconds.isEmpty()) {
+        bool ok = false;
+        const double v = vb::Trim(req.seconds).toDouble(&ok);
+        const qint64 ms = ok ? qint64(forms::CLng(v)) * 1000 : -1;
+        if (ms < 0 || ms > 2147483647) {
+            qCWarning(lcHelp) << "show interval not understood:" << req.seconds;
+            return;
+        }
+        s.tmr.setInterval(int(ms));
+        s.ShowInterval = int(ms);
+    }
+    if (!FileExists(path)) {
+        qCWarning(lcHelp) << "no show file:" << path;
+        endProgram();
+        return;
+    }
+    if (!LoadShowScript(s, path))
+        return;
+    pic->Cls();
+    s.mnuPS.Visible = true;
+    menuBar()->setVisible(true);
+    setWindowTitle(NamePart(path) + QStringLiteral(" - Nelgar"));
+    if (!req.hasLabel) {
+        if (!pending.isEmpty()) {
+            const int at = vb::InStr(s.ShowScript, kCrLf + pending + kCrLf);
+            if (at > 0)
+                s.ScriptPos = at + 2;
+        }
+        if (s.ScreenSaverMode) {
+            s.mnuPS.Visible = false;
+            menuBar()->setVisible(false);
+        }
+        m_plain->ArrangePicBox(false);
+        forms::DoEvents();
+        m_player->tmr_Timer();
+    } else {
+        m_player->GotoPage(0, req.label);
+        s.StartedAtLabel = true;
+    }
+    m_drawnWidth = pic->ScaleWidth();
+    m_drawnHeight = pic->ScaleHeight();
+}
+
+void frmHelp::showPicture(const StartRequest &req)
+{
+    ViewerState &s = m_state;
+    s.CurLine = req.picturePath;
+    s.img.Tag.clear();
+    try {
+        LoadThumb(s, s.CurLine, 0);
+    } catch (const ShowError &e) {
+        qCWarning(lcHelp) << "picture not shown:" << req.picturePath << e.what;
+        return;
+    }
+    m_player->ReadPictComment();
+    pic->Cls();
+    if (req.picOption != QLatin1String(":off"))
+        menuBar()->setVisible(true);
+    m_plain->ArrangePicBox(false);
+    forms::DoEvents();
+    QString none;
+    m_plain->DrawPicture(none);
+    setWindowTitle(NamePart(req.picturePath) + QStringLiteral(" - Nelgar"));
+    if (req.picOption.size() == 2)
+        qCInfo(lcHelp) << "print preset asked:" << req.picOption;
+}
+
+void frmHelp::showTips()
+{
+    resize(9000 / forms::TwipsPerPixel, 4000 / forms::TwipsPerPixel);
+    takeCentralWidget();
+    pic->hide();
+    setCentralWidget(txt);
+    txt->show();
+    txt->setPlainText(frmFont::GetTips());
+    txt->setFocus();
+}
+
+bool frmHelp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txt && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmHelp::runCompareDialog()
+{
+    QString error;
+    std::unique_ptr<QObject> lang(automation::CreateObject(QStringLiteral("Orvane.clsAction"), &error));
+    if (lang) {
+        QVariantList args{QStringLiteral("APPPATH:") + ProgramFolder::path() + QLatin1Char('/'), QVariant()};
+        automation::CallByName(lang.get(), QStringLiteral("Command"), args);
+        QVariantList run{QStringLiteral("RUN:") + ProgramFolder::file(QStringLiteral("WorkShop/DBsProc/CmpFiles.txt")),
+                         QVariant()};
+        automation::CallByName(lang.get(), QStringLiteral("Command"), run);
+    } else {
+        qCWarning(lcHelp) << "wizard library not created:" << error;
+    }
+    endProgram();
+}
+
+void frmHelp::askToSave()
+{
+    ViewerState &s = m_state;
+    if (s.ShowScript.size() >= 11 && s.ScriptChanged &&
+        modal::MsgBox(QStringLiteral("Current Picture show was changed.") + kCrLf + kCrLf +
+                          QStringLiteral(" Do you want to Save script?"),
+                      modal::vbYesNo) == modal::vbYes)
+        SaveShowScript(s);
+}
+
+void frmHelp::ucNelgar1_PlayShow(const QString &path, const QString &startLine)
+{
+    ViewerState &s = m_state;
+    s.ShowCmdArgs = ShowArguments(path, QStringLiteral("3"));
+    s.ShowCmdLine = s.ShowCmdArgs.join(QLatin1Char(' '));
+    s.StartDone = false;
+    askToSave();
+    if (startLine.size() > 3)
+        s.PrintItems = QString(QChar(0)) + startLine;
+    Form_Activate();
+}
+
+void frmHelp::cmdOpen_Click()
+{
+    m_player->PauseShow();
+    const QString history = ShowHistoryMenu();
+    if (!history.isEmpty()) {
+        frmFont list(this);
+        const QString chosen = list.ofMenu(history, 0);
+        forms::DoEvents();
+        const int bar = int(chosen.indexOf(QLatin1Char('|')));
+        if (bar >= 1) {
+            const QString line = chosen.mid(bar + 1).trimmed();
+            if (chosen.left(bar) != QLatin1String("1")) {
+                // An empty history line is no show.
+                if (!line.isEmpty())
+                    ucNelgar1_PlayShow(line);
+                pic->setFocus();
+                return;
+            }
+        } else {
+            pic->setFocus();
+            return;
+        }
+    }
+    const QString file = ShowCommonDialog(QStringLiteral("O"), QString(), ProgramFolder::file(QStringLiteral("Wizards")),
+                                          QStringLiteral("All Files (*.*)|*.*|Nelgar Files (*.nlg; *.q7m)|*.nlg;*.q7m"), 2);
+    if (file.endsWith(QLatin1String(".q7m"), Qt::CaseInsensitive))
+        ucNelgar1_PlayShow(file);
+    else if (!file.isEmpty())
+        emit HelpPaneRequested(file, false);
+    pic->setFocus();
+}
+
+void frmHelp::mnuLastShow_Click()
+{
+    ViewerState &s = m_state;
+    m_player->PauseShow();
+    s.tmr1.setEnabled(false);
+    s.lblKara.Visible = false;
+    s.tmr1.setTag(QStringLiteral("1"));
+    s.KaraokeLine.clear();
+    s.LoadedPictureLine.clear();
+    s.ScriptPos = 1;
+    s.BackSpec = kDefaultBackSpec;
+    s.BagetSpec.clear();
+    s.WindowList.clear();
+    s.PageText.clear();
+    s.DefBackSpec = s.BackSpec;
+    s.TextColorNo = 11;
+    s.DefTextColorNo = 11;
+    s.StripMode = false;
+    s.TextFrameNo = 0;
+    s.ShowInterval = 3000;
+    s.ZoomSaveLeft = 0;
+    s.MovieIcon = QStringLiteral("Movie1.bmp");
+    if (s.MenuReturnPos > 1) {
+        s.ScriptPos = s.MenuReturnPos;
+        s.MenuReturnPos = 0;
+    }
+    s.PendingRefBlock.clear();
+    if (!s.ScreenSaverMode && !s.ShowScript.isEmpty())
+        m_saver.Inhibit();
+    m_player->tmr_Timer();
+}
+
+void frmHelp::Form_QueryUnload()
+{
+    ViewerState &s = m_state;
+    // Design mode keeps its edits until the user has been asked; outside it the script is never written.
+    if (!s.mnuDesign.Checked)
+        s.ScriptChanged = false;
+    askToSave();
+    if (!s.MusicDevice.isEmpty())
+        sys::StopMusic();
+}
+
+void frmHelp::Form_Unload()
+{
+    m_player->PauseShow();
+    m_saver.Release();
+}
+
+void frmHelp::closeEvent(QCloseEvent *event)
+{
+    Form_QueryUnload();
+    Form_Unload();
+    event->accept();
+}
+
+void frmHelp::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmHelp::Form_Resize()
+{
+    ViewerState &s = m_state;
+    if (s.ThumbMode) {
+        s.ThumbMode = false;
+        s.tmr.setEnabled(false);
+        s.tmr1.setEnabled(false);
+    }
+    if (width() * forms::TwipsPerPixel < 2000 || txt->isVisible())
+        return;
+    if (s.ShowScript.size() >= 11 && s.ScriptPos >= 2 &&
+        (std::abs(pic->ScaleWidth() - m_drawnWidth) > 400 || std::abs(pic->ScaleHeight() - m_drawnHeight) > 400)) {
+        m_drawnWidth = pic->ScaleWidth();
+        m_drawnHeight = pic->ScaleHeight();
+        m_plain->ArrangePicBox(false);
+        if (!m_player->EndScreenShown())
+            m_plain->RedrawPage();
+    }
+}
+
+int RunViewer(const QStringList &arguments)
+{
+    const StartRequest first = ParseCommandLine(arguments, true);
+    if (first.kind == StartRequest::Kind::HelpPane) {
+        QApplication *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        return runNelgar(*app);
+    }
+    frmHelp w(arguments);
+    if (first.kind == StartRequest::Kind::Tips)
+        w.show();
+    else
+        w.showMaximized();
+    if (first.kind == StartRequest::Kind::CompareDlg || first.kind == StartRequest::Kind::ShellOpen)
+        w.hide();
+    QObject::connect(&w, &frmHelp::HelpPaneRequested, &w, [](const QString &file, bool) {
+        qCInfo(lcHelp) << "help page asked for:" << file;
+    });
+    const int rc = QApplication::exec();
+    return rc;
+}
+
+} // namespace viewer

@@ -1,0 +1,85 @@
+// The viewer's main window for picture shows: start-up from the command line, the page canvas, the show
+// player with its renderer, the tips text, opening another show and the show history.
+#pragma once
+#include "viewer/ScreenSaver.h"
+#include "viewer/ViewerState.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QPlainTextEdit;
+
+namespace forms {
+class PictureBox;
+}
+
+namespace viewer {
+
+class PlainRenderer;
+class Renderer;
+class ShowPlayer;
+struct StartRequest;
+
+class frmHelp : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmHelp(const QStringList &arguments, QWidget *parent = nullptr);
+    ~frmHelp() override;
+
+    ViewerState &state() { return m_state; }
+    ShowPlayer &player() { return *m_player; }
+    forms::PictureBox *picture() const { return pic; }
+    QPlainTextEdit *tips() const { return txt; }
+    // The program end the start-up or a script asked for.
+    bool EndRequested() const { return m_endRequested; }
+
+    // Start-up: reads the command line once (or the show command of a restart) and acts on it.
+    void Form_Activate();
+    // Switches the running viewer to another show (from the help pane, the open command, the clipboard show).
+    void ucNelgar1_PlayShow(const QString &path, const QString &startLine = QString());
+    void cmdOpen_Click();
+    void mnuLastShow_Click();
+    // Starts a second viewer on the current picture with its menu bar off.
+    void RunPictureMenuOff();
+    // Asks to save a changed script; false when the user cancelled nothing (closing is never cancelled).
+    void Form_QueryUnload();
+    void Form_Unload();
+    void Form_Resize();
+
+signals:
+    // The start-up asks for the help pane (with a file to open, or none).
+    void HelpPaneRequested(const QString &startFile, bool closeAfterCopy);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void startShow(const StartRequest &req, const QString &pendingStartLine);
+    void showPicture(const StartRequest &req);
+    void showTips();
+    void runCompareDialog();
+    void endProgram();
+    void askToSave();
+
+    ViewerState m_state;
+    forms::PictureBox *pic;
+    QPlainTextEdit *txt;
+    QAction *m_open = nullptr;
+    QAction *m_last = nullptr;
+    std::unique_ptr<PlainRenderer> m_plain;
+    std::unique_ptr<ShowPlayer> m_player;
+    ScreenSaverInhibitor m_saver;
+    bool m_endRequested = false;
+    double m_drawnWidth = 0;
+    double m_drawnHeight = 0;
+};
+
+// Runs the viewer: shows, pictures and tips in the main window; the help pane for everything else.
+int RunViewer(const QStringList &arguments);
+
+} // namespace viewer

@@ -1,0 +1,249 @@
+// makeshow OUT — draws the pictures of the sample show (ShowPold/) and the viewer's backgrounds (BackGrnd/) into the
+// program folder OUT, and writes the sample's chime. Run at build time; the same input gives the same files.
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+QString g_out;
+
+bool save(const QImage &img, const QString &rel, const char *format, int quality = 90)
+{
+    const QString path = g_out + QLatin1Char('/') + rel;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!img.save(path, format, quality)) {
+        std::fprintf(stderr, "makeshow: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+QImage noise(int w, int h, QColor base, int spread, quint32 seed, int blockSize = 1)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    QRandomGenerator gen(seed);
+    for (int y = 0; y < h; y += blockSize)
+        for (int x = 0; x < w; x += blockSize) {
+            const int d = int(gen.bounded(spread * 2 + 1)) - spread;
+            const QColor c(qBound(0, base.red() + d, 255), qBound(0, base.green() + d, 255),
+                           qBound(0, base.blue() + d, 255));
+            for (int yy = y; yy < qMin(h, y + blockSize); ++yy)
+                for (int xx = x; xx < qMin(w, x + blockSize); ++xx)
+                    img.setPixel(xx, yy, c.rgb());
+        }
+    return img;
+}
+
+QImage marble(int w, int h, QColor a, QColor b, quint32 seed)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    QRandomGenerator gen(seed);
+    const double f1 = 0.02 + gen.bounded(0.02), f2 = 0.05 + gen.bounded(0.03);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double v = 0.5 + 0.5 * std::sin(x * f1 + 4 * std::sin(y * f2) + 2 * std::sin((x + y) * 0.013));
+            img.setPixel(x, y, qRgb(int(a.red() + (b.red() - a.red()) * v), int(a.green() + (b.green() - a.green()) * v),
+                                    int(a.blue() + (b.blue() - a.blue()) * v)));
+        }
+    return img;
+}
+
+QImage landscape(int variant)
+{
+    QImage img(800, 520, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 300);
+    if (variant == 2) {
+        sky.setColorAt(0, QColor(40, 30, 90));
+        sky.setColorAt(1, QColor(250, 140, 60));
+    } else {
+        sky.setColorAt(0, QColor(70, 130, 210));
+        sky.setColorAt(1, QColor(200, 225, 245));
+    }
+    p.fillRect(img.rect(), sky);
+    if (variant == 1) {
+        // Hills: three ridges.
+        const QColor greens[3] = {QColor(90, 150, 80), QColor(60, 125, 60), QColor(40, 95, 45)};
+        for (int i = 0; i < 3; ++i) {
+            QPainterPath hill;
+            hill.moveTo(0, 520);
+            for (int x = 0; x <= 800; x += 20)
+                hill.lineTo(x, 260 + i * 70 - 60 * std::sin(x * (0.008 + i * 0.003) + i));
+            hill.lineTo(800, 520);
+            p.fillPath(hill, greens[i]);
+        }
+        return img;
+    }
+    const QColor sun = variant == 2 ? QColor(255, 200, 80) : QColor(255, 245, 200);
+    QRadialGradient glow(variant == 2 ? 400 : 650, variant == 2 ? 300 : 90, 70);
+    glow.setColorAt(0, sun);
+    glow.setColorAt(1, QColor(sun.red(), sun.green(), sun.blue(), 0));
+    p.setBrush(glow);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(variant == 2 ? 400 : 650, variant == 2 ? 300 : 90), 70, 70);
+    QLinearGradient sea(0, 300, 0, 520);
+    sea.setColorAt(0, variant == 2 ? QColor(120, 60, 70) : QColor(30, 90, 150));
+    sea.setColorAt(1, QColor(10, 30, 70));
+    p.fillRect(0, 300, 800, 220, sea);
+    p.setPen(QPen(QColor(255, 255, 255, 90), 2));
+    for (int y = 320; y < 520; y += 18)
+        for (int x = (y / 18 % 2) * 40; x < 800; x += 80)
+            p.drawLine(x, y, x + 30, y);
+    if (variant == 0) {
+        for (int i = 0; i < 3; ++i) {
+            const double bx = 120 + i * 220, by = 360 + i * 25;
+            QPainterPath hull;
+            hull.moveTo(bx, by);
+            hull.lineTo(bx + 110, by);
+            hull.lineTo(bx + 90, by + 28);
+            hull.lineTo(bx + 20, by + 28);
+            hull.closeSubpath();
+            p.fillPath(hull, QColor(120, 60, 30));
+            p.setPen(QPen(QColor(60, 40, 20), 3));
+            p.drawLine(QPointF(bx + 55, by), QPointF(bx + 55, by - 90));
+            QPainterPath sail;
+            sail.moveTo(bx + 58, by - 88);
+            sail.lineTo(bx + 58, by - 8);
+            sail.lineTo(bx + 105, by - 8);
+            sail.closeSubpath();
+            p.fillPath(sail, QColor(245, 240, 225));
+        }
+    }
+    return img;
+}
+
+QImage placeholder(const QString &label, QColor colour)
+{
+    QImage img(160, 120, QImage::Format_RGB32);
+    img.fill(colour);
+    QPainter p(&img);
+    p.setPen(QPen(Qt::white, 3));
+    p.drawRect(8, 8, 143, 103);
+    QFont f = p.font();
+    f.setPixelSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(img.rect(), Qt::AlignCenter, label);
+    return img;
+}
+
+// A GIF with one 256-colour frame. Every pixel is one literal code and the table is cleared before it would need
+// 10-bit codes, so the encoder stays a few lines long.
+bool saveGif(const QImage &src, const QString &rel)
+{
+    const QImage img = src.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QVector<QRgb> table = img.colorTable();
+    table.resize(256);
+    QByteArray out("GIF89a");
+    auto u16 = [&](int v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    u16(img.width());
+    u16(img.height());
+    out.append(char(0xF7)).append(char(0)).append(char(0)); // global table of 256 colours
+    for (QRgb c : table)
+        out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    out.append(',');
+    u16(0);
+    u16(0);
+    u16(img.width());
+    u16(img.height());
+    out.append(char(0));
+    out.append(char(8)); // minimum code size
+    QByteArray data;
+    quint32 acc = 0;
+    int bits = 0, sinceClear = 0;
+    auto code = [&](int c) {
+        acc |= quint32(c) << bits;
+        bits += 9;
+        while (bits >= 8) {
+            data.append(char(acc & 0xFF));
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    code(256);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (sinceClear == 250) {
+                code(256);
+                sinceClear = 0;
+            }
+            code(img.pixelIndex(x, y));
+            ++sinceClear;
+        }
+    code(257);
+    if (bits > 0)
+        data.append(char(acc & 0xFF));
+    for (int i = 0; i < data.size(); i += 255) {
+        const QByteArray block = data.mid(i, 255);
+        out.append(char(block.size())).append(block);
+    }
+    out.append(char(0)).append(';');
+    QFile f(g_out + QLatin1Char('/') + rel);
+    QDir().mkpath(QFileInfo(f.fileName()).absolutePath());
+    return f.open(QIODevice::WriteOnly) && f.write(out) == out.size();
+}
+
+bool saveChime(const QString &rel)
+{
+    const int rate = 22050, samples = rate * 6 / 10;
+    QByteArray pcm;
+    QDataStream s(&pcm, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    for (int i = 0; i < samples; ++i) {
+        const double t = double(i) / rate;
+        const double v = std::sin(2 * M_PI * 880 * t) * std::exp(-4 * t) * 0.6;
+        s << qint16(v * 32767);
+    }
+    QByteArray wav("RIFF");
+    QDataStream w(&wav, QIODevice::Append);
+    w.setByteOrder(QDataStream::LittleEndian);
+    w << quint32(36 + pcm.size());
+    w.writeRawData("WAVEfmt ", 8);
+    w << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    w.writeRawData("data", 4);
+    w << quint32(pcm.size());
+    wav += pcm;
+    QFile f(g_out + QLatin1Char('/') + rel);
+    QDir().mkpath(QFileInfo(f.fileName()).absolutePath());
+    return f.open(QIODevice::WriteOnly) && f.write(wav) == wav.size();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: makeshow OUT\n");
+        return 2;
+    }
+    g_out = QString::fromLocal8Bit(argv[1]);
+    bool ok = true;
+    ok &= save(landscape(0), QStringLiteral("ShowPold/Harbour.jpg"), "JPG");
+    ok &= save(landscape(1), QStringLiteral("ShowPold/Hills.jpg"), "JPG");
+    ok &= save(landscape(2), QStringLiteral("ShowPold/Sunset.jpg"), "JPG");
+    ok &= saveChime(QStringLiteral("ShowPold/Chime.wav"));
+    ok &= save(marble(320, 240, QColor(20, 40, 120), QColor(70, 110, 210), 7), QStringLiteral("BackGrnd/Blue.jpg"), "JPG");
+    ok &= save(noise(256, 256, QColor(40, 36, 32), 18, 6, 2), QStringLiteral("BackGrnd/BLKTXTR1.JPG"), "JPG");
+    ok &= save(marble(320, 240, QColor(30, 80, 50), QColor(120, 170, 130), 8), QStringLiteral("BackGrnd/GreenMarble.jpg"), "JPG");
+    ok &= save(noise(256, 256, QColor(215, 205, 185), 14, 9, 1), QStringLiteral("BackGrnd/Shtukatur.jpg"), "JPG");
+    ok &= save(noise(256, 256, QColor(70, 110, 80), 25, 10, 3), QStringLiteral("BackGrnd/GreenStone.jpg"), "JPG");
+    ok &= saveGif(noise(128, 128, QColor(170, 140, 95), 20, 11, 2), QStringLiteral("BackGrnd/Sack.gif"));
+    ok &= save(marble(640, 400, QColor(90, 0, 10), QColor(170, 20, 30), 12), QStringLiteral("BackGrnd/Curtain.jpg"), "JPG");
+    ok &= save(placeholder(QStringLiteral("Text"), QColor(40, 90, 140)), QStringLiteral("BackGrnd/Book.bmp"), "BMP");
+    ok &= save(placeholder(QStringLiteral("Movie"), QColor(120, 40, 40)), QStringLiteral("BackGrnd/Movie1.bmp"), "BMP");
+    ok &= save(placeholder(QStringLiteral("Movie"), QColor(40, 100, 60)), QStringLiteral("BackGrnd/Movie2.bmp"), "BMP");
+    return ok ? 0 : 1;
+}

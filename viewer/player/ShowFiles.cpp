@@ -1,0 +1,61 @@
+#include "viewer/player/ShowFiles.h"
+
+#include "viewer/ModBas.h"
+#include "viewer/ViewerState.h"
+#include "viewer/player/ShowText.h"
+
+#include <QImageReader>
+#include <cmath>
+
+namespace viewer {
+
+namespace {
+QImage readPicture(const QString &path)
+{
+    QImageReader reader(DiskPath(path));
+    reader.setAutoTransform(true);
+    QImage img = reader.read();
+    if (img.isNull())
+        throw ShowError{481, reader.errorString()};
+    return img;
+}
+} // namespace
+
+void LoadThumb(ViewerState &s, const QString &path, int kind)
+{
+    if (s.KeepOptions)
+        return;
+    if ((kind > 0 || s.StripMode) && HasSep(path)) {
+        const QString thumb = FolderPart(path) + QStringLiteral("Thumbs/") +
+                              (kind == 2 ? QStringLiteral("hdr_") : QString()) + NamePart(path);
+        if (FileExists(thumb)) {
+            if (s.StripSkip > 0)
+                return;
+            s.ImgPicture = readPicture(thumb);
+            return;
+        }
+    }
+    const bool exists = FileExists(path);
+    if (!exists)
+        s.ImgPicture = QImage();
+    if (s.StripSkip > 0)
+        return;
+    if (!exists)
+        throw ShowError{53, QStringLiteral("File not found")};
+    s.ImgPicture = readPicture(path);
+}
+
+void RotatePicture(ViewerState &s, double angle)
+{
+    if (s.ImgPicture.isNull())
+        return;
+    const double a = angle * M_PI / 180.0;
+    const double w = s.ImgPicture.width(), h = s.ImgPicture.height();
+    const int tw = int(std::ceil(std::abs(w * std::cos(a)) + std::abs(h * std::sin(a)) - 1e-6));
+    const int th = int(std::ceil(std::abs(w * std::sin(a)) + std::abs(h * std::cos(a)) - 1e-6));
+    QImage target(qMax(tw, 1), qMax(th, 1), QImage::Format_RGB32);
+    RotatePoints(s.ImgPicture, target, angle, true);
+    s.ImgPicture = target;
+}
+
+} // namespace viewer

@@ -1,0 +1,298 @@
+// The viewer window on the shipped sample show, a single picture and the tips, offscreen; the popup list and
+// the utility form's services.
+#include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/modal/Modal.h"
+#include "tests/support/TestHome.h"
+#include "viewer/ViewerState.h"
+#include "viewer/frmFont.h"
+#include "viewer/frmHelp.h"
+#include "viewer/player/ShowPlayer.h"
+#include "viewer/ModBas.h"
+#include "platform/system/Clipboard.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace viewer;
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+int countColour(const QImage &img, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) == colour;
+    return n;
+}
+
+// Most common colour of the image.
+QRgb dominant(const QImage &img)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3)
+            ++counts[img.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+} // namespace
+
+TEST(ViewerWindow, SamplePlaysToTheEndScreenAndEntersTheHistory)
+{
+    const QString hist = ProgramFolder::path() + QStringLiteral("/Q7MHist.txt");
+    testsupport::writeFile(hist, "\r\n");
+    ASSERT_TRUE(QFile::exists(ProgramFolder::path() + QStringLiteral("/ShowPold/Harbour.jpg")));
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:1")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    EXPECT_EQ(s.tmr.Interval(), 1000);
+    EXPECT_TRUE(s.tmr.Enabled());
+    EXPECT_EQ(s.ShowFile, ProgramFolder::path() + QStringLiteral("/ShowPold/Sample.q7m"));
+    // Title page, then the pictures with their comments.
+    QStringList captions;
+    for (int i = 0; i < 12 && !w.player().EndScreenShown(); ++i) {
+        s.tmr.Tick();
+        captions << s.PictComment;
+    }
+    EXPECT_TRUE(w.player().EndScreenShown());
+    EXPECT_EQ(w.player().EndMessage(), QStringLiteral("Sample show finished."));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Boats in the harbour {t:Sea}")));
+    EXPECT_EQ(ModBas::ThemeList, QStringLiteral("All pictures\r\nSea\r\nHills\r\n"));
+    EXPECT_TRUE(s.LeftOutLines.isEmpty());
+    EXPECT_FALSE(s.tmr.Enabled());
+    // The end screen: the curtain picture with the message in white.
+    const QImage end = w.picture()->Image();
+    EXPECT_GT(countColour(end, qRgb(255, 255, 255)), 50);
+    EXPECT_GT(qRed(dominant(end)), qGreen(dominant(end)) + 40);
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(hist)), CRLF + s.ShowFile + CRLF);
+    w.close();
+}
+
+TEST(ViewerWindow, StartAtALabelAndLastShowStartsOver)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:2"), QStringLiteral("/lbl:EVENING")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    EXPECT_TRUE(s.StartedAtLabel);
+    EXPECT_EQ(s.LastPagePicture, s.ShowFolder + QStringLiteral("\\Sunset.jpg"));
+    EXPECT_EQ(s.TextColorNo, 14);
+    // The page: the picture fitted into the box leaves the box's background around it.
+    const QImage page = w.picture()->Image();
+    EXPECT_GT(s.PicWidth, 0);
+    EXPECT_NE(page.pixel(page.width() / 2, int(s.PicTop / 15) + 20), page.pixel(2, 2));
+    w.mnuLastShow_Click();
+    EXPECT_EQ(s.ShowInterval, 3000);
+    EXPECT_TRUE(s.PictComment.startsWith(QStringLiteral("Sample picture show")));
+    w.close();
+}
+
+TEST(ViewerWindow, MissingShowEndsAndBadIntervalStops)
+{
+    frmHelp w({QStringLiteral("/nowhere/none.q7m")});
+    w.Form_Activate();
+    EXPECT_TRUE(w.EndRequested());
+    frmHelp bad({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:x")});
+    bad.Form_Activate();
+    EXPECT_FALSE(bad.EndRequested());
+    EXPECT_TRUE(bad.state().ShowScript.isEmpty());
+}
+
+TEST(ViewerWindow, PictureAndTips)
+{
+    frmHelp w({ProgramFolder::path() + QStringLiteral("/ShowPold/Hills.jpg"), QStringLiteral("/pic:off")});
+    w.resize(640, 480);
+    w.show();
+    w.Form_Activate();
+    EXPECT_FALSE(w.state().ImgPicture.isNull());
+    EXPECT_EQ(w.state().PictComment, QStringLiteral("Green hills in spring {t:Hills}"));
+    EXPECT_GT(w.state().PicWidth, 0);
+
+    frmHelp t({QStringLiteral("/Tips")});
+    t.show();
+    t.Form_Activate();
+    ASSERT_TRUE(t.tips()->isVisible());
+    const QString tip = t.tips()->toPlainText();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Nelgar")) || tip.contains(QStringLiteral("Q7MHist.txt"))) << tip.toStdString();
+    QTest::keyClick(t.tips(), Qt::Key_Escape);
+    EXPECT_FALSE(t.isVisible());
+}
+
+TEST(ViewerWindow, OpenOffersTheHistory)
+{
+    const QString hist = ProgramFolder::path() + QStringLiteral("/Q7MHist.txt");
+    const QString sample = ProgramFolder::path() + QStringLiteral("/ShowPold/Sample.q7m");
+    testsupport::writeFile(hist, (CRLF + sample + CRLF).toUtf8());
+    frmHelp w({});
+    w.resize(800, 600);
+    w.show();
+    modal::ScopedScript answers;
+    int pick = 3; // the sample's line ("Others...", the empty first line, the sample)
+    answers->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmFont *>(form);
+        if (!f)
+            return 0;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Select Menu Item"));
+        f->list()->SetStrPos(pick);
+        f->ucList_DblClick();
+        return 1;
+    };
+    pick = 2; // the empty line is ignored
+    w.cmdOpen_Click();
+    EXPECT_TRUE(w.state().ShowFile.isEmpty());
+    pick = 3;
+    w.cmdOpen_Click();
+    EXPECT_EQ(w.state().ShowFile, sample);
+    EXPECT_EQ(w.state().ShowCmdArgs, (QStringList{sample, QStringLiteral("/show:3")}));
+    w.close();
+}
+
+TEST(UtilityForm, PopupListsAndFileServices)
+{
+    frmFont f;
+    modal::ScopedScript answers;
+    answers->onForm = [&](QWidget *) {
+        f.list()->SetStrPos(2);
+        f.ucList_DblClick();
+        return 1;
+    };
+    EXPECT_EQ(f.ovMenu(1), QStringLiteral("2|Move Picture Show files"));
+    EXPECT_EQ(f.ovMenu(10), QString());
+    EXPECT_EQ(f.ofMenu(QStringLiteral("x"), 0), QString());
+    answers->onForm = [&](QWidget *) {
+        EXPECT_EQ(f.list()->ListIndex(), 3);
+        EXPECT_LT(f.width(), 200);
+        return 0; // closed without a choice
+    };
+    EXPECT_EQ(f.ofMenu(frmFont::MenuItems(2), 3), QString());
+
+    const QString dir = testsupport::freshFolder(QStringLiteral("props"));
+    const QString small = testsupport::writeFile(dir + QStringLiteral("/a.bin"), QByteArray(1000, 'x'));
+    const QString bigger = testsupport::writeFile(dir + QStringLiteral("/b.bin"), QByteArray(1001, 'x'));
+    EXPECT_TRUE(frmFont::ofProp(small).contains(QStringLiteral("File size:/+\\/+\\/+\\1000/-\\/-\\/-\\ Bytes")));
+    EXPECT_TRUE(frmFont::ofProp(bigger).contains(QStringLiteral("/+\\/+\\/+\\0.978/-\\/-\\/-\\ KB")));
+    EXPECT_EQ(frmFont::ofProp(dir + QStringLiteral("/none")), dir + QStringLiteral("/none") + CRLF);
+
+    answers->inputAnswers.push_back(QStringLiteral("A.BIN"));
+    frmFont::ofRename(small);
+    EXPECT_TRUE(QFile::exists(small));
+    answers->inputAnswers.push_back(QStringLiteral("../escaped.bin"));
+    frmFont::ofRename(small);
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/../escaped.bin")));
+    answers->inputAnswers.push_back(QStringLiteral("c.bin"));
+    frmFont::ofRename(small);
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/c.bin")));
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("File successfully Renamed."));
+}
+
+TEST(UtilityForm, TipsPickOneSection)
+{
+    const QString tips = ProgramFolder::path() + QStringLiteral("/tips");
+    QDir(tips).removeRecursively();
+    EXPECT_EQ(frmFont::GetTips(1), QStringLiteral("No tips files found."));
+    testsupport::writeFile(tips + QStringLiteral("/one.txt"), "::First tip text\r\n::Second tip text\r\n");
+    testsupport::writeFile(tips + QStringLiteral("/short.txt"), "::x");
+    QSet<QString> seen;
+    for (int seed = 0; seed < 40; ++seed)
+        seen << frmFont::GetTips(seed);
+    EXPECT_EQ(seen, (QSet<QString>{QStringLiteral("First tip text\r\n"), QStringLiteral("Second tip text\r\n\r\n")}));
+}
+
+TEST(ViewerWindow, CurtainAndMagnifierDoNotStopAPlainShow)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("effects"));
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    img.save(dir + QStringLiteral("/a.png"));
+    const QString file = testsupport::writeFile(
+        dir + QStringLiteral("/e.q7m"),
+        "$PATH:\\\r\n$CURT\r\n\\a.png\r\n$LUP {2,1} 0.5,0.5\r\n\\a.png {$back=1}\r\n");
+    frmHelp w({file});
+    w.resize(500, 400);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    EXPECT_TRUE(s.pic3.Visible);
+    EXPECT_TRUE(s.tmr2.Enabled());
+    EXPECT_FALSE(s.tmr.Enabled());
+    s.tmr2.Tick();
+    EXPECT_FALSE(s.pic3.Visible);
+    EXPECT_TRUE(s.tmr.Enabled());
+    s.tmr.Tick(); // the magnifier line
+    EXPECT_EQ(s.tmr1.Tag(), QStringLiteral("-103"));
+    EXPECT_TRUE(s.tmr.Enabled());
+    s.tmr.Tick();
+    s.tmr.Tick();
+    EXPECT_TRUE(w.player().EndScreenShown());
+}
+
+TEST(ViewerWindow, PlayShowStartsAtTheHelpPanesLine)
+{
+    // The help pane's shows list the pictures of a folder by full path.
+    const QString dir = testsupport::freshFolder(QStringLiteral("pane"));
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    img.save(dir + QStringLiteral("/a.png"));
+    img.save(dir + QStringLiteral("/b.png"));
+    const QString b = dir + QStringLiteral("/b.png");
+    const QString sample = testsupport::writeFile(dir + QStringLiteral("/Default.q7m"),
+                                                  ("::Pictures\r\n" + dir + "/a.png\r\n" + b + "\r\n").toUtf8());
+    frmHelp w({});
+    w.resize(800, 600);
+    w.show();
+    w.ucNelgar1_PlayShow(sample, b);
+    EXPECT_EQ(w.state().LastPagePicture, b);
+    w.ucNelgar1_PlayShow(sample, dir + QStringLiteral("/elsewhere.png"));
+    EXPECT_EQ(w.state().PictComment, QStringLiteral("Pictures"));
+    // A changed script is offered for saving before another show starts.
+    w.state().ScriptChanged = true;
+    modal::ScopedScript answers;
+    answers->msgBoxAnswers.push_back(modal::vbNo);
+    w.ucNelgar1_PlayShow(sample);
+    EXPECT_EQ(answers->records.at(0).prompt,
+              QStringLiteral("Current Picture show was changed.\r\n\r\n Do you want to Save script?"));
+}
+
+TEST(ViewerModule, DialogsThroughTheSeam)
+{
+    modal::ScopedScript answers;
+    answers->fileAnswers.push_back(QString());
+    EXPECT_EQ(ShowCommonDialog(QStringLiteral("O"), QStringLiteral("x.jpg"), QString(), QString(), 0), QString());
+    EXPECT_EQ(answers->records.at(0).title, QStringLiteral("All Files (*.*)|*.*"));
+    answers->colourAnswers.push_back(QColor(1, 2, 3));
+    EXPECT_EQ(ShowCommonDialog(QStringLiteral("C"), QString(), QString(), QString(), 0),
+              QString::number(forms::RGB(1, 2, 3)));
+    EXPECT_EQ(ShowCommonDialog(QStringLiteral("c"), QString(), QString(), QString(), 0), QString());
+    EXPECT_EQ(answers->count(QStringLiteral("Color")), 1);
+}
+
+TEST(UtilityForm, FontChooserAndClipboardFiles)
+{
+    frmFont f;
+    modal::ScopedScript answers;
+    answers->onForm = [&](QWidget *) {
+        EXPECT_EQ(f.list()->ListIndex(), 1);
+        EXPECT_EQ(f.list()->List(2), QStringLiteral("DEFAULT"));
+        f.cmdOk_Click();
+        return 1;
+    };
+    EXPECT_EQ(f.Display(QStringLiteral("MyDefault"), QStringLiteral("MyDefault")), QStringLiteral("MyDefault"));
+    sys::SetClipboardFiles({QStringLiteral("/a/b.jpg"), QStringLiteral("/c d/e.png")});
+    EXPECT_EQ(frmFont::GetCBFiles(), QStringLiteral("/a/b.jpg\r\n/c d/e.png\r\n"));
+}
