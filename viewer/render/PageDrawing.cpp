@@ -56,6 +56,10 @@ void sidePanel(ViewerState &s, PageSurfaces &p, DrawingContext &c)
         if (c.picY + c.picH > panelH)
             c.picH = Single(panelH - c.picY);
         panel->PaintPicture(p.img.image, left ? c.picX : c.picX * sc, c.picY, c.picW * sc, c.picH);
+        if (panel->parentWidget()) {
+            panel->show();
+            panel->raise();
+        }
     }
     p.step(left ? QStringLiteral("side panel left") : QStringLiteral("side panel right"));
     s.MenuItemCount = 100;

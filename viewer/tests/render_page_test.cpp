@@ -293,3 +293,56 @@ TEST(RenderPictures, BoundedDecodeAndBadFiles)
     EXPECT_TRUE(LoadPicture(dir.path() + QStringLiteral("/none.jpg")).isNull());
     EXPECT_TRUE(LoadPicture(QString()).isNull());
 }
+
+#include "viewer/render/PageRenderer.h"
+
+#include <QWidget>
+
+TEST(RenderPageRenderer, ThePlayersCallsDrawThePage)
+{
+    QWidget window;
+    window.resize(640, 450);
+    forms::PictureBox *pic = new forms::PictureBox(&window);
+    pic->setFontName(QStringLiteral("DejaVu Sans"));
+    ViewerState s;
+    PageRenderer r(s, *pic);
+    r.ArrangePicBox(false);
+    EXPECT_EQ(s.PicBoxWidth, 9600);
+    EXPECT_EQ(pic->width(), 640);
+    s.ImgPicture = QImage(300, 200, QImage::Format_RGB32);
+    s.ImgPicture.fill(Qt::green);
+    s.CurLine = QStringLiteral("/show/Field.jpg");
+    s.BackSpec = QStringLiteral("4");
+    s.fram.Tag = QStringLiteral("2");
+    QString options;
+    r.DrawPicture(options);
+    EXPECT_EQ(pic->Image().pixelColor(320, 225), QColor(Qt::green));
+    EXPECT_EQ(pic->Image().pixelColor(3, 3), QColor(128, 0, 0));
+    EXPECT_EQ(s.WindowCaption, QStringLiteral("  Field.jpg"));
+
+    // Page options in the braces are read, the placement left empty.
+    options = QStringLiteral("$back=2");
+    r.DrawPicture(options);
+    EXPECT_EQ(s.BackSpec, QStringLiteral("2"));
+    EXPECT_EQ(pic->Image().pixelColor(3, 3), QColor(0, 128, 0));
+
+    // A side panel shows over the page.
+    options = QStringLiteral("0,0,3000,3000,L");
+    r.DrawPicture(options);
+    EXPECT_EQ(s.MenuItemCount, 100);
+    ASSERT_TRUE(r.surfaces().pic2);
+    EXPECT_FALSE(r.surfaces().pic2->isHidden());
+    s.MenuItemCount = 0; // the player reads the signal and resets it
+    options.clear();
+    r.DrawPicture(options);
+    EXPECT_TRUE(r.surfaces().pic2->isHidden());
+
+    // A title page goes to the plain drawing.
+    s.CurLine.clear();
+    s.PictComment = QStringLiteral("Summer");
+    const QImage before = pic->Image();
+    options.clear();
+    r.DrawPicture(options);
+    EXPECT_NE(pic->Image(), before);
+    EXPECT_FALSE(r.IsPictureBigger());
+}
