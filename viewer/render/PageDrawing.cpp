@@ -196,7 +196,8 @@ void finishPage(ViewerState &s, PageSurfaces &p, DrawingContext &c, Next from)
         if (p.showPointers)
             p.showPointers();
         s.AnimatePointers = false;
-        if (WholeOf(s.fram.Tag.isEmpty() ? QStringLiteral("x") : s.fram.Tag) == 0) {
+        // The window starts with an empty Tag where the panel's own starts with "0".
+        if (WholeOf(s.fram.Tag.isEmpty() ? QStringLiteral("0") : s.fram.Tag) == 0) {
             s.fram.Tag = QStringLiteral("1");
             s.fram.Visible = true;
             pump(p);
