@@ -330,20 +330,24 @@ void PictureBox::Circle(double x, double y, double radius, std::optional<Color> 
 void PictureBox::Circle(double x, double y, double radius, std::optional<Color> colour, std::optional<double> start,
                         std::optional<double> end, double aspect)
 {
-    const QPointF centre(TwipsToPixels(x), TwipsToPixels(y));
-    double rx = std::abs(radius) / TwipsPerPixel;
-    double ry = rx;
+    const QPoint centre(TwipsToPixels(x), TwipsToPixels(y));
+    // Whole pixels for the half axes, as a plain circle always had.
+    int rx = std::abs(TwipsToPixels(radius));
+    int ry = rx;
     if (aspect > 0 && aspect < 1)
-        ry = rx * aspect;
+        ry = CLng(rx * aspect);
     else if (aspect > 1)
-        rx = ry / aspect;
+        rx = CLng(ry / aspect);
     QPainter p;
     beginPaint(p);
-    p.setPen(outlinePen(ToQColor(colour.value_or(m_foreColor))));
-    const QRectF bounds(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
+    const QColor c = ToQColor(colour.value_or(m_foreColor));
+    QPen pen(c, m_drawWidth);
+    pen.setStyle(outlinePen(c).style());
+    p.setPen(pen);
+    const QRect bounds(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
     if (!start && !end) {
         p.setBrush(m_fillStyle == vbFSSolid ? QBrush(ToQColor(m_fillColor)) : QBrush(Qt::NoBrush));
-        p.drawEllipse(bounds);
+        p.drawEllipse(centre, rx, ry);
     } else {
         constexpr double turn = 2 * 3.14159265358979323846;
         const double a0 = std::fmod(std::abs(start.value_or(0.0)), turn);
