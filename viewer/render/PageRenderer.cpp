@@ -12,6 +12,9 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Twips.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace viewer::render {
 
 PageRenderer::PageRenderer(ViewerState &state, forms::PictureBox &pic)
@@ -26,6 +29,12 @@ PageRenderer::PageRenderer(ViewerState &state, forms::PictureBox &pic)
         m_surfaces.pic3 = new forms::PictureBox(parent);
         m_surfaces.pic2->hide();
         m_surfaces.pic3->hide();
+        m_surfaces.windowColour = [parent](bool black) {
+            QPalette pal = parent->palette();
+            pal.setColor(QPalette::Window, black ? QColor(Qt::black) : QGuiApplication::palette().color(QPalette::Button));
+            parent->setPalette(pal);
+            parent->setAutoFillBackground(true);
+        };
     }
 }
 

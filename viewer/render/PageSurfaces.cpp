@@ -85,10 +85,11 @@ void ArrangePicBox(ViewerState &s, PageSurfaces &p, bool wideWindow)
     in.design = s.mnuDesign.Checked;
     in.windowBlack = p.windowBlack;
     const BoxLayout l = ArrangeLayout(in);
-    if (l.colour == BoxLayout::Black)
-        p.windowBlack = true;
-    else if (l.colour == BoxLayout::ButtonFace)
-        p.windowBlack = false;
+    if (l.colour != BoxLayout::Unchanged) {
+        p.windowBlack = l.colour == BoxLayout::Black;
+        if (p.windowColour)
+            p.windowColour(p.windowBlack);
+    }
     if (p.pic)
         MovePic(*p.pic, l.left, l.top, l.width, l.height);
     s.PicBoxLeft = l.boxLeft;

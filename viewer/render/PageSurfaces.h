@@ -43,6 +43,8 @@ struct PageSurfaces {
     double windowWidth = 0, windowHeight = 0; // inner size, twips
     bool windowBlack = false;                 // the window's colour: black, or the button face
     QString programFolder;
+    // The window's background turned black (true) or back to the button face (false) by the layout.
+    std::function<void(bool black)> windowColour;
     std::function<void()> showPointers;
     std::function<void()> pumpEvents;
     // Each step of a page drawing names itself here (a recording surface for tests and snapshots).

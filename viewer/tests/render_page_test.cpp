@@ -291,6 +291,24 @@ TEST(RenderPictures, BoundedDecodeAndBadFiles)
     EXPECT_EQ(l.Width, 4000 * 15);
     EXPECT_EQ(l.Height, 2500 * 15);
     EXPECT_TRUE(LoadPicture(dir.path() + QStringLiteral("/none.jpg")).isNull());
+    // A JPEG whose header claims 20000 x 15000 is read scaled to the bound: memory stays bounded.
+    QFile jf(jpg);
+    ASSERT_TRUE(jf.open(QIODevice::ReadOnly));
+    QByteArray jpeg = jf.readAll();
+    jf.close();
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    qToBigEndian<quint16>(15000, jpeg.data() + sof + 5);
+    qToBigEndian<quint16>(20000, jpeg.data() + sof + 7);
+    QFile hj(dir.path() + QStringLiteral("/huge.jpg"));
+    ASSERT_TRUE(hj.open(QIODevice::WriteOnly));
+    hj.write(jpeg);
+    hj.close();
+    const LoadedPicture h = LoadPicture(hj.fileName());
+    if (!h.isNull()) {
+        EXPECT_LE(h.image.width(), DecodeBound().width());
+        EXPECT_EQ(h.Width, 20000 * 15);
+    }
     EXPECT_TRUE(LoadPicture(QString()).isNull());
 }
 
@@ -309,6 +327,16 @@ TEST(RenderPageRenderer, ThePlayersCallsDrawThePage)
     r.ArrangePicBox(false);
     EXPECT_EQ(s.PicBoxWidth, 9600);
     EXPECT_EQ(pic->width(), 640);
+    // A page with pointers in a wide window: centred on a black window.
+    window.resize(800, 450);
+    s.RefBlock = QStringLiteral("{Arrow}");
+    r.ArrangePicBox(false);
+    EXPECT_EQ(pic->width(), 648);
+    EXPECT_EQ(pic->x(), 76);
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::black));
+    s.RefBlock.clear();
+    window.resize(640, 450);
+    r.ArrangePicBox(false);
     s.ImgPicture = QImage(300, 200, QImage::Format_RGB32);
     s.ImgPicture.fill(Qt::green);
     s.CurLine = QStringLiteral("/show/Field.jpg");
