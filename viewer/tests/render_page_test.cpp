@@ -264,6 +264,53 @@ TEST_F(PageFixture, NoPictureStillFinishesAndLockKeepsThePage)
     EXPECT_EQ(px(600, 400), before);
 }
 
+TEST_F(PageFixture, DispatchToThePageKinds)
+{
+    QStringList kinds;
+    PageKindHooks hooks;
+    hooks.titlePage = [&](DrawingContext &) { kinds << QStringLiteral("title"); };
+    hooks.titleStep = [&](DrawingContext &c) { kinds << QStringLiteral("step:") + c.mode; };
+    hooks.stripBookkeeping = [&](DrawingContext &) { kinds << QStringLiteral("strip"); };
+    hooks.stripCell = [&](DrawingContext &) { kinds << QStringLiteral("cell"); };
+    hooks.menuPage = [&](DrawingContext &c) { kinds << QStringLiteral("menu:%1").arg(c.menuItems); };
+    const auto run = [&](const QString &option) {
+        QString o = option;
+        DrawPicture(s, p, o, hooks);
+    };
+    s.tmr2.setEnabled(true);
+    run(QString(QChar(3))); // stepping back arrives as Chr(2)
+    EXPECT_FALSE(s.tmr2.Enabled());
+    run(QString(QChar(1)));
+    s.CurLine.clear();
+    run(QString());
+    s.KeepOptions = true;
+    run(QString());
+    s.KeepOptions = false;
+    s.CurLine = QStringLiteral("/shows/Sea.jpg");
+    s.StripMode = true;
+    run(QString());
+    s.StripMode = false;
+    s.MenuItemCount = 2;
+    run(QString());
+    s.MenuItemCount = 6;
+    s.PicBoxHeight = 5000;
+    s.PicBoxWidth = 9600;
+    run(QString());
+    EXPECT_EQ(kinds, QStringList({QStringLiteral("step:") + QChar(2), QStringLiteral("step:") + QChar(1),
+                                  QStringLiteral("title"), QStringLiteral("strip"), QStringLiteral("strip"),
+                                  QStringLiteral("cell"), QStringLiteral("menu:3"), QStringLiteral("menu:6")}));
+    EXPECT_EQ(s.MenuItemCount, 0);
+    EXPECT_EQ(pic.height(), 533); // 5000 / 5 x 8 twips: the box grows for the menu rows
+
+    // The thumbnail run paints the picture into a third-size box centred in the window.
+    kinds.clear();
+    s.ThumbMode = true;
+    run(QString());
+    EXPECT_TRUE(steps.contains(QStringLiteral("thumbnail painting")));
+    EXPECT_LT(pic.width(), 640 / 2);
+    EXPECT_FALSE(s.PagePainted);
+}
+
 TEST(RenderPictures, BoundedDecodeAndBadFiles)
 {
     QTemporaryDir dir;
