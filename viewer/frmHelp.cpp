@@ -7,6 +7,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "platform/system/Music.h"
+#include "platform/system/Process.h"
 #include "platform/system/Shell.h"
 #include "platform/text/TextHelpers.h"
 #include "viewer/ModBas.h"
@@ -58,6 +59,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     connect(m_last, &QAction::triggered, this, &frmHelp::mnuLastShow_Click);
 
     m_plain = std::make_unique<PlainRenderer>(m_state, *pic);
+    m_renderer = m_plain.get();
     m_player = std::make_unique<ShowPlayer>(m_state, *m_plain);
     m_plain->onMoveDone = [this] { QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished); };
     connect(m_player.get(), &ShowPlayer::EndScreen, this, [this] { m_saver.Release(); });
@@ -99,6 +101,15 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
         if (m_state.tmr1.Tag() != QLatin1String("-104"))
             m_state.tmr.setEnabled(true);
     });
+}
+
+void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
+{
+    if (!renderer)
+        return;
+    m_own = std::move(renderer);
+    m_renderer = m_own.get();
+    m_player->setRenderer(*m_renderer);
 }
 
 void frmHelp::RunPictureMenuOff()
@@ -186,7 +197,8 @@ void frmHelp::startShow(const StartRequest &req, const QString &pending)
     const QString path = AbsoluteShowPath(req.showPath);
     s.ShowCmdArgs = ShowArguments(path, req.seconds, req.hasLabel ? req.label : QString());
     s.ShowCmdLine = s.ShowCmdArgs.join(QLatin1Char(' '));
-    if (!s.ScreenSaverMode && !s.ScreenSaverOff) {
+    // Every show that starts playing holds the screen saver off again (the end of the last one released it).
+    if (!s.ScreenSaverMode) {
         s.ScreenSaverOff = true;
         m_saver.Inhibit();
     }
@@ -222,7 +234,7 @@ void frmHelp::startShow(const StartRequest &req, const QString &pending)
             s.mnuPS.Visible = false;
             menuBar()->setVisible(false);
         }
-        m_plain->ArrangePicBox(false);
+        m_renderer->ArrangePicBox(false);
         forms::DoEvents();
         m_player->tmr_Timer();
     } else {
@@ -248,10 +260,10 @@ void frmHelp::showPicture(const StartRequest &req)
     pic->Cls();
     if (req.picOption != QLatin1String(":off"))
         menuBar()->setVisible(true);
-    m_plain->ArrangePicBox(false);
+    m_renderer->ArrangePicBox(false);
     forms::DoEvents();
     QString none;
-    m_plain->DrawPicture(none);
+    m_renderer->DrawPicture(none);
     setWindowTitle(NamePart(req.picturePath) + QStringLiteral(" - Nelgar"));
     if (req.picOption.size() == 2)
         qCInfo(lcHelp) << "print preset asked:" << req.picOption;
@@ -424,9 +436,9 @@ void frmHelp::Form_Resize()
         (std::abs(pic->ScaleWidth() - m_drawnWidth) > 400 || std::abs(pic->ScaleHeight() - m_drawnHeight) > 400)) {
         m_drawnWidth = pic->ScaleWidth();
         m_drawnHeight = pic->ScaleHeight();
-        m_plain->ArrangePicBox(false);
+        m_renderer->ArrangePicBox(false);
         if (!m_player->EndScreenShown())
-            m_plain->RedrawPage();
+            m_renderer->RedrawPage();
     }
 }
 
@@ -444,8 +456,9 @@ int RunViewer(const QStringList &arguments)
         w.showMaximized();
     if (first.kind == StartRequest::Kind::CompareDlg || first.kind == StartRequest::Kind::ShellOpen)
         w.hide();
+    // Help pages open in a viewer of their own, whose window hosts the help pane.
     QObject::connect(&w, &frmHelp::HelpPaneRequested, &w, [](const QString &file, bool) {
-        qCInfo(lcHelp) << "help page asked for:" << file;
+        StartViewer(file.isEmpty() ? QStringList() : QStringList{file}, sys::vbNormalFocus);
     });
     const int rc = QApplication::exec();
     return rc;

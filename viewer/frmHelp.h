@@ -31,6 +31,9 @@ public:
     ViewerState &state() { return m_state; }
     ShowPlayer &player() { return *m_player; }
     forms::PictureBox *picture() const { return pic; }
+    // Puts a renderer in place of the plain page drawing (it draws into picture()).
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+    Renderer &renderer() { return *m_renderer; }
     QPlainTextEdit *tips() const { return txt; }
     // The program end the start-up or a script asked for.
     bool EndRequested() const { return m_endRequested; }
@@ -72,6 +75,8 @@ private:
     QAction *m_open = nullptr;
     QAction *m_last = nullptr;
     std::unique_ptr<PlainRenderer> m_plain;
+    std::unique_ptr<Renderer> m_own; // a renderer set from outside
+    Renderer *m_renderer = nullptr;
     std::unique_ptr<ShowPlayer> m_player;
     ScreenSaverInhibitor m_saver;
     bool m_endRequested = false;

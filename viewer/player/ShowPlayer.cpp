@@ -67,7 +67,7 @@ struct ShowPlayer::Tick {
 };
 
 ShowPlayer::ShowPlayer(ViewerState &state, Renderer &renderer, PlayerHost host, QObject *parent)
-    : QObject(parent), s(state), r(renderer), m_host(std::move(host))
+    : QObject(parent), s(state), m_renderer(&renderer), m_host(std::move(host))
 {
     connect(&s.tmr, &forms::FormTimer::Timer, this, &ShowPlayer::tmr_Timer);
 }
@@ -123,7 +123,7 @@ void ShowPlayer::ShowPointersOnce()
     s.RefBlock = s.PendingRefBlock;
     s.PendingRefBlock.clear();
     s.AnimatePointers = true;
-    r.ShowPointers(0);
+    rend().ShowPointers(0);
     s.AnimatePointers = false;
 }
 
@@ -148,7 +148,7 @@ void ShowPlayer::NextRefStage()
             s.tmr.setInterval(v < 20 ? scriptMs(v * 1000) : scriptMs(v));
     }
     s.AnimatePointers = true;
-    r.ShowPointers(0);
+    rend().ShowPointers(0);
     s.AnimatePointers = false;
 }
 
@@ -218,8 +218,9 @@ void ShowPlayer::runLines(Tick &t)
         } catch (const ShowError &e) {
             qCInfo(lcPlayer) << "line failed:" << t.rawLine << e.code << e.what;
             recoverMissingFile(t, e.code);
+            // Nothing left after a missing last page: the show ends as at the end of the script, not stopped.
             if (int(s.ShowScript.size()) - s.ScriptPos + 1 <= 0)
-                return;
+                continue;
             step = Step::Display;
         }
         if (step == Step::Next)
@@ -240,6 +241,7 @@ void ShowPlayer::recoverMissingFile(Tick &t, int errorCode)
     pointer(3);
     if (errorCode != 53 || s.CurLine.size() <= 1 || t.rawLine.isEmpty())
         return;
+    s.ImgPicture = QImage(); // the missing page has no picture; the last page's must not stand in for it
     QString kept;
     kept.reserve(s.ShowScript.size());
     int pos = 1, removedBefore = 0, removed = 0;
@@ -477,12 +479,14 @@ ShowPlayer::Step ShowPlayer::handleLine(Tick &t)
         L = s.MenuList;
         s.MenuList.clear();
         if (s.ScreenSaverMode) {
+            // The menu is passed over; the pages after it are shown, not collected as its items.
             s.MenuItemCount = 0;
+            t.menuLabel.clear();
             return Step::Next;
         }
         pointer(0);
         QString none;
-        r.DrawPicture(none);
+        rend().DrawPicture(none);
         return Step::End;
     }
     if (has(U, "$DELAY ")) {
@@ -496,16 +500,16 @@ ShowPlayer::Step ShowPlayer::handleLine(Tick &t)
         const QChar letter = arg.isEmpty() ? QChar() : arg.at(0);
         if (letter == QLatin1Char('L')) {
             s.PicLeft = s.PicBoxWidth - s.PicWidth;
-            r.MovePicture(2);
+            rend().MovePicture(2);
         } else if (letter == QLatin1Char('U')) {
             s.PicTop = s.PicBoxHeight - s.PicHeight;
-            r.MovePicture(4);
+            rend().MovePicture(4);
         } else if (letter == QLatin1Char('D')) {
             s.PicTop = 0;
-            r.MovePicture(3);
+            rend().MovePicture(3);
         } else {
             s.PicLeft = 0;
-            r.MovePicture(1);
+            rend().MovePicture(1);
         }
         focusPic();
         const int comma = InStr(L, QStringLiteral(","));
@@ -795,9 +799,9 @@ ShowPlayer::Step ShowPlayer::handlePage(Tick &t)
     s.LastPagePicture = L;
     if (!s.StripMode && !t.skipLoading) {
         s.BagetDrawing = true;
-        r.PaintBaget();
+        rend().PaintBaget();
         s.BagetDrawing = false;
-        r.ClearPicture();
+        rend().ClearPicture();
     }
     return Step::Display;
 }
@@ -854,8 +858,9 @@ bool ShowPlayer::display(Tick &t)
     t.skipLoading = false;
     pointer(3);
     s.PageOptionText = t.pageOptions;
+    qCDebug(lcPlayer) << "page:" << (s.CurLine.isEmpty() ? s.PictComment : s.CurLine);
     QString options = t.pageOptions;
-    r.DrawPicture(options);
+    rend().DrawPicture(options);
     t.pageOptions.clear();
     if (s.MenuItemCount == 100) {
         s.MenuItemCount = 0;
@@ -915,11 +920,12 @@ bool ShowPlayer::endOfScript(Tick &t)
 void ShowPlayer::drawEndScreen(const QString &message)
 {
     m_endShown = true;
+    qCInfo(lcPlayer) << "end of the show:" << s.ShowFile;
     emit EndScreen();
     if (!s.mnuDesign.Checked)
-        r.ArrangePicBox(false);
-    r.DrawBackground(QStringLiteral("Curtain.jpg"));
-    forms::PictureBox *pic = r.Pic();
+        rend().ArrangePicBox(false);
+    rend().DrawBackground(QStringLiteral("Curtain.jpg"));
+    forms::PictureBox *pic = rend().Pic();
     if (!pic)
         return;
     const double oldSize = pic->FontSize();
@@ -997,7 +1003,7 @@ void ShowPlayer::GotoPage(int n, const QString &labelIn)
                 } else if (target > 0 || m > 0) {
                     const QString first4 = line.left(4).toString().toUpper();
                     if (first4 == QLatin1String("$FON")) {
-                        r.SetShowFont(s.ShowScript.mid(pos + 5, 100));
+                        rend().SetShowFont(s.ShowScript.mid(pos + 5, 100));
                     } else if (first4 == QLatin1String("$HRE")) {
                         const QString part = s.ShowScript.mid(pos + 5, 300);
                         const int crlf = InStr(part, kCrLf);

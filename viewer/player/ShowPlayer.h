@@ -43,6 +43,8 @@ public:
     ShowPlayer(ViewerState &state, Renderer &renderer, PlayerHost host = {}, QObject *parent = nullptr);
 
     PlayerHost &host() { return m_host; }
+    // The renderer pages go to from now on (the window swaps in the full renderer).
+    void setRenderer(Renderer &renderer) { m_renderer = &renderer; }
 
     void PauseShow();
     // One interpreter tick (the Timer event of tmr; also called directly).
@@ -94,7 +96,8 @@ private:
     void loadPicture(const QString &path);
 
     ViewerState &s;
-    Renderer &r;
+    Renderer *m_renderer;
+    Renderer &rend() { return *m_renderer; }
     PlayerHost m_host;
     QString m_endMessage;
     bool m_endShown = false;

@@ -118,7 +118,8 @@ TEST(ShowInterpreter, MissingPagesLeaveTheScriptAndNoneIsSkipped)
     g.picture(QStringLiteral("a.png"));
     g.picture(QStringLiteral("c.png"));
     const QString missing = g.dir + QStringLiteral("/gone.png");
-    g.load(lines({QStringLiteral("\\a.png"), missing, QStringLiteral("\\c.png"), missing}));
+    g.load(lines({QStringLiteral("\\a.png"), missing, QStringLiteral("\\c.png"), missing,
+                  QStringLiteral("\\c.png"), QStringLiteral("\\gone.txt")}));
     g.p.tmr_Timer(); // a
     g.p.tmr_Timer(); // the missing page: its lines leave the script, the page is shown without picture
     EXPECT_EQ(g.r.pages.value(1), missing);
@@ -127,9 +128,14 @@ TEST(ShowInterpreter, MissingPagesLeaveTheScriptAndNoneIsSkipped)
     EXPECT_TRUE(g.s.ImgPicture.isNull());
     g.p.tmr_Timer(); // c follows: nothing skipped
     EXPECT_EQ(g.r.pages.value(2), g.s.ShowFolder + QStringLiteral("\\c.png"));
+    g.p.tmr_Timer(); // c again (its line is not a duplicate of a missing one)
+    // A missing last page (a text page): no picture of the page before stands in for it, and with nothing
+    // after it the show ends at once instead of stopping where it was.
     g.p.tmr_Timer();
+    EXPECT_TRUE(g.s.ImgPicture.isNull());
+    EXPECT_EQ(g.s.LeftOutLines.size(), 2);
     EXPECT_TRUE(g.p.EndScreenShown());
-    EXPECT_EQ(g.r.pages.size(), 3);
+    EXPECT_EQ(g.r.pages.size(), 4);
 }
 
 TEST(ShowInterpreter, LastLineWithoutLineEndIsNeverRun)
@@ -603,4 +609,86 @@ TEST(PagePictures, AngleTurnsThePictureAsItLoads)
     g.s.LoadedPictureLine.clear();
     g.p.tmr_Timer();
     EXPECT_EQ(g.s.ImgPicture.size(), QSize(8, 6));
+}
+
+TEST(ShowInterpreter, PointerStagesGotoLinksAndKaraoke)
+{
+    Rig g;
+    g.picture(QStringLiteral("a.png"));
+    g.picture(QStringLiteral("b.png"));
+    testsupport::writeFile(g.dir + QStringLiteral("/song.wav"), "RIFF");
+    g.load(lines({QStringLiteral("$REF {one+two,2+three}"), QStringLiteral("$HREF http://example.org/x"),
+                  QStringLiteral("\\a.png"), QStringLiteral("$GOTO Second"), QStringLiteral("\\a.png"),
+                  QStringLiteral("$LBL:second"), QStringLiteral("$KAR{"), QStringLiteral("la la"), QStringLiteral("}"),
+                  QStringLiteral("$EXEC \\song.wav"), QStringLiteral("\\b.png")}));
+    g.p.tmr_Timer();
+    EXPECT_EQ(g.s.RefBlock, QStringLiteral("{one}"));
+    EXPECT_EQ(g.s.PendingRefSteps, QStringLiteral("{two,2+three}"));
+    EXPECT_EQ(g.s.HrefTarget, QStringLiteral("http://example.org/x"));
+    g.p.tmr_Timer(); // the next stage instead of the next page, with its own delay
+    EXPECT_EQ(g.r.calls.last(), QStringLiteral("ShowPointers:{two}"));
+    EXPECT_EQ(g.s.tmr.Interval(), 2000);
+    EXPECT_EQ(g.r.pages.size(), 1);
+    g.p.tmr_Timer();
+    EXPECT_EQ(g.r.calls.last(), QStringLiteral("ShowPointers:{three}"));
+    EXPECT_EQ(g.s.tmr.Interval(), 3000);
+    EXPECT_TRUE(g.s.PendingRefSteps.isEmpty());
+    int karaokeTicks = 0;
+    QObject::connect(&g.s.tmr1, &forms::FormTimer::Timer, [&] { ++karaokeTicks; });
+    g.p.tmr_Timer(); // "$GOTO Second": the label's page, the song and karaoke on the way
+    EXPECT_EQ(g.s.HrefTarget, QStringLiteral("http://example.org/x")); // replayed on the way, no "$SET" after it
+    EXPECT_EQ(g.r.pages.last(), g.s.ShowFolder + QStringLiteral("\\b.png"));
+    EXPECT_EQ(g.s.KarBlock, QStringLiteral("la la\r\n"));
+    EXPECT_TRUE(g.s.mnuKar.Visible);
+    EXPECT_EQ(karaokeTicks, 1);
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("1"));
+    EXPECT_EQ(g.s.KarStartPos, int(g.s.ShowScript.indexOf(QStringLiteral("\\b.png"))) + 1);
+    EXPECT_TRUE(g.events.contains(QStringLiteral("music:") + g.dir + QStringLiteral("/song.wav")));
+    // With karaoke the end of the script goes back to where it started; the karaoke timer ends the show.
+    g.p.tmr_Timer();
+    EXPECT_FALSE(g.p.EndScreenShown());
+    EXPECT_EQ(g.r.pages.last(), g.s.ShowFolder + QStringLiteral("\\b.png"));
+}
+
+TEST(ShowInterpreter, ScreenSaverModeLoopsAndSkipsExecAndMenus)
+{
+    Rig g;
+    g.picture(QStringLiteral("a.png"));
+    g.s.ScreenSaverMode = true;
+    g.load(lines({QStringLiteral("$EXEC \\a.png"), QStringLiteral("$MENUITEM \\a.png,l,t"), QStringLiteral("$MENU   "),
+                  QStringLiteral("\\a.png")}));
+    g.p.tmr_Timer();
+    g.p.tmr_Timer(); // the end: the show starts over
+    EXPECT_FALSE(g.p.EndScreenShown());
+    EXPECT_EQ(g.r.pages.size(), 2);
+    EXPECT_TRUE(g.events.isEmpty());
+    EXPECT_EQ(g.s.MenuItemCount, 0);
+
+    Rig h; // a script without pages ends even in screen-saver mode
+    h.s.ScreenSaverMode = true;
+    h.load(lines({QStringLiteral("$REM nothing")}));
+    h.p.tmr_Timer();
+    EXPECT_TRUE(h.p.EndScreenShown());
+}
+
+TEST(ShowInterpreter, MenuLinesAndCurrentBackground)
+{
+    struct Case { const char *line; bool menu; };
+    for (const Case &c : {Case{"$MENU", true}, Case{"$menu   ", true}, Case{"$MENU page", false}}) {
+        Rig g;
+        g.picture(QStringLiteral("m.png"));
+        g.load(lines({QStringLiteral("$MENUITEM \\m.png,l1,One"), QString::fromLatin1(c.line)}));
+        g.p.tmr_Timer();
+        EXPECT_EQ(g.r.pages.value(0).contains(QStringLiteral("l1,One")), c.menu) << c.line;
+    }
+    Rig g;
+    g.picture(QStringLiteral("a.png"));
+    g.load(lines({QStringLiteral("\\a.png"), QStringLiteral("$BACKGROUND CURR"), QStringLiteral("\\a.png {x}")}));
+    g.p.tmr_Timer();
+    g.s.BagetSpec = QStringLiteral("\\!5");
+    g.s.LastBackSpec = QStringLiteral("/bg.jpg");
+    g.p.tmr_Timer();
+    EXPECT_EQ(g.s.BackSpec, QStringLiteral("C"));
+    EXPECT_EQ(g.s.CurBackSpec, QStringLiteral("/bg.jpg!\\!5"));
+    EXPECT_TRUE(g.s.BagetSpec.isEmpty());
 }

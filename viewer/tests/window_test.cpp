@@ -296,3 +296,19 @@ TEST(UtilityForm, FontChooserAndClipboardFiles)
     sys::SetClipboardFiles({QStringLiteral("/a/b.jpg"), QStringLiteral("/c d/e.png")});
     EXPECT_EQ(frmFont::GetCBFiles(), QStringLiteral("/a/b.jpg\r\n/c d/e.png\r\n"));
 }
+
+TEST(ViewerWindow, ClosingAsksOnlyInDesignMode)
+{
+    for (bool design : {false, true}) {
+        frmHelp w({QStringLiteral("ShowPold/Sample.q7m")});
+        w.resize(600, 400);
+        w.show();
+        w.Form_Activate();
+        w.state().mnuDesign.Checked = design;
+        w.state().ScriptChanged = true;
+        modal::ScopedScript answers;
+        answers->msgBoxAnswers.push_back(modal::vbNo);
+        w.close();
+        EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), design ? 1 : 0) << design;
+    }
+}
