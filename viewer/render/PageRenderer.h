@@ -5,6 +5,7 @@
 #include "viewer/Renderer.h"
 #include "viewer/render/PageSurfaces.h"
 
+#include <functional>
 #include <memory>
 
 namespace viewer {
@@ -33,6 +34,8 @@ public:
     forms::PictureBox *Pic() override { return &m_pic; }
 
     PlainRenderer &plain() { return *m_plain; }
+    // Called when a picture move that is not animated has ended at once (as the plain drawing's).
+    std::function<void()> onMoveDone;
     // The surfaces as the next drawing sees them (the page picture taken from the state).
     PageSurfaces &surfaces();
 

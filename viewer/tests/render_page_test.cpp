@@ -421,3 +421,31 @@ TEST(RenderPageRenderer, ThePlayersCallsDrawThePage)
     EXPECT_NE(pic->Image(), before);
     EXPECT_FALSE(r.IsPictureBigger());
 }
+
+#include "platform/ProgramFolder.h"
+#include "viewer/frmHelp.h"
+#include "viewer/player/ShowPlayer.h"
+
+TEST(RenderPageRenderer, TheShippedSampleIsDrawnByThePageDrawing)
+{
+    ASSERT_TRUE(QFile::exists(ProgramFolder::path() + QStringLiteral("/ShowPold/Harbour.jpg")));
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:1")});
+    auto renderer = std::make_unique<PageRenderer>(w.state(), *w.picture());
+    QStringList steps;
+    renderer->surfaces().trace = [&steps](const QString &step) { steps << step; };
+    w.setRenderer(std::move(renderer));
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    QStringList titles;
+    for (int i = 0; i < 12 && !w.player().EndScreenShown(); ++i) {
+        s.tmr.Tick();
+        titles << s.WindowCaption;
+    }
+    EXPECT_TRUE(w.player().EndScreenShown());
+    EXPECT_TRUE(titles.contains(QStringLiteral("  Harbour.jpg"))) << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(steps.count(QStringLiteral("picture")), 3);
+    EXPECT_GE(steps.count(QStringLiteral("comment box")), 1);
+    EXPECT_FALSE(steps.contains(QStringLiteral("error exit")));
+}
