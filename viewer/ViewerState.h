@@ -6,6 +6,7 @@
 #include "platform/forms/Timer.h"
 
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -173,7 +174,7 @@ struct ViewerState {
     // --- Show copy: the measuring run adds sizes instead of copying, each file once
     bool ShowCopyMeasure = false;
     double ShowCopyBytes = 0;
-    QStringList ShowCopyCounted;
+    QSet<QString> ShowCopyCounted;
 
     // --- Timers: tmr the interpreter, tmr1 delays/karaoke/magnifier, tmr2 curtain/scroll/stepped drawing/zoom
     forms::FormTimer tmr{nullptr, 5000};

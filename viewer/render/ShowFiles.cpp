@@ -54,7 +54,7 @@ void CollectShowFile(ViewerState &s, int kind, const QString &path, const QStrin
     const QString target = targetFolder + prefix + name;
     if (s.ShowCopyMeasure) {
         if (!s.ShowCopyCounted.contains(target)) {
-            s.ShowCopyCounted.append(target);
+            s.ShowCopyCounted.insert(target);
             s.ShowCopyBytes += double(QFileInfo(source).size());
         }
         return;

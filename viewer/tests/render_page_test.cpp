@@ -240,7 +240,18 @@ TEST_F(PageFixture, JunkOptionsNeverCrash)
         EXPECT_FALSE(steps.isEmpty()) << j;
     }
     draw(QString(100000, QLatin1Char(',')));
-    SUCCEED();
+    // Hostile page lines only name the window; nothing is written anywhere.
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const char *lines[] = {"/x/\"quo'te{b}#1.jpg", "..\\..\\..\\etc", "/p/\xD0\x96\xFF\xFE.jpg", "\\"};
+    for (const char *l : lines) {
+        s.CurLine = QString::fromUtf8(l);
+        draw();
+    }
+    EXPECT_EQ(s.WindowCaption, QStringLiteral("  "));
+    s.CurLine = QString::fromUtf8(lines[0]);
+    draw();
+    EXPECT_EQ(s.WindowCaption, QStringLiteral("  \"quo'te{b}#1.jpg"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 TEST_F(PageFixture, NoPictureStillFinishesAndLockKeepsThePage)
