@@ -188,6 +188,28 @@ TEST_F(BackFixture, PictureFilesTiledOrStretchedFromThreePlaces)
     EXPECT_EQ(px(100, 150), QColor(Qt::cyan));
 }
 
+TEST_F(BackFixture, CurrentAndRandomBackgrounds)
+{
+    // "C": the remembered piece spec, its source picture and its frame part.
+    picture(root + QStringLiteral("/show/a.png"), 40, 40, Qt::magenta, Qt::magenta);
+    s.CurBackSpec = QStringLiteral("(0.5|0.5|0.1|0.1|1)") + QChar(1) + root + QStringLiteral("/show/a.png") +
+                    QStringLiteral("!\\!5");
+    s.CurLine = root + QStringLiteral("/show/other.png");
+    p.img.image = QImage(10, 10, QImage::Format_RGB32);
+    p.img.image.fill(Qt::green);
+    p.img.Width = p.img.Height = 150;
+    DrawBackground(s, p, QStringLiteral("C"));
+    EXPECT_EQ(s.BagetSpec, QStringLiteral("\\!5"));
+    EXPECT_EQ(px(100, 100), QColor(Qt::magenta)); // cut from the remembered picture, not the page's
+    EXPECT_TRUE(s.LastBackSpec.startsWith(QStringLiteral("(0.5|0.5|0.1|0.1|1)")));
+    // "R": one of the numbered backgrounds 1 to 11.
+    for (int i = 0; i < 5; ++i) {
+        DrawBackground(s, p, QStringLiteral("R"));
+        EXPECT_NE(s.LastBackSpec, QStringLiteral("R"));
+        EXPECT_FALSE(s.LastBackSpec.isEmpty());
+    }
+}
+
 TEST_F(BackFixture, BadFilesDrawNothing)
 {
     pic.setBackColor(forms::vbWhite);
