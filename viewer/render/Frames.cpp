@@ -11,9 +11,11 @@
 #include "platform/system/Printer.h"
 #include "platform/text/TextHelpers.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
+#include <vector>
 
 namespace viewer::render {
 
@@ -152,6 +154,29 @@ QString lookup(const QString &folder, const QString &spec)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+// Frame pictures of the last pages, by path and modification time: a show draws the same frame page after page.
+LoadedPicture cachedFrame(const QString &path)
+{
+    struct Entry {
+        QString path;
+        QDateTime modified;
+        qint64 size = 0;
+        LoadedPicture picture;
+    };
+    static std::vector<Entry> cache;
+    const QFileInfo info(path);
+    for (const Entry &e : cache)
+        if (e.path == path && e.modified == info.lastModified() && e.size == info.size())
+            return e.picture;
+    LoadedPicture loaded = LoadPicture(path);
+    if (loaded.isNull())
+        return loaded;
+    if (cache.size() >= 4)
+        cache.erase(cache.begin());
+    cache.push_back({path, info.lastModified(), info.size(), loaded});
+    return loaded;
+}
+
 QString fileText(const QString &path)
 {
     // One character per byte, as the ini is written; a huge file is not an ini.
@@ -218,7 +243,7 @@ void PaintBaget(ViewerState &s, PageSurfaces &p, const QString &specArg, sys::Pr
         BagetShares shares;
         if (!ReadBagetShares(fileText(ProgramFolder::nativePath(folder + QStringLiteral("/Baget.ini"))), spec, shares))
             return;
-        p.img1 = LoadPicture(path);
+        p.img1 = cachedFrame(path);
         if (p.img1.isNull() || !p.pic)
             return;
         FrameInput in;

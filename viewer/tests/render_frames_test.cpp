@@ -191,6 +191,20 @@ TEST_F(FrameFixture, WindowFrameOnThePage)
     EXPECT_EQ(px(199, 75), QColor(Qt::white)); // 90 twips in from the right
 }
 
+TEST_F(FrameFixture, AChangedFramePictureIsReadAgain)
+{
+    s.BagetSpec = QStringLiteral("\\Gold.png");
+    PaintBaget(s, p, QString());
+    EXPECT_EQ(px(2, 75), QColor(Qt::red));
+    QImage green(40, 40, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString file = p.programFolder + QStringLiteral("/BackGrnd/Baget/Gold.png");
+    QFile::remove(file);
+    ASSERT_TRUE(green.save(file, "PNG", 0)); // another size on disk, whatever the clock
+    PaintBaget(s, p, QString());
+    EXPECT_EQ(px(2, 75), QColor(Qt::green));
+}
+
 TEST_F(FrameFixture, PictureAlignmentHugsThePicture)
 {
     s.BagetSpec = QStringLiteral("\\!Gold.png");
