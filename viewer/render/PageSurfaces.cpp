@@ -33,9 +33,9 @@ LoadedPicture LoadPicture(const QString &path)
         return out;
     const QSize bound = DecodeBound();
     if (natural.width() > bound.width() || natural.height() > bound.height()) {
-        // Only readers that scale while decoding are asked for a huge picture; the others would hold it whole.
+        // Readers that cannot scale while decoding hold the whole picture for a moment: not beyond 64 megapixels.
         const qint64 pixels = qint64(natural.width()) * natural.height();
-        if (!reader.supportsOption(QImageIOHandler::ScaledSize) && pixels > qint64(bound.width()) * bound.height() * 4)
+        if (!reader.supportsOption(QImageIOHandler::ScaledSize) && pixels > 64'000'000)
             return out;
         reader.setScaledSize(natural.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     }
