@@ -13,6 +13,7 @@
 #include "viewer/ModBas.h"
 #include "viewer/NelgarApp.h"
 #include "viewer/PlainRenderer.h"
+#include "viewer/render/PageRenderer.h"
 #include "viewer/frmFont.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
@@ -63,6 +64,10 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     m_player = std::make_unique<ShowPlayer>(m_state, *m_plain);
     m_plain->onMoveDone = [this] { QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished); };
     connect(m_player.get(), &ShowPlayer::EndScreen, this, [this] { m_saver.Release(); });
+    // Pages are drawn by the page drawing; the kinds it does not draw yet go on to the plain drawing inside it.
+    auto page = std::make_unique<render::PageRenderer>(m_state, *pic);
+    page->onMoveDone = [this] { QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished); };
+    setRenderer(std::move(page));
 
     PlayerHost &h = m_player->host();
     h.setMousePointer = [](int p) {
