@@ -1,5 +1,6 @@
 // The pane's listing, filters and the handling of its directory, file and details lists.
 #include "workbench/files/FileFilters.h"
+#include "workbench/files/SlideShow.h"
 #include "workbench/files/TreeText.h"
 #include "workbench/files/ucFile.h"
 
@@ -7,6 +8,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"
+#include "workbench/frmMDI.h"
 #include "workbench/shell/RURereza.h"
 
 #include <QCheckBox>
@@ -120,7 +122,7 @@ QString ucFile::currentLeftLine() const
 
 void ucFile::cmdRefresh_Click()
 {
-    frm_LostFocus();
+    StopShow();
     if (st.iActMode == 100)
         return;
     if (st.sCurDir.size() < 2) {
@@ -138,12 +140,30 @@ void ucFile::cmdRefresh_Click()
 void ucFile::tmr_Timer()
 {
     tmr->stop();
+    if (slideShow().bBusy)
+        return;
     tmr->setInterval(600);
     const QString left = st.sDstRoot;
     OpenPath(st.sCurDir + QStringLiteral("*.*"));
     const int line = tmrTag.toInt();
-    if (line > 0)
+    if (line < 0)
+        tmrTag = QStringLiteral("0");
+    if (line == 1) {
         ucLeft->SetStrPos(line);
+    } else if (line > 1 && line <= ucLeft->ListCount()) {
+        // The line that was current is opened again (a picture comes back into the preview).
+        ucLeft->SetStrPos(line);
+        ucLeft_DblClick();
+    } else if (line < -1) {
+        // The extension filter the delete command left: it is chosen again in the combo.
+        st.sScanSpec.clear();
+        cmbExt_DropDown();
+        st.iActMode = 0;
+        if (-line - 1 < cmbExt->count()) {
+            cmbExt->setCurrentIndex(-line - 1);
+            cmbExt_Click();
+        }
+    }
     if (!left.isEmpty() && !st.bAllSub) {
         // After going up: the folder that was left is the current one of the directory list.
         for (int i = 2; i <= ucMast->ListCount(); ++i) {
@@ -157,13 +177,25 @@ void ucFile::tmr_Timer()
     st.iActMode = 0;
 }
 
+void ucFile::openInEditor(const QString &text)
+{
+    if (runDBEdit) {
+        runDBEdit(text);
+        return;
+    }
+    if (frmMDI *main = frmMDI::Instance())
+        main->RunDBEdit(text);
+    else
+        qCInfo(lcFilePane) << "no main window to open the editor in";
+}
+
 void ucFile::tmr2_Timer()
 {
     tmr2->stop();
     if (tmr2Tag == QString(QChar(1)))
         ucMast->setFocus();
-    else if (tmr2Tag.startsWith(QChar(3)))
-        notInThisBuild(QStringLiteral("Opening in the object editor"));
+    else if (!tmr2Tag.isEmpty())
+        openInEditor(tmr2Tag);
     tmr2Tag.clear();
 }
 
@@ -237,7 +269,7 @@ void ucFile::cmbExt_KeyPress(int key)
 
 void ucFile::ApplyFilter(int mode)
 {
-    frm_LostFocus();
+    StopShow();
     QString pattern;
     FilterSpec rule;
     bool extCombo = false;
