@@ -17,6 +17,15 @@ MusicPlayer &replacement()
     return player;
 }
 
+// The rest of a play list, taken in turn as each item ends.
+QStringList &queue()
+{
+    static QStringList rest;
+    return rest;
+}
+
+bool playOne(const QString &path, QString *error);
+
 // Created on first use, owned by the application so it ends with it.
 QMediaPlayer *player()
 {
@@ -24,6 +33,14 @@ QMediaPlayer *player()
     if (!p && QCoreApplication::instance()) {
         p = new QMediaPlayer(QCoreApplication::instance());
         p->setAudioOutput(new QAudioOutput(p));
+        QObject::connect(p, &QMediaPlayer::mediaStatusChanged, p, [](QMediaPlayer::MediaStatus status) {
+            if (status != QMediaPlayer::EndOfMedia && status != QMediaPlayer::InvalidMedia)
+                return;
+            // An item that cannot be played is passed over.
+            while (!queue().isEmpty())
+                if (playOne(queue().takeFirst(), nullptr))
+                    return;
+        });
     }
     return p;
 }
@@ -35,6 +52,26 @@ void SetMusicPlayer(MusicPlayer player)
 }
 
 bool PlayMusic(const QString &path, QString *error)
+{
+    queue().clear();
+    return playOne(path, error);
+}
+
+bool PlayMusicList(const QStringList &paths, QString *error)
+{
+    queue() = paths;
+    while (!queue().isEmpty()) {
+        QString why;
+        if (playOne(queue().takeFirst(), &why))
+            return true;
+        if (error)
+            *error = why;
+    }
+    return false;
+}
+
+namespace {
+bool playOne(const QString &path, QString *error)
 {
     if (replacement())
         return replacement()(path);
@@ -59,9 +96,11 @@ bool PlayMusic(const QString &path, QString *error)
     p->play();
     return true;
 }
+} // namespace
 
 void StopMusic()
 {
+    queue().clear();
     if (QMediaPlayer *p = player())
         p->stop();
 }

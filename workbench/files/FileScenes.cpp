@@ -1,12 +1,15 @@
-// Snapshot scenes of the file pane: the program folder listed, and the operations panel open over it.
+// Snapshot scenes of the file pane: the program folder listed, its panels, the picture sheet and the preview.
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
 #include "workbench/files/FilePanels.h"
 #include "controls/ucListBox.h"
+#include "workbench/files/PictSheetView.h"
 #include "workbench/files/ucFile.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 
 namespace {
 
@@ -22,6 +25,68 @@ ucFile *listedPane()
     pane->ucLeft->SetStrPos(1);
     return pane;
 }
+
+// The sample pictures laid out two to a row, 2000 x 1500 twips each, as the sheet builder lists them.
+QString sampleSheet(QString *folder)
+{
+    *folder = ProgramFolder::file(QStringLiteral("Pictures/Samples"));
+    QString list;
+    int i = 0;
+    for (const QString &name : QDir(*folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name)) {
+        list += *folder + QLatin1Char('/') + name
+                + QStringLiteral("|%1|%2|2000|1500\r\n").arg(200 + (i % 2) * 2300).arg(200 + (i / 2) * 1800);
+        ++i;
+    }
+    return list;
+}
+
+ucFile *picturesPane()
+{
+    ucFile *p = listedPane();
+    QString folder;
+    sampleSheet(&folder);
+    p->OpenPath(folder + QStringLiteral("/*.*"));
+    p->show();
+    QApplication::processEvents();
+    return p;
+}
+
+const scenes::Registrar sheet(QStringLiteral("files-sheet"),
+                              QStringLiteral("The picture sheet over the lists: a framed picture and two cart marks"), [] {
+                                  ucFile *p = picturesPane();
+                                  QString folder;
+                                  p->ShowSheet(sampleSheet(&folder));
+                                  pictsheet::PictActions &a = p->Pict->actions();
+                                  auto at = [&a, p](int x, int y, int code) {
+                                      a.lMouseX = x;
+                                      a.lMouseY = y;
+                                      p->Pict_DblClick(code);
+                                  };
+                                  at(2600, 300, 8);  // corner mark
+                                  at(300, 2100, 13); // blue mark
+                                  at(300, 300, 4);   // the framed one, its comment in the info line
+                                  return static_cast<QWidget *>(p);
+                              });
+
+const scenes::Registrar enlargedPreview(QStringLiteral("files-preview"),
+                                        QStringLiteral("A sample picture in the enlarged preview"), [] {
+                                            ucFile *p = picturesPane();
+                                            for (int i = 1; i <= p->ucLeft->ListCount(); ++i)
+                                                if (p->ucLeft->List(i).trimmed() == QLatin1String("Dawn.jpg"))
+                                                    p->ucLeft->SetStrPos(i);
+                                            p->ucLeft_DblClick();
+                                            p->pic->setProperty("tag", QString());
+                                            p->pic_DblClick();
+                                            return static_cast<QWidget *>(p);
+                                        });
+
+const scenes::Registrar showPanel(QStringLiteral("files-show-panel"),
+                                  QStringLiteral("A file pane with its show panel open, the first item lit"), [] {
+                                      ucFile *p = picturesPane();
+                                      p->cmdShow_Click();
+                                      p->ShowPanelRow(false, 100, 100);
+                                      return static_cast<QWidget *>(p);
+                                  });
 
 const scenes::Registrar pane(QStringLiteral("files-pane"), QStringLiteral("A file pane listing the program folder"),
                              [] { return static_cast<QWidget *>(listedPane()); });

@@ -26,15 +26,18 @@ int wholeNumber(QStringView text)
 
 } // namespace
 
-std::optional<Thumb> HitTest(const QString &thumbList, int x, int y)
+namespace {
+
+// Walks the CR LF-ended lines of a thumbnail list; each line split at its first four "|" gives a thumbnail (path
+// filled only when take asks for it). A line with fewer fields is passed over. take returns true to stop.
+template <typename Take>
+void walkThumbs(const QString &thumbList, Take take)
 {
-    if (thumbList.size() < 3)
-        return std::nullopt;
     qsizetype from = 0;
     for (;;) {
         const qsizetype eol = thumbList.indexOf(kCrLf, from);
         if (eol < 0)
-            return std::nullopt;
+            return;
         const QStringView line = QStringView(thumbList).mid(from, eol - from);
         from = eol + 2;
         // Path and the first three numbers end at a "|"; the rest is the height.
@@ -55,12 +58,39 @@ std::optional<Thumb> HitTest(const QString &thumbList, int x, int y)
         t.top = wholeNumber(line.mid(cut[1] + 1, cut[2] - cut[1] - 1));
         t.width = wholeNumber(line.mid(cut[2] + 1, cut[3] - cut[2] - 1));
         t.height = wholeNumber(line.mid(cut[3] + 1));
+        if (take(t, line.left(cut[0])))
+            return;
+    }
+}
+
+} // namespace
+
+std::optional<Thumb> HitTest(const QString &thumbList, int x, int y)
+{
+    if (thumbList.size() < 3)
+        return std::nullopt;
+    std::optional<Thumb> hit;
+    walkThumbs(thumbList, [&](Thumb &t, QStringView path) {
         if (qint64(t.left) <= x && qint64(x) <= qint64(t.left) + t.width && qint64(t.top) <= y
             && qint64(y) <= qint64(t.top) + t.height) {
-            t.path = line.left(cut[0]).toString();
-            return t;
+            t.path = path.toString();
+            hit = t;
+            return true;
         }
-    }
+        return false;
+    });
+    return hit;
+}
+
+QList<Thumb> Thumbs(const QString &thumbList)
+{
+    QList<Thumb> all;
+    walkThumbs(thumbList, [&](Thumb &t, QStringView path) {
+        t.path = path.toString();
+        all << t;
+        return false;
+    });
+    return all;
 }
 
 Box SelectionRect(const Thumb &t)

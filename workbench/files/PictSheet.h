@@ -18,6 +18,8 @@ struct Thumb {
 
 // The first listed thumbnail holding (x, y), edges included; a last line without CR LF is not looked at.
 std::optional<Thumb> HitTest(const QString &thumbList, int x, int y);
+// Every thumbnail of the list, in order (lines without their four numbers passed over).
+QList<Thumb> Thumbs(const QString &thumbList);
 
 struct Box {
     int left, top, right, bottom;

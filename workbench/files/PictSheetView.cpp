@@ -1,5 +1,6 @@
 #include "workbench/files/PictSheetView.h"
 
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -8,11 +9,8 @@
 namespace pictsheet {
 
 namespace {
-QRect pixels(const Box &b)
-{
-    constexpr int t = PictSheetView::kTwipsPerPixel;
-    return QRect(QPoint(b.left / t, b.top / t), QPoint(b.right / t, b.bottom / t));
-}
+constexpr int kTipReach = 300; // twips the pointer may move before the tool tip goes
+constexpr int kSheetMargin = 150;
 } // namespace
 
 PictSheetView::PictSheetView(PictHost h, std::function<void()> print, std::function<void()> openWith, QWidget *parent)
@@ -20,22 +18,16 @@ PictSheetView::PictSheetView(PictHost h, std::function<void()> print, std::funct
 {
     setObjectName(QStringLiteral("Pict"));
     setFocusPolicy(Qt::StrongFocus);
-    host.outline = [this](const Box &b, QRgb c) {
-        QPainter p(&sheet);
-        p.setPen(QColor(c));
-        p.setBrush(Qt::NoBrush);
-        const QRect r = pixels(b);
-        p.drawRect(QRect(r.topLeft(), r.size() - QSize(1, 1))); // a pen rectangle covers one pixel more
-        update();
-    };
-    host.fill = [this](const Box &b, QRgb c) {
-        QPainter p(&sheet);
-        p.fillRect(pixels(b), QColor(c));
-        update();
+    setMouseTracking(true);
+    host.outline = [this](const Box &b, QRgb c) { addMark({b, c, false}); };
+    host.fill = [this](const Box &b, QRgb c) { addMark({b, c, true}); };
+    auto info = host.showInfo;
+    host.showInfo = [this, info](const QString &text) {
+        setToolTip(text);
+        if (info)
+            info(text);
     };
     acts = std::make_unique<PictActions>(host);
-    sheet = QImage(QSize(1, 1), QImage::Format_RGB32);
-    sheet.fill(acts->lPictBack);
     buildMenu(std::move(print), std::move(openWith));
 }
 
@@ -78,12 +70,34 @@ void PictSheetView::buildMenu(std::function<void()> print, std::function<void()>
     });
 }
 
-void PictSheetView::SetSheet(const QImage &drawn, const QString &thumbList)
+QImage PictSheetView::canvas()
 {
-    sheet = drawn.convertToFormat(QImage::Format_RGB32);
+    return grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void PictSheetView::SetSheet(const QString &thumbList)
+{
     acts->sThumbList = thumbList;
-    resize(sheet.size());
+    thumbs = Thumbs(thumbList);
+    marks.clear();
+    images.clear();
+    int bottom = 0;
+    for (const Thumb &t : std::as_const(thumbs))
+        bottom = std::max<qint64>(bottom, std::min<qint64>(qint64(t.top) + t.height, 2000000000));
+    scroll.sheetTop = scroll.mastTop;
+    scroll.sheetHeight = bottom + kSheetMargin;
+    scroll.barValue = 0;
+    scroll.barTag = QStringLiteral("0");
+    setToolTip(QString());
     update();
+    emit scrolled();
+}
+
+void PictSheetView::SetLimits(int mastTop, int detTop)
+{
+    scroll.sheetTop += mastTop - scroll.mastTop;
+    scroll.mastTop = mastTop;
+    scroll.detTop = detTop;
 }
 
 void PictSheetView::RunAction(int code)
@@ -92,18 +106,94 @@ void PictSheetView::RunAction(int code)
     acts->Pict_DblClick();
 }
 
-void PictSheetView::paintEvent(QPaintEvent *)
+int PictSheetView::offsetTwips() const
+{
+    return scroll.sheetTop - scroll.mastTop;
+}
+
+QRect PictSheetView::pixels(const Box &b) const
+{
+    constexpr int t = kTwipsPerPixel;
+    const int dy = offsetTwips();
+    return QRect(QPoint(b.left / t, (qint64(b.top) + dy) / t), QPoint(b.right / t, (qint64(b.bottom) + dy) / t));
+}
+
+void PictSheetView::addMark(const Mark &m)
+{
+    // An outline in the background colour undoes the outlines of the same box drawn before, and paints over
+    // whatever else lies under it; where nothing else was drawn it is dropped, so clicking around keeps the list
+    // short.
+    if (!m.filled && m.colour == acts->lPictBack) {
+        marks.removeIf([&m](const Mark &k) { return !k.filled && k.box == m.box; });
+        const auto overlaps = [&m](const Box &b) {
+            return b.left <= m.box.right && m.box.left <= b.right && b.top <= m.box.bottom && m.box.top <= b.bottom;
+        };
+        const bool under = std::any_of(marks.cbegin(), marks.cend(), [&](const Mark &k) { return overlaps(k.box); })
+                           || std::any_of(thumbs.cbegin(), thumbs.cend(), [&](const Thumb &t) {
+                                  return overlaps({t.left, t.top, t.left + t.width, t.top + t.height});
+                              });
+        if (!under) {
+            update();
+            return;
+        }
+    }
+    marks << m;
+    update();
+}
+
+const QImage &PictSheetView::thumbImage(const Thumb &t)
+{
+    const QSize size(std::max(1, t.width / kTwipsPerPixel), std::max(1, t.height / kTwipsPerPixel));
+    auto it = images.find(t.path);
+    if (it != images.end() && (it->isNull() || it->size() == size))
+        return *it;
+    // A vanished or unreadable picture leaves its place empty.
+    QImageReader reader(t.path);
+    reader.setAutoTransform(true);
+    QImage image;
+    if (reader.canRead() && size.width() <= 4096 && size.height() <= 4096) {
+        reader.setScaledSize(size);
+        image = reader.read();
+    }
+    return *images.insert(t.path, image);
+}
+
+void PictSheetView::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(acts->lPictBack));
-    p.drawImage(0, 0, sheet);
+    const QRect visible = e->rect();
+    for (const Thumb &t : std::as_const(thumbs)) {
+        const QRect r = pixels({t.left, t.top, t.left + t.width, t.top + t.height});
+        if (!r.intersects(visible))
+            continue;
+        const QImage &image = thumbImage(t);
+        if (!image.isNull())
+            p.drawImage(r.topLeft(), image);
+    }
+    for (const Mark &m : std::as_const(marks)) {
+        const QRect r = pixels(m.box);
+        if (!r.intersects(visible.adjusted(-1, -1, 1, 1)))
+            continue;
+        if (m.filled) {
+            p.fillRect(r, QColor(m.colour));
+        } else {
+            p.setPen(QColor(m.colour));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(r.topLeft(), r.size() - QSize(1, 1))); // a pen rectangle covers one pixel more
+        }
+    }
+}
+
+void PictSheetView::takeMouse(const QPointF &at)
+{
+    acts->lMouseX = qRound(at.x() * kTwipsPerPixel);
+    acts->lMouseY = qRound(at.y() * kTwipsPerPixel) - offsetTwips();
 }
 
 void PictSheetView::mouseReleaseEvent(QMouseEvent *e)
 {
-    const QPointF at = e->position() * kTwipsPerPixel;
-    acts->lMouseX = qRound(at.x());
-    acts->lMouseY = qRound(at.y());
+    takeMouse(e->position());
     RunAction(kSelect);
     if (e->button() == Qt::RightButton)
         mnuPopUp->popup(mapToGlobal(e->position().toPoint()));
@@ -111,10 +201,35 @@ void PictSheetView::mouseReleaseEvent(QMouseEvent *e)
 
 void PictSheetView::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    const QPointF at = e->position() * kTwipsPerPixel;
-    acts->lMouseX = qRound(at.x());
-    acts->lMouseY = qRound(at.y());
+    takeMouse(e->position());
     RunAction(kOpenInViewer);
+}
+
+void PictSheetView::mouseMoveEvent(QMouseEvent *e)
+{
+    if (toolTip().isEmpty())
+        return;
+    const int x = qRound(e->position().x() * kTwipsPerPixel);
+    const int y = qRound(e->position().y() * kTwipsPerPixel) - offsetTwips();
+    if (std::abs(x - acts->lMouseX) > kTipReach || std::abs(y - acts->lMouseY) > kTipReach)
+        setToolTip(QString());
+}
+
+void PictSheetView::Pict_KeyDown(int keyCode, bool fromBar)
+{
+    if (busy)
+        *busy = true;
+    if (keyCode == int(ScrollKey::Up) || keyCode == int(ScrollKey::Down)) {
+        const int before = scroll.sheetTop;
+        Scroll(scroll, ScrollKey(keyCode), fromBar);
+        if (scroll.sheetTop != before)
+            update();
+        emit scrolled();
+    } else if (keyCode == 'X' || keyCode == 'C') {
+        RunAction(kCartBlue);
+    }
+    if (busy)
+        *busy = false;
 }
 
 void PictSheetView::keyPressEvent(QKeyEvent *e)
@@ -124,10 +239,10 @@ void PictSheetView::keyPressEvent(QKeyEvent *e)
         hide();
         emit closed();
         break;
+    case Qt::Key_Up: Pict_KeyDown(int(ScrollKey::Up), false); break;
+    case Qt::Key_Down: Pict_KeyDown(int(ScrollKey::Down), false); break;
     case Qt::Key_X:
-    case Qt::Key_C:
-        RunAction(kCartBlue);
-        break;
+    case Qt::Key_C: Pict_KeyDown(e->key(), false); break;
     default: QWidget::keyPressEvent(e);
     }
 }

@@ -1,8 +1,11 @@
-// The picture sheet laid over the pane's lists: thumbnails drawn by the sheet builder, the frame and marks the
-// actions paint on it, its pop-up menu and keys. Sheet coordinates are twips, 15 to a pixel.
+// The picture sheet laid over the pane's lists: a viewport on the sheet of thumbnails, scrolled in fixed steps.
+// Each thumbnail is drawn from its file when it comes into view; the frames and marks the actions paint are kept
+// as a list of boxes and painted over them, so nothing as large as the whole sheet is ever allocated. Sheet
+// coordinates are twips, 15 to a pixel.
 #pragma once
 #include "workbench/files/PictActions.h"
 
+#include <QHash>
 #include <QImage>
 #include <QWidget>
 
@@ -20,28 +23,55 @@ public:
     PictSheetView(PictHost host, std::function<void()> print, std::function<void()> openWith, QWidget *parent = nullptr);
 
     PictActions &actions() { return *acts; }
-    QImage &canvas() { return sheet; } // the drawn sheet, in pixels
     QMenu *popUp() const { return mnuPopUp; }
+    // What the view shows now, in pixels.
+    QImage canvas();
 
-    // A new sheet from the builder: the drawn thumbnails and their list.
-    void SetSheet(const QImage &drawn, const QString &thumbList);
+    // A new sheet from the builder: its thumbnail list (path|left|top|width|height in twips, CR LF each). The
+    // frames and marks of the old sheet go; the last selection rectangle stays for the next selection to erase.
+    void SetSheet(const QString &thumbList);
     void RunAction(int code); // iPictAct := code, then the action routine
 
+    // Scrolling: the sheet's top and the two lists' tops, all in the parent's twips. The view shows the sheet
+    // shifted by its top less the view's own top.
+    ScrollState &scrollState() { return scroll; }
+    void SetLimits(int mastTop, int detTop);
+    // The sheet's keys: Up and Down scroll, X and C put the picture into the cart. fromBar: the scroll bar asks.
+    void Pict_KeyDown(int keyCode, bool fromBar);
+    // Set while a key of the sheet is handled (the pane's busy flag, read by its timers).
+    bool *busy = nullptr;
+
 signals:
-    void closed(); // Escape hid the sheet
+    void closed();   // Escape hid the sheet
+    void scrolled(); // the sheet moved or the bar's state changed
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    struct Mark {
+        Box box;
+        QRgb colour;
+        bool filled;
+    };
     void buildMenu(std::function<void()> print, std::function<void()> openWith);
-    QImage sheet;
+    void takeMouse(const QPointF &at);
+    int offsetTwips() const;
+    QRect pixels(const Box &b) const;
+    const QImage &thumbImage(const Thumb &t);
+    void addMark(const Mark &m);
+
     std::unique_ptr<PictActions> acts;
     PictHost host;
     QMenu *mnuPopUp = nullptr;
+    QList<Thumb> thumbs;
+    QList<Mark> marks;
+    QHash<QString, QImage> images; // thumbnails drawn so far, by path
+    ScrollState scroll;
 };
 
 } // namespace pictsheet

@@ -9,6 +9,8 @@
 #include "platform/text/TextFiles.h"
 #include "workbench/files/CopyOneFile.h"
 #include "workbench/files/FilePanels.h"
+#include "workbench/files/PictSheetView.h"
+#include "workbench/files/SlideShow.h"
 #include "workbench/files/TreeText.h"
 #include "workbench/files/ucFiles.h"
 #include "workbench/shell/PopupMenu.h"
@@ -168,8 +170,8 @@ void ucFile::buildControls()
          QStringLiteral("Add files to Cart and other operations"),
          QStringLiteral("Whole directories history of files copiyng")},
         this);
-    Frame3 = new RowPanel({QStringLiteral("Play..."), QStringLiteral("Music..."), QStringLiteral("Pictures..."),
-                           QStringLiteral("Scan pictures")},
+    Frame3 = new RowPanel({QStringLiteral("Play Picture show or music..."), QStringLiteral("Music functions..."),
+                           QStringLiteral("Picture functions..."), QStringLiteral("Scan list of pictures")},
                           {QStringLiteral("Play all\\selected jpg,bmp,mp3,m3u..."),
                            QStringLiteral("Music file directories and others..."),
                            QStringLiteral("Picture file directories and others..."),
@@ -239,7 +241,12 @@ void ucFile::buildControls()
     });
     connect(cmdShow, &QToolButton::clicked, this, &ucFile::cmdShow_Click);
     connect(cmdUc, &QToolButton::clicked, this, &ucFile::cmdUc_Click);
-    connect(cmdRun, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Execute file")); });
+    connect(cmdRun, &QToolButton::clicked, this, [this] {
+        if (Pict->isVisible())
+            Pict_DblClick(1);
+        else
+            notInThisBuild(QStringLiteral("Execute file"));
+    });
     connect(lvRun, &QToolButton::clicked, this, [this] {
         QString none;
         RunCommand(none);
@@ -279,7 +286,10 @@ void ucFile::buildControls()
             ShowPanelRow(true, x, y);
     });
 
-    connect(ucLeft, &ucListBox::Click, this, [this] { FileSelected(true); });
+    connect(ucLeft, &ucListBox::Click, this, [this] {
+        StopShow();
+        FileSelected(true);
+    });
     connect(ucLeft, &ucListBox::DblClick, this, &ucFile::ucLeft_DblClick);
     connect(ucMast, &ucListBox::DblClick, this, &ucFile::ucMast_DblClick);
     connect(ucMast, &ucListBox::Click, this, [this] {
@@ -336,6 +346,7 @@ void ucFile::buildControls()
     for (QWidget *w : {static_cast<QWidget *>(ucMast), static_cast<QWidget *>(ucLeft), static_cast<QWidget *>(ucDet),
                        static_cast<QWidget *>(cmbFilter), static_cast<QWidget *>(cmbExt)})
         w->installEventFilter(this);
+    buildPict();
     const auto children = findChildren<QWidget *>();
     for (QWidget *w : children)
         if (w->parent() == ucMast || w->parent() == ucLeft || w->parent() == ucDet)
@@ -396,6 +407,8 @@ void ucFile::mousePressEvent(QMouseEvent *event)
 
 bool ucFile::eventFilter(QObject *watched, QEvent *event)
 {
+    if (pictEvent(watched, event))
+        return true;
     if (watched == Frame && event->type() == QEvent::MouseButtonDblClick) {
         ToggleLayout();
         return true;
@@ -697,6 +710,10 @@ void ucFile::ExecOp(int op, bool flag)
         return;
     }
     case 4: {
+        if (Pict->isVisible()) {
+            Pict_DblClick(2);
+            return;
+        }
         const QString line = currentLeftLine();
         if (line.isEmpty())
             return;
@@ -706,6 +723,13 @@ void ucFile::ExecOp(int op, bool flag)
         PrintFormats(GetEntryDir(st.sCurDir, line, mast, ucMast->ListIndex() - 1) + line.trimmed());
         return;
     }
+    case 5:
+        if (Pict->isVisible()) {
+            Pict_DblClick(3);
+            Pict->setFocus();
+            return;
+        }
+        break;
     case 18:
         if (st.bAllSub) {
             modal::MsgBox(QStringLiteral("Sort operations are enabled only in Current Directory mode."));

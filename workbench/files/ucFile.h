@@ -12,13 +12,16 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QScrollBar;
 class QTimer;
 class QToolButton;
 class OperPanel;
@@ -26,6 +29,13 @@ class RowPanel;
 class ucListBox;
 
 Q_DECLARE_LOGGING_CATEGORY(lcFilePane)
+
+namespace pictsheet {
+class PictSheetView;
+}
+namespace showlaunch {
+class SlideShow;
+}
 
 namespace panelstate {
 // A panel-state file's text: the current directory, a line break, the listing unchanged.
@@ -174,6 +184,27 @@ public:
     void tmr_Timer();
     void tmr2_Timer();
 
+    // ---- picture sheet, preview, slide show and launcher (ucFilePict.cpp)
+    // The picture cart shared by every pane: "/\: " + path + CR LF a file, newest last.
+    static QString &FileCart();
+    // Lays the sheet builder's sheet over the lists: its thumbnail list, one "path|left|top|width|height" line
+    // (twips) with CR LF a picture.
+    void ShowSheet(const QString &thumbList);
+    void Pict_DblClick(int code); // iPictAct := code, then the sheet's action routine
+    void Pict_KeyPress(int keyAscii);
+    void cmdEnd_Click();
+    void pic_DblClick();
+    void tmrShow_Timer();
+    void StopShow();
+    void RunCollectedShow();
+    void PlayShowOrMusic();
+    void ShowCompanionText(const QString &path);
+    // Starts the viewer with an argument vector after HelpViewerCmd's program and options.
+    bool StartViewer(const QStringList &arguments);
+    showlaunch::SlideShow &slideShow() { return *m_show; }
+    // The show's parameter dialog (the parameter prompt unless replaced): its answer, "" for Cancel.
+    std::function<QString(const QString &params)> showParams;
+
     // Seams: the pop-up menu (the shared menu dialog unless replaced) and the millisecond tick count.
     std::function<QString(const QString &items, bool mode)> popupMenu;
     std::function<qint64()> tickCount;
@@ -207,7 +238,13 @@ public:
     QLabel *lblCan = nullptr;
     QLabel *lblCaption = nullptr, *lblAnim = nullptr, *lblItem = nullptr;
     qint32 hAnim = 0;
-    QTimer *tmr = nullptr, *Tmr1 = nullptr, *tmr2 = nullptr;
+    QTimer *tmr = nullptr, *Tmr1 = nullptr, *tmr2 = nullptr, *tmrShow = nullptr;
+    pictsheet::PictSheetView *Pict = nullptr;
+    QScrollBar *vs = nullptr;
+    QPushButton *cmdEnd = nullptr;
+    QString cmdEndTag = QStringLiteral("0");
+    QLabel *img1 = nullptr; // covers the preview while it is enlarged
+    QMenu *mnuPicUp = nullptr;
     QString tmrTag = QStringLiteral("0"), tmr1Tag, tmr2Tag, cmdUcTag = QStringLiteral("0");
     qint64 iSwitchTick = 0;
     QString sMastChain;
@@ -264,6 +301,14 @@ private:
     void reportRunErrors();
     QString m_runErrors; // failures of the current copy, move or delete run, one line each
     class QMovie *m_movie = nullptr;
+
+    // ucFilePict.cpp
+    void buildPict();
+    bool pictEvent(QObject *watched, QEvent *event);
+    void barMoved(int value);
+    void startShow(int c, const QString &extension);
+    void playMusic(const QString &numbers);
+    std::unique_ptr<showlaunch::SlideShow> m_show;
 
     // ucFileMore.cpp
     void wireMore();

@@ -104,6 +104,7 @@ void ucFile::ToggleDetails()
 
 void ucFile::ucDet_DblClick()
 {
+    StopShow();
     if (st.sOpFile.startsWith(QChar(0))) {
         QString dest = st.sOpFile.mid(1);
         dest.remove(QStringLiteral("*.*"));

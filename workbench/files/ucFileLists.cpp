@@ -1,5 +1,6 @@
 // The pane's listing, filters and the handling of its directory, file and details lists.
 #include "workbench/files/FileFilters.h"
+#include "workbench/files/SlideShow.h"
 #include "workbench/files/TreeText.h"
 #include "workbench/files/ucFile.h"
 
@@ -120,7 +121,7 @@ QString ucFile::currentLeftLine() const
 
 void ucFile::cmdRefresh_Click()
 {
-    frm_LostFocus();
+    StopShow();
     if (st.iActMode == 100)
         return;
     if (st.sCurDir.size() < 2) {
@@ -138,12 +139,30 @@ void ucFile::cmdRefresh_Click()
 void ucFile::tmr_Timer()
 {
     tmr->stop();
+    if (slideShow().bBusy)
+        return;
     tmr->setInterval(600);
     const QString left = st.sDstRoot;
     OpenPath(st.sCurDir + QStringLiteral("*.*"));
     const int line = tmrTag.toInt();
-    if (line > 0)
+    if (line < 0)
+        tmrTag = QStringLiteral("0");
+    if (line == 1) {
         ucLeft->SetStrPos(line);
+    } else if (line > 1 && line <= ucLeft->ListCount()) {
+        // The line that was current is opened again (a picture comes back into the preview).
+        ucLeft->SetStrPos(line);
+        ucLeft_DblClick();
+    } else if (line < -1) {
+        // The extension filter the delete command left: it is chosen again in the combo.
+        st.sScanSpec.clear();
+        cmbExt_DropDown();
+        st.iActMode = 0;
+        if (-line - 1 < cmbExt->count()) {
+            cmbExt->setCurrentIndex(-line - 1);
+            cmbExt_Click();
+        }
+    }
     if (!left.isEmpty() && !st.bAllSub) {
         // After going up: the folder that was left is the current one of the directory list.
         for (int i = 2; i <= ucMast->ListCount(); ++i) {
@@ -237,7 +256,7 @@ void ucFile::cmbExt_KeyPress(int key)
 
 void ucFile::ApplyFilter(int mode)
 {
-    frm_LostFocus();
+    StopShow();
     QString pattern;
     FilterSpec rule;
     bool extCombo = false;

@@ -1,5 +1,6 @@
 // The pane's toolbar, panels, keys and menus.
 #include "workbench/files/FilePanels.h"
+#include "workbench/files/SlideShow.h"
 #include "workbench/files/TreeText.h"
 #include "workbench/files/ucFile.h"
 
@@ -165,8 +166,9 @@ void ucFile::cmdCopy_Click()
 
 void ucFile::cmdShow_Click()
 {
+    slideShow().bShowStop = false;
     frm_LostFocus();
-    Frame3->move(Image1->x() + cmdShow->x(), px(500));
+    Frame3->setGeometry(Image1->x() + cmdShow->x() - px(300), Image1->y() + cmdShow->y() + px(450), px(3450), px(1900));
     Frame3->show();
     Frame3->raise();
 }
@@ -232,6 +234,9 @@ void ucFile::ShowPanelRow(bool release, double, double y)
         return;
     }
     switch (row) {
+    case 0:
+        PlayShowOrMusic();
+        break;
     case 1:
         ExecOp(10, false);
         break;

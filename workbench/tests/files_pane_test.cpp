@@ -3,11 +3,17 @@
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/forms/Keys.h"
+#include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
 #include "platform/text/TextFiles.h"
+#include "platform/system/Music.h"
+#include "workbench/dialogs/frmSQLPr.h"
 #include "workbench/files/FilePanels.h"
+#include "workbench/files/PictSheetView.h"
+#include "workbench/files/SlideShow.h"
 #include "workbench/files/ucFile.h"
+#include "workbench/shell/RURereza.h"
 #include "workbench/files/ucFiles.h"
 #include "workbench/toolwin/ToolControls.h"
 #include "tests/support/TestHome.h"
@@ -20,8 +26,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
@@ -432,7 +443,8 @@ TEST(FilesWindow, KindNineHostsAPane)
 
 TEST(FilesSnapshots, PaneAndOperationsPanelScenesDraw)
 {
-    for (const char *name : {"files-pane", "files-operations", "files-copying", "files-enlarged"}) {
+    for (const char *name : {"files-pane", "files-operations", "files-copying", "files-enlarged", "files-sheet",
+                             "files-preview", "files-show-panel"}) {
         QWidget *w = scenes::build(QString::fromLatin1(name));
         ASSERT_NE(w, nullptr) << name;
         const QImage img = w->grab().toImage();
@@ -469,4 +481,402 @@ TEST(FilePaneHistory, AHistoryThatCannotBeWrittenSaysSoAndLosesNothing)
     const QString clicked = textfiles::GetFileText(p.pane.st.sClickedFile);
     EXPECT_LE(clicked.size(), 25000);
     EXPECT_TRUE(clicked.endsWith(CRLF));
+}
+
+// ---------------------------------------------------------------- pictures, shows and play lists
+
+namespace {
+
+// A copy of the shipped sample pictures with their comments, oldest first so the list shows them in name order
+// reversed (newest first).
+QString samplePictures()
+{
+    const QString dir = freshFolder("pics") + "/";
+    const QString from = ProgramFolder::file("Pictures/Samples/");
+    time_t t = 5000;
+    for (const QString &name : {"Night.jpg", "Noon.jpg", "Dusk.jpg", "Dawn.jpg"}) {
+        EXPECT_TRUE(QFile::copy(from + name, dir + name)) << name.toStdString();
+        setTime(dir + name, t += 100);
+    }
+    EXPECT_TRUE(QFile::copy(from + "PictCmnt.txt", dir + "PictCmnt.txt"));
+    setTime(dir + "PictCmnt.txt", 1000);
+    return dir;
+}
+
+// The pictures two to a row, the four of them over and over for rows rows.
+QString sheetOf(const QString &dir, int rows = 2)
+{
+    const QStringList names = {"Dawn.jpg", "Dusk.jpg", "Noon.jpg", "Night.jpg"};
+    QString list;
+    for (int i = 0; i < rows * 2; ++i)
+        list += dir + names[i % 4] + QString("|%1|%2|1500|1125").arg(150 + (i % 2) * 1800).arg(150 + (i / 2) * 1500) + CRLF;
+    return list;
+}
+
+int lineOf(const ucFile &pane, const QString &text)
+{
+    for (int i = 1; i <= pane.ucLeft->ListCount(); ++i)
+        if (pane.ucLeft->List(i).trimmed() == text)
+            return i;
+    return 0;
+}
+
+// The show dialog answered by typing into its boxes and clicking OK (an empty value leaves the box alone).
+void answerShowDialog(Pane &p, QStringList values)
+{
+    p.script->onForm = [values](QWidget *w) {
+        auto *f = qobject_cast<frmSQLPr *>(w);
+        if (!f)
+            return 0;
+        for (int i = 0; i < values.size(); ++i)
+            if (!values[i].isNull())
+                f->txt[i]->setText(values[i]);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        return 1;
+    };
+}
+
+struct Started {
+    QString program;
+    QStringList arguments;
+};
+
+} // namespace
+
+TEST(FilePanePictures, SheetMenusKeysAndCloseButton)
+{
+    const QString dir = samplePictures();
+    Pane p;
+    p.open(dir);
+    ucFile::FileCart().clear();
+    p.pane.ShowSheet(sheetOf(dir, 8));
+    auto *sheet = p.pane.Pict;
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(p.pane.cmdEnd->isVisible());
+    EXPECT_TRUE(p.pane.vs->isVisible());
+    EXPECT_EQ(sheet->geometry().top(), p.pane.ucMast->y());
+
+    // A right click on Dusk frames it, shows its comment and offers the menu.
+    const QPoint dusk((1950 + 700) / 15, (150 + 500) / 15);
+    QTest::mouseClick(sheet, Qt::RightButton, {}, dusk);
+    ASSERT_TRUE(sheet->popUp()->isVisible());
+    EXPECT_EQ(p.pane.txtInfo->text(), "(Dusk.jpg) Evening sun going down");
+    EXPECT_EQ(sheet->canvas().pixel((1950 - 10) / 15, dusk.y()), qRgb(255, 255, 255));
+    sheet->popUp()->findChild<QAction *>("mnuCart")->trigger();
+    EXPECT_EQ(ucFile::FileCart(), "/\\: " + dir + "Dusk.jpg" + CRLF);
+    EXPECT_EQ(sheet->canvas().pixel(132, 12), qRgb(0, 255, 0)); // the green ring of the corner mark
+    // Print goes through the pane's operation, which hands the picture back to the sheet: the print formats.
+    p.menus.clear();
+    sheet->popUp()->findChild<QAction *>("mnuPrint")->trigger();
+    ASSERT_EQ(p.menus.size(), 1);
+    EXPECT_TRUE(p.menus[0].startsWith("Size 15 x 10"));
+    sheet->popUp()->hide();
+
+    // X puts the framed picture into the cart painted blue; Down scrolls and the bar follows.
+    QTest::keyClick(sheet, Qt::Key_X);
+    EXPECT_EQ(sheet->canvas().pixel((1950 + 700) / 15, (150 + 900) / 15), qRgb(0, 0, 128));
+    // The sky of Dawn, drawn from its file, is dark blue at the top.
+    const QColor sky = sheet->canvas().pixelColor((150 + 700) / 15, (150 + 30) / 15);
+    EXPECT_GT(sky.blue(), sky.red());
+    QTest::keyClick(sheet, Qt::Key_Down);
+    EXPECT_EQ(p.pane.vs->value(), 1);
+    EXPECT_EQ(sheet->scrollState().sheetTop, qRound(forms::PixelsToTwips(p.pane.ucMast->y())) - 1600);
+    p.pane.vs->setValue(0); // the bar brings it back
+    EXPECT_EQ(sheet->scrollState().sheetTop, qRound(forms::PixelsToTwips(p.pane.ucMast->y())));
+    EXPECT_FALSE(p.pane.slideShow().bBusy);
+
+    // Escape hides the sheet, its bar and the close button; the close button does the same.
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(p.pane.cmdEnd->isVisible());
+    EXPECT_FALSE(p.pane.vs->isVisible());
+    p.pane.ShowSheet(sheetOf(dir));
+    QTest::mouseClick(p.pane.cmdEnd, Qt::LeftButton);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(p.pane.vs->isVisible());
+    ucFile::FileCart().clear();
+}
+
+TEST(FilePanePictures, InPaneShowStepsEnlargesAndStopsOnAClick)
+{
+    const QString dir = samplePictures();
+    Pane p;
+    QList<Started> started;
+    p.pane.startProgram = [&started](const QString &program, const QStringList &args) {
+        started.append({program, args});
+        return true;
+    };
+    p.open(dir);
+    const int dawn = lineOf(p.pane, "Dawn.jpg");
+    ASSERT_EQ(dawn, 1);
+    p.pane.ucLeft->SetStrPos(dawn);
+    // The show panel's first item, with "N" for full screen and 0 seconds.
+    p.pane.cmdShow_Click();
+    ASSERT_TRUE(p.pane.Frame3->isVisible());
+    answerShowDialog(p, {"0", QString(), "N"});
+    QTest::mouseClick(p.pane.Frame3, Qt::LeftButton, {}, QPoint(20, 8));
+    EXPECT_EQ(p.script->count("Form"), 1);
+    ASSERT_TRUE(p.pane.tmrShow->isActive());
+    EXPECT_EQ(p.pane.tmrShow->interval(), 1000);
+    EXPECT_EQ(p.pane.st.sShowSec, "1");
+    p.pane.tmrShow->stop(); // driven tick by tick from here
+    // Enlarged over both lists, the close button up with tag "1".
+    EXPECT_TRUE(p.pane.Frame->isVisible());
+    EXPECT_EQ(p.pane.Frame->y(), p.pane.ucMast->y());
+    EXPECT_EQ(p.pane.cmdEndTag, "1");
+    EXPECT_TRUE(p.pane.cmdEnd->isVisible());
+    EXPECT_TRUE(p.pane.img1->isVisible());
+
+    QStringList shown;
+    for (int i = 0; i < 3; ++i) {
+        p.pane.tmrShow_Timer();
+        shown << QFileInfo(p.pane.pic->property("tag").toString()).fileName();
+    }
+    EXPECT_EQ(shown, QStringList({"Dawn.jpg", "Dusk.jpg", "Noon.jpg"}));
+    // The picture drawn is the current one's: Noon's sky is light blue at the top.
+    const QImage drawn = p.pane.pic->grab().toImage();
+    const QColor top = drawn.pixelColor(drawn.width() / 2, 2);
+    EXPECT_GT(top.blue(), 150);
+    EXPECT_GT(top.blue(), top.red());
+
+    // A click on the picture stops the show and shrinks the preview.
+    QTest::mouseClick(p.pane.pic, Qt::LeftButton);
+    EXPECT_FALSE(p.pane.slideShow().enabled);
+    EXPECT_GT(p.pane.Frame->y(), p.pane.ucDet->y());
+    EXPECT_FALSE(p.pane.cmdEnd->isVisible());
+    EXPECT_FALSE(p.pane.img1->isVisible());
+    EXPECT_EQ(p.pane.cmdEndTag, "0");
+    p.pane.tmrShow_Timer(); // a late tick does nothing
+    EXPECT_EQ(QFileInfo(p.pane.pic->property("tag").toString()).fileName(), "Noon.jpg");
+
+    // A double click on the small preview hands the picture to the viewer.
+    started.clear();
+    QTest::mouseDClick(p.pane.pic, Qt::LeftButton);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].arguments.mid(started[0].arguments.size() - 2), QStringList({dir + "Noon.jpg", "/pic"}));
+    // With no picture held it grows instead; the close button puts it back.
+    p.pane.pic->setProperty("tag", QString());
+    QTest::mouseDClick(p.pane.pic, Qt::LeftButton);
+    EXPECT_EQ(p.pane.Frame->y(), p.pane.ucMast->y());
+    QTest::mouseClick(p.pane.cmdEnd, Qt::LeftButton);
+    EXPECT_GT(p.pane.Frame->y(), p.pane.ucDet->y());
+}
+
+TEST(FilePanePictures, MarkedLinesAndTheStopOfARefresh)
+{
+    const QString dir = samplePictures();
+    Pane p;
+    p.open(dir);
+    const int noon = lineOf(p.pane, "Noon.jpg"), dawn = lineOf(p.pane, "Dawn.jpg");
+    p.pane.ucLeft->SetPocket(noon, true);
+    p.pane.ucLeft->SetPocket(dawn, true);
+    p.pane.ucLeft->SetStrPos(noon);
+    answerShowDialog(p, {"5", QString(), "N"});
+    p.pane.PlayShowOrMusic();
+    p.pane.tmrShow->stop();
+    ASSERT_TRUE(p.pane.slideShow().enabled);
+    EXPECT_EQ(p.pane.slideShow().tag, "BMP");
+    QStringList shown;
+    for (int i = 0; i < 3 && p.pane.slideShow().enabled; ++i) {
+        p.pane.tmrShow_Timer();
+        shown << QFileInfo(p.pane.pic->property("tag").toString()).fileName();
+    }
+    // Line order, each marked line once; the tick after the last ends the show.
+    EXPECT_EQ(shown, QStringList({"Dawn.jpg", "Noon.jpg", "Noon.jpg"}));
+    EXPECT_FALSE(p.pane.slideShow().enabled);
+
+    // A refresh stops a running show.
+    p.pane.ucLeft->SetPocket(noon, false);
+    p.pane.ucLeft->SetPocket(dawn, false);
+    p.pane.ucLeft->SetStrPos(dawn);
+    p.pane.PlayShowOrMusic();
+    ASSERT_TRUE(p.pane.tmrShow->isActive());
+    p.pane.cmdRefresh_Click();
+    EXPECT_FALSE(p.pane.tmrShow->isActive());
+    EXPECT_FALSE(p.pane.slideShow().enabled);
+    p.pane.tmr_Timer();
+}
+
+// The collected show goes to the viewer: a recording program stands in for Nelgar in the program folder and
+// writes down its arguments and the show file it was given.
+TEST(FilePanePictures, CollectedShowIsHandedToTheViewer)
+{
+    const QString dir = samplePictures();
+    const QString nelgar = ProgramFolder::file("Nelgar");
+    writeFile(nelgar, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.tmp\"\ncat \"$1\" > \"$0.show\"\n"
+                      "mv \"$0.args.tmp\" \"$0.args\"\n");
+    QFile::setPermissions(nelgar, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::remove(nelgar + ".args");
+    const QString viewerBefore = RURereza::HelpViewerCmd;
+    RURereza::HelpViewerCmd = nelgar + " ";
+    struct Case {
+        QStringList answers;
+        QString file;
+        QString seconds;
+    } cases[] = {
+        {{"abc", "*", "Y", "a/b"}, "ab.q7m", "/show:1"},      // seconds "abc": 1; no separator in the name
+        {{"7", "JPG", "y", "album."}, "album.q7m", "/show:7"}, // the dot goes
+    };
+    for (const Case &c : cases) {
+        Pane p;
+        p.open(dir);
+        p.pane.ucLeft->SetStrPos(1);
+        QFile::remove(nelgar + ".args");
+        answerShowDialog(p, c.answers);
+        p.pane.PlayShowOrMusic();
+        ASSERT_TRUE(p.pane.tmrShow->isActive());
+        EXPECT_EQ(p.pane.tmrShow->interval(), 50);
+        p.pane.tmrShow->stop();
+        int ticks = 0;
+        while (p.pane.slideShow().enabled && ticks < 20) {
+            p.pane.tmrShow_Timer();
+            ++ticks;
+        }
+        EXPECT_FALSE(p.pane.slideShow().enabled);
+        const QString show = ProgramFolder::file("ShowPold/") + c.file;
+        QString expected;
+        for (const QString name : {"Dawn.jpg", "Dusk.jpg", "Noon.jpg", "Night.jpg"})
+            expected += dir + name + CRLF;
+        if (c.answers[1] == "*")
+            expected += dir + "PictCmnt.txt" + CRLF; // "*" collects every file of the list
+        EXPECT_EQ(testsupport::readFile(show), expected.toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(nelgar + ".args"), 20000);
+        EXPECT_EQ(testsupport::readFile(nelgar + ".args"), (show + "\n" + c.seconds + "\n").toUtf8());
+        EXPECT_EQ(testsupport::readFile(nelgar + ".show"), expected.toUtf8());
+        // The first picture collected tops the clicked files.
+        EXPECT_TRUE(textfiles::GetFileText(p.pane.st.sClickedFile).startsWith("/\\: " + dir + "Dawn.jpg" + CRLF));
+    }
+    RURereza::HelpViewerCmd = viewerBefore;
+    QFile::remove(nelgar);
+}
+
+TEST(FilePanePictures, PlayListsAndModeNinetyEight)
+{
+    const QString root = freshFolder("music") + "/";
+    put(root + "a.mp3", 3000);
+    put(root + "b.MP3", 2000);
+    put(root + "list.m3u", 1000);
+    put(root + "Words.txt", 500);
+    Pane p;
+    QStringList opened, played;
+    QList<Started> started;
+    p.pane.startProgram = [&started](const QString &program, const QStringList &args) {
+        started.append({program, args});
+        return true;
+    };
+    bool desktopPlays = false;
+    p.pane.shellOpen = [&](const QString &path) {
+        opened << path;
+        return desktopPlays;
+    };
+    sys::SetMusicPlayer([&played](const QString &path) {
+        played << path;
+        return true;
+    });
+    p.open(root);
+    p.pane.ucLeft->SetStrPos(lineOf(p.pane, "a.mp3"));
+    p.pane.PlayShowOrMusic();
+    const QString list = ProgramFolder::file("list.m3u");
+    // The current line and every following one, the play list itself left out.
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(list)),
+              root + "a.mp3" + CRLF + root + "b.MP3" + CRLF + root + "Words.txt" + CRLF);
+    EXPECT_EQ(opened, QStringList{list});
+    // No program of the desktop takes it: the program's own player plays the list from its first file.
+    EXPECT_EQ(played, QStringList{root + "a.mp3"});
+    // The folder's Words.txt goes to the viewer.
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].arguments.last(), root + "Words.txt");
+    EXPECT_TRUE(textfiles::GetFileText(p.pane.st.sClickedFile).startsWith("/\\: " + root + "a.mp3" + CRLF));
+
+    desktopPlays = true;
+    played.clear();
+    p.pane.PlayShowOrMusic();
+    EXPECT_TRUE(played.isEmpty());
+    sys::SetMusicPlayer({});
+
+    // The sheet builder asks for the chosen lines only: marked music lines are refused.
+    const int a = lineOf(p.pane, "a.mp3"), b = lineOf(p.pane, "b.MP3");
+    p.pane.ucLeft->SetPocket(a, true);
+    p.pane.ucLeft->SetPocket(b, true);
+    p.pane.st.iActMode = 98;
+    opened.clear();
+    p.pane.PlayShowOrMusic();
+    EXPECT_EQ(p.script->lastPrompt(), "Select only picture files and then press the item again.");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(p.pane.st.sShowQueue.isEmpty());
+    p.pane.st.iActMode = 0;
+
+    // A play list that cannot be written opens nothing and says so.
+    if (::geteuid() != 0) {
+        p.pane.ucLeft->SetPocket(a, false);
+        p.pane.ucLeft->SetPocket(b, false);
+        ::chmod(QFile::encodeName(ProgramFolder::path()).constData(), 0500);
+        QFile::setPermissions(list, QFile::ReadOwner);
+        p.pane.ucLeft->SetStrPos(a);
+        p.pane.PlayShowOrMusic();
+        ::chmod(QFile::encodeName(ProgramFolder::path()).constData(), 0700);
+        QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(p.script->lastPrompt().startsWith("The play list was not written: "));
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
+TEST(FilePanePictures, ModeNinetyEightReportsTheChosenPictureLines)
+{
+    const QString dir = samplePictures();
+    Pane p;
+    p.open(dir);
+    const int dusk = lineOf(p.pane, "Dusk.jpg"), night = lineOf(p.pane, "Night.jpg");
+    p.pane.ucLeft->SetPocket(night, true);
+    p.pane.ucLeft->SetPocket(dusk, true);
+    p.pane.st.iActMode = 98;
+    p.pane.PlayShowOrMusic();
+    EXPECT_EQ(p.pane.st.sShowQueue, QString::number(dusk) + CRLF + QString::number(night) + CRLF);
+    EXPECT_EQ(p.script->count("Form"), 0);
+    EXPECT_FALSE(p.pane.tmrShow->isActive());
+    p.pane.st.iActMode = 0;
+}
+
+// The deferred re-listing: a positive line hint selects that line again and opens it, a negative one (left by the
+// delete command) chooses that extension of the combo again.
+TEST(FilePaneTimers, RelistingOpensTheLineOrChoosesTheExtensionAgain)
+{
+    const QString dir = samplePictures();
+    put(dir + "a.txt", 100);
+    put(dir + "b.sql", 90);
+    put(dir + "c.log", 80);
+    Pane p;
+    p.open(dir);
+    const int noon = lineOf(p.pane, "Noon.jpg");
+    ASSERT_GT(noon, 1);
+    p.pane.st.iActMode = 100;
+    p.pane.tmrTag = QString::number(noon);
+    p.pane.tmr_Timer();
+    EXPECT_EQ(p.pane.ucLeft->ListIndex(), noon);
+    EXPECT_TRUE(p.pane.Frame->isVisible());
+    EXPECT_EQ(p.pane.pic->property("tag").toString(), dir + "Noon.jpg");
+    EXPECT_EQ(p.pane.st.iActMode, 0);
+
+    p.pane.cmbExt_DropDown();
+    ASSERT_GT(p.pane.cmbExt->count(), 3);
+    const QString third = p.pane.cmbExt->itemText(3);
+    p.pane.st.iActMode = 100;
+    p.pane.tmrTag = "-4";
+    p.pane.tmr_Timer();
+    EXPECT_EQ(p.pane.tmrTag, "0");
+    EXPECT_EQ(p.pane.cmbExt->currentIndex(), 3);
+    const QString ext = third.trimmed().mid(third.trimmed().lastIndexOf('.'));
+    for (int i = 1; i <= p.pane.ucLeft->ListCount(); ++i)
+        EXPECT_TRUE(p.pane.ucLeft->List(i).endsWith(ext, Qt::CaseInsensitive)) << p.pane.ucLeft->List(i).toStdString();
+
+    // A tick while a sheet key or a show step is busy does nothing.
+    p.pane.slideShow().bBusy = true;
+    p.pane.st.iActMode = 100;
+    p.pane.tmrTag = "1";
+    const QString before = p.left();
+    put(dir + "new.txt", 50);
+    p.pane.tmr_Timer();
+    EXPECT_EQ(p.left(), before);
+    p.pane.slideShow().bBusy = false;
+    p.pane.st.iActMode = 0;
 }
