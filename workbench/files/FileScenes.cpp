@@ -46,6 +46,7 @@ ucFile *picturesPane()
     QString folder;
     sampleSheet(&folder);
     p->OpenPath(folder + QStringLiteral("/*.*"));
+    p->ucLeft->SetStrPos(1);
     p->show();
     QApplication::processEvents();
     return p;

@@ -193,6 +193,7 @@ void PictSheetView::takeMouse(const QPointF &at)
 
 void PictSheetView::mouseReleaseEvent(QMouseEvent *e)
 {
+    emit Click();
     takeMouse(e->position());
     RunAction(kSelect);
     if (e->button() == Qt::RightButton)

@@ -43,6 +43,7 @@ public:
 
 signals:
     void closed();   // Escape hid the sheet
+    void Click();    // a mouse button went up over the sheet, before the picture under it is selected
     void scrolled(); // the sheet moved or the bar's state changed
 
 protected:

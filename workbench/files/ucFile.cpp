@@ -269,7 +269,12 @@ void ucFile::buildControls()
         if (Frame1->isVisible())
             cmbFilter->setFocus();
     });
-    connect(cmdCncl, &QPushButton::clicked, this, [this] { st.bCancel = true; });
+    connect(cmdCncl, &QPushButton::clicked, this, [this] {
+        st.bCancel = true;
+        // The panel stands over a running show too: its Cancel ends the show at the next tick.
+        if (m_show->enabled)
+            m_show->bShowStop = true;
+    });
     connect(frm, &OperPanel::MouseMove, this, [this](int, double x, double y) { OperPanelHit(0, x, y); });
     connect(frm, &OperPanel::MouseUp, this, [this](int button, double x, double y) {
         if (button == 1)

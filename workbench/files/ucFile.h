@@ -183,6 +183,8 @@ public:
     // ---- timers
     void tmr_Timer();
     void tmr2_Timer();
+    // Opens a text (Chr(3) + path: a file) in the object editor tool window; the main window's unless replaced.
+    std::function<void(const QString &text)> runDBEdit;
 
     // ---- picture sheet, preview, slide show and launcher (ucFilePict.cpp)
     // The picture cart shared by every pane: "/\: " + path + CR LF a file, newest last.
@@ -302,6 +304,7 @@ private:
     QString m_runErrors; // failures of the current copy, move or delete run, one line each
     class QMovie *m_movie = nullptr;
 
+    void openInEditor(const QString &text);
     // ucFilePict.cpp
     void buildPict();
     bool pictEvent(QObject *watched, QEvent *event);

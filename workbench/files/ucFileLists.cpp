@@ -8,6 +8,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextFiles.h"
+#include "workbench/frmMDI.h"
 #include "workbench/shell/RURereza.h"
 
 #include <QCheckBox>
@@ -176,13 +177,25 @@ void ucFile::tmr_Timer()
     st.iActMode = 0;
 }
 
+void ucFile::openInEditor(const QString &text)
+{
+    if (runDBEdit) {
+        runDBEdit(text);
+        return;
+    }
+    if (frmMDI *main = frmMDI::Instance())
+        main->RunDBEdit(text);
+    else
+        qCInfo(lcFilePane) << "no main window to open the editor in";
+}
+
 void ucFile::tmr2_Timer()
 {
     tmr2->stop();
     if (tmr2Tag == QString(QChar(1)))
         ucMast->setFocus();
-    else if (tmr2Tag.startsWith(QChar(3)))
-        notInThisBuild(QStringLiteral("Opening in the object editor"));
+    else if (!tmr2Tag.isEmpty())
+        openInEditor(tmr2Tag);
     tmr2Tag.clear();
 }
 

@@ -165,6 +165,7 @@ void ucFile::buildPict()
         const QSignalBlocker block(vs);
         vs->setValue(Pict->scrollState().barValue);
     });
+    connect(Pict, &pictsheet::PictSheetView::Click, this, &ucFile::frm_LostFocus);
     connect(vs, &QScrollBar::valueChanged, this, &ucFile::barMoved);
     connect(cmdEnd, &QPushButton::clicked, this, &ucFile::cmdEnd_Click);
 }

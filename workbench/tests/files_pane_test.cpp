@@ -7,6 +7,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/snapshot/Scenes.h"
 #include "platform/text/TextFiles.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/Music.h"
 #include "workbench/dialogs/frmSQLPr.h"
 #include "workbench/files/FilePanels.h"
@@ -33,6 +34,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
@@ -585,6 +587,12 @@ TEST(FilePanePictures, SheetMenusKeysAndCloseButton)
     EXPECT_EQ(sheet->scrollState().sheetTop, qRound(forms::PixelsToTwips(p.pane.ucMast->y())));
     EXPECT_FALSE(p.pane.slideShow().bBusy);
 
+    // A click on the sheet hides the pane's drop-down panels.
+    p.pane.cmdShow_Click();
+    ASSERT_TRUE(p.pane.Frame3->isVisible());
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, dusk);
+    EXPECT_FALSE(p.pane.Frame3->isVisible());
+
     // Escape hides the sheet, its bar and the close button; the close button does the same.
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_FALSE(sheet->isVisible());
@@ -649,6 +657,14 @@ TEST(FilePanePictures, InPaneShowStepsEnlargesAndStopsOnAClick)
     p.pane.tmrShow_Timer(); // a late tick does nothing
     EXPECT_EQ(QFileInfo(p.pane.pic->property("tag").toString()).fileName(), "Noon.jpg");
 
+    // The preview's own menu: "Get FileName" puts the previewed path on the clipboard.
+    QTest::mouseClick(p.pane.pic, Qt::RightButton);
+    ASSERT_TRUE(p.pane.mnuPicUp->isVisible());
+    p.pane.mnuPicUp->findChild<QAction *>("mnuFName1")->trigger();
+    p.pane.mnuPicUp->hide();
+    EXPECT_EQ(sys::ClipboardText(), dir + "Noon.jpg");
+    EXPECT_EQ(p.script->lastPrompt(), "FileName placed into ClipBoard");
+
     // A double click on the small preview hands the picture to the viewer.
     started.clear();
     QTest::mouseDClick(p.pane.pic, Qt::LeftButton);
@@ -684,6 +700,18 @@ TEST(FilePanePictures, MarkedLinesAndTheStopOfARefresh)
     // Line order, each marked line once; the tick after the last ends the show.
     EXPECT_EQ(shown, QStringList({"Dawn.jpg", "Noon.jpg", "Noon.jpg"}));
     EXPECT_FALSE(p.pane.slideShow().enabled);
+
+    // The cancel panel's button ends a running show at the next tick.
+    p.pane.ucLeft->SetStrPos(dawn);
+    p.pane.PlayShowOrMusic();
+    p.pane.tmrShow->stop();
+    ASSERT_TRUE(p.pane.slideShow().enabled);
+    ASSERT_TRUE(p.pane.frmCancel->isVisible());
+    QTest::mouseClick(p.pane.cmdCncl, Qt::LeftButton);
+    p.pane.tmrShow_Timer();
+    EXPECT_FALSE(p.pane.slideShow().enabled);
+    EXPECT_FALSE(p.pane.frmCancel->isVisible());
+    p.pane.st.bCancel = false;
 
     // A refresh stops a running show.
     p.pane.ucLeft->SetPocket(noon, false);
@@ -869,6 +897,18 @@ TEST(FilePaneTimers, RelistingOpensTheLineOrChoosesTheExtensionAgain)
     for (int i = 1; i <= p.pane.ucLeft->ListCount(); ++i)
         EXPECT_TRUE(p.pane.ucLeft->List(i).endsWith(ext, Qt::CaseInsensitive)) << p.pane.ucLeft->List(i).toStdString();
 
+    // The deferred opening hands the file, marked with Chr(3), to the object editor once.
+    QStringList edited;
+    p.pane.runDBEdit = [&edited](const QString &text) { edited << text; };
+    p.pane.st.iActMode = 4;
+    p.pane.FileAction(dir + "b.sql");
+    EXPECT_TRUE(p.pane.tmr2->isActive());
+    p.pane.tmr2_Timer();
+    EXPECT_FALSE(p.pane.tmr2->isActive());
+    EXPECT_EQ(edited, QStringList{QChar(3) + dir + "b.sql"});
+    p.pane.tmr2_Timer();
+    EXPECT_EQ(edited.size(), 1);
+
     // A tick while a sheet key or a show step is busy does nothing.
     p.pane.slideShow().bBusy = true;
     p.pane.st.iActMode = 100;
@@ -879,4 +919,82 @@ TEST(FilePaneTimers, RelistingOpensTheLineOrChoosesTheExtensionAgain)
     EXPECT_EQ(p.left(), before);
     p.pane.slideShow().bBusy = false;
     p.pane.st.iActMode = 0;
+}
+
+// Comments and odd names through the pane: the comment reaches the text box as a parameter and is saved in the
+// picture's folder; a name with quotes, ";" and a leading "-" stays one argument of the viewer; a read-only folder
+// keeps its comment file and says so.
+TEST(FilePanePictures, CommentsAndOddNamesThroughThePane)
+{
+    const QString dir = samplePictures();
+    const QString odd = dir + "-x; \"q\" $(y).jpg";
+    ASSERT_TRUE(QFile::copy(dir + "Noon.jpg", odd));
+    Pane p;
+    QStringList wizard;
+    QString answer = "Sun at its height }\r\n]] and more";
+    p.pane.wizardCommand = [&](const QString &command) {
+        wizard << command;
+        return command.startsWith("RUNSCRIPT:") ? answer : QString();
+    };
+    QList<Started> started;
+    p.pane.startProgram = [&started](const QString &program, const QStringList &args) {
+        started.append({program, args});
+        return true;
+    };
+    p.open(dir);
+    p.pane.ShowSheet(odd + "|150|150|1500|1125" + CRLF + dir + "Noon.jpg|1950|150|1500|1125" + CRLF);
+    auto *sheet = p.pane.Pict;
+    const QPoint noon((1950 + 700) / 15, 40);
+    QTest::mouseClick(sheet, Qt::RightButton, {}, noon);
+    ASSERT_TRUE(sheet->popUp()->isVisible());
+    EXPECT_EQ(p.pane.txtInfo->text(), "(Noon.jpg) Midday, a clear sky");
+    sheet->popUp()->findChild<QAction *>("mnuComment")->trigger();
+    sheet->popUp()->hide();
+    ASSERT_EQ(wizard.size(), 2);
+    EXPECT_EQ(wizard[0], "PutParams:Midday, a clear sky");
+    EXPECT_FALSE(wizard[1].contains("Midday")); // the script itself never carries the text
+    EXPECT_EQ(p.script->lastPrompt(), "Noon.jpg" + CRLF + "Comment saved sucessfully.");
+    const QString comments = QString::fromUtf8(testsupport::readFile(dir + "PictCmnt.txt"));
+    EXPECT_TRUE(comments.startsWith("/\\: Dawn.jpg{First light over the hills}" + CRLF)) << comments.toStdString();
+    EXPECT_TRUE(comments.contains("/\\: Dusk.jpg{Evening sun going down}" + CRLF + "/\\: Night.jpg{Moon over the valley}" + CRLF));
+    // The comment's own "}" line end cannot close its block early: selecting shows it whole.
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, noon);
+    EXPECT_TRUE(p.pane.txtInfo->text().startsWith("(Noon.jpg) Sun at its height }")) << p.pane.txtInfo->text().toStdString();
+    EXPECT_TRUE(p.pane.txtInfo->text().endsWith("]] and more"));
+
+    // "Open with..." goes through the pane's operation back to the sheet: the wizard gets the path as a parameter;
+    // the run button opens the picture with the desktop's program.
+    wizard.clear();
+    QTest::mouseClick(sheet, Qt::RightButton, {}, QPoint(30, 30));
+    sheet->popUp()->findChild<QAction *>("mnuOpen")->trigger();
+    sheet->popUp()->hide();
+    EXPECT_EQ(wizard, QStringList({"PutParams:" + odd, "RUN:" + ProgramFolder::path() + "/WorkShop/Openfile.txt"}));
+    QStringList opened;
+    p.pane.shellOpen = [&opened](const QString &path) {
+        opened << path;
+        return true;
+    };
+    QTest::mouseClick(p.pane.cmdRun, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{odd});
+
+    // The odd name goes to the viewer as one argument.
+    QTest::mouseDClick(sheet, Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].arguments.mid(started[0].arguments.size() - 2), QStringList({odd, "/pic"}));
+
+    // A folder that cannot be written keeps its comment file as it was and says so.
+    if (::geteuid() != 0) {
+        const QByteArray before = testsupport::readFile(dir + "PictCmnt.txt");
+        ::chmod(QFile::encodeName(dir).constData(), 0500);
+        ::chmod(QFile::encodeName(dir + "PictCmnt.txt").constData(), 0400);
+        answer = "Another text";
+        QTest::mouseClick(sheet, Qt::RightButton, {}, noon);
+        sheet->popUp()->findChild<QAction *>("mnuComment")->trigger();
+        sheet->popUp()->hide();
+        ::chmod(QFile::encodeName(dir).constData(), 0700);
+        ::chmod(QFile::encodeName(dir + "PictCmnt.txt").constData(), 0600);
+        EXPECT_TRUE(p.script->lastPrompt().startsWith("Comment not saved: " + dir + "PictCmnt.txt"))
+            << p.script->lastPrompt().toStdString();
+        EXPECT_EQ(testsupport::readFile(dir + "PictCmnt.txt"), before);
+    }
 }
