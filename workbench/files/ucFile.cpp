@@ -658,6 +658,18 @@ void ucFile::ExecOp(int op, bool flag)
         return;
     }
     switch (op) {
+    case 6:
+        ShowPictureSheet(0, QString());
+        return;
+    case 14:
+        ClipboardActions();
+        return;
+    case 15:
+        CartOperations(0);
+        return;
+    case 16:
+        RecodeFiles();
+        return;
     case 0: {
         const QString dir = GetEntryDir(st.sCurDir, currentLeftLine(), ucMast->Text().split(kCrLf), ucMast->ListIndex() - 1);
         const QString name = modal::InputBox(QStringLiteral("Input file name"), dir, QStringLiteral("ReadMe.txt"));

@@ -207,6 +207,27 @@ public:
     // The show's parameter dialog (the parameter prompt unless replaced): its answer, "" for Cancel.
     std::function<QString(const QString &params)> showParams;
 
+    // ---- clipboard, recode, cart, picture sheet builder and equal files (ucFileClip.cpp)
+    // The clipboard menu for the list (paths one a line), or for the pane's chosen items when it is empty.
+    void CopySelectedToClipboard(const QString &list);
+    // Pastes the clipboard's files (or its text, one path a line) into the pane's folder; listOnly only lists
+    // them into sPassedPaths.
+    void PasteFilesFromClipboard(bool listOnly);
+    // The open-file dialog of the command library in folder for files of extension (".crt"); "" when none.
+    QString PickFileByDialog(const QString &folder, const QString &extension);
+    void ClipboardActions(); // copy, paste or view the clipboard's files
+    void RecodeFiles();
+    // Mode 0 the cart menu, 1 add, 2 show the cart folders and the cart.
+    void CartOperations(int mode);
+    QString CartDirsPath() const;
+    // Mode 0 the chosen files, 1 the details list's chosen lines under prefix, 2 the show script in sPassedPaths.
+    void ShowPictureSheet(int mode, const QString &prefix);
+    // Equal files among the details list's chosen lines under prefix.
+    void CompareFiles(const QString &prefix);
+    QString sPassedPaths; // the paths an operation works on, one a line
+    QString sSheetMap;    // the last picture sheet's map
+    bool bCartShown = false;
+
     // Seams: the pop-up menu (the shared menu dialog unless replaced) and the millisecond tick count.
     std::function<QString(const QString &items, bool mode)> popupMenu;
     std::function<qint64()> tickCount;
@@ -263,6 +284,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // ucFileClip.cpp
+    QString wizard(const QString &command);
+    QStringList chosenFolders();
+    bool MakeWebPicture(const QString &src, const QImage &drawn, int count);
+    void showCart(const QString &text);
+    void addToCart();
+    void extendSheet(const QString &map);
     void buildControls();
     void layoutControls();
     void notInThisBuild(const QString &what);

@@ -1,5 +1,7 @@
 // The pane's clipboard, paste, recode, cart, picture-sheet map and equal-file search without a window, on
 // fixture folders, and the clipboard's MIME data as another program reads it.
+#include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/FileCopy.h"
 #include "workbench/files/CartList.h"
@@ -8,11 +10,14 @@
 #include "workbench/files/PictSheet.h"
 #include "workbench/files/Recode.h"
 #include "workbench/files/SheetMap.h"
+#include "workbench/files/PictSheetView.h"
+#include "workbench/files/ucFile.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/shell/WizardBridge.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -21,6 +26,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QTimer>
 #include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
 
@@ -606,6 +612,243 @@ TEST(SheetMapTest, RatioFromTheHeader)
     EXPECT_DOUBLE_EQ(sheetmap::Ratio(dir + "/clip.avi", dir + "/movie.bmp"), 2.0);
     EXPECT_EQ(sheetmap::Ratio(dir + "/zero.jpg", QString()), 0.0);
     EXPECT_EQ(sheetmap::Ratio(dir + "/none.jpg", QString()), 0.0);
+}
+
+// ------------------------------------------------------------------------------------------------ the pane
+
+struct ClipPane {
+    modal::ScopedScript script;
+    ucFile pane;
+    QStringList menus, menuAnswers, wizardCalls, wizardAnswers;
+    ClipPane()
+    {
+        pane.popupMenu = [this](const QString &items, bool) {
+            menus << items;
+            return menuAnswers.isEmpty() ? QString() : menuAnswers.takeFirst();
+        };
+        pane.tickCount = [] { return qint64(100000); };
+        pane.wizardCommand = [this](const QString &text) {
+            wizardCalls << text;
+            return text.startsWith(QLatin1String("GetParams:")) && !wizardAnswers.isEmpty() ? wizardAnswers.takeFirst()
+                                                                                            : QString();
+        };
+        pane.resize(900, 700);
+        pane.Start();
+        pane.show();
+        QApplication::processEvents();
+    }
+    void open(const QString &dir) { pane.OpenPath(dir + QStringLiteral("*.*")); }
+    // The deferred re-listing a refresh asked for, run now.
+    void relist()
+    {
+        if (pane.tmr->isActive())
+            pane.tmr_Timer();
+    }
+    int line(const QString &name) const
+    {
+        for (int i = 1; i <= pane.ucLeft->ListCount(); ++i)
+            if (pane.ucLeft->List(i).trimmed() == name)
+                return i;
+        return 0;
+    }
+    void select(const QStringList &names)
+    {
+        pane.ucLeft->ClearSelection();
+        for (const QString &n : names)
+            pane.ucLeft->SetPocket(line(n), true);
+        pane.ucLeft->SetStrPos(line(names.first()));
+    }
+    QStringList messages()
+    {
+        QStringList out;
+        for (const auto &r : script->records)
+            if (r.kind == QLatin1String("MsgBox"))
+                out << r.prompt;
+        return out;
+    }
+};
+
+TEST(PaneClip, FilesCopiedInOnePanePasteInAnother)
+{
+    const QString a = freshFolder(QStringLiteral("pa")) + QLatin1Char('/'), b = freshFolder(QStringLiteral("pb")) + QLatin1Char('/');
+    writeFile(a + "one.txt", "1");
+    writeFile(a + U("два \"2\";.txt"), "2");
+    writeFile(a + "sub/inner.txt", "inner");
+    ClipPane p1, p2; // messages of both go to the newest modal script, p2's
+    p1.open(a);
+    ASSERT_GT(p1.line(QStringLiteral("one.txt")), 0);
+    p1.select({QStringLiteral("one.txt"), U("два \"2\";.txt")});
+    p1.pane.st.iActList = 2;
+    p1.menuAnswers = {QStringLiteral("1")};
+    p1.pane.CopySelectedToClipboard(QString());
+    ASSERT_EQ(p1.menus.size(), 1);
+    EXPECT_EQ(p1.menus[0], RURereza::GetScript(7));
+    QStringList onBoard = sys::ClipboardFiles();
+    onBoard.sort();
+    EXPECT_EQ(onBoard, (QStringList{a + "one.txt", a + U("два \"2\";.txt")}));
+    EXPECT_EQ(p2.messages(), QStringList{QStringLiteral("File(s) placed into ClipBoard")});
+
+    p2.open(b);
+    p2.pane.PasteFilesFromClipboard(false);
+    EXPECT_EQ(readFile(b + U("два \"2\";.txt")), QByteArray("2"));
+    EXPECT_EQ(readFile(b + "one.txt"), QByteArray("1"));
+    EXPECT_EQ(p2.messages().value(1), QStringLiteral("2  Files copied."));
+    p2.relist();
+    EXPECT_GT(p2.line(QStringLiteral("one.txt")), 0) << "the pane lists its folder again";
+
+    // Listing only marks every name and copies nothing; a folder pastes with its files.
+    sys::SetClipboardFiles({a + "sub"});
+    p2.pane.PasteFilesFromClipboard(true);
+    EXPECT_EQ(p2.pane.sPassedPaths, QStringLiteral("/\\: ") + a + "sub" + kCrLf);
+    EXPECT_FALSE(QFileInfo::exists(b + "sub"));
+    p2.pane.PasteFilesFromClipboard(false);
+    EXPECT_EQ(readFile(b + "sub/inner.txt"), QByteArray("inner"));
+    EXPECT_EQ(p2.messages().last(), QStringLiteral("1  Files copied."));
+}
+
+TEST(PaneClip, RecodeFilesAndClipboardText)
+{
+    const QString dir = freshFolder(QStringLiteral("recode")) + QLatin1Char('/');
+    writeFile(dir + "notes.txt", U("Привет\r\nмир\r\n").toUtf8());
+    ClipPane p;
+    p.open(dir);
+    p.select({QStringLiteral("notes.txt")});
+    p.menuAnswers = {QStringLiteral("2")};
+    p.pane.RecodeFiles();
+    EXPECT_EQ(readFile(dir + "notes_OEM.txt"), bytes({0x8F, 0xE0, 0xA8, 0xA2, 0xA5, 0xE2, 13, 10, 0xAC, 0xA8, 0xE0, 13, 10}));
+    p.relist();
+    EXPECT_GT(p.line(QStringLiteral("notes_OEM.txt")), 0);
+
+    // Insert after the line that holds the text, through the dialog page.
+    p.select({QStringLiteral("notes.txt")});
+    p.menuAnswers = {QStringLiteral("4")};
+    p.wizardAnswers = {QStringLiteral("ПРИВЕТ|<|added|<|False")};
+    p.pane.RecodeFiles();
+    EXPECT_EQ(QString::fromUtf8(readFile(dir + "notes.txt")), U("Привет\r\nadded\r\nмир\r\n"));
+    ASSERT_FALSE(p.wizardCalls.isEmpty());
+    EXPECT_TRUE(p.wizardCalls[0].startsWith(QStringLiteral("RUNSCRIPT:FORM{")));
+
+    // Latin to Cyrillic with the user's rules.
+    writeFile(ProgramFolder::file(QStringLiteral("Recode.txt")), U("йа=я|\r\n").toUtf8());
+    sys::SetClipboardText(QStringLiteral("yablochko"));
+    p.menuAnswers = {QStringLiteral("7")};
+    p.pane.RecodeFiles();
+    EXPECT_EQ(sys::ClipboardText(), U("яблочко"));
+    sys::ClearClipboard();
+    p.menuAnswers = {QStringLiteral("6")};
+    p.pane.RecodeFiles();
+    EXPECT_EQ(p.messages().last(), QStringLiteral("ClipBoard is empty."));
+    QFile::remove(ProgramFolder::file(QStringLiteral("Recode.txt")));
+}
+
+TEST(PaneClip, CartGathersFromTwoPanesSavesAndLoads)
+{
+    ucFile::FileCart().clear();
+    const QString a = freshFolder(QStringLiteral("ca")) + QLatin1Char('/'), b = freshFolder(QStringLiteral("cb")) + QLatin1Char('/');
+    writeFile(a + "a1.txt", "a1");
+    writeFile(a + "a2.txt", "a2");
+    writeFile(b + "b1.txt", "b1");
+    ClipPane p1, p2; // messages of both go to the newest modal script, p2's
+    p1.open(a);
+    p2.open(b);
+    p1.select({QStringLiteral("a1.txt")});
+    p1.pane.CartOperations(1);
+    p1.select({QStringLiteral("a2.txt")});
+    p1.pane.CartOperations(1);
+    p2.select({QStringLiteral("b1.txt")});
+    p2.pane.CartOperations(1);
+    p1.select({QStringLiteral("a1.txt")});
+    p1.pane.CartOperations(1); // already there: it moves to the end
+    const QString m = QStringLiteral("/\\: ");
+    const QString cart = m + a + "a2.txt" + kCrLf + m + b + "b1.txt" + kCrLf + m + a + "a1.txt" + kCrLf;
+    EXPECT_EQ(ucFile::FileCart(), cart);
+    EXPECT_EQ(p2.messages(), QStringList(4, QStringLiteral("Files added.")));
+
+    const QString saved = ProgramFolder::file(QStringLiteral("Queries/two.crt"));
+    p1.menuAnswers = {QStringLiteral("6")};
+    p1.wizardAnswers = {saved};
+    p1.pane.CartOperations(0);
+    EXPECT_TRUE(p1.menus.last().endsWith(cart.right(500)));
+    EXPECT_EQ(QString::fromUtf8(readFile(saved)), cart);
+    EXPECT_TRUE(p1.wizardCalls[0].startsWith(QStringLiteral("PutParams:CommonDialog:Open")));
+    EXPECT_TRUE(p1.wizardCalls[0].endsWith(ProgramFolder::file(QStringLiteral("Queries")) + QLatin1Char('/')));
+
+    p1.menuAnswers = {QStringLiteral("3")};
+    p1.pane.CartOperations(0);
+    EXPECT_TRUE(ucFile::FileCart().isEmpty());
+    p1.menuAnswers = {QStringLiteral("6")};
+    p1.pane.CartOperations(0);
+    EXPECT_EQ(p2.messages().last(), QStringLiteral("Current Cart is empty."));
+    p2.menuAnswers = {QStringLiteral("7")};
+    p2.wizardAnswers = {saved};
+    p2.pane.CartOperations(0);
+    EXPECT_EQ(ucFile::FileCart(), cart);
+    EXPECT_TRUE(p2.pane.bCartShown);
+    EXPECT_TRUE(p2.pane.st.sDetHist.contains(cart));
+    ucFile::FileCart().clear();
+}
+
+TEST(PaneClip, PictureFolderShowsAsASheet)
+{
+    const QString dir = freshFolder(QStringLiteral("sheet")) + QLatin1Char('/');
+    QStringList names;
+    for (int i = 0; i < 12; ++i) {
+        names << QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        QImage image(80, 60, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 30));
+        ASSERT_TRUE(image.save(dir + names.last(), "JPG"));
+    }
+    writeFile(dir + "zz_zero.jpg", QByteArray());
+    ClipPane p;
+    p.open(dir);
+    p.select(names + QStringList{QStringLiteral("zz_zero.jpg")});
+    p.menuAnswers = {QStringLiteral("2")};
+    p.pane.ShowPictureSheet(0, QString());
+    ASSERT_EQ(p.menus.size(), 1);
+    EXPECT_TRUE(p.menus[0].startsWith(QStringLiteral("Show pictures as")));
+    const QStringList lines = p.pane.sSheetMap.split(kCrLf, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 12) << "the empty file is passed over";
+    EXPECT_TRUE(lines[0].startsWith(dir + QStringLiteral("p")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(".jpg|200|50|1000|750")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(".jpg|1300|50|1000|750")));
+    pictsheet::PictSheetView *view = p.pane.findChild<pictsheet::PictSheetView *>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->actions().sThumbList, p.pane.sSheetMap);
+    // The first thumbnail is drawn where the map puts it, decoded at sheet size.
+    const QImage shown = view->canvas();
+    const QColor c = shown.pixelColor(200 / 15 + 30, 50 / 15 + 25);
+    EXPECT_GT(c.red(), 150);
+    EXPECT_LT(c.green(), 80);
+    // A second call offers the previous sheet.
+    p.menuAnswers = {QStringLiteral("2")};
+    p.pane.ShowPictureSheet(0, QString());
+    EXPECT_TRUE(p.menus.last().contains(QStringLiteral("Show /+\\previous/-\\ list of pictures")));
+}
+
+TEST(PaneClip, EqualFilesReportedInTheDetails)
+{
+    const QString dir = freshFolder(QStringLiteral("cmp")) + QLatin1Char('/');
+    writeFile(dir + "a.bin", QByteArray(3000, 'z'));
+    writeFile(dir + "b.bin", QByteArray(3000, 'z'));
+    writeFile(dir + "c.bin", QByteArray(2999, 'z') + "y");
+    ClipPane p;
+    p.open(dir);
+    p.pane.SetDetails(QStringLiteral("a.bin\r\nb.bin\r\nc.bin\r\n"));
+    p.pane.ucDet->SetPocket(1, true);
+    p.pane.ucDet->SetPocket(2, true);
+    p.pane.ucDet->SetPocket(3, true);
+    p.menuAnswers = {QStringLiteral("1")};
+    p.pane.CompareFiles(dir);
+    EXPECT_TRUE(p.pane.st.sDetHist.startsWith(QChar(1) + dir + "a.bin" + kCrLf + dir + "b.bin" + kCrLf
+                                              + QStringLiteral("/+\\=========/-\\") + kCrLf));
+    // One chosen line: the message, no menu.
+    p.pane.SetDetails(QStringLiteral("a.bin"));
+    p.pane.ucDet->ClearSelection();
+    const qsizetype menus = p.menus.size();
+    p.pane.CompareFiles(dir);
+    EXPECT_EQ(p.menus.size(), menus);
+    EXPECT_EQ(p.messages().last(), QStringLiteral("Select some files to Compare."));
 }
 
 } // namespace
