@@ -26,7 +26,7 @@ struct Candidate {
 QByteArray contentHash(const QString &path, qint64 length, const Progress &progress)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QByteArray();
     QCryptographicHash h(QCryptographicHash::Blake2b_256);
     QByteArray block(int(std::min(kBlock, std::max<qint64>(length, 1))), Qt::Uninitialized);
@@ -98,11 +98,12 @@ QList<Pair> EqualContent(const QStringList &paths, const Progress &progress)
         const QFileInfo fi(p);
         if (!fi.isFile() || fi.size() < kMinLength)
             continue;
-        const QString id = fi.canonicalFilePath();
-        if (id.isEmpty() || listed.contains(id))
-            continue; // the same file twice is no pair
+        const QString id = fi.absoluteFilePath();
+        if (listed.contains(id))
+            continue; // the same path twice is no pair
         QFile f(p);
-        if (!f.open(QIODevice::ReadOnly))
+        // Unbuffered: only the 10 bytes are read, not a buffer's worth of the file.
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             continue;
         const QByteArray head = f.read(10);
         if (head.size() < std::min<qint64>(10, fi.size()))
