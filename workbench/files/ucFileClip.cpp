@@ -63,9 +63,10 @@ QString ucFile::wizard(const QString &command)
 
 QStringList ucFile::chosenFolders()
 {
-    QStringList numbers = ucMast->getValue(true).split(kCrLf, Qt::SkipEmptyParts);
-    if (numbers.isEmpty())
-        numbers << QString::number(ucMast->ListIndex());
+    // Marked lines come as their numbers, one a line; without marks the answer is the current line's text.
+    const QString marked = ucMast->getValue(true);
+    QStringList numbers = marked.contains(kCrLf) ? marked.split(kCrLf, Qt::SkipEmptyParts)
+                                                 : QStringList{QString::number(ucMast->ListIndex())};
     QStringList out;
     for (const QString &n : std::as_const(numbers)) {
         const int line = n.trimmed().toInt();

@@ -425,6 +425,13 @@ TEST_F(PasteTest, FullDiskAndReadOnlyFolderReportEachFile)
     EXPECT_EQ(fileclip::PastePaths(a + kCrLf + b + kCrLf, dst, host), 0);
     EXPECT_EQ(errors.size(), 2);
     EXPECT_EQ(QDir(dst).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no half file";
+    // A folder that refuses writing (as a read-only folder does for a user): each file named, nothing counted.
+    errors.clear();
+    sys::SetCopyFaultForTests([](const QString &, const QString &) { return EACCES; });
+    EXPECT_EQ(fileclip::PastePaths(a + kCrLf + b + kCrLf, dst, host), 0);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("a.txt")));
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("b.txt")));
     sys::SetCopyFaultForTests(nullptr);
     if (::geteuid() != 0) {
         errors.clear();
@@ -696,6 +703,20 @@ TEST(PaneClip, FilesCopiedInOnePanePasteInAnother)
     p2.relist();
     EXPECT_GT(p2.line(QStringLiteral("one.txt")), 0) << "the pane lists its folder again";
 
+    // From the folder list the current folder goes on the clipboard without a menu.
+    int sub = 0;
+    for (int i = 2; i <= p1.pane.ucMast->ListCount(); ++i)
+        if (p1.pane.ucMast->List(i).contains(QStringLiteral("sub")))
+            sub = i;
+    ASSERT_GT(sub, 0);
+    p1.pane.ucMast->ClearSelection();
+    p1.pane.ucMast->SetStrPos(sub);
+    p1.pane.st.iActList = 1;
+    const qsizetype menusBefore = p1.menus.size();
+    p1.pane.CopySelectedToClipboard(QString());
+    EXPECT_EQ(p1.menus.size(), menusBefore);
+    EXPECT_EQ(sys::ClipboardFiles(), QStringList{a + "sub"});
+
     // Listing only marks every name and copies nothing; a folder pastes with its files.
     sys::SetClipboardFiles({a + "sub"});
     p2.pane.PasteFilesFromClipboard(true);
@@ -849,6 +870,44 @@ TEST(PaneClip, EqualFilesReportedInTheDetails)
     p.pane.CompareFiles(dir);
     EXPECT_EQ(p.menus.size(), menus);
     EXPECT_EQ(p.messages().last(), QStringLiteral("Select some files to Compare."));
+}
+
+TEST(PaneClip, PictureAndWebPictureThroughTheClipboardMenu)
+{
+    const QString dir = freshFolder(QStringLiteral("webpane")) + QLatin1Char('/');
+    writePicture(dir + "holiday.bmp", 1000, 500, "bmp");
+    ClipPane p;
+    p.open(dir);
+    const QString list = dir + QStringLiteral("holiday.bmp\r\n");
+    // The separator line does nothing.
+    p.menuAnswers = {QStringLiteral("5")};
+    p.pane.CopySelectedToClipboard(list);
+    EXPECT_TRUE(p.script->records.empty());
+    // A picture: zoom asked, brought down to 7000 twips, put on the clipboard.
+    p.script->inputAnswers = {QStringLiteral("0,5")};
+    p.menuAnswers = {QStringLiteral("3")};
+    p.pane.CopySelectedToClipboard(list);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(233, 117));
+    EXPECT_EQ(p.script->records.at(0).prompt, QStringLiteral("Input Zoom number:"));
+    // A web picture: the JPEG's path on the clipboard, no copy made.
+    p.script->records.clear();
+    p.script->inputAnswers = {QStringLiteral("1")};
+    p.menuAnswers = {QStringLiteral("4"), QStringLiteral("1")};
+    p.pane.CopySelectedToClipboard(list);
+    const QString jpeg = sys::ClipboardText();
+    EXPECT_EQ(QImageReader(jpeg).format(), QByteArray("jpeg"));
+    EXPECT_EQ(QImageReader(jpeg).size(), QSize(467, 233));
+    EXPECT_EQ(QFileInfo(jpeg).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_FALSE(QFileInfo::exists(dir + "holidayWEB.jpg"));
+    // Or its copy under the offered name beside the picture.
+    p.script->records.clear();
+    p.script->inputAnswers = {QStringLiteral("1"), QStringLiteral("holidayWEB")};
+    p.menuAnswers = {QStringLiteral("4"), QStringLiteral("2")};
+    p.pane.CopySelectedToClipboard(list);
+    EXPECT_EQ(QImageReader(dir + "holidayWEB.jpg").format(), QByteArray("jpeg"));
+    ASSERT_GE(p.script->records.size(), 3u);
+    EXPECT_EQ(p.script->records.at(1).prompt, QStringLiteral("Input file name for WEB picture:"));
+    EXPECT_EQ(p.script->records.back().prompt, dir + QStringLiteral("holidayWEB.jpg\r\ncreated sucessfully."));
 }
 
 } // namespace
