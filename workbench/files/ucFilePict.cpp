@@ -377,8 +377,7 @@ void ucFile::PlayShowOrMusic()
     tmrShow->stop();
     m_show->enabled = false;
     m_show->sShowQueue.clear();
-    if (st.iActMode != 98)
-        st.sShowQueue.clear();
+    st.sShowQueue.clear();
     m_show->sShowName = QStringLiteral("pictdb");
     const int c = ucLeft->ListIndex();
     QStringList lines;

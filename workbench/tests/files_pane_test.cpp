@@ -941,7 +941,9 @@ TEST(FilePaneTimers, RelistingOpensTheLineOrChoosesTheExtensionAgain)
     ASSERT_GT(noon, 1);
     p.pane.st.iActMode = 100;
     p.pane.tmrTag = QString::number(noon);
+    p.pane.slideShow().bShowStop = true;
     p.pane.tmr_Timer();
+    EXPECT_FALSE(p.pane.slideShow().bShowStop);
     EXPECT_EQ(p.pane.ucLeft->ListIndex(), noon);
     EXPECT_TRUE(p.pane.Frame->isVisible());
     EXPECT_EQ(p.pane.pic->property("tag").toString(), dir + "Noon.jpg");
