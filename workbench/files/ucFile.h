@@ -114,7 +114,16 @@ public:
     void StopAnimation();
     void RecycleFile(const QString &path);
     void ShowCopyItem(const QString &text);
-    QString ChooseTargetDir(bool filesMode, const QString &proposal);
+    // The target folder of a copy (1), move (2) or compare (3; 0: the pane's copy state says which): the linked
+    // partner's folder first, then the candidates; "" when nothing was chosen.
+    QString ChooseTargetDir(bool filesMode, const QString &proposal, int transfer = 0);
+    // Picks one of the candidate lines; the folder-choice script unless replaced.
+    std::function<QString(const QString &candidates)> pickTarget;
+    // The pane's own picker: the candidates and "Others..." in the pop-up menu.
+    QString PickTargetFromMenu(const QString &candidates);
+    // The chosen file lines: 0 transliterated names, 1 lengths and attributes with the disk figures, 2 full paths
+    // (left in st.sOpFile), 3 find and replace in names, 4 the disk figures of a folder (left in st.sOpFile),
+    // 5 added text.
     void CollectSelection(const QString &lines, int mode);
     void SaveCopyLink(const QString &src, const QString &dst);
     void CopyHistory();
@@ -129,6 +138,15 @@ public:
     void PanelState();
     void LatestFile();
     void ToggleLayout();
+    // ---- operations on chosen files (ucFileOps.cpp)
+    Q_INVOKABLE QString GetFileName();
+    Q_INVOKABLE QString GetPanDir();
+    bool CopyFileChecked(const QString &src, const QString &dst);
+    void ShowRecentFolders(const QString &kind);
+    void SwitchOemMode();
+    bool bOemMode = false;
+    // The parameter prompt (frmSQLPr unless replaced): the "|label=value|" answer, "" when cancelled.
+    std::function<QString(const QString &prompt)> paramPrompt;
     // ---- pane buttons and direct operations
     Q_INVOKABLE void ofRefresh();
     void NoteIcon(const QString &path);
@@ -341,6 +359,24 @@ private:
     void startShow(int c, const QString &extension);
     void playMusic(const QString &numbers);
     std::unique_ptr<showlaunch::SlideShow> m_show;
+
+    // ucFileOps.cpp
+    QString itemFolder();
+    QString askParams(const QString &prompt);
+    QString fullPathOfLine(int n);
+    QString pickTargetByScript(const QString &list);
+    bool renameOne(const QString &folder, const QString &oldName, const QString &newName);
+    void opSameNamed();
+    void opRename(bool fromKeyboard);
+    void opOpenWith(const QString &path);
+    void opConcatenate(bool analyzer);
+    void opAnalyzer();
+    void opSplit();
+    void opCompare();
+    void opViewAs();
+    void opSort(int code);
+    void opMeasure();
+    void processChosen(const QString &lines, int mode);
 
     // ucFileMore.cpp
     void wireMore();
