@@ -1,6 +1,7 @@
 #include "workbench/files/CartList.h"
 
 #include "platform/text/TextFiles.h"
+#include "workbench/files/FileClip.h"
 #include "workbench/files/PictSheet.h"
 
 #include <QFileInfo>
@@ -21,8 +22,8 @@ QString Menu(const QString &menuText, const QString &cart)
 int Add(QString &cart, const QString &source)
 {
     int added = 0;
-    for (QString path : QString(source).remove(QStringLiteral("/\\: ")).split(kCrLf)) {
-        if (path.isEmpty() || !QFileInfo::exists(path))
+    for (const QString &path : fileclip::PathLines(source)) {
+        if (!QFileInfo::exists(path))
             continue;
         cart = pictsheet::WithCartEntry(cart, path);
         ++added;

@@ -160,10 +160,10 @@ QString Report(const QList<Pair> &pairs)
 
 QStringList ChosenPaths(const QString &chosen, const QString &prefix)
 {
-    QString text = chosen;
-    text.remove(QStringLiteral("/\\: "));
     QStringList paths;
-    for (const QString &line : text.split(kCrLf)) {
+    for (QString line : chosen.split(kCrLf)) {
+        if (line.startsWith(QStringLiteral("/\\: ")))
+            line.remove(0, 4);
         if (line.trimmed().isEmpty())
             continue; // an empty line is no file, with or without the prefix
         paths << (prefix.size() > 1 ? prefix + line : line);

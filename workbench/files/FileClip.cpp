@@ -33,6 +33,17 @@ QString ListText(const QStringList &files, const QString &text, bool marked)
     return list;
 }
 
+QStringList PathLines(const QString &list)
+{
+    QStringList out;
+    for (const QString &line : list.split(kCrLf)) {
+        const QString path = line.startsWith(kMark) ? line.mid(kMark.size()) : line;
+        if (!path.isEmpty())
+            out << path;
+    }
+    return out;
+}
+
 QString ClipboardList(bool marked)
 {
     const QStringList files = sys::ClipboardFiles();
@@ -41,10 +52,8 @@ QString ClipboardList(bool marked)
 
 int PastePaths(const QString &list, const QString &folder, const PasteHost &host)
 {
-    QString text = list;
-    text.remove(kMark);
     int copied = 0;
-    for (const QString &line : text.split(kCrLf)) {
+    for (const QString &line : PathLines(list)) {
         QString path = line;
         while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
             path.chop(1);

@@ -13,6 +13,8 @@ namespace fileclip {
 // The paths as a list, CR LF after each, "/\: " in front of each when marked; the text as it stands when there
 // are no files.
 QString ListText(const QStringList &files, const QString &text, bool marked);
+// The lines of a list, each without its leading "/\\: " mark (a mark inside a name stays); empty lines left out.
+QStringList PathLines(const QString &list);
 // ListText of what the system clipboard holds now.
 QString ClipboardList(bool marked);
 

@@ -103,7 +103,7 @@ void ucFile::CopySelectedToClipboard(const QString &list)
         CartOperations(answer == QLatin1String("6") ? 1 : 2);
         return;
     }
-    const QStringList paths = QString(sPassedPaths).remove(kMark).split(kCrLf, Qt::SkipEmptyParts);
+    const QStringList paths = fileclip::PathLines(sPassedPaths);
     if (answer == QLatin1String("1")) {
         sys::SetClipboardFiles(paths);
         modal::MsgBox(QStringLiteral("File(s) placed into ClipBoard"));

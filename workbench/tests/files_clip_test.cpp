@@ -540,6 +540,12 @@ TEST(Cart, MenuOrderFoldersAndFiles)
     EXPECT_EQ(cartlist::Add(c, a + kCrLf), 1);
     const QString mark = QStringLiteral("/\\: ");
     EXPECT_EQ(c, mark + b + kCrLf + mark + a + kCrLf) << "an added file moves to the end";
+    // A name that holds the mark itself keeps it.
+    const QString odd = writeFile(dir + QStringLiteral("/\\: odd.txt"), "o");
+    QString c2;
+    EXPECT_EQ(cartlist::Add(c2, mark + odd + kCrLf), 1);
+    EXPECT_EQ(c2, mark + odd + kCrLf);
+    EXPECT_EQ(fileclip::PathLines(mark + odd + kCrLf + kCrLf + odd), (QStringList{odd, odd}));
 
     const QString folders = QStringLiteral("/one/*.*\r\n/two/*.*\r\n/three/*.*\r\n");
     EXPECT_EQ(cartlist::WithFolder(folders, QStringLiteral("/two/x")),
