@@ -746,6 +746,16 @@ TEST(PaneClip, RecodeFilesAndClipboardText)
     p.relist();
     EXPECT_GT(p.line(QStringLiteral("notes_OEM.txt")), 0);
 
+    // A read-only file of OEM bytes with zero bytes in it: a new file beside it, zero bytes as character 1.
+    writeFile(dir + "dos.bin", bytes({0x8F, 0x00, 0xE0, 0x00}));
+    QFile::setPermissions(dir + "dos.bin", QFileDevice::ReadOwner);
+    p.open(dir);
+    p.select({QStringLiteral("dos.bin")});
+    p.menuAnswers = {QStringLiteral("3")};
+    p.pane.RecodeFiles();
+    EXPECT_EQ(readFile(dir + "dos_WIN.bin"), bytes({0xCF, 0x01, 0xF0, 0x01}));
+    EXPECT_EQ(readFile(dir + "dos.bin"), bytes({0x8F, 0x00, 0xE0, 0x00}));
+
     // Insert after the line that holds the text, through the dialog page.
     p.select({QStringLiteral("notes.txt")});
     p.menuAnswers = {QStringLiteral("4")};
