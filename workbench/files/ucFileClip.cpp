@@ -451,14 +451,13 @@ void ucFile::ShowPictureSheet(int mode, const QString &prefix)
             return;
         }
     }
+    QStringList chosen;
     if (mode == 0) {
-        const QString one = ucLeft->getValue();
-        if (!one.contains(kCrLf) && one.endsWith(QLatin1String(".Q7M"), Qt::CaseInsensitive)) {
-            const QStringList chosen = selectedPaths();
-            if (!chosen.isEmpty()) {
-                sPassedPaths = chosen.first();
-                mode = 2;
-            }
+        chosen = selectedPaths();
+        // One chosen show script shows its pictures.
+        if (chosen.size() == 1 && chosen.first().endsWith(QLatin1String(".Q7M"), Qt::CaseInsensitive)) {
+            sPassedPaths = chosen.first();
+            mode = 2;
         }
     }
     if (mode == 2) {
@@ -469,7 +468,7 @@ void ucFile::ShowPictureSheet(int mode, const QString &prefix)
             chosen = ucDet->Text();
         paths = equalfiles::ChosenPaths(chosen, prefix);
     } else {
-        paths = selectedPaths();
+        paths = chosen;
     }
     st.bCancel = false;
     if (paths.isEmpty())

@@ -822,6 +822,20 @@ TEST(PaneClip, CartGathersFromTwoPanesSavesAndLoads)
     EXPECT_EQ(ucFile::FileCart(), cart);
     EXPECT_TRUE(p2.pane.bCartShown);
     EXPECT_TRUE(p2.pane.st.sDetHist.contains(cart));
+
+    // Nothing marked: the clipboard's files, then the clipboard left empty; with nothing there, the current file.
+    ucFile::FileCart().clear();
+    p2.pane.bCartShown = false;
+    p2.pane.ucLeft->ClearSelection();
+    sys::SetClipboardFiles({a + "a2.txt"});
+    p2.pane.CartOperations(1);
+    EXPECT_EQ(ucFile::FileCart(), m + a + "a2.txt" + kCrLf);
+    EXPECT_EQ(p2.messages().last(), QStringLiteral("Files from ClipBoard added."));
+    EXPECT_TRUE(sys::ClipboardFiles().isEmpty());
+    p2.pane.ucLeft->SetStrPos(p2.line(QStringLiteral("b1.txt")));
+    p2.pane.CartOperations(1);
+    EXPECT_EQ(ucFile::FileCart(), m + a + "a2.txt" + kCrLf + m + b + "b1.txt" + kCrLf);
+    EXPECT_EQ(p2.messages().last(), QStringLiteral("Current file added."));
     ucFile::FileCart().clear();
 }
 
@@ -861,6 +875,17 @@ TEST(PaneClip, PictureFolderShowsAsASheet)
     p.menuAnswers = {QStringLiteral("2")};
     p.pane.ShowPictureSheet(0, QString());
     EXPECT_TRUE(p.menus.last().contains(QStringLiteral("Show /+\\previous/-\\ list of pictures")));
+
+    // One chosen show script: its picture lines, "$Path:" and the karaoke block applied.
+    writeFile(dir + "show.q7m", ("$Path:" + dir.chopped(1) + "\r\n\\p03.jpg\r\n:note\r\n$KAR{\r\n\\p04.jpg\r\n}\r\n"
+                                 + dir + "p05.jpg\r\n").toUtf8());
+    p.open(dir);
+    p.select({QStringLiteral("show.q7m")});
+    p.pane.ucLeft->ClearSelection();
+    p.menuAnswers = {QStringLiteral("1"), QStringLiteral("3")};
+    p.pane.ShowPictureSheet(0, QString());
+    EXPECT_EQ(p.pane.sSheetMap, dir + QStringLiteral("p03.jpg|200|50|500|375\r\n") + dir
+                                    + QStringLiteral("p05.jpg|800|50|500|375\r\n"));
 }
 
 TEST(PaneClip, EqualFilesReportedInTheDetails)
