@@ -355,7 +355,7 @@ void ucFile::CartOperations(int mode)
     } else if (a == QLatin1String("9")) {
         modal::MsgBox(cartlist::HelpText());
     } else if (a == QLatin1String("8")) {
-        tmr2Tag = CartDirsPath() + QChar(3);
+        tmr2Tag = QChar(3) + CartDirsPath(); // the object editor opens the file
         tmr2->start();
     } else if (a == QLatin1String("7")) {
         const QString file = PickFileByDialog(queries, QStringLiteral(".crt"));

@@ -837,6 +837,15 @@ TEST(PaneClip, CartGathersFromTwoPanesSavesAndLoads)
     EXPECT_EQ(ucFile::FileCart(), m + a + "a2.txt" + kCrLf + m + b + "b1.txt" + kCrLf);
     EXPECT_EQ(p2.messages().last(), QStringLiteral("Current file added."));
     ucFile::FileCart().clear();
+
+    // The cart folders: a chosen folder goes on top of CartDirs.txt; editing opens it in the object editor.
+    QString edited;
+    p2.pane.runDBEdit = [&](const QString &text) { edited = text; };
+    p2.menuAnswers = {QStringLiteral("8")};
+    p2.pane.CartOperations(0);
+    ASSERT_TRUE(p2.pane.tmr2->isActive());
+    p2.pane.tmr2_Timer();
+    EXPECT_EQ(edited, QChar(3) + p2.pane.CartDirsPath());
 }
 
 TEST(PaneClip, PictureFolderShowsAsASheet)
