@@ -503,6 +503,7 @@ void ucFile::ShowPictureSheet(int mode, const QString &prefix)
         // The sheet shows as soon as its first row is there and grows while the rest is gathered.
         if (!shown && layout->y() > 50) {
             ShowSheet(map);
+            frmCancel->raise(); // Cancel stays within reach over the sheet
             shown = true;
         } else if (shown && left % 25 == 0) {
             extendSheet(map);

@@ -25,7 +25,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QFrame>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 #include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
@@ -958,6 +960,44 @@ TEST(PaneClip, PictureAndWebPictureThroughTheClipboardMenu)
     ASSERT_GE(p.script->records.size(), 3u);
     EXPECT_EQ(p.script->records.at(1).prompt, QStringLiteral("Input file name for WEB picture:"));
     EXPECT_EQ(p.script->records.back().prompt, dir + QStringLiteral("holidayWEB.jpg\r\ncreated sucessfully."));
+}
+
+TEST(PaneClip, CancelStopsTheSheetAndTheCompareWithWhatWasDone)
+{
+    const QString dir = freshFolder(QStringLiteral("cancel")) + QLatin1Char('/');
+    QStringList names;
+    for (int i = 0; i < 6; ++i) {
+        names << QStringLiteral("c%1.jpg").arg(i);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(dir + names.last(), "JPG"));
+        writeFile(dir + QStringLiteral("same%1.bin").arg(i), QByteArray(100, 's'));
+    }
+    ClipPane p;
+    p.open(dir);
+    p.select(names);
+    // The Cancel button is pressed while the first picture is laid: the sheet keeps what was laid.
+    p.pane.popupMenu = [&p](const QString &, bool) {
+        QMetaObject::invokeMethod(p.pane.cmdCncl, &QPushButton::click, Qt::QueuedConnection);
+        return QStringLiteral("1");
+    };
+    p.pane.ShowPictureSheet(0, QString());
+    EXPECT_EQ(p.pane.sSheetMap.count(kCrLf), 1);
+    EXPECT_TRUE(p.pane.frmCancel->isHidden());
+    EXPECT_FALSE(p.pane.st.bCancel);
+
+    QString lines;
+    for (int i = 0; i < 6; ++i)
+        lines += QStringLiteral("same%1.bin\r\n").arg(i);
+    p.pane.SetDetails(lines);
+    for (int i = 1; i <= 6; ++i)
+        p.pane.ucDet->SetPocket(i, true);
+    const QString before = p.pane.st.sDetHist;
+    p.pane.CompareFiles(dir);
+    EXPECT_EQ(p.pane.st.sDetHist, before) << "stopped at the second file: no pair found, the details stay";
+    p.pane.popupMenu = [](const QString &, bool) { return QStringLiteral("1"); };
+    p.pane.CompareFiles(dir);
+    EXPECT_EQ(p.pane.st.sDetHist.section(QChar(1), 1, 1).count(QStringLiteral("=========")), 15) << "6 equal files: 15 pairs";
 }
 
 } // namespace
