@@ -67,7 +67,7 @@ int PastePaths(const QString &list, const QString &folder, const PasteHost &host
         const QFileInfo src(path), dst(target);
         if (target == path || (dst.exists() && src.exists() && dst.canonicalFilePath() == src.canonicalFilePath()))
             continue; // onto itself
-        if (dst.exists() && src.exists() && !src.isDir() && !(host.confirmOverwrite && host.confirmOverwrite(target)))
+        if (dst.exists() && src.exists() && !(host.confirmOverwrite && host.confirmOverwrite(target)))
             continue;
         if (host.pump)
             host.pump();

@@ -20,7 +20,7 @@ QString ClipboardList(bool marked);
 
 // What pasting needs of the pane.
 struct PasteHost {
-    // "OK" to replace an existing target.
+    // "OK" to replace an existing target (a folder's files go into the existing folder).
     std::function<bool(const QString &target)> confirmOverwrite;
     // Copies one file or a folder with its files into folder; "" when done, else the reason.
     std::function<QString(const QString &source, const QString &target)> copyFile;

@@ -403,6 +403,12 @@ TEST_F(PasteTest, CountsOnlyWhatWasCopied)
     QDir().mkpath(src + "/folder");
     const QString list = QStringLiteral("/\\: ") + a + kCrLf + b + kCrLf + c + kCrLf + mine + kCrLf + src + "/gone.txt"
                          + kCrLf + src + "/.." + kCrLf + QStringLiteral("relative") + kCrLf + src + "/folder/" + kCrLf;
+    QDir().mkpath(dst + "folder"); // an existing folder is asked for too
+    overwrite = false;
+    EXPECT_EQ(fileclip::PastePaths(QStringLiteral("/\\: ") + src + "/folder" + kCrLf, dst, host), 0);
+    EXPECT_EQ(asked, QStringList{dst + "folder"});
+    QDir(dst + "folder").removeRecursively();
+    asked.clear();
     EXPECT_EQ(fileclip::PastePaths(list, dst, host), 3); // a, b and the folder
     EXPECT_EQ(readFile(dst + U("б \"q\";.txt")), QByteArray("B"));
     EXPECT_EQ(readFile(dst + "c.txt"), QByteArray("old")) << "overwrite declined";
