@@ -91,16 +91,20 @@ SortResult SortListing(const QList<SortEntry> &entries, int mode)
         return r;
     }
     struct Keyed {
+        QString folded; // folded once: comparing folded keys is a plain comparison
         QString key;
         qsizetype index;
     };
     QList<Keyed> keyed;
     keyed.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        keyed.append({SortKey(mode, entries.at(i)), i});
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QString key = SortKey(mode, entries.at(i));
+        keyed.append({key.toCaseFolded(), std::move(key), i});
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        const int c = a.key.compare(b.key, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.key < b.key;
+        if (a.folded != b.folded)
+            return a.folded < b.folded;
+        return a.key < b.key;
     });
     const bool newestFirst = mode == ByTime || mode == ByTimeReport;
     if (newestFirst)

@@ -264,7 +264,13 @@ void ucFile::buildControls()
     connect(cmdOpen, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Open Directory...")); });
     connect(cmdFvr, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("User defined directories")); });
     connect(LvFavr, &QPushButton::clicked, this, &ucFile::LvFavr_Click);
-    connect(LvProject, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Find Project\\Directory...")); });
+    connect(LvProject, &QPushButton::clicked, this, [this] {
+        frm_LostFocus();
+        const QString kind = modal::InputBox(QStringLiteral("Input Project File's extention [or substr*]:"),
+                                             QStringLiteral("File's extention"), QStringLiteral("vbp"));
+        if (!kind.isEmpty())
+            ShowRecentFolders(kind);
+    });
     connect(cmdHist, &QPushButton::clicked, this, &ucFile::cmdHist_Click);
     connect(cmdHistory, &QPushButton::clicked, this, &ucFile::cmdHistory_Click);
     connect(cmbDrives, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbDrives_Click(); });

@@ -112,7 +112,8 @@ public:
     void ShowProgress(int kind);
     void StartAnimation(const QString &aviFile, int x, int y);
     void StopAnimation();
-    void RecycleFile(const QString &path);
+    // Sends a file or folder to the trash; false (the reason among the run's errors) when nothing went.
+    bool RecycleFile(const QString &path);
     void ShowCopyItem(const QString &text);
     // The target folder of a copy (1), move (2) or compare (3; 0: the pane's copy state says which): the linked
     // partner's folder first, then the candidates; "" when nothing was chosen.

@@ -13,6 +13,7 @@
 #include "workbench/files/FilePanels.h"
 #include "workbench/files/TreeText.h"
 #include "workbench/files/ucFile.h"
+#include "workbench/files/PaneUtils.h"
 #include "workbench/files/TargetCandidates.h"
 #include "workbench/files/ucFiles.h"
 #include "workbench/shell/WizardBridge.h"
@@ -814,11 +815,13 @@ bool ucFile::DeleteFile(const QString &path)
     return QFile::remove(path);
 }
 
-void ucFile::RecycleFile(const QString &path)
+bool ucFile::RecycleFile(const QString &path)
 {
-    QString error;
-    if (!sys::MoveToTrash(path, &error))
-        m_runErrors += error + kCrLf;
+    const QString refusal = paneutils::RecycleFile(path);
+    if (refusal.isEmpty())
+        return true;
+    m_runErrors += refusal + kCrLf;
+    return false;
 }
 
 // ---------------------------------------------------------------- the cancel panel
@@ -897,10 +900,9 @@ void ucFile::StartAnimation(const QString &aviFile, int x, int y)
     if (hAnim != 0)
         return;
     // The clips are animations Qt reads (an animated picture beside the clip's name where the clip is a video).
-    const QString base = ProgramFolder::file(QStringLiteral("AVI/") + aviFile);
-    QString file = base;
-    if (!QMovie(file).isValid())
-        file = base.left(base.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".gif");
+    const QString file = paneutils::BusyClipFile(ProgramFolder::path(), aviFile);
+    if (file.isEmpty())
+        return;
     m_movie = new QMovie(file, QByteArray(), this);
     if (!m_movie->isValid()) {
         delete m_movie;

@@ -489,8 +489,11 @@ void ucFile::detailsFileMenu(const QString &path, const QString &base)
         }
         if (modal::MsgBox(QStringLiteral("Do you really want to DELETE File: ") + path,
                           modal::vbOKCancel + modal::vbExclamation)
-            == modal::vbOK)
-            RecycleFile(path);
+                == modal::vbOK
+            && !RecycleFile(path)) {
+            modal::MsgBox(m_runErrors.trimmed(), modal::vbExclamation);
+            m_runErrors.clear();
+        }
         return;
     }
     case 5:

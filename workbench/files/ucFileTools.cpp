@@ -143,7 +143,7 @@ void ucFile::cmdFind_Click()
     if (text.isEmpty())
         return;
     if (report) {
-        notInThisBuild(QStringLiteral("Find FileName in History"));
+        ShowRecentFolders(text + QLatin1Char('*'));
         return;
     }
     cmbFilter->setEditText((whole ? QStringLiteral("-++") : QStringLiteral("-+-")) + text);

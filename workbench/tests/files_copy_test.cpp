@@ -884,3 +884,18 @@ TEST(FileOpsPane, SplitCompareSameNamedAndInformation)
     EXPECT_TRUE(info.startsWith("Total bytes: 1536 ( 1.5 KB )")) << info.toStdString();
     EXPECT_TRUE(info.contains(dir + "other.bin    Length=" + CRLF));
 }
+
+TEST(FileOpsPane, ProjectButtonListsFoldersOfRecentFilesThatStillExist)
+{
+    const QString root = freshFolder("proj") + "/";
+    QDir().mkpath(root + "app");
+    OpsPane p;
+    writeFile(p.pane.st.sClickedFile, ("/\\: " + root + "app/main.vbp\r\n/\\: " + root + "gone/old.vbp\r\n/\\: " + root
+                                       + "app/readme.txt\r\n")
+                                          .toUtf8());
+    p.script->inputAnswers = {"vbp"};
+    p.pane.LvProject->click();
+    EXPECT_EQ(p.script->records.back().prompt, "Input Project File's extention [or substr*]:");
+    EXPECT_EQ(p.pane.ucDet->Text(), QChar(4) + QString("1") + QChar(4) + " " + root + "app/*.*" + CRLF);
+    QFile::remove(p.pane.st.sClickedFile);
+}

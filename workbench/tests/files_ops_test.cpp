@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMovie>
 #include <gtest/gtest.h>
 
 using testsupport::freshFolder;
@@ -500,6 +501,19 @@ TEST(FilePaneUtils, CheckedCopyKeepsTimeAndRecycleSaysWhenNothingWent)
     EXPECT_EQ(QFileInfo(dir + "dst").size(), 2999);
     EXPECT_FALSE(paneutils::RecycleFile(dir + "no such file").isEmpty());
     EXPECT_TRUE(paneutils::RecycleFile(dir + "no such file").startsWith("Nothing was moved to the trash: "));
+}
+
+TEST(FilePaneUtils, BusyClipsAreAnimatedPicturesOfTheClipsNames)
+{
+    const QString program = testsupport::programFolder();
+    for (const char *clip : {"FILEDEL.avi", "FILECOPY.avi", "FILEMOVE.avi", "search.avi", "findfile.avi"}) {
+        const QString file = paneutils::BusyClipFile(program, QString::fromLatin1(clip));
+        ASSERT_FALSE(file.isEmpty()) << clip;
+        QMovie movie(file);
+        EXPECT_TRUE(movie.isValid()) << clip;
+        EXPECT_GT(movie.frameCount(), 1) << clip;
+    }
+    EXPECT_EQ(paneutils::BusyClipFile(program, "nothing.avi"), QString());
 }
 
 } // namespace
