@@ -250,3 +250,55 @@ TEST_F(WizardPages, TypedTextNeverReadsAsAnotherBox)
 }
 
 } // namespace
+
+namespace {
+
+// The command library as the file panes' scripts meet it: the list picker answers the items it is told to.
+class PickingLibrary : public QObject {
+    Q_OBJECT
+public:
+    static inline QStringList sent;
+    static inline QString answer;
+    Q_INVOKABLE QString Command(QString &cmd, QVariant &)
+    {
+        sent << cmd;
+        return answer;
+    }
+};
+
+TEST_F(WizardCommand, ShippedFolderChoiceHandsBackTheChosenFolderWithoutItsMark)
+{
+    automation::registerClass(QStringLiteral("Virmont.clsAction"), [] { return new PickingLibrary; });
+    const QString list = ">> /w/Sub/*.*" + CRLF + "> /w/tab/*.*" + CRLF + "/w/own/*.*" + CRLF;
+    struct Row {
+        QString picked, result;
+    } rows[] = {
+        {"1|> /w/tab/*.*|", "/w/tab/*.*"},
+        {"2|>> /w/Sub/*.*|/w/own/*.*|", "/w/Sub/*.*"},
+        {"1|/w/own/*.*|", "/w/own/*.*"},
+        {"", ""},
+    };
+    for (const Row &r : rows) {
+        PickingLibrary::sent.clear();
+        PickingLibrary::answer = r.picked;
+        command("PutParams:" + C2 + list);
+        command("RUN:" + ProgramFolder::path() + "/WorkShop/kvFiles.txt");
+        EXPECT_EQ(QString(command("GetParams:")).remove(QChar(1)), r.result) << r.picked.toStdString();
+        ASSERT_FALSE(PickingLibrary::sent.isEmpty());
+        EXPECT_EQ(PickingLibrary::sent.last(), "ListPicker:>> /w/Sub/*.*|> /w/tab/*.*|/w/own/*.*|");
+    }
+}
+
+TEST_F(WizardCommand, ShippedOpenWithHandsTheFileToTheDesktop)
+{
+    const QString text = textfiles::GetFileText(ProgramFolder::path() + "/WorkShop/Openfile.txt");
+    EXPECT_TRUE(text.contains("GETPARAMS(f)"));
+    EXPECT_TRUE(text.contains("EXECUTE(f)"));
+    // An empty parameter opens nothing and the run ends well.
+    command("PutParams:");
+    EXPECT_EQ(command("RUN:" + ProgramFolder::path() + "/WorkShop/Openfile.txt"), "OK");
+}
+
+} // namespace
+
+#include "scriptrun_command_test.moc"

@@ -4,6 +4,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/system/FileCopy.h"
 #include "workbench/files/DirWalker.h"
+#include "workbench/files/PaneUtils.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -115,7 +116,7 @@ void CopyOneFile(FileState &st, WalkHost &host, const QString &path)
 
     // A move lets the file go only once it stands whole at the target: a rename, or a checked copy across file
     // systems (MoveFileChecked); a failure leaves source and target as they were.
-    const sys::CopyResult r = st.bMoveMode ? sys::MoveFileChecked(path, dst) : sys::CopyFileChecked(path, dst);
+    const sys::CopyResult r = st.bMoveMode ? sys::MoveFileChecked(path, dst) : paneutils::CopyFileChecked(path, dst);
     if (!r.ok()) {
         host.ShowError(r.message);
         // The log tells of the failure too, in the form of a copy whose check failed.

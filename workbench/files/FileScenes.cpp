@@ -6,6 +6,7 @@
 #include "controls/ucListBox.h"
 #include "workbench/files/PictSheetView.h"
 #include "workbench/files/ucFile.h"
+#include "workbench/files/ucFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,5 +121,35 @@ const scenes::Registrar enlarged(QStringLiteral("files-enlarged"),
                                      p->ToggleLayout();
                                      return static_cast<QWidget *>(p);
                                  });
+
+} // namespace
+
+namespace {
+
+ucFiles *filesWindow(bool half)
+{
+    static modal::ScriptedModal quiet;
+    modal::setHandler(&quiet);
+    auto *w = new ucFiles;
+    for (int n = 1; n <= 5; ++n)
+        w->pane(n)->popupMenu = [](const QString &, bool) { return QString(); };
+    w->resize(1100, 700);
+    w->Start();
+    w->ucFile1->OpenPath(ProgramFolder::path() + QStringLiteral("/*.*"));
+    if (half) {
+        emit w->ucFile1->SwitchPan();
+        w->ucFile5->OpenPath(ProgramFolder::file(QStringLiteral("WorkShop")) + QStringLiteral("/*.*"));
+    }
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+const scenes::Registrar filesTabs(QStringLiteral("files-window"),
+                                  QStringLiteral("The files window: four tabbed panes, the first listing the program folder"),
+                                  [] { return static_cast<QWidget *>(filesWindow(false)); });
+const scenes::Registrar filesHalf(QStringLiteral("files-window-half"),
+                                  QStringLiteral("The files window with the half pane beside the first tab's pane"),
+                                  [] { return static_cast<QWidget *>(filesWindow(true)); });
 
 } // namespace

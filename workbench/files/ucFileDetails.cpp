@@ -489,8 +489,11 @@ void ucFile::detailsFileMenu(const QString &path, const QString &base)
         }
         if (modal::MsgBox(QStringLiteral("Do you really want to DELETE File: ") + path,
                           modal::vbOKCancel + modal::vbExclamation)
-            == modal::vbOK)
-            RecycleFile(path);
+                == modal::vbOK
+            && !RecycleFile(path)) {
+            modal::MsgBox(m_runErrors.trimmed(), modal::vbExclamation);
+            m_runErrors.clear();
+        }
         return;
     }
     case 5:
@@ -519,6 +522,17 @@ void ucFile::detailsFileMenu(const QString &path, const QString &base)
         st.iOpMode = 0;
         return;
     }
+    case 8:
+        ShowPictureSheet(1, base);
+        return;
+    case 10: {
+        const QStringList chosen = selectedPaths();
+        CopySelectedToClipboard((chosen.isEmpty() ? QStringList{path} : chosen).join(kCrLf) + kCrLf);
+        return;
+    }
+    case 12:
+        CompareFiles(base);
+        return;
     case 13:
         RememberClicked(path, false);
         tmr2Tag = QChar(3) + path;

@@ -92,7 +92,9 @@ QString ucFile::entryDir()
 // The full paths of the selected file lines (the current one when none is selected); directory lines are skipped.
 QStringList ucFile::selectedPaths()
 {
-    QStringList numbers = ucLeft->getValue(true).split(kCrLf, Qt::SkipEmptyParts);
+    // Marked lines come as their numbers, one a line; without marks the list answers the current line's text.
+    const QString marked = ucLeft->getValue(true);
+    QStringList numbers = marked.contains(kCrLf) ? marked.split(kCrLf, Qt::SkipEmptyParts) : QStringList();
     if (numbers.isEmpty() && ucLeft->ListIndex() >= 1)
         numbers << QString::number(ucLeft->ListIndex());
     QStringList paths;

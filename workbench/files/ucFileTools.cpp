@@ -143,7 +143,7 @@ void ucFile::cmdFind_Click()
     if (text.isEmpty())
         return;
     if (report) {
-        notInThisBuild(QStringLiteral("Find FileName in History"));
+        ShowRecentFolders(text + QLatin1Char('*'));
         return;
     }
     cmbFilter->setEditText((whole ? QStringLiteral("-++") : QStringLiteral("-+-")) + text);
@@ -470,7 +470,7 @@ void ucFile::HelpMenu()
         notInThisBuild(QStringLiteral("User defined Files list"));
         break;
     case 4:
-        notInThisBuild(QStringLiteral("Cart operations"));
+        CartOperations(0);
         break;
     case 9:
         CommentFiles(2, QString());

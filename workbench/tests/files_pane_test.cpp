@@ -337,7 +337,8 @@ TEST(FilePaneKeys, KeyMap)
     p.pane.st.sOpFile = "untouched";
     p.pane.KeyDown(forms::vbKeyF3, 0);
     EXPECT_EQ(p.pane.st.sOpFile, "untouched");
-    EXPECT_EQ(p.pane.unserved.value(0), "Operation 17");
+    EXPECT_TRUE(p.pane.unserved.isEmpty());
+    EXPECT_TRUE(p.menus.value(p.menus.size() - 1).startsWith("Show current file with /+\\TSQL/-\\ syntax"));
     // F9 opens the operations panel; Insert asks for a new file's name.
     p.pane.KeyDown(forms::vbKeyF9, 0);
     EXPECT_TRUE(p.pane.frm->isVisible());
@@ -444,10 +445,136 @@ TEST(FilesWindow, KindNineHostsAPane)
     delete w;
 }
 
+TEST(FilesWindowRules, CaptionsPartnersTabFoldersAndLayout)
+{
+    EXPECT_EQ(fileswnd::ShortTabCaption(QString(24, 'a')), QString(24, 'a'));
+    EXPECT_EQ(fileswnd::ShortTabCaption("/abcdefghijklmnopqrstuvwx"), "/ab...ghijklmnopqrstuvwx");
+    EXPECT_EQ(fileswnd::HalfCaption(QString(50, 'b')), QString(50, 'b'));
+    EXPECT_EQ(fileswnd::HalfCaption(QString(51, 'b')).size(), 50);
+    EXPECT_EQ(fileswnd::WindowCaption("srv", "db"), "Files  Server: srv     DataBase: db");
+    const bool all[4] = {true, true, true, true}, onlyThird[4] = {false, false, true, false},
+               none[4] = {false, false, false, false};
+    EXPECT_EQ(fileswnd::Partner(2, all), 5);
+    EXPECT_EQ(fileswnd::Partner(5, all), 1);
+    EXPECT_EQ(fileswnd::Partner(5, onlyThird), 3);
+    EXPECT_EQ(fileswnd::Partner(5, none), 5);
+
+    QString dirs[6] = {"", "/one/", "/two/", "", "/one/", "/half/"};
+    EXPECT_EQ(fileswnd::TabDirs(dirs, 0), "> /two/*.*" + CRLF + "> /half/*.*" + CRLF + "/one/*.*" + CRLF);
+    QString only[6] = {"", "/one/", "", "", "", ""};
+    EXPECT_EQ(fileswnd::TabDirs(only, 0), "/one/*.*" + CRLF);
+
+    // A small host grows to 7000 x 5000; a width excess gives the wider margin.
+    fileswnd::Layout l = fileswnd::ComputeLayout(5000, 3000, 8000, 6000, 0, false, true);
+    EXPECT_EQ(l.hostWidth, 7000);
+    EXPECT_EQ(l.hostHeight, 5000);
+    EXPECT_EQ(l.stripWidth, 7000 - 250);
+    EXPECT_EQ(l.paneHeight, 6000 - 420);
+    l = fileswnd::ComputeLayout(9000, 7000, 8800, 6800, 300, true, true);
+    EXPECT_EQ(l.width, 9200);
+    EXPECT_EQ(l.paneHeight, 7000 - (700 + 200));
+    EXPECT_EQ(l.stripWidth, (9000 - 40) / 2);
+    EXPECT_EQ(l.half, QRect(9200 / 2 + 100, 0, 9200 / 2 - 150, 7000 - 900));
+    l = fileswnd::ComputeLayout(9000, 7000, 8800, 6800, 0, true, false);
+    EXPECT_EQ(l.half, QRect(70, 0, 8800 - 150, 6800 - 420));
+    EXPECT_EQ(l.labelTop, 6800 - 350);
+}
+
+TEST(FilesWindow, FivePanesHalfPaneAndLinkedCopies)
+{
+    modal::ScopedScript script;
+    const QString a = freshFolder("wa") + "/", b = freshFolder("wb") + "/";
+    writeFile(a + "x.txt", "x");
+    RURereza::PendingParam = "set filedir=/extra/folder/";
+    ucFiles w;
+    QStringList menus;
+    QStringList answers;
+    for (int n = 1; n <= 5; ++n)
+        w.pane(n)->popupMenu = [&](const QString &items, bool) {
+            menus << items;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        };
+    w.resize(1000, 700);
+    w.show();
+    w.Start();
+    EXPECT_TRUE(StartDirsTextRef().startsWith("/extra/folder/" + CRLF));
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(w.pane(n)->iFileIndx, n);
+    EXPECT_TRUE(w.ucFile1->isVisible());
+    EXPECT_FALSE(w.ucFile2->isVisible());
+    EXPECT_FALSE(w.ucFile5->isVisible());
+
+    w.ucFile1->OpenPath(a + "*.*");
+    EXPECT_EQ(w.PaneDirs[1], a);
+    EXPECT_EQ(w.ucTab->tabText(0), fileswnd::ShortTabCaption(a));
+    QString shortText = "abc";
+    w.OpenDir(shortText); // five characters or fewer: nothing
+
+    // Half pane on from pane 1: the other tabs go, both panes are linked, the half pane lists pane 1's folder.
+    emit w.ucFile1->SwitchPan();
+    EXPECT_TRUE(w.halfShown());
+    EXPECT_TRUE(w.Lbl5->isVisible());
+    EXPECT_FALSE(w.ucTab->isTabVisible(1));
+    EXPECT_TRUE(w.ucTab->isTabVisible(0));
+    EXPECT_EQ(w.tabsPerRow(), 1);
+    EXPECT_EQ(w.ucFile1->st.bLinked, 1);
+    EXPECT_EQ(w.ucFile5->st.bLinked, 1);
+    EXPECT_EQ(w.ucFile5->ucDet->Text(), a + CRLF);
+    EXPECT_GT(w.ucFile5->x(), w.width() / 2);
+    QString req = "set filedir=" + b;
+    w.OpenDir(req); // goes to the half pane
+    EXPECT_EQ(w.ucFile5->ucDet->Text(), b + CRLF);
+    w.ucFile5->OpenPath(b + "*.*");
+    EXPECT_EQ(w.Lbl5->text(), b);
+    QString partnerFile;
+    EXPECT_EQ(w.GetHalf(1, partnerFile), b);
+    EXPECT_EQ(w.GetHalf(5, partnerFile), a);
+
+    // A copy in the linked pane offers the partner's folder first.
+    w.ucFile1->ucLeft->SetStrPos(1);
+    w.ucFile1->st.iActList = 2;
+    answers = {"3"};
+    script->inputAnswers = {QString(), QString()}; // never a new name for a copy into its own folder
+    w.ucFile1->CopyFiles();
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_TRUE(menus.first().startsWith("Do you really want to /+\\Copy/-\\ into directory:" + CRLF + CRLF + b))
+        << menus.join("|").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(b + "x.txt"));
+    // "Others...": the candidates, the other panes' folders marked, the link just made among them.
+    menus.clear();
+    answers = {"4", ""};
+    w.ucFile1->CopyFiles();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_TRUE(menus[1].contains(b + "*.*" + CRLF)) << menus[1].toStdString();
+    EXPECT_TRUE(menus[1].contains("/extra/folder/" + CRLF));
+
+    // The half pane takes the whole window and gives it back.
+    emit w.ucFile5->SwitchPan();
+    EXPECT_FALSE(w.ucTab->isVisible());
+    EXPECT_FALSE(w.ucFile1->isVisible());
+    EXPECT_EQ(w.ucFile5->st.bLinked, 0);
+    emit w.ucFile5->SwitchPan();
+    EXPECT_TRUE(w.ucTab->isVisible());
+    EXPECT_EQ(w.ucFile5->st.bLinked, 1);
+
+    // Off again from pane 1: all tabs back, four a row, pane 1 unlinked.
+    emit w.ucFile1->SwitchPan();
+    EXPECT_FALSE(w.halfShown());
+    EXPECT_TRUE(w.ucTab->isTabVisible(3));
+    EXPECT_EQ(w.tabsPerRow(), 4);
+    EXPECT_EQ(w.ucFile1->st.bLinked, 0);
+    // Switching off from pane 3 while tab 1 is current selects tab 3.
+    w.SwitchHalfPane(3);
+    w.SwitchHalfPane(3);
+    EXPECT_EQ(w.ucTab->currentIndex(), 2);
+    EXPECT_TRUE(w.ucFile3->isVisible());
+    StartDirsTextRef().clear();
+}
+
 TEST(FilesSnapshots, PaneAndOperationsPanelScenesDraw)
 {
     for (const char *name : {"files-pane", "files-operations", "files-copying", "files-enlarged", "files-sheet",
-                             "files-preview", "files-show-panel"}) {
+                             "files-preview", "files-show-panel", "files-window", "files-window-half"}) {
         QWidget *w = scenes::build(QString::fromLatin1(name));
         ASSERT_NE(w, nullptr) << name;
         const QImage img = w->grab().toImage();
