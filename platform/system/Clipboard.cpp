@@ -3,12 +3,15 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QUrl>
 
 namespace sys {
 
 namespace {
+const QString kGnomeFiles = QStringLiteral("x-special/gnome-copied-files");
+
 QClipboard *board()
 {
     return QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr;
@@ -61,9 +64,17 @@ QStringList ClipboardFiles()
     QStringList files;
     QClipboard *c = board();
     const QMimeData *m = c ? c->mimeData() : nullptr;
-    if (!m || !m->hasUrls())
+    if (!m)
         return files;
-    for (const QUrl &u : m->urls())
+    QList<QUrl> urls = m->urls();
+    if (urls.isEmpty() && m->hasFormat(kGnomeFiles)) {
+        // "copy" or "cut", then one URL a line.
+        const QList<QByteArray> lines = m->data(kGnomeFiles).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            if (!lines.at(i).trimmed().isEmpty())
+                urls << QUrl::fromEncoded(lines.at(i).trimmed());
+    }
+    for (const QUrl &u : std::as_const(urls))
         if (u.isLocalFile())
             files << u.toLocalFile();
     return files;
@@ -80,7 +91,17 @@ void SetClipboardFiles(const QStringList &paths)
             urls << QUrl::fromLocalFile(QFileInfo(p).absoluteFilePath());
     auto *m = new QMimeData;
     m->setUrls(urls);
+    QByteArray gnome("copy");
+    for (const QUrl &u : std::as_const(urls))
+        gnome += '\n' + u.toEncoded();
+    m->setData(kGnomeFiles, gnome);
     c->setMimeData(m);
+}
+
+void SetClipboardImage(const QImage &image)
+{
+    if (QClipboard *c = board())
+        c->setImage(image);
 }
 
 } // namespace sys

@@ -56,4 +56,24 @@ VolumeInfo RootVolumeInfo()
     return v;
 }
 
+VolumeInfo Volume(const QString &path)
+{
+    VolumeInfo v;
+    struct statvfs st {};
+    if (path.isEmpty() || ::statvfs(QFile::encodeName(path).constData(), &st) != 0)
+        return v;
+    v.blockSize = qint64(st.f_frsize ? st.f_frsize : st.f_bsize);
+    v.blocksTotal = qint64(st.f_blocks);
+    v.blocksFree = qint64(st.f_bavail);
+    v.valid = v.blocksTotal > 0;
+    if (st.f_fsid != 0)
+        v.id = QString::number(qulonglong(st.f_fsid), 16).toUpper();
+    const QStorageInfo info(path);
+    if (info.isValid()) {
+        v.label = info.name();
+        v.fileSystem = QString::fromLatin1(info.fileSystemType());
+    }
+    return v;
+}
+
 } // namespace sys

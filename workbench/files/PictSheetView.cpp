@@ -93,6 +93,18 @@ void PictSheetView::SetSheet(const QString &thumbList)
     emit scrolled();
 }
 
+void PictSheetView::ExtendSheet(const QString &thumbList)
+{
+    acts->sThumbList = thumbList;
+    thumbs = Thumbs(thumbList);
+    int bottom = 0;
+    for (const Thumb &t : std::as_const(thumbs))
+        bottom = std::max<qint64>(bottom, std::min<qint64>(qint64(t.top) + t.height, 2000000000));
+    scroll.sheetHeight = bottom + kSheetMargin;
+    update();
+    emit scrolled();
+}
+
 void PictSheetView::SetLimits(int mastTop, int detTop)
 {
     scroll.sheetTop += mastTop - scroll.mastTop;

@@ -30,6 +30,8 @@ public:
     // A new sheet from the builder: its thumbnail list (path|left|top|width|height in twips, CR LF each). The
     // frames and marks of the old sheet go; the last selection rectangle stays for the next selection to erase.
     void SetSheet(const QString &thumbList);
+    // The same sheet grown by more thumbnails: the view stays where it is and keeps what it has drawn.
+    void ExtendSheet(const QString &thumbList);
     void RunAction(int code); // iPictAct := code, then the action routine
 
     // Scrolling: the sheet's top and the two lists' tops, all in the parent's twips. The view shows the sheet

@@ -12,6 +12,8 @@
 #include "workbench/files/PictSheetView.h"
 #include "workbench/files/SlideShow.h"
 #include "workbench/files/TreeText.h"
+#include "workbench/files/FolderHistory.h"
+#include "workbench/files/PaneUtils.h"
 #include "workbench/files/ucFiles.h"
 #include "workbench/shell/PopupMenu.h"
 #include "workbench/shell/RURereza.h"
@@ -38,7 +40,6 @@ Q_LOGGING_CATEGORY(lcFilePane, "talvo.files.pane")
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr int kLastDirsMax = 31000;
 
 int px(double twips)
 {
@@ -568,6 +569,8 @@ void ucFile::OpenPath(const QString &rule)
         AddLastDir(previous + QStringLiteral("*.*"));
     st.sCurDir.clear();
     st.sFullTree.clear();
+    if (bOemMode)
+        SwitchOemMode();
     st.iOpMode = 0;
     st.bCancel = false;
     if (st.bAllSub) {
@@ -587,10 +590,14 @@ void ucFile::OpenPath(const QString &rule)
     st.sTreeText = text;
     ucLeft->Text(st.sTreeText);
     resetExtCombo();
-    if (st.bAllSub)
+    if (st.bAllSub) {
         rebuildMastFromTree();
-    else
+    } else {
         ShowInfoLine(st.sCurDir);
+        // Music folders list by name, camera folders newest first.
+        if (const int code = history::AutoSortCode(st.sTreeText))
+            ExecOp(code, false);
+    }
     QString cur = st.sCurDir;
     emit ChgDir(cur);
 }
@@ -598,23 +605,13 @@ void ucFile::OpenPath(const QString &rule)
 void ucFile::AddLastDir(const QString &entry)
 {
     const QString path = st.sLastDirsFile.isEmpty() ? ProgramFolder::file(QStringLiteral("LastDirs.txt")) : st.sLastDirsFile;
-    const QString old = textfiles::GetFileText(path);
-    QString text = entry + kCrLf;
-    for (const QString &line : old.split(kCrLf)) {
-        if (!line.isEmpty() && line.compare(entry, Qt::CaseInsensitive) != 0)
-            text += line + kCrLf;
-    }
-    if (text.size() > kLastDirsMax)
-        text = text.left(text.lastIndexOf(kCrLf, kLastDirsMax - 2) + 2);
-    QString error;
-    const QString backup = path + QLatin1Char('_');
-    const QString backupText = textfiles::GetFileText(backup);
-    if (text.size() + 1000 >= backupText.size())
-        textfiles::PutFileText(backup, text, nullptr, textfiles::FileAccess::OwnerOnly);
-    if (!textfiles::PutFileText(path, text, &error, textfiles::FileAccess::OwnerOnly)) {
-        sys::SetClipboardText(text);
-        modal::MsgBox(QStringLiteral("Error file ") + path + kCrLf + error + kCrLf
-                      + QStringLiteral("Error writing history. Info saved to ClipBoard or ") + backup);
+    const history::AddResult r = history::AddLastDir(path, entry);
+    if (!r.written) {
+        sys::SetClipboardText(r.text);
+        modal::MsgBox(r.message + kCrLf + QStringLiteral("Error writing history. Info saved to ClipBoard or ") + path
+                      + QLatin1Char('_'));
+    } else if (r.backupKept) {
+        modal::MsgBox(r.message);
     }
 }
 
@@ -622,11 +619,7 @@ void ucFile::SetDetails(const QString &text)
 {
     bDetTrusted = false; // until the caller says the text is the program's own
     ucDet->Text(text);
-    if (text.size() > 5) {
-        if (st.sDetHist.size() > 10000)
-            st.sDetHist = st.sDetHist.left(8000);
-        st.sDetHist = QChar(1) + text.left(6000) + kCrLf + st.sDetHist;
-    }
+    st.sDetHist = paneutils::WithDetails(st.sDetHist, text);
 }
 
 void ucFile::SetDetPicture()
@@ -651,13 +644,24 @@ void ucFile::frm_LostFocus()
 
 void ucFile::ExecOp(int op, bool flag)
 {
-    Q_UNUSED(flag)
     frm_LostFocus();
     if (st.sCurDir.isEmpty() && op != 10 && op != 11 && op != 14) {
         cmdHist_Click();
         return;
     }
     switch (op) {
+    case 6:
+        ShowPictureSheet(0, QString());
+        return;
+    case 14:
+        ClipboardActions();
+        return;
+    case 15:
+        CartOperations(0);
+        return;
+    case 16:
+        RecodeFiles();
+        return;
     case 0: {
         const QString dir = GetEntryDir(st.sCurDir, currentLeftLine(), ucMast->Text().split(kCrLf), ucMast->ListIndex() - 1);
         const QString name = modal::InputBox(QStringLiteral("Input file name"), dir, QStringLiteral("ReadMe.txt"));
@@ -691,35 +695,39 @@ void ucFile::ExecOp(int op, bool flag)
         cmdRefresh_Click();
         return;
     }
-    case 13:
-        if (ucLeft->getValue(true).count(kCrLf) >= 3) {
-            st.iOpMode = 5;
-            MoreFunctions();
-            return;
-        }
-        break;
-    case 12: {
-        // The size of the selection: directories through the executor's measuring mode, files summed here.
-        st.dByteTotal = 0;
-        if (st.iActList == 1) {
-            st.iOpMode = 6;
-            cmdDel_Click();
-            return;
-        }
-        QString sel = ucLeft->getValue(true);
-        if (!sel.contains(kCrLf))
-            sel = QString::number(ucLeft->ListIndex()) + kCrLf;
-        const int keep = ucLeft->ListIndex();
-        CollectSelection(sel, 2);
-        for (const QString &l : st.sOpFile.split(kCrLf, Qt::SkipEmptyParts))
-            st.dByteTotal += FileSize(l.mid(4));
-        st.sOpFile.clear();
-        if (keep > 0)
-            ucLeft->SetStrPos(keep);
-        st.iOpMode = 7;
-        cmdDel_Click();
+    case 1:
+        opSameNamed();
         return;
-    }
+    case 2:
+        opRename(flag);
+        return;
+    case 7:
+        opAnalyzer();
+        return;
+    case 8:
+        if (!ucLeft->getValue(false).contains(kCrLf)) {
+            modal::MsgBox(QStringLiteral("Select some files to concatenate."), modal::vbExclamation);
+            return;
+        }
+        opConcatenate(false);
+        return;
+    case 9:
+        opSplit();
+        return;
+    case 12:
+        opMeasure();
+        return;
+    case 13:
+        opCompare();
+        return;
+    case 17:
+        opViewAs();
+        return;
+    case 18:
+    case 101:
+    case 102:
+        opSort(op);
+        return;
     case 4: {
         if (Pict->isVisible()) {
             Pict_DblClick(2);
@@ -740,13 +748,14 @@ void ucFile::ExecOp(int op, bool flag)
             Pict->setFocus();
             return;
         }
-        break;
-    case 18:
-        if (st.bAllSub) {
-            modal::MsgBox(QStringLiteral("Sort operations are enabled only in Current Directory mode."));
-            return;
+        if (st.iOpMode == 11) {
+            st.iOpMode = 0;
+            opOpenWith(st.sOpFile);
+        } else {
+            QString item = currentLeftLine();
+            item.remove(QStringLiteral("/+\\")).remove(QStringLiteral("/-\\"));
+            opOpenWith(itemFolder() + item.trimmed());
         }
-        notInThisBuild(QStringLiteral("Sort operations"));
         return;
     default:
         if (op > 18 && op != 101 && op != 102)

@@ -13,6 +13,7 @@
 #include "workbench/files/FilePanels.h"
 #include "workbench/files/TreeText.h"
 #include "workbench/files/ucFile.h"
+#include "workbench/files/TargetCandidates.h"
 #include "workbench/files/ucFiles.h"
 #include "workbench/shell/WizardBridge.h"
 
@@ -218,83 +219,93 @@ void ucFile::CopySelected()
     st.bAutoCopy = false;
 }
 
-QString ucFile::ChooseTargetDir(bool filesMode, const QString &proposal)
+QString ucFile::ChooseTargetDir(bool filesMode, const QString &proposal, int transfer)
 {
-    QStringList dirs;
-    const auto add = [&dirs](QString d) {
-        d = d.trimmed();
-        if (d.startsWith(QLatin1String("> ")))
-            d = d.mid(2);
-        if (d.endsWith(QLatin1String("*.*")))
-            d.chop(3);
-        if (d.size() > 1 && !d.endsWith(QLatin1Char('/')))
-            d += QLatin1Char('/');
-        if (d.startsWith(QLatin1Char('/')) && !dirs.contains(d))
-            dirs << d;
-    };
-    QString heading;
-    if (st.bLinked == 1 && st.iActMode != 0) {
-        if (QObject *host = paneHost(this, "GetHalf()")) {
-            QString half;
-            QMetaObject::invokeMethod(host, "GetHalf", Q_RETURN_ARG(QString, half));
-            if (!half.isEmpty()) {
-                heading = QStringLiteral("Do you really want to /+\\Copy/-\\ into directory:");
-                if (st.bMoveMode)
-                    heading.replace(QStringLiteral("Copy"), QStringLiteral("Move"));
-                if (st.iCopyKind == 3)
-                    heading = QStringLiteral("/+\\Compare/-\\ selected files with files in directory:");
-                add(half);
+    if (transfer == 0)
+        transfer = st.iCopyKind == 3 ? 3 : st.bMoveMode ? 2 : 1;
+    auto *files = qobject_cast<ucFiles *>(paneHost(this, "GetTabDirs()"));
+    // A linked pane offers its partner's folder first.
+    if (st.sCurDir.size() > 1 && st.bLinked == 1 && files) {
+        QString partnerFile;
+        const QString half = files->GetHalf(iFileIndx, partnerFile);
+        if (!half.isEmpty()) {
+            QString result;
+            switch (targets::PartnerAnswer(menu(targets::PartnerMenu(half, transfer)), half, partnerFile, transfer,
+                                           &result)) {
+            case targets::PartnerPick::Cancelled:
+                return QString();
+            case targets::PartnerPick::Taken:
+                return result;
+            case targets::PartnerPick::Others:
+                break;
             }
         }
     }
-    if (QObject *host = paneHost(this, "GetTabDirs()")) {
-        QString tabs;
-        QMetaObject::invokeMethod(host, "GetTabDirs", Q_RETURN_ARG(QString, tabs));
-        for (const QString &l : tabs.split(kCrLf, Qt::SkipEmptyParts))
-            add(l);
-    }
-    QString prop = proposal;
-    if (filesMode && !st.bAllSub && ucMast->ListIndex() >= 2)
-        prop += st.sCurDir + cutIcon(ucMast->List(ucMast->ListIndex())) + QStringLiteral("/*.*") + kCrLf;
-    for (const QString &l : prop.split(kCrLf, Qt::SkipEmptyParts))
-        add(l);
-    const QString links = textfiles::GetFileText(ProgramFolder::file(QStringLiteral("CopyLinks.txt")));
-    for (const QString &d : copylinks::DestinationsOf(links, st.sCurDir))
-        add(d);
-    for (const QString &l : StartDirsTextRef().split(kCrLf, Qt::SkipEmptyParts))
-        add(cutIcon(l));
-    dirs.removeAll(st.sCurDir); // never proposed as a target of itself
-
-    QString items = heading.isEmpty() ? QString() : heading + kCrLf;
-    for (const QString &d : dirs)
-        items += d + QStringLiteral("*.*") + kCrLf;
-    items += QStringLiteral("/+\\Others.../-\\") + kCrLf;
-    bool ok = false;
-    const int n = menu(items).toInt(&ok) - (heading.isEmpty() ? 0 : 1);
-    if (!ok || n < 0)
+    targets::CandidateSource source;
+    source.paneDir = st.sCurDir;
+    source.tabDirs = files ? files->GetTabDirs() : QString();
+    source.withLinks = true;
+    source.linksText = textfiles::GetFileText(ProgramFolder::file(QStringLiteral("CopyLinks.txt")));
+    source.fileDirs = StartDirsTextRef();
+    if (source.fileDirs.size() > 2 && !source.fileDirs.endsWith(kCrLf))
+        source.fileDirs += kCrLf;
+    QString preset;
+    for (const QString &l : proposal.split(kCrLf, Qt::SkipEmptyParts))
+        preset += QStringLiteral(">> ") + l.trimmed() + kCrLf;
+    if (preset.isEmpty() && filesMode && !st.bAllSub && ucMast->ListIndex() >= 2)
+        preset = QStringLiteral(">> ") + st.sCurDir + cutIcon(ucMast->List(ucMast->ListIndex())) + QStringLiteral("/*.*")
+                 + kCrLf;
+    const QString list = preset + targets::Candidates(source);
+    const QString chosen = pickTarget ? pickTarget(list) : pickTargetByScript(list);
+    if (chosen.isEmpty())
         return QString();
-    if (n >= 1 && n <= dirs.size())
-        return dirs.at(n - 1) + QStringLiteral("*.*");
-    if (n == dirs.size() + 1) {
-        QString dir = modal::InputBox(QStringLiteral("Input destination directory:"), QStringLiteral("Others..."),
-                                      st.sCurDir).trimmed();
-        if (dir.isEmpty())
-            return QString();
-        if (!dir.endsWith(QLatin1Char('/')))
-            dir += QLatin1Char('/');
-        if (!QFileInfo(dir).isDir()) {
-            modal::MsgBox(QStringLiteral("Directory ") + dir + QStringLiteral(" not found."));
-            return QString();
-        }
-        return dir + QStringLiteral("*.*");
+    RURereza::SetCurDir(QString());
+    QString dir = targets::CandidateFolder(chosen);
+    if (dir.size() > 1 && !dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    if (!QFileInfo(dir).isDir()) {
+        modal::MsgBox(QStringLiteral("Directory ") + dir + QStringLiteral(" not found."));
+        return QString();
     }
+    return dir + QStringLiteral("*.*");
+}
+
+QString ucFile::pickTargetByScript(const QString &list)
+{
+    if (!wizardCommand)
+        return QString();
+    if (list.size() > 2)
+        wizardCommand(QStringLiteral("PutParams:") + QChar(2) + list);
+    const QString run =
+        wizardCommand(QStringLiteral("RUN:") + RURereza::GetLvPath() + QStringLiteral("/WorkShop/kvFiles.txt"));
+    // Without the wizard library (or its script) the pane's own picker offers the same lines.
+    if (run.startsWith(QLatin1String("Error")))
+        return PickTargetFromMenu(list);
+    return wizardCommand(QStringLiteral("GetParams:")).remove(QChar(1));
+}
+
+QString ucFile::PickTargetFromMenu(const QString &list)
+{
+    QStringList lines = list.split(kCrLf, Qt::SkipEmptyParts);
+    bool ok = false;
+    const int n = menu(lines.join(kCrLf) + kCrLf + QStringLiteral("/+\\Others.../-\\") + kCrLf).toInt(&ok);
+    if (!ok || n < 1)
+        return QString();
+    if (n <= lines.size())
+        return lines.at(n - 1);
+    if (n == lines.size() + 1)
+        return modal::InputBox(QStringLiteral("Input destination directory:"), QStringLiteral("Others..."),
+                               st.sCurDir)
+            .trimmed();
     return QString();
 }
 
 void ucFile::CollectSelection(const QString &lines, int mode)
 {
-    if (mode != 2)
+    if (mode != 2) {
+        processChosen(lines, mode);
         return;
+    }
     QString out;
     for (int n : lineNumbers(lines)) {
         if (n < 1 || n > ucLeft->ListCount())

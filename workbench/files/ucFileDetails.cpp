@@ -519,6 +519,17 @@ void ucFile::detailsFileMenu(const QString &path, const QString &base)
         st.iOpMode = 0;
         return;
     }
+    case 8:
+        ShowPictureSheet(1, base);
+        return;
+    case 10: {
+        const QStringList chosen = selectedPaths();
+        CopySelectedToClipboard((chosen.isEmpty() ? QStringList{path} : chosen).join(kCrLf) + kCrLf);
+        return;
+    }
+    case 12:
+        CompareFiles(base);
+        return;
     case 13:
         RememberClicked(path, false);
         tmr2Tag = QChar(3) + path;

@@ -77,7 +77,7 @@ void ucFile::buildPict()
     h.copyToClipboard = [](const QString &text, const QString &note) { textutils::CopyToClipboard(text, note); };
     h.noteIcon = [this](const QString &path) { NoteIcon(path); };
     h.rememberClicked = [this](const QString &path) { RememberClicked(path, true); };
-    h.clipboardFunctions = [this](const QString &) { notInThisBuild(QStringLiteral("ClipBoard functions")); };
+    h.clipboardFunctions = [this](const QString &path) { CopySelectedToClipboard(path + QStringLiteral("\r\n")); };
     h.showInfo = [this](const QString &text) { ShowInfoLine(text); };
     h.message = [](const QString &text) { modal::MsgBox(text); };
     // The wizard library's folder is the program folder in this build.
@@ -113,7 +113,13 @@ void ucFile::buildPict()
     clip->setObjectName(QStringLiteral("mnuPicClip"));
     QAction *name = mnuPicUp->addAction(QStringLiteral("Get FileName"));
     name->setObjectName(QStringLiteral("mnuFName1"));
-    connect(clip, &QAction::triggered, this, [this] { notInThisBuild(QStringLiteral("ClipBoard functions")); });
+    connect(clip, &QAction::triggered, this, [this] {
+        const QString path = pic->property("tag").toString();
+        if (!path.isEmpty()) {
+            RememberClicked(path, true);
+            CopySelectedToClipboard(path + QStringLiteral("\r\n"));
+        }
+    });
     connect(name, &QAction::triggered, this, [this] {
         const QString path = pic->property("tag").toString();
         if (path.isEmpty())

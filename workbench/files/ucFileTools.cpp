@@ -470,7 +470,7 @@ void ucFile::HelpMenu()
         notInThisBuild(QStringLiteral("User defined Files list"));
         break;
     case 4:
-        notInThisBuild(QStringLiteral("Cart operations"));
+        CartOperations(0);
         break;
     case 9:
         CommentFiles(2, QString());

@@ -507,7 +507,12 @@ TEST(FileMeasureCommands, SizeReportOfDirectoriesAndFiles)
 
     p.selectFiles({"small.bin", "tiny.bin"});
     p.pane.ExecOp(12, false);
-    EXPECT_EQ(p.script->lastPrompt(), "Selected file(s) whole size: 2 KB");
+    // Files: each with its length, the total first and the disk figures of the folder's file system last.
+    const QString info = p.pane.ucDet->Text();
+    EXPECT_TRUE(info.startsWith("Total bytes: 2048 ( 2 KB )\r\n\r\n")) << info.toStdString();
+    EXPECT_TRUE(info.contains(src + "small.bin    Length=1536"));
+    EXPECT_TRUE(info.contains(src + "tiny.bin    Length=512"));
+    EXPECT_TRUE(info.contains(CRLF + "Disk "));
 }
 
 // ---------------------------------------------------------------- the cancel panel
@@ -623,4 +628,259 @@ TEST(FileDeleteCommands, TheLineMenusDeleteToo)
     EXPECT_EQ(p.script->lastPrompt(), "Do you really want to DELETE Directory:  Sub");
     EXPECT_FALSE(QFileInfo::exists(dir + "Sub"));
     qunsetenv("XDG_DATA_HOME");
+}
+
+// ---------------------------------------------------------------- operations on chosen files
+
+namespace {
+
+struct OpsPane : Pane {
+    QStringList wizard;
+    QString pickerAnswer;
+    QStringList prompts;
+    QString promptAnswer;
+    QList<QPair<QString, QStringList>> started;
+    OpsPane()
+    {
+        pane.wizardCommand = [this](const QString &c) {
+            wizard << c;
+            return c.startsWith("GetParams:") ? pickerAnswer : QString();
+        };
+        pane.paramPrompt = [this](const QString &p) {
+            prompts << p;
+            return promptAnswer;
+        };
+        pane.startProgram = [this](const QString &program, const QStringList &args) {
+            started.append({program, args});
+            return true;
+        };
+    }
+};
+
+const QString kConcatAnswer = "|FileName for concatination:=Concat.txt||Strings to add at the end (str1#str2#...)=#||"
+                              "Type (s-text or b-binary):=s||Include commented FileName (Y \\ N):=N|";
+
+} // namespace
+
+TEST(FileOpsPane, RenamesTransliterateReplaceAndAddButNeverReplaceAFile)
+{
+    const QString dir = freshFolder("renames") + "/";
+    writeFile(dir + "Привет.txt", "1");
+    writeFile(dir + "Privet.txt", "taken"); // the transliterated name is taken: both stay
+    writeFile(dir + "Щука.jpg", "2");
+    writeFile(dir + "-x; \"q\" ].sql", "3");
+    OpsPane p;
+    p.open(dir);
+    p.selectFiles({"Привет.txt", "Щука.jpg", "-x; \"q\" ].sql"});
+    p.menuAnswers = {"1"};
+    p.pane.ExecOp(2, false);
+    p.pane.tmr_Timer(); // the re-listing
+    EXPECT_TRUE(p.menus.value(0).startsWith("/+\\Rename Russian/-\\ FileNames in English"));
+    EXPECT_TRUE(QFileInfo::exists(dir + "SHuka.jpg"));
+    EXPECT_EQ(readFile(dir + "Privet.txt"), "taken");
+    EXPECT_EQ(readFile(dir + "Привет.txt"), "1");
+    EXPECT_EQ(p.script->count("MsgBox"), 1);
+    EXPECT_TRUE(p.script->records.at(0).prompt.startsWith("File already exists."));
+
+    // Find and replace at the start of names; a replacement that would make a path is refused.
+    p.selectFiles({"SHuka.jpg", "-x; \"q\" ].sql"});
+    p.menuAnswers = {"3"};
+    p.promptAnswer = "|Find what (* - add prefix):=/-x||Repalce with (* - nothing):=y|";
+    p.pane.ExecOp(2, false);
+    p.pane.tmr_Timer(); // the re-listing
+    EXPECT_EQ(p.prompts.value(0), "||Find what (* - add prefix):=|Repalce with (* - nothing):=|");
+    EXPECT_TRUE(QFileInfo::exists(dir + "y; \"q\" ].sql"));
+    EXPECT_TRUE(QFileInfo::exists(dir + "SHuka.jpg"));
+    p.selectFiles({"SHuka.jpg", "y; \"q\" ].sql"});
+    p.menuAnswers = {"3"};
+    p.promptAnswer = "|Find what (* - add prefix):=*||Repalce with (* - nothing):=../|";
+    p.pane.ExecOp(2, false);
+    p.pane.tmr_Timer(); // the re-listing
+    EXPECT_TRUE(QFileInfo::exists(dir + "SHuka.jpg"));
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Wrong file name: ../"));
+
+    // Added text before the names; an extension the name has already is skipped.
+    p.selectFiles({"SHuka.jpg", "y; \"q\" ].sql"});
+    p.menuAnswers = {"4"};
+    p.script->inputAnswers = {"+2020_"};
+    p.pane.ExecOp(2, false);
+    p.pane.tmr_Timer(); // the re-listing
+    EXPECT_TRUE(QFileInfo::exists(dir + "2020_SHuka.jpg"));
+    p.selectFiles({"2020_SHuka.jpg", "2020_y; \"q\" ].sql"});
+    p.menuAnswers = {"4"};
+    p.script->inputAnswers = {".JPG"};
+    p.pane.ExecOp(2, false);
+    p.pane.tmr_Timer(); // the re-listing
+    EXPECT_TRUE(QFileInfo::exists(dir + "2020_SHuka.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(dir + "2020_y; \"q\" ].sql.JPG"));
+
+    // One file by its own prompt; an existing name is refused.
+    p.currentFile("Privet.txt");
+    p.script->inputAnswers = {"2020_SHuka.jpg"};
+    p.pane.ExecOp(2, false);
+    p.pane.tmr_Timer(); // the re-listing
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("File already exists."));
+    EXPECT_EQ(readFile(dir + "Privet.txt"), "taken");
+}
+
+TEST(FileOpsPane, ConcatenateChosenFilesInTheChosenOrder)
+{
+    const QString dir = freshFolder("concat") + "/";
+    writeFile(dir + "a.sql", "select 1");
+    writeFile(dir + "b.sql", "select 2");
+    writeFile(dir + "c.sql", "select 3");
+    OpsPane p;
+    p.open(dir);
+    p.currentFile("a.sql");
+    p.pane.ExecOp(8, false);
+    EXPECT_EQ(p.script->lastPrompt(), "Select some files to concatenate.");
+    p.selectFiles({"a.sql", "b.sql", "c.sql"});
+    p.pickerAnswer = "2|c.sql|a.sql|";
+    p.promptAnswer = kConcatAnswer;
+    p.pane.ExecOp(8, false);
+    ASSERT_GE(p.wizard.size(), 3);
+    // The marked names in list order, one a line, for the picker.
+    EXPECT_EQ(p.wizard[0].count(CRLF), 2);
+    for (const char *n : {"a.sql", "b.sql", "c.sql"})
+        EXPECT_TRUE(p.wizard[0].contains(n));
+    EXPECT_TRUE(p.wizard[1].startsWith("RUNSCRIPT:CODE{"));
+    EXPECT_EQ(readFile(dir + "Concat.txt"), "select 3\r\n\r\n\r\n\r\nselect 1\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(p.script->lastPrompt(), "Files successfully concatenated.");
+
+    // An existing target is kept on Cancel; with OK a target that is one of the sources is read first.
+    p.pickerAnswer = "2|a.sql|b.sql|";
+    p.promptAnswer = "|FileName for concatination:=a.sql||Strings=GO||Type:=b||C:=N|";
+    p.script->msgBoxAnswers = {modal::vbCancel};
+    p.pane.ExecOp(8, false);
+    EXPECT_EQ(readFile(dir + "a.sql"), "select 1");
+    p.script->msgBoxAnswers = {modal::vbOK};
+    p.pane.ExecOp(8, false);
+    EXPECT_EQ(readFile(dir + "a.sql"), "select 1select 2");
+
+    // A picker closed without a choice, or an output path outside the folder, writes nothing.
+    p.pickerAnswer = "0|";
+    p.pane.ExecOp(8, false);
+    p.pickerAnswer = "1|b.sql|";
+    p.promptAnswer = "|FileName for concatination:=../out.txt||Strings=#||Type:=s||C:=N|";
+    p.pane.ExecOp(8, false);
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Wrong file name: ../out.txt"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "../out.txt"));
+}
+
+TEST(FileOpsPane, SortsByMenuAndAutomaticallyForMusicAndCameraFolders)
+{
+    const QString dir = freshFolder("sorts") + "/";
+    writeFile(dir + "b.txt", QByteArray(10, 'x'));
+    writeFile(dir + "a.sql", QByteArray(300, 'x'));
+    writeFile(dir + "c", QByteArray(20, 'x'));
+    setTime(dir + "b.txt", 3000);
+    setTime(dir + "a.sql", 1000);
+    setTime(dir + "c", 2000);
+    OpsPane p;
+    p.open(dir);
+    struct Row {
+        QString answer;
+        QString order;
+    } rows[] = {
+        {"7", "b.txt" + CRLF + "c" + CRLF + "a.sql" + CRLF},
+        {"3", "b.txt" + CRLF + "c" + CRLF + "a.sql" + CRLF},
+        {"2", "c" + CRLF + "a.sql" + CRLF + "b.txt" + CRLF},
+        {"1", "a.sql" + CRLF + "b.txt" + CRLF + "c" + CRLF},
+        {"6", "c" + CRLF + "b.txt" + CRLF + "a.sql" + CRLF},
+    };
+    for (const Row &r : rows) {
+        p.menuAnswers = {r.answer};
+        p.pane.ExecOp(18, false);
+        EXPECT_EQ(p.pane.ucLeft->Text(), r.order) << r.answer.toStdString();
+    }
+    p.menuAnswers = {"4"};
+    p.pane.ExecOp(18, false);
+    EXPECT_TRUE(p.pane.ucDet->Text().contains("      b.txt" + CRLF));
+    p.menuAnswers = {""};
+    p.pane.ExecOp(18, false); // closed menu: the order stays
+    EXPECT_TRUE(p.pane.ucLeft->Text().startsWith("b.txt"));
+
+    const QString music = freshFolder("music") + "/";
+    for (const char *n : {"d.mp3", "b.mp3", "a.mp3", "c.mp3"})
+        writeFile(music + n, "m");
+    const QString camera = freshFolder("camera") + "/";
+    for (const char *n : {"DSCN1.jpg", "DSCN2.jpg", "DSCN3.jpg", "DSCN4.jpg"})
+        writeFile(camera + n, "c");
+    p.open(music);
+    EXPECT_EQ(p.pane.ucLeft->Text(), "a.mp3" + CRLF + "b.mp3" + CRLF + "c.mp3" + CRLF + "d.mp3" + CRLF);
+    p.open(camera);
+    EXPECT_TRUE(p.pane.ucLeft->Text().startsWith("DSCN4.jpg")) << p.pane.ucLeft->Text().toStdString();
+}
+
+TEST(FileOpsPane, ViewAsStartsTheToolWithItsSwitchAndOddNamesStayOneArgument)
+{
+    const QString dir = freshFolder("view") + "/";
+    writeFile(dir + "-a; 'b' ].sql", "select 1");
+    writeFile(dir + "two.txt", "two");
+    OpsPane p;
+    p.open(dir);
+    p.currentFile("-a; 'b' ].sql");
+    p.menuAnswers = {"1"};
+    p.pane.ExecOp(17, false);
+    ASSERT_EQ(p.started.size(), 1);
+    EXPECT_TRUE(p.started[0].first.endsWith("/Brindlet"));
+    EXPECT_EQ(p.started[0].second, QStringList({dir + "-a; 'b' ].sql", "/S_SQL"}));
+    EXPECT_FALSE(p.menus.last().contains("OEM mode"));
+
+    // The OEM button: the menu gains its line and the switch its ":OEM"; the line switches the mode on.
+    p.menuAnswers = {"7"};
+    p.pane.cmdOEM->click();
+    EXPECT_TRUE(p.menus.last().endsWith("/+\\Switch ON\\OFF/-\\ OEM mode"));
+    EXPECT_EQ(p.started.last().second.value(1), "/G:OEM");
+    p.menuAnswers = {"14"};
+    p.pane.cmdOEM->click();
+    EXPECT_TRUE(p.pane.bOemMode);
+    p.open(dir); // another folder switches it off
+    EXPECT_FALSE(p.pane.bOemMode);
+
+    // Selected files are viewed joined in a private temporary file.
+    p.selectFiles({"-a; 'b' ].sql", "two.txt"});
+    p.menuAnswers = {"10", "2"};
+    p.pane.ExecOp(17, false);
+    const QString joined = p.started.last().second.value(0);
+    EXPECT_EQ(p.started.last().second.value(1), "/S_TEXT");
+    EXPECT_EQ(QFileInfo(joined).permissions() & 0x0077, 0);
+    const QString text = QString::fromUtf8(readFile(joined));
+    EXPECT_TRUE(text.contains("::" + dir + "-a; 'b' ].sql" + CRLF + "select 1" + CRLF)) << text.toStdString();
+    EXPECT_TRUE(text.contains("::" + dir + "two.txt" + CRLF + "two" + CRLF));
+    EXPECT_EQ(text.count("::"), 2);
+}
+
+TEST(FileOpsPane, SplitCompareSameNamedAndInformation)
+{
+    const QString dir = freshFolder("misc") + "/";
+    writeFile(dir + "big.bin", QByteArray(1536, 'b'));
+    writeFile(dir + "other.bin", "o");
+    OpsPane p;
+    p.open(dir);
+    p.currentFile("big.bin");
+    p.pane.ExecOp(9, false);
+    ASSERT_EQ(p.started.size(), 1);
+    EXPECT_TRUE(p.started[0].first.endsWith("/Vazi"));
+    EXPECT_EQ(p.started[0].second, QStringList({dir + "big.bin"}));
+
+    p.pane.ExecOp(1, false);
+    EXPECT_EQ(p.script->lastPrompt(), "Files not found.");
+
+    p.selectFiles({"big.bin", "other.bin"});
+    p.pane.ExecOp(13, false);
+    const QString params = p.wizard.value(0);
+    // A marked file and "ucFiles:" with the other one.
+    EXPECT_TRUE(params.contains(QChar(2) + dir + "big.bin" + QChar(2) + "ucFiles:" + dir + "other.bin" + QChar(2) + ".")
+                || params.contains(QChar(2) + dir + "other.bin" + QChar(2) + "ucFiles:" + dir + "big.bin" + QChar(2) + "."))
+        << params.toStdString();
+    EXPECT_TRUE(p.wizard.value(1).endsWith("/WorkShop/DBsProc/CmpFiles.txt"));
+
+    // A folder removed while listed: the information list says what it could not read and goes on.
+    p.selectFiles({"big.bin", "other.bin"});
+    QFile::remove(dir + "other.bin");
+    p.pane.ExecOp(12, false);
+    const QString info = p.pane.ucDet->Text();
+    EXPECT_TRUE(info.startsWith("Total bytes: 1536 ( 1.5 KB )")) << info.toStdString();
+    EXPECT_TRUE(info.contains(dir + "other.bin    Length=" + CRLF));
 }

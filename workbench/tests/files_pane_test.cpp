@@ -337,7 +337,8 @@ TEST(FilePaneKeys, KeyMap)
     p.pane.st.sOpFile = "untouched";
     p.pane.KeyDown(forms::vbKeyF3, 0);
     EXPECT_EQ(p.pane.st.sOpFile, "untouched");
-    EXPECT_EQ(p.pane.unserved.value(0), "Operation 17");
+    EXPECT_TRUE(p.pane.unserved.isEmpty());
+    EXPECT_TRUE(p.menus.value(p.menus.size() - 1).startsWith("Show current file with /+\\TSQL/-\\ syntax"));
     // F9 opens the operations panel; Insert asks for a new file's name.
     p.pane.KeyDown(forms::vbKeyF9, 0);
     EXPECT_TRUE(p.pane.frm->isVisible());
