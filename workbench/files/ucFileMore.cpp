@@ -80,7 +80,17 @@ public:
 
 void ucFile::wireMore()
 {
-    wizardCommand = [](const QString &text) { return RURereza::LangCommand(text); };
+    // The wizard library is created at its first use here, as elsewhere in the program.
+    wizardCommand = [](const QString &text) {
+        if (!RURereza::LangObj) {
+            const QString why = RURereza::InitLangObject();
+            if (!why.isEmpty()) {
+                qCInfo(lcFilePane) << "no wizard library:" << why;
+                return why.startsWith(QLatin1String("Error:")) ? why : QStringLiteral("Error: ") + why;
+            }
+        }
+        return RURereza::LangCommand(text);
+    };
     txtInfo->installEventFilter(new InfoLineFilter(this));
 }
 
@@ -277,7 +287,7 @@ void ucFile::ChangeAttributes()
         return;
     const AttributeAnswer a = ParseAttributeAnswer(answer);
     if (a.comments) {
-        notInThisBuild(QStringLiteral("Comment file(s)"));
+        CommentFiles(2, QString());
         return;
     }
     int changed = 0;
