@@ -80,17 +80,7 @@ public:
 
 void ucFile::wireMore()
 {
-    // The wizard library is created at its first use here, as elsewhere in the program.
-    wizardCommand = [](const QString &text) {
-        if (!RURereza::LangObj) {
-            const QString why = RURereza::InitLangObject();
-            if (!why.isEmpty()) {
-                qCInfo(lcFilePane) << "no wizard library:" << why;
-                return why.startsWith(QLatin1String("Error:")) ? why : QStringLiteral("Error: ") + why;
-            }
-        }
-        return RURereza::LangCommand(text);
-    };
+    wizardCommand = [](const QString &text) { return RURereza::LangCommand(text); };
     txtInfo->installEventFilter(new InfoLineFilter(this));
 }
 
