@@ -1137,6 +1137,14 @@ TEST(FilePaneTimers, TheOpenButtonPicksADirectoryAndLeavesTheAllSubdirectoriesMo
     EXPECT_TRUE(p.pane.st.bAllSub);
     EXPECT_EQ(p.left(), tree);
 
+    // A tick while a sheet key or a show step is busy spends the open option and offers nothing.
+    p.pane.slideShow().bBusy = true;
+    p.pane.cmdOpen_Click();
+    p.pane.tmr_Timer();
+    p.pane.slideShow().bBusy = false;
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_EQ(p.pane.st.iCopyOpt, 0);
+
     // A pick opens that directory as a plain listing.
     pick = root + "A/*.*";
     p.pane.cmdOpen_Click();
@@ -1150,7 +1158,7 @@ TEST(FilePaneTimers, TheOpenButtonPicksADirectoryAndLeavesTheAllSubdirectoriesMo
     EXPECT_EQ(p.pane.st.iActMode, 0);
     EXPECT_EQ(p.pane.st.iCopyOpt, 0);
 
-    // Without the open option a pick keeps the all-subdirectories mode (the refresh of another command).
+    // A tick outside a refresh without the open option opens the pick and keeps the all-subdirectories mode.
     p.tick += 5000;
     p.pane.cmdUc_Click();
     p.pane.tmr_Timer();
