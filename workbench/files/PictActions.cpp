@@ -125,8 +125,13 @@ void PictActions::editText(int code, const QString &path)
     }
     // The text goes in as a parameter; the script itself never changes.
     h.wizardCommand(QStringLiteral("PutParams:") + current);
-    const auto answer = EditAnswer(h.wizardCommand(QStringLiteral("RUNSCRIPT:") + CommentEditScript()),
-                                   code == kEditComment);
+    const QString ran = h.wizardCommand(QStringLiteral("RUNSCRIPT:") + CommentEditScript());
+    if (ran.startsWith(QLatin1String("Error:"))) {
+        // The wizard library failed: its error text is no comment.
+        h.message(ran);
+        return;
+    }
+    const auto answer = EditAnswer(ran, code == kEditComment);
     if (!answer)
         return;
     if (code == kEditText) {

@@ -261,7 +261,7 @@ void ucFile::buildControls()
     connect(LvOper, &QToolButton::clicked, this, &ucFile::LvOper_Click);
     connect(LvFlt, &QToolButton::clicked, this, &ucFile::showFilterPanel);
     connect(LvDir1, &QToolButton::clicked, this, &ucFile::showDirPanel);
-    connect(cmdOpen, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("Open Directory...")); });
+    connect(cmdOpen, &QPushButton::clicked, this, &ucFile::cmdOpen_Click);
     connect(cmdFvr, &QPushButton::clicked, this, [this] { notInThisBuild(QStringLiteral("User defined directories")); });
     connect(LvFavr, &QPushButton::clicked, this, &ucFile::LvFavr_Click);
     connect(LvProject, &QPushButton::clicked, this, [this] {

@@ -132,9 +132,6 @@ public:
     // Mode 2 edits the comment of the given files (the selection when empty); any other mode hands them to the
     // DTS tool's MP3 information view.
     void CommentFiles(int mode, const QString &fileList);
-    // The comment editor (a plain text dialog unless replaced): the edited text, "OK" for an erased one, "" when
-    // cancelled.
-    std::function<QString(const QString &text)> editComment;
     // ---- panel state, latest file, enlarged layout
     void PanelState();
     void LatestFile();
@@ -173,6 +170,8 @@ public:
     // ---- toolbar and panels
     void ToggleAllSub();
     void cmdUc_Click();
+    // Opens a directory the user picks from the target candidates, at the refresh timer's next tick.
+    void cmdOpen_Click();
     void cmdHist_Click();
     void cmdHistory_Click();
     void cmdFind_Click();

@@ -1,44 +1,19 @@
-// File comments of the pane: the comment editor over the selected files and the comment file; and the MP3
-// information view of the DTS tool, which gets the file list in a private file.
+// File comments of the pane: the comment of the selected files edited in the wizard's text box (the picture
+// sheet's text editor) and kept in the comment file; and the MP3 information view of the DTS tool, which gets the
+// file list in a private file.
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "platform/system/TempFiles.h"
 #include "platform/text/TextFiles.h"
 #include "workbench/files/FileComments.h"
+#include "workbench/files/PictSheetView.h"
 #include "workbench/files/ucFile.h"
 #include "workbench/shell/RURereza.h"
-
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The comment editor: the text in a plain editor; OK gives the text ("OK" when it was erased), Cancel "".
-QString editInDialog(const QString &text)
-{
-    QDialog form;
-    form.setObjectName(QStringLiteral("frmComment"));
-    form.setWindowTitle(QStringLiteral("Comment"));
-    auto *edit = new QPlainTextEdit(&form);
-    edit->setObjectName(QStringLiteral("txtComment"));
-    edit->setPlainText(QString(text).replace(kCrLf, QStringLiteral("\n")));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &form);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &form, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &form, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&form);
-    layout->addWidget(edit);
-    layout->addWidget(buttons);
-    form.resize(520, 320);
-    if (modal::ShowModal(&form) != QDialog::Accepted)
-        return QString();
-    const QString answer = edit->toPlainText().trimmed().replace(QLatin1Char('\n'), kCrLf);
-    return answer.isEmpty() ? QStringLiteral("OK") : answer;
-}
 
 } // namespace
 
@@ -86,11 +61,12 @@ void ucFile::CommentFiles(int mode, const QString &fileList)
         st.sOpFile += kCrLf + kCrLf + kCrLf + QStringLiteral("{--Server=") + RURereza::CurServer
                       + QStringLiteral(", DataBase=") + RURereza::CurDatabase + QStringLiteral(", Profile=")
                       + RURereza::ProfileKind;
-    const QString offered = st.sOpFile;
-    st.sOpFile.clear();
-    const QString answer = (editComment ? editComment(offered) : editInDialog(offered)).trimmed();
-    if (answer != QLatin1String("Cancel"))
-        st.sOpFile = answer;
+    // The sheet's text editor (the wizard's text box) edits sOpFile: the answer, or nothing when cancelled.
+    pictsheet::PictActions &editor = Pict->actions();
+    editor.sOpFile = st.sOpFile;
+    Pict_DblClick(pictsheet::kEditText);
+    st.sOpFile = editor.sOpFile;
+    editor.sOpFile.clear();
     const qsizetype tag = st.sOpFile.indexOf(QLatin1String("{--"), 0, Qt::CaseInsensitive);
     if (tag >= 0)
         st.sOpFile = st.sOpFile.left(tag);

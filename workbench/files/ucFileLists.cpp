@@ -140,42 +140,76 @@ void ucFile::cmdRefresh_Click()
 void ucFile::tmr_Timer()
 {
     tmr->stop();
+    const int copyOpt = st.iCopyOpt;
+    QString left = st.sDstRoot;
+    st.iCopyOpt = 0;
+    st.sDstRoot.clear();
     if (slideShow().bBusy)
         return;
-    tmr->setInterval(600);
-    const QString left = st.sDstRoot;
-    slideShow().bShowStop = false; // a stop asked for before the re-listing is spent
-    OpenPath(st.sCurDir + QStringLiteral("*.*"));
-    const int line = tmrTag.toInt();
-    if (line < 0)
-        tmrTag = QStringLiteral("0");
-    if (line == 1) {
-        ucLeft->SetStrPos(line);
-    } else if (line > 1 && line <= ucLeft->ListCount()) {
-        // The line that was current is opened again (a picture comes back into the preview).
-        ucLeft->SetStrPos(line);
-        ucLeft_DblClick();
-    } else if (line < -1) {
-        // The extension filter the delete command left: it is chosen again in the combo.
-        st.sScanSpec.clear();
-        cmbExt_DropDown();
-        st.iActMode = 0;
-        if (-line - 1 < cmbExt->count()) {
-            cmbExt->setCurrentIndex(-line - 1);
-            cmbExt_Click();
-        }
+    if (st.bAllSub)
+        tmr->setInterval(600);
+    cmdUcTag = QStringLiteral("0");
+    // Re-listing the current directory (a refresh), or opening one the user picks (the open button).
+    QString dir;
+    int line = 0;
+    if (st.iActMode == 100) {
+        dir = st.sCurDir + QStringLiteral("*.*");
+        line = tmrTag.toInt();
+        if (line < 0)
+            tmrTag = QStringLiteral("0");
+    } else {
+        dir = ChooseTargetDir(false, QString());
     }
-    if (!left.isEmpty() && !st.bAllSub) {
-        // After going up: the folder that was left is the current one of the directory list.
-        for (int i = 2; i <= ucMast->ListCount(); ++i) {
-            if (stripIconMark(ucMast->List(i)) == left) {
-                ucMast->SetStrPos(i);
-                break;
+    bool searched = false;
+    if (dir.size() > 3) {
+        if (copyOpt > 0) {
+            st.bAllSub = false;
+            cmdUc->setPalette(palette());
+        }
+        slideShow().bShowStop = false; // a stop asked for before the re-listing is spent
+        if (!st.sScanSpec.isEmpty() && st.bAllSub) {
+            ShowProgress(2);
+            line = 0;
+            searched = true;
+        }
+        OpenPath(dir);
+        StopAnimation();
+        st.sSubDirSel.clear();
+        left.remove(QLatin1Char('/'));
+        if (!left.isEmpty()) {
+            // After going up: the folder that was left is the current one of the directory list.
+            for (int i = 2; i <= ucMast->ListCount(); ++i) {
+                if (stripIconMark(ucMast->List(i)) == left) {
+                    ucMast->SetStrPos(i);
+                    break;
+                }
+            }
+        } else if (line == 1) {
+            ucLeft->SetStrPos(line);
+        } else if (line > 1 && line <= ucLeft->ListCount()) {
+            // The line that was current is opened again (a picture comes back into the preview).
+            ucLeft->SetStrPos(line);
+            ucLeft_DblClick();
+        } else if (line < -1) {
+            // The extension filter the delete command left: it is chosen again in the combo.
+            st.sScanSpec.clear();
+            cmbExt_DropDown();
+            st.iActMode = 0;
+            if (-line - 1 < cmbExt->count()) {
+                cmbExt->setCurrentIndex(-line - 1);
+                cmbExt_Click();
             }
         }
-        st.sDstRoot.clear();
+        if (!searched)
+            FileSelected(false);
+        ucLeft->setFocus();
     }
-    st.iActMode = 0;
+    if (st.iActMode == 100)
+        st.iActMode = 0;
+    st.sScanSpec.clear();
+    st.sSubDirSel.clear();
+    if (searched)
+        RefineEmptyDirs(false);
 }
 
 void ucFile::openInEditor(const QString &text)

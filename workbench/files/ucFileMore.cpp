@@ -279,7 +279,7 @@ void ucFile::ChangeAttributes()
         return;
     const AttributeAnswer a = ParseAttributeAnswer(answer);
     if (a.comments) {
-        notInThisBuild(QStringLiteral("Comment file(s)"));
+        CommentFiles(2, QString());
         return;
     }
     int changed = 0;

@@ -115,10 +115,8 @@ void ucFile::buildPict()
     name->setObjectName(QStringLiteral("mnuFName1"));
     connect(clip, &QAction::triggered, this, [this] {
         const QString path = pic->property("tag").toString();
-        if (!path.isEmpty()) {
-            RememberClicked(path, true);
+        if (!path.isEmpty())
             CopySelectedToClipboard(path + QStringLiteral("\r\n"));
-        }
     });
     connect(name, &QAction::triggered, this, [this] {
         const QString path = pic->property("tag").toString();

@@ -103,6 +103,13 @@ void ucFile::cmdUc_Click()
     }
 }
 
+void ucFile::cmdOpen_Click()
+{
+    StopShow();
+    st.iCopyOpt = 1;
+    tmr->start();
+}
+
 void ucFile::cmdHist_Click()
 {
     frm_LostFocus();

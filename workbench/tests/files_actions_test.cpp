@@ -8,6 +8,7 @@
 #include "platform/text/TextFiles.h"
 #include "workbench/files/FileComments.h"
 #include "workbench/files/FileTypes.h"
+#include "workbench/files/PictSheet.h"
 #include "workbench/files/ucFile.h"
 #include "workbench/shell/RURereza.h"
 #include "tests/support/TestHome.h"
@@ -494,10 +495,16 @@ TEST(FileCommentFile, ThePaneCommentsFilesAndHandsMusicListsOnPrivately)
     QFile::remove(file);
     Pane p;
     p.pane.OpenPath(dir + "*.*");
-    QStringList offered;
-    QStringList answers = {"two" + CRLF + "lines", "Cancel", "OK", "{--Server=S, DataBase=D"};
-    p.pane.editComment = [&](const QString &text) {
-        offered << text;
+    // The comment goes to the wizard's text box as a parameter of a fixed script; the box's answer comes back.
+    QStringList offered, scripts;
+    QStringList answers = {"two" + CRLF + "lines ]] }" + CRLF, "Cancel", "OK", "{--Server=S, DataBase=D",
+                           "Error: the wizard library is not loaded"};
+    p.pane.wizardCommand = [&](const QString &command) {
+        if (command.startsWith("PutParams:"))
+            offered << command.mid(10);
+        if (!command.startsWith("RUNSCRIPT:"))
+            return QString();
+        scripts << command;
         return answers.takeFirst();
     };
     auto &store = p.pane.ucLeft->state().lines;
@@ -505,13 +512,16 @@ TEST(FileCommentFile, ThePaneCommentsFilesAndHandsMusicListsOnPrivately)
         store.setWord(i, store.word(i) | 0x100000);
     p.pane.CommentFiles(2, QString());
     EXPECT_EQ(p.script->lastPrompt(), "File(s) commented.");
+    ASSERT_EQ(scripts.size(), 1);
+    EXPECT_EQ(scripts[0], "RUNSCRIPT:" + pictsheet::CommentEditScript());
     const QString text = textfiles::GetFileText(file);
-    EXPECT_EQ(comments::CommentOf(text, dir + "a.mp3"), "two" + CRLF + "lines");
-    EXPECT_EQ(comments::CommentOf(text, dir + "b.mp3"), "two" + CRLF + "lines");
+    EXPECT_EQ(comments::CommentOf(text, dir + "a.mp3"), "two" + CRLF + "lines ]] }");
+    EXPECT_EQ(comments::CommentOf(text, dir + "b.mp3"), "two" + CRLF + "lines ]] }");
     // One file: its comment is offered again; a cancelled editor changes nothing and says nothing.
     const size_t said = p.script->records.size();
     p.pane.CommentFiles(2, dir + "a.mp3");
-    EXPECT_EQ(offered.last(), "two" + CRLF + "lines");
+    EXPECT_EQ(offered.last(), "two" + CRLF + "lines ]] }");
+    EXPECT_EQ(scripts.last(), scripts.first()); // the text never enters the script
     EXPECT_EQ(p.script->records.size(), said);
     // An erased text removes the file's line; a text of the server tag alone changes nothing.
     p.pane.CommentFiles(2, dir + "a.mp3");
@@ -520,6 +530,11 @@ TEST(FileCommentFile, ThePaneCommentsFilesAndHandsMusicListsOnPrivately)
     p.pane.CommentFiles(2, dir + "b.mp3");
     EXPECT_EQ(textfiles::GetFileText(file), before);
     EXPECT_EQ(textfiles::GetFileText(file).count("::Commented files"), 1);
+    // A wizard library that fails says so; its error is no comment.
+    p.pane.CommentFiles(2, dir + "b.mp3");
+    EXPECT_EQ(p.script->lastPrompt(), "Error: the wizard library is not loaded");
+    EXPECT_EQ(textfiles::GetFileText(file), before);
+    EXPECT_TRUE(answers.isEmpty());
 
     // Another mode: the DTS tool gets the list in a 0600 file of its own.
     p.pane.CommentFiles(1, QString());
@@ -529,4 +544,22 @@ TEST(FileCommentFile, ThePaneCommentsFilesAndHandsMusicListsOnPrivately)
     EXPECT_EQ(QFileInfo(list).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     EXPECT_TRUE(textfiles::GetFileText(list).contains(dir + "a.mp3"));
     QFile::remove(list);
+
+    // The attribute dialog's "Set comments..." edits the comments of the selection the same way.
+    answers = {"from the attribute dialog"};
+    QStringList commands;
+    p.pane.wizardCommand = [&](const QString &command) {
+        commands << command.left(command.indexOf(':') + 1);
+        if (command.startsWith("GetParams:"))
+            return QString(QChar(1)) + "2Archive";
+        return command.startsWith("RUNSCRIPT:") && command.contains("TextBox:") ? answers.takeFirst() : QString();
+    };
+    for (int i = 1; i <= p.pane.ucLeft->ListCount(); ++i)
+        if (p.pane.ucLeft->List(i).trimmed() == "b.mp3")
+            p.pane.ucLeft->SetStrPos(i);
+    store.setWord(1, store.word(1) & ~0x100000);
+    store.setWord(2, store.word(2) & ~0x100000);
+    p.pane.ChangeAttributes();
+    EXPECT_EQ(commands, QStringList({"RUNSCRIPT:", "GetParams:", "PutParams:", "RUNSCRIPT:"}));
+    EXPECT_EQ(comments::CommentOf(textfiles::GetFileText(file), dir + "b.mp3"), "from the attribute dialog");
 }

@@ -15,20 +15,24 @@
 #include "workbench/files/SlideShow.h"
 #include "workbench/files/ucFile.h"
 #include "workbench/shell/RURereza.h"
+#include "workbench/shell/WizardBridge.h"
 #include "workbench/files/ucFiles.h"
 #include "workbench/toolwin/ToolControls.h"
 #include "tests/support/TestHome.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -213,9 +217,13 @@ TEST(FilePaneToolbar, TheAllSubdirectoriesSwitchTakesOneClickInTwoSeconds)
         << p.pane.st.sTreeText.toStdString();
     EXPECT_TRUE(p.left().startsWith("* A" + CRLF + "   * B" + CRLF + "      deep.txt" + CRLF));
     EXPECT_EQ(p.pane.ucMast->Text(), root + CRLF + "* A" + CRLF + "   * B" + CRLF + "* Empty" + CRLF);
-    // The chain walk: a nested file's information line names its full path.
+    // The chain walk: a nested file's information line names its full path. The re-listing left its selection to
+    // the settle timer, which sees the move to line 3 at one tick and settles at the next.
+    EXPECT_TRUE(p.pane.Tmr1->isActive());
     p.pane.ucLeft->SetStrPos(3);
     p.pane.FileSelected(false);
+    p.pane.Tmr1_Timer();
+    EXPECT_TRUE(p.pane.Tmr1->isActive());
     p.pane.Tmr1_Timer();
     EXPECT_TRUE(p.pane.txtInfo->text().startsWith(root + "A/B/deep.txt  ")) << p.pane.txtInfo->text().toStdString();
     EXPECT_EQ(p.pane.Tmr1->interval(), 700);
@@ -1219,4 +1227,171 @@ TEST(FilePanePictures, ShowPassesOverBrokenAndVanishedPictures)
     }
     EXPECT_EQ(shown, QStringList({"a.jpg", "a.jpg", "a.jpg", "d.jpg"})); // the last line shown ends it
     EXPECT_FALSE(p.pane.slideShow().enabled);
+}
+
+// The open button: the refresh timer's tick lets the user pick a directory among the target candidates and opens
+// it with the all-subdirectories mode off; no pick opens nothing.
+TEST(FilePaneTimers, TheOpenButtonPicksADirectoryAndLeavesTheAllSubdirectoriesMode)
+{
+    const QString root = fixture();
+    Pane p;
+    p.open(root);
+    p.pane.cmdUc_Click();
+    p.pane.tmr_Timer();
+    ASSERT_TRUE(p.pane.st.bAllSub);
+    const QColor yellow(255, 255, 0);
+    ASSERT_EQ(p.pane.cmdUc->palette().color(QPalette::Button), yellow);
+    QStringList offered;
+    QString pick;
+    p.pane.pickTarget = [&](const QString &candidates) {
+        offered << candidates;
+        return pick;
+    };
+
+    // No pick: the pane stays as it was; the open option is spent.
+    QTest::mouseClick(p.pane.LvDir1, Qt::LeftButton);
+    ASSERT_TRUE(p.pane.cmdOpen->isVisible());
+    QTest::mouseClick(p.pane.cmdOpen, Qt::LeftButton);
+    EXPECT_FALSE(p.pane.Frame4->isVisible());
+    EXPECT_TRUE(p.pane.tmr->isActive());
+    EXPECT_EQ(p.pane.st.iCopyOpt, 1);
+    const QString tree = p.left();
+    p.pane.tmr_Timer();
+    EXPECT_FALSE(p.pane.tmr->isActive());
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_EQ(p.pane.st.iCopyOpt, 0);
+    EXPECT_TRUE(p.pane.st.bAllSub);
+    EXPECT_EQ(p.left(), tree);
+
+    // A tick while a sheet key or a show step is busy spends the open option and offers nothing.
+    p.pane.slideShow().bBusy = true;
+    p.pane.cmdOpen_Click();
+    p.pane.tmr_Timer();
+    p.pane.slideShow().bBusy = false;
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_EQ(p.pane.st.iCopyOpt, 0);
+
+    // A pick opens that directory as a plain listing.
+    pick = root + "A/*.*";
+    p.pane.cmdOpen_Click();
+    p.pane.tmr_Timer();
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_FALSE(p.pane.st.bAllSub);
+    EXPECT_NE(p.pane.cmdUc->palette().color(QPalette::Button), yellow);
+    EXPECT_EQ(p.pane.st.sCurDir, root + "A/");
+    EXPECT_EQ(p.left(), "c.txt" + CRLF);
+    EXPECT_EQ(p.pane.ucMast->ListCount(), 2);
+    EXPECT_EQ(p.pane.st.iActMode, 0);
+    EXPECT_EQ(p.pane.st.iCopyOpt, 0);
+
+    // A tick outside a refresh without the open option opens the pick and keeps the all-subdirectories mode.
+    p.tick += 5000;
+    p.pane.cmdUc_Click();
+    p.pane.tmr_Timer();
+    ASSERT_TRUE(p.pane.st.bAllSub);
+    pick = root + "*.*";
+    p.pane.st.iActMode = 0;
+    p.pane.tmr_Timer();
+    EXPECT_TRUE(p.pane.st.bAllSub);
+    EXPECT_EQ(p.pane.st.sCurDir, root);
+    EXPECT_TRUE(p.left().startsWith("* A" + CRLF)) << p.left().toStdString();
+}
+
+// A search (a full scan with a pattern) shows the searching panel, opens no line, keeps only the folders that hold
+// hits and is spent: the next refresh lists everything again.
+TEST(FilePaneTimers, ASearchShowsTheSearchingPanelAndKeepsTheFoldersWithHits)
+{
+    const QString root = fixture();
+    Pane p;
+    p.open(root);
+    p.pane.ucLeft->SetStrPos(2);
+    p.pane.cmbFilter->setEditText("deep*");
+    p.pane.chkAll->setChecked(true);
+    p.pane.ApplyFilter(0);
+    ASSERT_TRUE(p.pane.tmr->isActive());
+    ASSERT_FALSE(p.pane.st.sScanSpec.isEmpty());
+    p.pane.lblCaption->clear();
+    p.pane.tmr_Timer();
+    EXPECT_EQ(p.pane.lblCaption->text(), "Searching...");
+    EXPECT_FALSE(p.pane.frmCancel->isVisible());
+    EXPECT_TRUE(p.pane.st.sScanSpec.isEmpty());
+    EXPECT_EQ(p.pane.st.iActMode, 0);
+    const QString found = QString(p.left()).remove("/+\\").remove("/-\\");
+    EXPECT_EQ(found, "* A" + CRLF + "   * B" + CRLF + "      deep.txt" + CRLF) << p.left().toStdString();
+    EXPECT_FALSE(p.pane.Tmr1->isActive()); // a search selects nothing
+
+    // The next refresh is a plain re-listing of the whole tree again, without the searching panel.
+    p.pane.lblCaption->clear();
+    p.refresh();
+    EXPECT_TRUE(p.pane.lblCaption->text().isEmpty());
+    EXPECT_TRUE(p.left().contains("c.txt"));
+    EXPECT_TRUE(p.left().contains("* Empty"));
+    EXPECT_TRUE(p.pane.Tmr1->isActive()); // the current line settles as after any listing
+    p.pane.Tmr1->stop();
+}
+
+// "Save current Picture into ClipBoard..." of the sheet and "ClipBoard..." of the preview offer the clipboard
+// functions for that picture: the picture answer puts it on the clipboard, read back as the MIME data another
+// program is offered. Only the sheet's command notes the picture in the icon list; a vanished picture offers nothing.
+TEST(FilePanePictures, TheSheetAndThePreviewPutThePictureOnTheClipboard)
+{
+    const QString dir = samplePictures();
+    const QString icons = ProgramFolder::file("ShowPold/ClickedIcons.q7m");
+    QFile::remove(icons);
+    Pane p;
+    p.open(dir);
+    p.pane.ShowSheet(sheetOf(dir));
+    auto *sheet = p.pane.Pict;
+    const auto clipImage = [] {
+        const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+        return m && m->hasImage() ? qvariant_cast<QImage>(m->imageData()) : QImage();
+    };
+    const auto decoded = [](const QString &path, QSize size) {
+        QImageReader r(path);
+        r.setScaledSize(size);
+        return r.read().convertToFormat(QImage::Format_RGB32);
+    };
+
+    sys::SetClipboardText("before");
+    QTest::mouseClick(sheet, Qt::RightButton, {}, QPoint((1950 + 700) / 15, (150 + 500) / 15));
+    ASSERT_TRUE(sheet->popUp()->isVisible());
+    p.menus.clear();
+    p.menuAnswers = {"3"};
+    p.script->inputAnswers.push_back("0,5");
+    sheet->popUp()->findChild<QAction *>("mnuSvCurPic")->trigger();
+    sheet->popUp()->hide();
+    ASSERT_EQ(p.menus.size(), 1);
+    EXPECT_EQ(p.menus[0], RURereza::GetScript(7));
+    EXPECT_EQ(p.script->lastPrompt(), "File(s) placed into ClipBoard");
+    QImage clip = clipImage();
+    ASSERT_EQ(clip.size(), QSize(160, 120));
+    EXPECT_EQ(clip.convertToFormat(QImage::Format_RGB32), decoded(dir + "Dusk.jpg", QSize(160, 120)));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+    EXPECT_TRUE(textfiles::GetFileText(icons).startsWith(dir + "Dusk.jpg" + CRLF));
+
+    // The preview's menu: the previewed picture, the icon list left alone.
+    QFile::remove(icons);
+    p.pane.ucLeft->SetStrPos(lineOf(p.pane, "Noon.jpg"));
+    p.pane.ucLeft_DblClick();
+    ASSERT_EQ(p.pane.pic->property("tag").toString(), dir + "Noon.jpg");
+    QTest::mouseClick(p.pane.pic, Qt::RightButton);
+    ASSERT_TRUE(p.pane.mnuPicUp->isVisible());
+    p.menuAnswers = {"3"};
+    p.script->inputAnswers.push_back("1");
+    p.pane.mnuPicUp->findChild<QAction *>("mnuPicClip")->trigger();
+    p.pane.mnuPicUp->hide();
+    EXPECT_EQ(p.menus.size(), 2);
+    clip = clipImage();
+    ASSERT_EQ(clip.size(), QSize(320, 240));
+    EXPECT_EQ(clip.convertToFormat(QImage::Format_RGB32), decoded(dir + "Noon.jpg", QSize(320, 240)));
+    EXPECT_FALSE(QFileInfo::exists(icons));
+
+    // A picture gone from its folder: no menu, the clipboard as it was.
+    ASSERT_TRUE(QFile::remove(dir + "Night.jpg"));
+    QTest::mouseClick(sheet, Qt::RightButton, {}, QPoint((1950 + 700) / 15, (1650 + 500) / 15));
+    ASSERT_TRUE(sheet->popUp()->isVisible());
+    sheet->popUp()->findChild<QAction *>("mnuSvCurPic")->trigger();
+    sheet->popUp()->hide();
+    EXPECT_EQ(p.menus.size(), 2);
+    EXPECT_EQ(clipImage().size(), QSize(320, 240));
 }

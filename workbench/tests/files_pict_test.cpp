@@ -444,6 +444,15 @@ TEST_F(SheetFixture, CommentEditing)
     run(14);
     EXPECT_EQ(sheet.sOpFile, QString());
 
+    // A wizard library that fails says so; its error text is neither a comment nor an edited text.
+    const QByteArray stored = readFile(file);
+    r.wizardAnswer = QStringLiteral("Error: the wizard library is not loaded");
+    EXPECT_EQ(run(10).last(), QStringLiteral("msg:Error: the wizard library is not loaded"));
+    EXPECT_EQ(readFile(file), stored);
+    sheet.sOpFile = QStringLiteral("y");
+    EXPECT_EQ(run(14).last(), QStringLiteral("msg:Error: the wizard library is not loaded"));
+    EXPECT_EQ(sheet.sOpFile, QString());
+
     if (::geteuid() != 0) {
         // A comment that cannot be written says so and claims no success.
         const QByteArray kept = readFile(file);
