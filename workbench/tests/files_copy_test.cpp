@@ -899,3 +899,40 @@ TEST(FileOpsPane, ProjectButtonListsFoldersOfRecentFilesThatStillExist)
     EXPECT_EQ(p.pane.ucDet->Text(), QChar(4) + QString("1") + QChar(4) + " " + root + "app/*.*" + CRLF);
     QFile::remove(p.pane.st.sClickedFile);
 }
+
+TEST(FileOpsPane, MusicListMenuFixesTheDriveAtLineStartsAndShowsStartInTheViewer)
+{
+    const QString program = ProgramFolder::path();
+    const QString list = program + "/list.m3u";
+    writeFile(list, "Q:\\Music\\a.mp3\r\nq:\\Music\\b.mp3\r\nD:\\from Q:\\c.mp3\r\n");
+    OpsPane p;
+    QStringList opened;
+    p.pane.shellOpen = [&opened](const QString &path) {
+        opened << path;
+        return true;
+    };
+    p.open(freshFolder("musicmenu") + "/");
+    p.menuAnswers = {"1"};
+    p.script->inputAnswers = {"e"};
+    p.pane.ExecOp(10, false);
+    EXPECT_TRUE(p.menus.value(0).startsWith(">/+\\Start/-\\ last played List.m3u"));
+    EXPECT_TRUE(p.menus.value(0).endsWith("Open last played List.m3u with..."));
+    EXPECT_EQ(p.script->records.back().prompt, "Music file not found. Input disk name:");
+    EXPECT_EQ(textfiles::GetFileText(list), "E:\\Music\\a.mp3\r\nE:\\Music\\b.mp3\r\nD:\\from Q:\\c.mp3\r\n");
+    EXPECT_EQ(opened, QStringList({list}));
+
+    // The picture show starts in the viewer with the pane's seconds; the used folders come from the history.
+    writeFile(program + "/ShowPold/pictdb.q7m", "show");
+    p.menuAnswers = {"1"};
+    p.pane.ExecOp(11, false);
+    ASSERT_FALSE(p.started.isEmpty());
+    EXPECT_EQ(p.started.last().second.mid(p.started.last().second.size() - 2),
+              QStringList({program + "/ShowPold/pictdb.q7m", "/show:" + p.pane.st.sShowSec}));
+    p.menuAnswers = {"2"};
+    p.script->inputAnswers = {"../x"};
+    p.pane.ExecOp(11, false);
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Wrong file name"));
+    EXPECT_TRUE(QFileInfo::exists(program + "/ShowPold/pictdb.q7m"));
+    QFile::remove(list);
+    QFile::remove(program + "/ShowPold/pictdb.q7m");
+}
