@@ -163,14 +163,18 @@ void PictSheetView::paintEvent(QPaintEvent *e)
     QPainter p(this);
     p.fillRect(rect(), QColor(acts->lPictBack));
     const QRect visible = e->rect();
+    // Only the thumbnails in view are kept drawn; the others are read again when they come back.
+    QHash<QString, QImage> inView;
     for (const Thumb &t : std::as_const(thumbs)) {
         const QRect r = pixels({t.left, t.top, t.left + t.width, t.top + t.height});
-        if (!r.intersects(visible))
+        if (!r.intersects(rect()))
             continue;
         const QImage &image = thumbImage(t);
-        if (!image.isNull())
+        inView.insert(t.path, image);
+        if (!image.isNull() && r.intersects(visible))
             p.drawImage(r.topLeft(), image);
     }
+    images.swap(inView);
     for (const Mark &m : std::as_const(marks)) {
         const QRect r = pixels(m.box);
         if (!r.intersects(visible.adjusted(-1, -1, 1, 1)))

@@ -71,7 +71,7 @@ private:
     QMenu *mnuPopUp = nullptr;
     QList<Thumb> thumbs;
     QList<Mark> marks;
-    QHash<QString, QImage> images; // thumbnails drawn so far, by path
+    QHash<QString, QImage> images; // the thumbnails in view, by path
     ScrollState scroll;
 };
 

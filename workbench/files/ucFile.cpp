@@ -249,10 +249,14 @@ void ucFile::buildControls()
             notInThisBuild(QStringLiteral("Execute file"));
     });
     connect(lvRun, &QToolButton::clicked, this, [this] {
+        StopShow();
         QString none;
         RunCommand(none);
     });
-    connect(cmdEditor, &QToolButton::clicked, this, [this] { notInThisBuild(QStringLiteral("TSQL Editor")); });
+    connect(cmdEditor, &QToolButton::clicked, this, [this] {
+        StopShow();
+        notInThisBuild(QStringLiteral("TSQL Editor"));
+    });
     connect(lvDir, &QToolButton::clicked, this, &ucFile::lvDir_Click);
     connect(LvOper, &QToolButton::clicked, this, &ucFile::LvOper_Click);
     connect(LvFlt, &QToolButton::clicked, this, &ucFile::showFilterPanel);
@@ -399,6 +403,8 @@ void ucFile::layoutControls()
 void ucFile::resizeEvent(QResizeEvent *)
 {
     layoutControls();
+    if (Pict && Pict->isVisible())
+        placeSheet();
 }
 
 void ucFile::showEvent(QShowEvent *)

@@ -326,6 +326,7 @@ private:
     void openInEditor(const QString &text);
     // ucFilePict.cpp
     void buildPict();
+    void placeSheet(); // the sheet, its bar and the close button over the lists
     bool pictEvent(QObject *watched, QEvent *event);
     void barMoved(int value);
     void startShow(int c, const QString &extension);

@@ -144,6 +144,7 @@ void ucFile::tmr_Timer()
         return;
     tmr->setInterval(600);
     const QString left = st.sDstRoot;
+    slideShow().bShowStop = false; // a stop asked for before the re-listing is spent
     OpenPath(st.sCurDir + QStringLiteral("*.*"));
     const int line = tmrTag.toInt();
     if (line < 0)

@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -180,25 +182,32 @@ bool ucFile::StartViewer(const QStringList &arguments)
 
 // ---------------------------------------------------------------- the sheet
 
-void ucFile::ShowSheet(const QString &thumbList)
+void ucFile::placeSheet()
 {
-    frm_LostFocus();
     const int bar = px(240);
     const int top = ucMast->y();
     const int bottom = ucDet->y() + ucDet->height();
     const int right = ucDet->x() + ucDet->width();
     Pict->setGeometry(ucMast->x(), top, std::max(10, right - ucMast->x() - bar), std::max(10, bottom - top));
     Pict->SetLimits(tw(ucMast->y()), tw(ucDet->y()));
-    Pict->SetSheet(thumbList);
     const pictsheet::ScrollState &s = Pict->scrollState();
     const int rows = (s.sheetHeight - tw(Pict->height())) / pictsheet::kScrollStep + 1;
     {
         const QSignalBlocker block(vs);
-        vs->setRange(0, std::max(0, rows));
-        vs->setValue(0);
+        vs->setRange(0, std::max({0, rows, s.barValue}));
+        vs->setValue(s.barValue);
     }
     vs->setGeometry(Pict->x() + Pict->width(), top, bar, Pict->height());
-    cmdEnd->move(width() - px(330), ucLeft->y() - px(400));
+    if (cmdEndTag != QLatin1String("1"))
+        cmdEnd->move(width() - px(330), ucLeft->y() - px(400));
+}
+
+void ucFile::ShowSheet(const QString &thumbList)
+{
+    frm_LostFocus();
+    Pict->SetLimits(tw(ucMast->y()), tw(ucDet->y()));
+    Pict->SetSheet(thumbList);
+    placeSheet();
     cmdEndTag = QStringLiteral("0");
     for (QWidget *w : {static_cast<QWidget *>(Pict), static_cast<QWidget *>(vs), static_cast<QWidget *>(cmdEnd)}) {
         w->show();
@@ -317,7 +326,9 @@ bool ucFile::pictEvent(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == img1) {
-        frm_LostFocus();
+        // img1 covers the enlarged frame, so a click on the frame lands here: it stops the show as the frame
+        // would (StopShow hides the drop-down panels first).
+        StopShow();
         return true;
     }
     return false;
@@ -360,8 +371,7 @@ void ucFile::PlayShowOrMusic()
     tmrShow->stop();
     m_show->enabled = false;
     m_show->sShowQueue.clear();
-    if (st.iActMode != 98)
-        st.sShowQueue.clear();
+    st.sShowQueue.clear();
     m_show->sShowName = QStringLiteral("pictdb");
     const int c = ucLeft->ListIndex();
     QStringList lines;
@@ -404,7 +414,8 @@ void ucFile::startShow(int c, const QString &extension)
     show.sShowSec = st.sShowSec;
     show.sCopyLog.clear();
     show.sShowName = choice->showName;
-    int interval = choice->seconds * 1000;
+    // A timer takes at most INT_MAX milliseconds.
+    int interval = int(std::min<qint64>(qint64(choice->seconds) * 1000, std::numeric_limits<int>::max()));
     show.tag = choice->filter;
     const QString marked = ucLeft->getValue(true);
     if (marked.contains(kCrLf)) {

@@ -35,6 +35,7 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <limits>
 #include <QTimer>
 #include "tests/support/QtPrinters.h"
 #include <gtest/gtest.h>
@@ -714,6 +715,14 @@ TEST(FilePanePictures, SheetMenusKeysAndCloseButton)
     EXPECT_EQ(sheet->scrollState().sheetTop, qRound(forms::PixelsToTwips(p.pane.ucMast->y())));
     EXPECT_FALSE(p.pane.slideShow().bBusy);
 
+    // The sheet follows the pane's size over the lists, scrolled as it was.
+    p.pane.resize(700, 500);
+    EXPECT_EQ(sheet->y(), p.pane.ucMast->y());
+    EXPECT_EQ(sheet->y() + sheet->height(), p.pane.ucDet->y() + p.pane.ucDet->height());
+    EXPECT_EQ(p.pane.vs->x(), sheet->x() + sheet->width());
+    EXPECT_EQ(sheet->scrollState().sheetTop, qRound(forms::PixelsToTwips(p.pane.ucMast->y())));
+    p.pane.resize(900, 700);
+
     // A click on the sheet hides the pane's drop-down panels.
     p.pane.cmdShow_Click();
     ASSERT_TRUE(p.pane.Frame3->isVisible());
@@ -840,6 +849,15 @@ TEST(FilePanePictures, MarkedLinesAndTheStopOfARefresh)
     EXPECT_FALSE(p.pane.frmCancel->isVisible());
     p.pane.st.bCancel = false;
 
+    // A click on the enlarged frame beside the picture stops the show too.
+    p.pane.ucLeft->SetStrPos(dawn);
+    p.pane.PlayShowOrMusic();
+    p.pane.tmrShow->stop();
+    ASSERT_TRUE(p.pane.img1->isVisible());
+    QTest::mouseClick(p.pane.img1, Qt::LeftButton, {}, QPoint(p.pane.img1->width() - 3, p.pane.img1->height() - 3));
+    EXPECT_FALSE(p.pane.slideShow().enabled);
+    EXPECT_GT(p.pane.Frame->y(), p.pane.ucDet->y());
+
     // A refresh stops a running show.
     p.pane.ucLeft->SetPocket(noon, false);
     p.pane.ucLeft->SetPocket(dawn, false);
@@ -901,6 +919,27 @@ TEST(FilePanePictures, CollectedShowIsHandedToTheViewer)
         // The first picture collected tops the clicked files.
         EXPECT_TRUE(textfiles::GetFileText(p.pane.st.sClickedFile).startsWith("/\\: " + dir + "Dawn.jpg" + CRLF));
     }
+
+    // A show file that cannot be written starts nothing and says so (a file stands where its folder should be).
+    const QString folder = ProgramFolder::file("ShowPold");
+    ASSERT_TRUE(QDir().rename(folder, folder + ".keep"));
+    writeFile(folder, "x");
+    {
+        Pane p;
+        int starts = 0;
+        p.pane.startProgram = [&starts](const QString &, const QStringList &) { return ++starts > 0; };
+        p.open(dir);
+        p.pane.ucLeft->SetStrPos(1);
+        answerShowDialog(p, {"5", "JPG", "Y", "lost"});
+        p.pane.PlayShowOrMusic();
+        p.pane.tmrShow->stop();
+        for (int ticks = 0; p.pane.slideShow().enabled && ticks < 20; ++ticks)
+            p.pane.tmrShow_Timer();
+        EXPECT_TRUE(p.script->lastPrompt().startsWith("The show file was not written: ")) << p.script->lastPrompt().toStdString();
+        EXPECT_EQ(starts, 0);
+    }
+    QFile::remove(folder);
+    ASSERT_TRUE(QDir().rename(folder + ".keep", folder));
     RURereza::HelpViewerCmd = viewerBefore;
     QFile::remove(nelgar);
 }
@@ -943,9 +982,22 @@ TEST(FilePanePictures, PlayListsAndModeNinetyEight)
     EXPECT_EQ(started[0].arguments.last(), root + "Words.txt");
     EXPECT_TRUE(textfiles::GetFileText(p.pane.st.sClickedFile).startsWith("/\\: " + root + "a.mp3" + CRLF));
 
+    // A file the player cannot take is passed over for the next one.
+    played.clear();
+    sys::SetMusicPlayer([&played](const QString &path) {
+        played << path;
+        return !path.endsWith("a.mp3");
+    });
+    p.pane.ucLeft->SetStrPos(lineOf(p.pane, "a.mp3")); // the launch left the last line current
+    p.pane.PlayShowOrMusic();
+    EXPECT_EQ(played, QStringList({root + "a.mp3", root + "b.MP3"}));
+
     desktopPlays = true;
     played.clear();
+    opened.clear();
+    p.pane.ucLeft->SetStrPos(lineOf(p.pane, "a.mp3"));
     p.pane.PlayShowOrMusic();
+    EXPECT_EQ(opened, QStringList{list});
     EXPECT_TRUE(played.isEmpty());
     sys::SetMusicPlayer({});
 
@@ -961,7 +1013,17 @@ TEST(FilePanePictures, PlayListsAndModeNinetyEight)
     EXPECT_TRUE(p.pane.st.sShowQueue.isEmpty());
     p.pane.st.iActMode = 0;
 
-    // A play list that cannot be written opens nothing and says so.
+    // A play list that cannot be written opens nothing and says so (here a folder stands in its place).
+    QFile::remove(list);
+    ASSERT_TRUE(QDir().mkpath(list));
+    p.pane.ucLeft->SetPocket(a, false);
+    p.pane.ucLeft->SetPocket(b, false);
+    p.pane.ucLeft->SetStrPos(a);
+    opened.clear();
+    p.pane.PlayShowOrMusic();
+    QDir(list).removeRecursively();
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("The play list was not written: " + list)) << p.script->lastPrompt().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
     if (::geteuid() != 0) {
         p.pane.ucLeft->SetPocket(a, false);
         p.pane.ucLeft->SetPocket(b, false);
@@ -1006,7 +1068,9 @@ TEST(FilePaneTimers, RelistingOpensTheLineOrChoosesTheExtensionAgain)
     ASSERT_GT(noon, 1);
     p.pane.st.iActMode = 100;
     p.pane.tmrTag = QString::number(noon);
+    p.pane.slideShow().bShowStop = true;
     p.pane.tmr_Timer();
+    EXPECT_FALSE(p.pane.slideShow().bShowStop);
     EXPECT_EQ(p.pane.ucLeft->ListIndex(), noon);
     EXPECT_TRUE(p.pane.Frame->isVisible());
     EXPECT_EQ(p.pane.pic->property("tag").toString(), dir + "Noon.jpg");
@@ -1124,4 +1188,35 @@ TEST(FilePanePictures, CommentsAndOddNamesThroughThePane)
             << p.script->lastPrompt().toStdString();
         EXPECT_EQ(testsupport::readFile(dir + "PictCmnt.txt"), before);
     }
+}
+
+// Pictures that are unreadable or gone by the time the show reaches them leave the preview as it was; the show goes
+// on to the next one. A huge number of seconds is the longest interval a timer takes.
+TEST(FilePanePictures, ShowPassesOverBrokenAndVanishedPictures)
+{
+    const QString dir = freshFolder("broken") + "/";
+    const QString from = ProgramFolder::file("Pictures/Samples/");
+    QFile::copy(from + "Dawn.jpg", dir + "a.jpg");
+    writeFile(dir + "b.jpg", QByteArray(5000, '\xff'));
+    QFile::copy(from + "Noon.jpg", dir + "c.jpg");
+    QFile::copy(from + "Night.jpg", dir + "d.jpg");
+    time_t t = 5000;
+    for (const char *name : {"d.jpg", "c.jpg", "b.jpg", "a.jpg"})
+        setTime(dir + name, t += 100);
+    Pane p;
+    p.open(dir);
+    ASSERT_EQ(lineOf(p.pane, "a.jpg"), 1);
+    p.pane.ucLeft->SetStrPos(1);
+    answerShowDialog(p, {"99999999999", "JPG", "N"});
+    p.pane.PlayShowOrMusic();
+    EXPECT_EQ(p.pane.tmrShow->interval(), std::numeric_limits<int>::max());
+    p.pane.tmrShow->stop();
+    QFile::remove(dir + "c.jpg");
+    QStringList shown;
+    for (int i = 0; i < 6 && p.pane.slideShow().enabled; ++i) {
+        p.pane.tmrShow_Timer();
+        shown << QFileInfo(p.pane.pic->property("tag").toString()).fileName();
+    }
+    EXPECT_EQ(shown, QStringList({"a.jpg", "a.jpg", "a.jpg", "d.jpg"})); // the last line shown ends it
+    EXPECT_FALSE(p.pane.slideShow().enabled);
 }
