@@ -936,3 +936,43 @@ TEST(FileOpsPane, MusicListMenuFixesTheDriveAtLineStartsAndShowsStartInTheViewer
     QFile::remove(list);
     QFile::remove(program + "/ShowPold/pictdb.q7m");
 }
+
+TEST(FileOpsPane, AFolderRemovedWhileListedOrAFullDiskLosesNothingAndSaysSo)
+{
+    const QString dir = freshFolder("vanish") + "/";
+    writeFile(dir + "a.txt", "a");
+    writeFile(dir + "b.txt", "b");
+    OpsPane p;
+    p.open(dir);
+    // A full disk: the checked copy fails, says so, cancels the run and leaves no half target.
+    {
+        Fault f;
+        f.failOn = "a.txt";
+        f.err = ENOSPC;
+        ScopedFault fault(f);
+        EXPECT_FALSE(p.pane.CopyFileChecked(dir + "a.txt", dir + "copy.txt"));
+        EXPECT_TRUE(p.pane.st.bCancel);
+        EXPECT_FALSE(QFileInfo::exists(dir + "copy.txt"));
+        EXPECT_EQ(p.script->count("MsgBox"), 1);
+    }
+    p.pane.st.bCancel = false;
+    EXPECT_TRUE(p.pane.CopyFileChecked(dir + "b.txt", dir + "copy.txt"));
+    EXPECT_EQ(readFile(dir + "copy.txt"), "b");
+
+    p.currentFile("a.txt");
+    QDir(dir).removeRecursively();
+    p.script->inputAnswers = {"new.txt"};
+    p.pane.ExecOp(0, false);
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Can't create file " + dir + "new.txt"));
+    p.script->inputAnswers = {"renamed.txt"};
+    p.pane.ExecOp(2, false);
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Can't rename " + dir + "a.txt"));
+    p.selectFiles({"a.txt", "b.txt"});
+    p.pickerAnswer = "2|a.txt|b.txt|";
+    p.promptAnswer = kConcatAnswer;
+    p.pane.ExecOp(8, false);
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Can't write file " + dir + "Concat.txt")
+                || p.script->lastPrompt().startsWith("Can't read file "))
+        << p.script->lastPrompt().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir));
+}
