@@ -338,10 +338,37 @@ void ucFile::opCompare()
         b += QLatin1Char(':') + paths.at(1);
     } else {
         a = currentLeftLine();
-        if (a.contains(QLatin1String("* ")) || a.isEmpty())
+        bool ready = false;
+        // Files named in the details list: the first chosen one is the other side; a second one replaces A.
+        if (ucDet->ListCount() >= 2) {
+            QString d = ucDet->getValue(false);
+            bool two = false;
+            const qsizetype br = d.indexOf(kCrLf);
+            if (br < 0) {
+                d = ucDet->List(ucDet->ListIndex());
+            } else {
+                const QString rest = d.mid(br + 2);
+                if (rest.startsWith(kMark))
+                    a = rest;
+                d = d.left(br);
+                two = true;
+            }
+            if (d.startsWith(kMark)) {
+                d = d.mid(kMark.size());
+                if (QFileInfo(d).isFile() && (two || d.contains(plainLine(a).trimmed(), Qt::CaseInsensitive))) {
+                    b += QLatin1Char(':') + d;
+                    if (a.startsWith(kMark)) {
+                        a = a.mid(kMark.size()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+                        ready = true;
+                    }
+                }
+            }
+        }
+        if (!ready && (a.contains(QLatin1String("* ")) || a.isEmpty()))
             return;
-        a = itemFolder() + plainLine(a).trimmed();
-        if (fromPartner) {
+        if (!ready)
+            a = itemFolder() + plainLine(a).trimmed();
+        if (!ready && fromPartner) {
             QString o = ChooseTargetDir(false, QString(), 3);
             if (o.isEmpty())
                 return;

@@ -976,3 +976,24 @@ TEST(FileOpsPane, AFolderRemovedWhileListedOrAFullDiskLosesNothingAndSaysSo)
         << p.script->lastPrompt().toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir));
 }
+
+TEST(FileOpsPane, CompareTakesItsOtherSideFromTheDetailsList)
+{
+    const QString dir = freshFolder("cmpdet") + "/";
+    writeFile(dir + "one.sql", "1");
+    writeFile(dir + "two.sql", "2");
+    OpsPane p;
+    p.open(dir);
+    p.currentFile("one.sql");
+    // One file and no details line naming a file: B is "ucFiles" alone (the database object of the same name).
+    p.pane.ucDet->Text("nothing here" + CRLF + "x" + CRLF);
+    p.pane.ExecOp(13, false);
+    EXPECT_TRUE(p.wizard.value(0).contains(dir + "one.sql" + QChar(2) + "ucFiles" + QChar(2))) << p.wizard.value(0).toStdString();
+    // Two chosen details lines: the second is A, the first B.
+    p.wizard.clear();
+    p.pane.ucDet->Text("/\\: " + dir + "one.sql" + CRLF + "/\\: " + dir + "two.sql" + CRLF);
+    Pane::select(p.pane.ucDet, {1, 2});
+    p.pane.ExecOp(13, false);
+    EXPECT_TRUE(p.wizard.value(0).contains(QChar(2) + dir + "two.sql" + QChar(2) + "ucFiles:" + dir + "one.sql" + QChar(2)))
+        << p.wizard.value(0).toStdString();
+}
