@@ -997,3 +997,22 @@ TEST(FileOpsPane, CompareTakesItsOtherSideFromTheDetailsList)
     EXPECT_TRUE(p.wizard.value(0).contains(QChar(2) + dir + "two.sql" + QChar(2) + "ucFiles:" + dir + "one.sql" + QChar(2)))
         << p.wizard.value(0).toStdString();
 }
+
+TEST(FileOpsPane, FolderRenameFromTheDirectoryList)
+{
+    const QString dir = freshFolder("dirren") + "/";
+    QDir().mkpath(dir + "Sub");
+    QDir().mkpath(dir + "Taken");
+    OpsPane p;
+    p.open(dir);
+    p.currentDir("Sub");
+    p.script->inputAnswers = {"Taken"};
+    p.pane.ExecOp(2, false);
+    EXPECT_EQ(p.script->records.front().prompt, "Input new Directory name:");
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("File already exists."));
+    EXPECT_TRUE(QFileInfo(dir + "Sub").isDir());
+    p.script->inputAnswers = {"Новая ]; -x"};
+    p.pane.ExecOp(2, false);
+    EXPECT_TRUE(QFileInfo(dir + "Новая ]; -x").isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir + "Sub"));
+}
