@@ -720,6 +720,10 @@ void ucFile::ExecOp(int op, bool flag)
     case 9:
         opSplit();
         return;
+    case 10:
+    case 11:
+        opListMenu(op);
+        return;
     case 12:
         opMeasure();
         return;

@@ -376,6 +376,8 @@ private:
     void opViewAs();
     void opSort(int code);
     void opMeasure();
+    void opListMenu(int code);
+    void playMusicList(const QString &list);
     void processChosen(const QString &lines, int mode);
 
     // ucFileMore.cpp

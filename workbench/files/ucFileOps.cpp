@@ -338,10 +338,37 @@ void ucFile::opCompare()
         b += QLatin1Char(':') + paths.at(1);
     } else {
         a = currentLeftLine();
-        if (a.contains(QLatin1String("* ")) || a.isEmpty())
+        bool ready = false;
+        // Files named in the details list: the first chosen one is the other side; a second one replaces A.
+        if (ucDet->ListCount() >= 2) {
+            QString d = ucDet->getValue(false);
+            bool two = false;
+            const qsizetype br = d.indexOf(kCrLf);
+            if (br < 0) {
+                d = ucDet->List(ucDet->ListIndex());
+            } else {
+                const QString rest = d.mid(br + 2);
+                if (rest.startsWith(kMark))
+                    a = rest;
+                d = d.left(br);
+                two = true;
+            }
+            if (d.startsWith(kMark)) {
+                d = d.mid(kMark.size());
+                if (QFileInfo(d).isFile() && (two || d.contains(plainLine(a).trimmed(), Qt::CaseInsensitive))) {
+                    b += QLatin1Char(':') + d;
+                    if (a.startsWith(kMark)) {
+                        a = a.mid(kMark.size()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+                        ready = true;
+                    }
+                }
+            }
+        }
+        if (!ready && (a.contains(QLatin1String("* ")) || a.isEmpty()))
             return;
-        a = itemFolder() + plainLine(a).trimmed();
-        if (fromPartner) {
+        if (!ready)
+            a = itemFolder() + plainLine(a).trimmed();
+        if (!ready && fromPartner) {
             QString o = ChooseTargetDir(false, QString(), 3);
             if (o.isEmpty())
                 return;
@@ -571,4 +598,89 @@ void ucFile::ShowRecentFolders(const QString &kind)
     SetDetails(marked);
     bDetTrusted = true;
     ucDet->setFocus();
+}
+
+// ---------------------------------------------------------------- music list and picture show menus
+
+void ucFile::opListMenu(int code)
+{
+    const bool music = code == 10;
+    const QString program = ProgramFolder::path();
+    const QString name = music ? QStringLiteral("List.m3u") : QStringLiteral("pictdb.q7m");
+    const QString ext = music ? QStringLiteral(".m3u") : QStringLiteral(".q7m");
+    const QString last = music ? program + QStringLiteral("/list.m3u") : program + QStringLiteral("/ShowPold/pictdb.q7m");
+    QString items = QStringLiteral(">/+\\Start/-\\ last played ") + name + kCrLf + QStringLiteral("/+\\Rename/-\\ last played ")
+                    + name + kCrLf + QStringLiteral("/+\\Exec/-\\ any *") + ext + QStringLiteral(" file.") + kCrLf;
+    if (!music)
+        items += QStringLiteral("/+\\View as Pictures list/-\\ any *.q7m file.") + kCrLf;
+    items += QStringLiteral("/+\\Edit/-\\ any *") + ext + QStringLiteral(" file.") + kCrLf
+             + QStringLiteral("Used /+\\Directories/-\\ list");
+    const QString current = plainLine(currentLeftLine()).trimmed();
+    if (music)
+        items += kCrLf + QStringLiteral("Open last played ") + name + QStringLiteral(" with...");
+    else if (current.contains(QLatin1String(".q7m"), Qt::CaseInsensitive))
+        items += kCrLf + QStringLiteral("View as Pictures List /+\\") + current + QStringLiteral("/-\\");
+    const QString answer = menu(items);
+    if (answer.size() != 1)
+        return;
+    const int n = answer.toInt();
+    if (music && n == 6) {
+        opOpenWith(last);
+        return;
+    }
+    if ((music && n == 5) || (!music && n == 6)) {
+        ShowRecentFolders(ext);
+        return;
+    }
+    if (!music && (n == 4 || n == 7)) {
+        notInThisBuild(QStringLiteral("View as Pictures list")); // the picture list show's part
+        return;
+    }
+    if (n == 2) {
+        const QString fresh = modal::InputBox(QStringLiteral("Input file name without extension:"), ext);
+        if (fresh.isEmpty())
+            return;
+        const QString folder = music ? program + QLatin1Char('/') : program + QStringLiteral("/ShowPold/");
+        const QString lastName = last.mid(last.lastIndexOf(QLatin1Char('/')) + 1);
+        if (renameOne(folder, lastName, fresh + ext))
+            modal::MsgBox(QStringLiteral("File ") + name + QStringLiteral(" renamed successfully."));
+        return;
+    }
+    if (n != 1) {
+        // Picking any list or show file is the file dialog's part.
+        notInThisBuild(QStringLiteral("Pick a file"));
+        return;
+    }
+    if (!QFileInfo::exists(last))
+        return;
+    if (!music) {
+        StartViewer({last, QStringLiteral("/show:") + st.sShowSec});
+        return;
+    }
+    playMusicList(last);
+}
+
+void ucFile::playMusicList(const QString &list)
+{
+    QString text = textfiles::GetFileText(list);
+    const qsizetype end = text.indexOf(kCrLf);
+    const QString first = end > 3 ? text.left(end) : QString();
+    const bool drive = first.size() > 1 && first.at(1) == QLatin1Char(':');
+    if (drive) {
+        if (!QFileInfo::exists(first)) {
+            const QString letter = modal::InputBox(QStringLiteral("Music file not found. Input disk name:"),
+                                                   QStringLiteral("Disk name"), first.left(1));
+            if (!letter.isEmpty()) {
+                text = fileops::ChangeListDrive(text, first.left(2), letter.left(1));
+                QString error;
+                if (!textfiles::PutFileText(list, text, &error))
+                    modal::MsgBox(QStringLiteral("Can't write file ") + list + kCrLf + error, modal::vbExclamation);
+            }
+        }
+        RememberClicked(text.left(text.indexOf(kCrLf)), false);
+        const QString words = fileops::SongWordsFile(list, ProgramFolder::path());
+        if (!words.isEmpty())
+            StartViewer({words});
+    }
+    ShellOpenFile(list, false);
 }

@@ -305,7 +305,7 @@ void ucFiles::layoutPanes()
         pane(n)->setGeometry(px(50), barH, px(l.paneWidth), qMax(10, px(l.paneHeight) - barH));
     if (halfShown()) {
         ucFile5->setGeometry(px(l.half.left()), barH, px(l.half.width()), qMax(10, px(l.half.height()) - barH));
-        Lbl5->move(px(l.labelLeft), px(l.labelTop));
+        Lbl5->setGeometry(px(l.labelLeft), px(l.labelTop), qMax(px(1000), px(l.half.width() - 200)), px(255));
         Lbl5->raise();
         if (!ownHost && m_stripShown) {
             h->setAutoFillBackground(true);

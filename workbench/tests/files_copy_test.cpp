@@ -899,3 +899,120 @@ TEST(FileOpsPane, ProjectButtonListsFoldersOfRecentFilesThatStillExist)
     EXPECT_EQ(p.pane.ucDet->Text(), QChar(4) + QString("1") + QChar(4) + " " + root + "app/*.*" + CRLF);
     QFile::remove(p.pane.st.sClickedFile);
 }
+
+TEST(FileOpsPane, MusicListMenuFixesTheDriveAtLineStartsAndShowsStartInTheViewer)
+{
+    const QString program = ProgramFolder::path();
+    const QString list = program + "/list.m3u";
+    writeFile(list, "Q:\\Music\\a.mp3\r\nq:\\Music\\b.mp3\r\nD:\\from Q:\\c.mp3\r\n");
+    OpsPane p;
+    QStringList opened;
+    p.pane.shellOpen = [&opened](const QString &path) {
+        opened << path;
+        return true;
+    };
+    p.open(freshFolder("musicmenu") + "/");
+    p.menuAnswers = {"1"};
+    p.script->inputAnswers = {"e"};
+    p.pane.ExecOp(10, false);
+    EXPECT_TRUE(p.menus.value(0).startsWith(">/+\\Start/-\\ last played List.m3u"));
+    EXPECT_TRUE(p.menus.value(0).endsWith("Open last played List.m3u with..."));
+    EXPECT_EQ(p.script->records.back().prompt, "Music file not found. Input disk name:");
+    EXPECT_EQ(textfiles::GetFileText(list), "E:\\Music\\a.mp3\r\nE:\\Music\\b.mp3\r\nD:\\from Q:\\c.mp3\r\n");
+    EXPECT_EQ(opened, QStringList({list}));
+
+    // The picture show starts in the viewer with the pane's seconds; the used folders come from the history.
+    writeFile(program + "/ShowPold/pictdb.q7m", "show");
+    p.menuAnswers = {"1"};
+    p.pane.ExecOp(11, false);
+    ASSERT_FALSE(p.started.isEmpty());
+    EXPECT_EQ(p.started.last().second.mid(p.started.last().second.size() - 2),
+              QStringList({program + "/ShowPold/pictdb.q7m", "/show:" + p.pane.st.sShowSec}));
+    p.menuAnswers = {"2"};
+    p.script->inputAnswers = {"../x"};
+    p.pane.ExecOp(11, false);
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Wrong file name"));
+    EXPECT_TRUE(QFileInfo::exists(program + "/ShowPold/pictdb.q7m"));
+    QFile::remove(list);
+    QFile::remove(program + "/ShowPold/pictdb.q7m");
+}
+
+TEST(FileOpsPane, AFolderRemovedWhileListedOrAFullDiskLosesNothingAndSaysSo)
+{
+    const QString dir = freshFolder("vanish") + "/";
+    writeFile(dir + "a.txt", "a");
+    writeFile(dir + "b.txt", "b");
+    OpsPane p;
+    p.open(dir);
+    // A full disk: the checked copy fails, says so, cancels the run and leaves no half target.
+    {
+        Fault f;
+        f.failOn = "a.txt";
+        f.err = ENOSPC;
+        ScopedFault fault(f);
+        EXPECT_FALSE(p.pane.CopyFileChecked(dir + "a.txt", dir + "copy.txt"));
+        EXPECT_TRUE(p.pane.st.bCancel);
+        EXPECT_FALSE(QFileInfo::exists(dir + "copy.txt"));
+        EXPECT_EQ(p.script->count("MsgBox"), 1);
+    }
+    p.pane.st.bCancel = false;
+    EXPECT_TRUE(p.pane.CopyFileChecked(dir + "b.txt", dir + "copy.txt"));
+    EXPECT_EQ(readFile(dir + "copy.txt"), "b");
+
+    p.currentFile("a.txt");
+    QDir(dir).removeRecursively();
+    p.script->inputAnswers = {"new.txt"};
+    p.pane.ExecOp(0, false);
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Can't create file " + dir + "new.txt"));
+    p.script->inputAnswers = {"renamed.txt"};
+    p.pane.ExecOp(2, false);
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Can't rename " + dir + "a.txt"));
+    p.selectFiles({"a.txt", "b.txt"});
+    p.pickerAnswer = "2|a.txt|b.txt|";
+    p.promptAnswer = kConcatAnswer;
+    p.pane.ExecOp(8, false);
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("Can't write file " + dir + "Concat.txt")
+                || p.script->lastPrompt().startsWith("Can't read file "))
+        << p.script->lastPrompt().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir));
+}
+
+TEST(FileOpsPane, CompareTakesItsOtherSideFromTheDetailsList)
+{
+    const QString dir = freshFolder("cmpdet") + "/";
+    writeFile(dir + "one.sql", "1");
+    writeFile(dir + "two.sql", "2");
+    OpsPane p;
+    p.open(dir);
+    p.currentFile("one.sql");
+    // One file and no details line naming a file: B is "ucFiles" alone (the database object of the same name).
+    p.pane.ucDet->Text("nothing here" + CRLF + "x" + CRLF);
+    p.pane.ExecOp(13, false);
+    EXPECT_TRUE(p.wizard.value(0).contains(dir + "one.sql" + QChar(2) + "ucFiles" + QChar(2))) << p.wizard.value(0).toStdString();
+    // Two chosen details lines: the second is A, the first B.
+    p.wizard.clear();
+    p.pane.ucDet->Text("/\\: " + dir + "one.sql" + CRLF + "/\\: " + dir + "two.sql" + CRLF);
+    Pane::select(p.pane.ucDet, {1, 2});
+    p.pane.ExecOp(13, false);
+    EXPECT_TRUE(p.wizard.value(0).contains(QChar(2) + dir + "two.sql" + QChar(2) + "ucFiles:" + dir + "one.sql" + QChar(2)))
+        << p.wizard.value(0).toStdString();
+}
+
+TEST(FileOpsPane, FolderRenameFromTheDirectoryList)
+{
+    const QString dir = freshFolder("dirren") + "/";
+    QDir().mkpath(dir + "Sub");
+    QDir().mkpath(dir + "Taken");
+    OpsPane p;
+    p.open(dir);
+    p.currentDir("Sub");
+    p.script->inputAnswers = {"Taken"};
+    p.pane.ExecOp(2, false);
+    EXPECT_EQ(p.script->records.front().prompt, "Input new Directory name:");
+    EXPECT_TRUE(p.script->lastPrompt().startsWith("File already exists."));
+    EXPECT_TRUE(QFileInfo(dir + "Sub").isDir());
+    p.script->inputAnswers = {"Новая ]; -x"};
+    p.pane.ExecOp(2, false);
+    EXPECT_TRUE(QFileInfo(dir + "Новая ]; -x").isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir + "Sub"));
+}
