@@ -201,7 +201,13 @@ void PlainRenderer::RedrawPage()
 
 void PlainRenderer::QuickRedraw(bool)
 {
-    RedrawPage();
+    // The picture where pan, scroll and zoom left it.
+    if (s.CurLine.isEmpty() || s.ImgPicture.isNull() || s.PictureOff || s.PicWidth <= 0) {
+        RedrawPage();
+        return;
+    }
+    DrawBackground(s.BackSpec);
+    m_pic.PaintPicture(s.ImgPicture, s.PicLeft, s.PicTop, s.PicWidth, s.PicHeight);
 }
 
 bool PlainRenderer::IsPictureBigger()
@@ -217,10 +223,12 @@ void PlainRenderer::SetShowFont(const QString &nameIn)
     m_pic.setFontName(name);
 }
 
-void PlainRenderer::MovePicture(int)
+void PlainRenderer::MovePicture(int direction)
 {
-    if (onMoveDone)
-        onMoveDone();
+    // The effect timer moves the picture; the first step waits a little longer.
+    s.tmr2.setTag(QString::number(direction));
+    s.tmr2.setInterval(1700);
+    s.tmr2.setEnabled(true);
 }
 
 } // namespace viewer

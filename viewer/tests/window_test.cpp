@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -214,7 +215,7 @@ TEST(UtilityForm, TipsPickOneSection)
     EXPECT_EQ(seen, (QSet<QString>{QStringLiteral("First tip text\r\n"), QStringLiteral("Second tip text\r\n\r\n")}));
 }
 
-TEST(ViewerWindow, CurtainAndMagnifierDoNotStopAPlainShow)
+TEST(ViewerWindow, CurtainOpensAndTheGlassWalksItsPathBeforeTheShowGoesOn)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("effects"));
     QImage img(10, 10, QImage::Format_RGB32);
@@ -222,7 +223,8 @@ TEST(ViewerWindow, CurtainAndMagnifierDoNotStopAPlainShow)
     img.save(dir + QStringLiteral("/a.png"));
     const QString file = testsupport::writeFile(
         dir + QStringLiteral("/e.q7m"),
-        "$PATH:\\\r\n$CURT\r\n\\a.png\r\n$LUP {2,1} 0.5,0.5\r\n\\a.png {$back=1}\r\n");
+        "$PATH:\\\r\n$CURT\r\n\\a.png\r\n$LUP {2,1} 0.5,0.5,0.25,0.5\r\n\\a.png {$back=1}\r\n");
+    modal::ScopedScript dialogs; // the curtain's parameters dialog is cancelled
     frmHelp w({file});
     w.resize(500, 400);
     w.show();
@@ -231,13 +233,31 @@ TEST(ViewerWindow, CurtainAndMagnifierDoNotStopAPlainShow)
     EXPECT_TRUE(s.pic3.Visible);
     EXPECT_TRUE(s.tmr2.Enabled());
     EXPECT_FALSE(s.tmr.Enabled());
-    s.tmr2.Tick();
+    int ticks = 0;
+    for (; ticks < 500 && s.pic3.Visible; ++ticks) {
+        s.tmr2.Tick();
+        if (s.pic3.Visible)
+            ASSERT_FALSE(s.tmr.Enabled());
+    }
+    EXPECT_GT(ticks, 10);
     EXPECT_FALSE(s.pic3.Visible);
     EXPECT_TRUE(s.tmr.Enabled());
-    s.tmr.Tick(); // the magnifier line
+    s.tmr.Tick(); // the magnifier line: the show waits while the glass walks
     EXPECT_EQ(s.tmr1.Tag(), QStringLiteral("-103"));
+    EXPECT_TRUE(s.pic5.Visible);
+    EXPECT_TRUE(w.glass()->isVisible());
+    EXPECT_FALSE(s.tmr.Enabled());
+    EXPECT_EQ(s.tmr1.Interval(), 2500);
+    // The glass shows the blue picture inside its frame.
+    const QImage glass = w.glass()->pixmap().toImage();
+    ASSERT_FALSE(glass.isNull());
+    EXPECT_EQ(glass.pixel(glass.width() / 2, glass.height() / 2), qRgb(0, 0, 255));
+    s.tmr1.Tick(); // the second point
+    EXPECT_FALSE(s.tmr.Enabled());
+    s.tmr1.Tick(); // the end of the path resumes the show with the next page
+    EXPECT_FALSE(s.pic5.Visible);
+    EXPECT_FALSE(w.glass()->isVisible());
     EXPECT_TRUE(s.tmr.Enabled());
-    s.tmr.Tick();
     s.tmr.Tick();
     EXPECT_TRUE(w.player().EndScreenShown());
 }
