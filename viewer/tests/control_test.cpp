@@ -3,7 +3,9 @@
 #include "platform/forms/Keys.h"
 #include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
+#include "platform/forms/PictureBox.h"
 #include "tests/support/TestHome.h"
+#include "viewer/PlainRenderer.h"
 #include "viewer/ViewerState.h"
 #include "viewer/player/Effects.h"
 #include "viewer/player/PageOptions.h"
@@ -13,7 +15,10 @@
 #include "viewer/player/StartUp.h"
 #include "viewer/tests/RecordingRenderer.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
+#include <cstdio>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -1064,4 +1069,89 @@ TEST(ShowControlParams, ApplyOrderCancelAndScreenSaver)
     const int before = dialogs;
     g.c.cmdParam_Click();
     EXPECT_EQ(dialogs, before);
+}
+
+TEST(ShowControlTimer2, SteppedDrawingIsTheRenderers)
+{
+    Rig g;
+    QStringList steps;
+    g.r.onDraw = [&](QString &o) { steps << QString::number(o.isEmpty() ? -1 : o.at(0).unicode()); };
+    g.s.tmr2.setTag(QStringLiteral("5"));
+    g.s.tmr2.setEnabled(true);
+    g.s.tmr2.Tick();
+    g.s.tmr2.Tick();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+    EXPECT_TRUE(g.s.tmr2.Enabled()); // the renderer ends the mode itself
+    // A tick while the previous one still draws does nothing.
+    g.s.EffectBusy = true;
+    g.s.tmr2.Tick();
+    EXPECT_EQ(steps.size(), 2);
+}
+
+// Times a zoom step, a scroll step and a glass repaint on a 24-megapixel picture beside one QPainter::drawImage
+// of the same rectangle; prints the figures for the README and checks what each drew.
+TEST(ShowControlBenchmark, TwentyFourMegapixelPicture)
+{
+    ViewerState s;
+    forms::PictureBox pic;
+    pic.resize(1280, 800);
+    PlainRenderer plain(s, pic);
+    ShowPlayer player(s, plain);
+    ShowControl c(s, player, plain);
+    s.ImgPicture = QImage(6000, 4000, QImage::Format_RGB32);
+    s.ImgPicture.fill(Qt::darkGreen);
+    {
+        QPainter p(&s.ImgPicture);
+        p.fillRect(3000, 0, 3000, 4000, Qt::yellow);
+    }
+    s.CurLine = QStringLiteral("\\big.jpg");
+    s.PicWidth = 6000 * 15;
+    s.PicHeight = 4000 * 15;
+    s.PicLeft = -(s.PicWidth - pic.ScaleWidth()) / 2;
+    s.PicTop = -(s.PicHeight - pic.ScaleHeight()) / 2;
+    plain.ArrangePicBox(false);
+    pic.setAutoRedraw(true);
+
+    QElapsedTimer t;
+    t.start();
+    s.ZoomX = pic.ScaleWidth() / 2;
+    s.ZoomY = pic.ScaleHeight() / 2;
+    c.ZoomPicture(1.1);
+    const qint64 zoomMs = t.restart();
+    EXPECT_EQ(pic.Point(pic.ScaleWidth() / 2 + 300, 3000), forms::FromQColor(Qt::yellow));
+
+    s.tmr2.setTag(QStringLiteral("1"));
+    s.ScrollStep = 3000;
+    s.tmr2.setEnabled(true);
+    const double left = s.PicLeft;
+    t.restart();
+    s.tmr2.Tick();
+    const qint64 scrollMs = t.restart();
+    EXPECT_TRUE(s.tmr2.Enabled()); // still moving: the picture is far wider than the box
+    EXPECT_EQ(s.PicLeft, std::round(left) - 3000);
+
+    s.Pic5Width = 4000;
+    s.pic5.Visible = true;
+    s.ZoomX = pic.ScaleWidth() / 2 + 1500;
+    s.ZoomY = 3000;
+    s.MagX = -100000;
+    s.tmr1.setTag(QStringLiteral("-100"));
+    t.restart();
+    s.tmr1.Tick();
+    const qint64 glassMs = t.restart();
+    const QImage &glass = c.Glass();
+    ASSERT_FALSE(glass.isNull());
+    EXPECT_EQ(glass.pixel(glass.width() / 2, glass.height() / 2), QColor(Qt::yellow).rgb());
+
+    QImage target(1280, 800, QImage::Format_RGB32);
+    t.restart();
+    {
+        QPainter p(&target);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(-2700, -1800, 6600, 4400), s.ImgPicture);
+    }
+    const qint64 drawMs = t.restart();
+    std::printf("24 MP: zoom step %lld ms, scroll step %lld ms, glass %lld ms; drawImage alone %lld ms\n",
+                static_cast<long long>(zoomMs), static_cast<long long>(scrollMs), static_cast<long long>(glassMs),
+                static_cast<long long>(drawMs));
 }
