@@ -546,6 +546,8 @@ void frmHelp::wireControl()
     m_lupa = show->addAction(QStringLiteral("Zooming glass (Ctrl-Z or L)"));
     m_lupa->setCheckable(true);
     connect(m_lupa, &QAction::triggered, c, [c] { c->ToggleGlass(); });
+    QAction *refresh = show->addAction(QStringLiteral("Refresh  (Ctrl-R)"));
+    connect(refresh, &QAction::triggered, c, &ShowControl::mnuRfrPic_Click);
     m_mnuKar = show->addAction(QStringLiteral("Karaoke timer ON"));
     m_mnuKar->setVisible(false);
     connect(m_mnuKar, &QAction::triggered, c, &ShowControl::mnuKar_Click);

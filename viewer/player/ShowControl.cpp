@@ -637,6 +637,56 @@ void ShowControl::PrintMoveDown(int shift)
     call(m_host.drawPrintLayout, 0);
 }
 
+// ---------------------------------------------------------------- page menu actions
+
+void ShowControl::ResetBackground()
+{
+    s.BackSpec = QStringLiteral("def");
+    call(m_host.applyLineOption, QStringLiteral("$back="), s.BackSpec);
+    QString none;
+    contained([&] { rend().DrawPicture(none); });
+}
+
+void ShowControl::ResetBaget()
+{
+    s.BagetSpec.clear();
+    call(m_host.putBagetIntoLine, false, false);
+    QString none;
+    contained([&] { rend().DrawPicture(none); });
+}
+
+void ShowControl::ResetTextBorder()
+{
+    s.TextFrameNo = 0;
+    call(m_host.applyLineOption, QStringLiteral("$Frame="), QStringLiteral("0"));
+    QString none;
+    contained([&] { rend().DrawPicture(none); });
+}
+
+void ShowControl::mnuRfrPic_Click()
+{
+    m_player.PauseShow();
+    int key = vbKeyR;
+    pic_KeyDown(key, vbCtrlMask);
+}
+
+void ShowControl::mnuRect1_Click()
+{
+    call(m_host.mnuRectClick);
+    call(m_host.endProcess);
+}
+
+void ShowControl::mnuRtit_Click()
+{
+    const QString kept = s.EditorPending;
+    s.EditorPending.clear();
+    call(m_host.picGotFocus);
+    doEvents();
+    s.StripCount = 0;
+    contained([&] { cmdAllPict_Click(); });
+    s.EditorPending = kept;
+}
+
 // ---------------------------------------------------------------- parameters dialog
 
 QString ShowControl::ParameterText() const

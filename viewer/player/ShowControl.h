@@ -66,6 +66,9 @@ struct ControlHost {
     std::function<void(bool keepFrame, bool keepPlace)> putBagetIntoLine;
     std::function<void(bool keep)> makePointerLine;
     std::function<void(int kind)> applyFavourite;
+    std::function<void(const QString &key, const QString &value)> applyLineOption;
+    std::function<void()> mnuRectClick;
+    std::function<void()> picGotFocus;
 };
 
 class ShowControl : public QObject {
@@ -108,6 +111,13 @@ public:
     void cmDown_Click();
     void ClearPageState();
     void PrintMoveDown(int shift);
+    // Page menu actions: the reset entries, refresh, the last rectangle with exit, the strip's title refresh
+    void ResetBackground();
+    void ResetBaget();
+    void ResetTextBorder();
+    void mnuRfrPic_Click();
+    void mnuRect1_Click();
+    void mnuRtit_Click();
     // Parameters dialog
     void EditShowParameters(const QString &title);
     QString ParameterText() const;

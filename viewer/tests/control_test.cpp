@@ -1155,3 +1155,47 @@ TEST(ShowControlBenchmark, TwentyFourMegapixelPicture)
                 static_cast<long long>(zoomMs), static_cast<long long>(scrollMs), static_cast<long long>(glassMs),
                 static_cast<long long>(drawMs));
 }
+
+TEST(ShowControlMenus, ResetRefreshRectangleAndStripTitle)
+{
+    Rig g;
+    QStringList options;
+    auto &h = g.c.host();
+    h.applyLineOption = [&](const QString &k, const QString &v) { options << k + v; };
+    h.putBagetIntoLine = [&](bool keepFrame, bool keepPlace) {
+        options << QStringLiteral("baget:%1,%2").arg(keepFrame).arg(keepPlace);
+    };
+    h.mnuRectClick = [&] { g.events << QStringLiteral("rect"); };
+    g.picturePage();
+    g.s.BagetSpec = QStringLiteral("\\!1");
+    g.s.TextFrameNo = 4;
+    g.c.ResetBackground();
+    g.c.ResetBaget();
+    g.c.ResetTextBorder();
+    EXPECT_EQ(options, (QStringList{QStringLiteral("$back=def"), QStringLiteral("baget:0,0"), QStringLiteral("$Frame=0")}));
+    EXPECT_EQ(g.s.BackSpec, QStringLiteral("def"));
+    EXPECT_TRUE(g.s.BagetSpec.isEmpty());
+    EXPECT_EQ(g.s.TextFrameNo, 0);
+    EXPECT_EQ(g.r.pages.size(), 3);
+
+    // Refresh: pauses and switches the page's pointers as Ctrl+R does.
+    g.s.RefBlock = QStringLiteral("{a}");
+    g.s.tmr.setEnabled(true);
+    g.c.mnuRfrPic_Click();
+    EXPECT_FALSE(g.s.tmr.Enabled());
+    EXPECT_EQ(g.s.RefBlock, QString(QChar(1)) + QStringLiteral("{a}"));
+    EXPECT_TRUE(g.r.calls.contains(QStringLiteral("RedrawPage")));
+
+    g.c.mnuRect1_Click();
+    EXPECT_EQ(g.events, (QStringList{QStringLiteral("rect"), QStringLiteral("end")}));
+
+    g.s.EditorPending = QStringLiteral("resume");
+    g.s.StripCount = 12;
+    int focus = 0;
+    h.picGotFocus = [&] { ++focus; EXPECT_TRUE(g.s.EditorPending.isEmpty()); };
+    g.c.mnuRtit_Click();
+    EXPECT_EQ(focus, 1);
+    EXPECT_EQ(g.s.StripCount, 0);
+    EXPECT_EQ(g.events.last(), QStringLiteral("strip"));
+    EXPECT_EQ(g.s.EditorPending, QStringLiteral("resume"));
+}
