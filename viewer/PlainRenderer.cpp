@@ -152,6 +152,11 @@ void PlainRenderer::DrawPicture(QString &options)
     if (options.size() == 1 && options.at(0).unicode() < 5)
         return; // stepped drawings and caption parts are the renderer's
     ParseShowOptions(s, QStringLiteral("{") + options + QStringLiteral("}"));
+    // The show's button bar comes up with the first page drawn while its Tag reads 0.
+    if (vb::Val(s.fram.Tag) == 0) {
+        s.fram.Visible = true;
+        s.fram.Tag = QStringLiteral("1");
+    }
     s.MoreMarkX = s.MoreMarkY = 0;
     s.HrefRight = m_pic.ScaleWidth();
     s.HrefTop = 0;

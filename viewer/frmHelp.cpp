@@ -234,6 +234,7 @@ void frmHelp::startShow(const StartRequest &req, const QString &pending)
     }
     m_drawnWidth = pic->ScaleWidth();
     m_drawnHeight = pic->ScaleHeight();
+    syncMenus();
 }
 
 void frmHelp::showPicture(const StartRequest &req)
@@ -381,6 +382,7 @@ void frmHelp::mnuLastShow_Click()
     if (!s.ScreenSaverMode && !s.ShowScript.isEmpty())
         m_saver.Inhibit();
     m_player->tmr_Timer();
+    syncMenus();
 }
 
 void frmHelp::Form_QueryUnload()
@@ -446,6 +448,8 @@ void frmHelp::wireControl()
     // Keys and the mouse release reach the show control.
     connect(pic, &forms::PictureBox::KeyDown, c, [c](int &key, int shift) { c->pic_KeyDown(key, shift); });
     connect(pic, &forms::PictureBox::KeyPress, c, [c](int &ascii) { c->pic_KeyPress(ascii); });
+    connect(pic, &forms::PictureBox::KeyDown, this, [this](int &, int) { syncMenus(); });
+    connect(&s.tmr, &forms::FormTimer::Timer, this, [this] { syncMenus(); });
     connect(pic, &forms::PictureBox::MouseUp, this, [this](int, int, double x, double y) {
         m_state.MouseUpX = x;
         m_state.MouseUpY = y;

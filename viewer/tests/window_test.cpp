@@ -460,3 +460,33 @@ TEST(ViewerWindow, ParametersDialogFillsAppliesAndCancels)
     w.control().cmdParam_Click();
     EXPECT_EQ(s.ShowInterval, 750);
 }
+
+TEST(ViewerWindow, ButtonBarComesWithTheFirstPageAndAnyKeyHidesIt)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    EXPECT_TRUE(w.buttonBar()->isVisible());
+    // "Next" on the bar turns the page and holds the show.
+    const QString before = s.PictComment;
+    auto *next = w.buttonBar()->findChild<QPushButton *>(QString());
+    QPushButton *nextButton = nullptr;
+    for (QPushButton *b : w.buttonBar()->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Next"))
+            nextButton = b;
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(nextButton, nullptr);
+    QTest::mouseClick(nextButton, Qt::LeftButton);
+    EXPECT_NE(s.PictComment, before);
+    EXPECT_EQ(s.tmr.Tag(), QStringLiteral("32"));
+    EXPECT_FALSE(s.tmr.Enabled());
+    // Any key hides the bar; a key while an effect runs pauses it.
+    s.tmr2.setTag(QStringLiteral("6"));
+    s.tmr2.setEnabled(true);
+    QTest::keyClick(w.picture(), Qt::Key_Down);
+    EXPECT_FALSE(w.buttonBar()->isVisible());
+    EXPECT_FALSE(s.tmr2.Enabled());
+    EXPECT_TRUE(w.picture()->AutoRedraw());
+}
