@@ -1199,3 +1199,83 @@ TEST(ShowControlMenus, ResetRefreshRectangleAndStripTitle)
     EXPECT_EQ(g.events.last(), QStringLiteral("strip"));
     EXPECT_EQ(g.s.EditorPending, QStringLiteral("resume"));
 }
+
+TEST(ShowControlKeys, FolderShowSectionsCaptionPartsAndDesignReplay)
+{
+    using namespace forms;
+    {   // Ctrl+Right on a single picture: the pictures of its folder become the show.
+        Rig g;
+        threePages(g);
+        const QString a = g.dir + QStringLiteral("\\a.png");
+        g.s.ShowScript.clear();
+        g.s.CurLine = a;
+        g.s.mnuAct.Visible = true;
+        g.s.mnuPS.Visible = false;
+        g.c.host().getPictures = [&](const QString &) {
+            return a + CRLF + g.dir + QStringLiteral("\\b.png") + CRLF;
+        };
+        g.key(vbKeyRight, 2);
+        EXPECT_TRUE(g.s.mnuPS.Visible);
+        EXPECT_EQ(g.r.pages, QStringList{g.dir + QStringLiteral("\\b.png")});
+        // A folder listing without the picture empties the script and pans instead.
+        Rig h;
+        h.picturePage();
+        h.s.mnuAct.Visible = true;
+        h.s.mnuPS.Visible = false;
+        h.s.ShowScript = QStringLiteral("old");
+        h.c.host().getPictures = [](const QString &) { return QStringLiteral("\\other.png\r\n"); };
+        h.key(vbKeyRight, 2);
+        EXPECT_TRUE(h.s.ShowScript.isEmpty());
+        EXPECT_EQ(h.s.PicLeft, 700);
+    }
+    {   // End: the first page of the last "$SET " section.
+        Rig g;
+        for (const char *name : {"a.png", "b.png"}) {
+            QImage img(8, 6, QImage::Format_RGB32);
+            img.fill(Qt::green);
+            img.save(g.dir + QLatin1Char('/') + QLatin1String(name), "PNG");
+        }
+        g.load(lines({QStringLiteral("$PATH:\\"), QStringLiteral("\\a.png"), QStringLiteral("$SET {$color=2}"),
+                      QStringLiteral("\\b.png")}));
+        g.p.tmr_Timer();
+        g.key(vbKeyEnd);
+        EXPECT_EQ(g.r.pages, (QStringList{g.dir + QStringLiteral("\\a.png"), g.dir + QStringLiteral("\\b.png")}));
+        EXPECT_EQ(g.s.TextColorNo, 2);
+    }
+    {   // A caption page: Down shows the next part, Up the previous one once a part was passed, not during an effect.
+        Rig g;
+        QStringList codes;
+        g.r.onDraw = [&](QString &o) { codes << QString::number(o.isEmpty() ? -1 : o.at(0).unicode()); };
+        g.s.CurLine.clear();
+        g.s.tmr2.setTag(QStringLiteral("0"));
+        g.key(vbKeyUp);
+        g.key(vbKeyDown);
+        g.s.PassedTitleLines = QStringLiteral("part");
+        g.key(vbKeyUp);
+        g.s.tmr2.setTag(QStringLiteral("3"));
+        g.key(vbKeyDown);
+        EXPECT_EQ(codes, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    }
+    {   // Alt+R: the section shown again from its "$SET " line in the switched mode, pending pointers kept.
+        Rig g;
+        threePages(g);
+        g.p.tmr_Timer();
+        g.p.tmr_Timer();
+        int switched = 0;
+        g.c.host().switchDesignMode = [&] { ++switched; };
+        g.s.LastSetPos = 1;
+        g.s.PendingRefBlock = QStringLiteral("{p}");
+        const int pages = int(g.r.pages.size());
+        g.key(vbKeyR, 4);
+        EXPECT_EQ(switched, 1);
+        EXPECT_EQ(g.r.pages.size(), pages + 1);
+        EXPECT_FALSE(g.s.tmr.Enabled());
+        EXPECT_TRUE(g.r.calls.contains(QStringLiteral("ShowPointers:{p}")));
+        // Without a section before the position, only the mode switches.
+        int designClicks = 0;
+        g.c.host().mnuDesignClick = [&] { ++designClicks; };
+        g.s.LastSetPos = 0;
+        g.key(vbKeyR, 4);
+        EXPECT_EQ(designClicks, 1);
+    }
+}

@@ -471,12 +471,10 @@ TEST(ViewerWindow, ButtonBarComesWithTheFirstPageAndAnyKeyHidesIt)
     EXPECT_TRUE(w.buttonBar()->isVisible());
     // "Next" on the bar turns the page and holds the show.
     const QString before = s.PictComment;
-    auto *next = w.buttonBar()->findChild<QPushButton *>(QString());
     QPushButton *nextButton = nullptr;
     for (QPushButton *b : w.buttonBar()->findChildren<QPushButton *>())
         if (b->text() == QStringLiteral("Next"))
             nextButton = b;
-    ASSERT_NE(next, nullptr);
     ASSERT_NE(nextButton, nullptr);
     QTest::mouseClick(nextButton, Qt::LeftButton);
     EXPECT_NE(s.PictComment, before);
