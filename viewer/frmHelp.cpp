@@ -458,7 +458,11 @@ void frmHelp::wireControl()
     PlayerHost &ph = m_player->host();
     ph.keyDown = [c](int key, int shift) { c->pic_KeyDown(key, shift); };
     ph.autoZoom = [c] { c->mnuAutoZoom_Click(); };
-    ph.lupaMenu = [c] { c->ToggleGlass(); };
+    // A "$LUP" line needs the glass on: one already open is not switched off, which would leave the show waiting.
+    ph.lupaMenu = [this, c] {
+        if (!m_state.pic5.Visible)
+            c->ToggleGlass();
+    };
     ph.editShowParameters = [c](const QString &title) { c->EditShowParameters(title); };
     ph.layoutCurtain = [this] {
         m_state.Pic2Left = 0;
@@ -497,6 +501,15 @@ void frmHelp::wireControl()
         return ok;
     };
     h.mnuLastShow = [this] { mnuLastShow_Click(); };
+    h.getColor = [] {
+        QColor colour;
+        return modal::ChooseColor(colour) && colour.isValid() ? int(forms::FromQColor(colour)) : -1;
+    };
+    h.getFileName = [](const QString &curLine) {
+        modal::FileDialogRequest req;
+        req.fileName = curLine;
+        return modal::OpenFile(req);
+    };
     h.chooseFont = [this](const QString &current, const QString &def) {
         frmFont f(this);
         return f.Display(current, def);

@@ -488,3 +488,26 @@ TEST(ViewerWindow, ButtonBarComesWithTheFirstPageAndAnyKeyHidesIt)
     EXPECT_FALSE(s.tmr2.Enabled());
     EXPECT_TRUE(w.picture()->AutoRedraw());
 }
+
+TEST(ViewerWindow, GlassPathWithTheGlassAlreadyOpenStillResumesTheShow)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("lup"));
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    img.save(dir + QStringLiteral("/a.png"));
+    const QString file = testsupport::writeFile(dir + QStringLiteral("/l.q7m"),
+                                                "$PATH:\\\r\n\\a.png\r\n$LUP {2,1} 0.5,0.5\r\n\\a.png\r\n\\a.png\r\n");
+    frmHelp w({file});
+    w.resize(500, 400);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    QTest::keyClick(w.picture(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(s.pic5.Visible);
+    s.tmr.Tick(); // the "$LUP" line
+    EXPECT_TRUE(s.pic5.Visible);
+    EXPECT_EQ(s.tmr1.Tag(), QStringLiteral("-103"));
+    s.tmr1.Tick();
+    EXPECT_TRUE(s.tmr.Enabled());
+    EXPECT_FALSE(s.pic5.Visible);
+}
