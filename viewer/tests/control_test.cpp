@@ -97,6 +97,8 @@ struct Rig {
     }
 };
 
+void threePages(Rig &g);
+
 struct ClockGuard {
     double now = 1000;
     ClockGuard()
@@ -447,6 +449,23 @@ TEST(ShowControlTimer1, DeferredCodes)
     g.s.tmr1.setEnabled(true);
     g.s.tmr1.Tick();
     EXPECT_FALSE(g.s.tmr1.Enabled());
+
+    // The picture tool's glass code shows the glass again and leaves the timer off.
+    g.s.tmr1.setTag(QStringLiteral("-105"));
+    g.s.tmr1.setEnabled(true);
+    g.s.tmr1.Tick();
+    EXPECT_TRUE(g.s.mnuLupa1.Checked);
+    EXPECT_TRUE(g.s.pic5.Visible);
+    EXPECT_FALSE(g.s.tmr1.Enabled());
+
+    // -102: the delayed Run button continues the show with the next page.
+    threePages(g);
+    g.s.MenuList.clear();
+    g.s.tmr1.setTag(QStringLiteral("-102"));
+    g.s.tmr1.Tick();
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("0"));
+    EXPECT_EQ(g.r.pages.size(), 1);
+    EXPECT_TRUE(g.s.tmr.Enabled());
 }
 
 // ---------------------------------------------------------------- tmr2: curtain, scroll, zoom
