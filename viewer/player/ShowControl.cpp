@@ -738,10 +738,7 @@ void ShowControl::ApplyParameters(const ParamValues &v)
             contained([&] { rend().RedrawPage(); });
         }
     }
-    if (m_host.mnuRSRClick)
-        call(m_host.mnuRSRClick);
-    else
-        mnuRSR_Click(s);
+    mnuRSR_Click(s);
 }
 
 // ---------------------------------------------------------------- keys

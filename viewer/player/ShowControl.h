@@ -41,15 +41,12 @@ struct ControlHost {
     std::function<bool(const QString &title, const QString &params, ParamValues &out)> paramsDialog;
     std::function<void()> mnuLastShow;
     std::function<void()> buildThumbStrip;
-    std::function<void()> mnuRSRClick;
-    std::function<QString(const QString &spec)> backgroundSpec; // the background of a number
     // Help pane and viewer
     std::function<QString(const QString &curLine)> getPictures;
     std::function<int()> getColor;                   // -1 when none was chosen
     std::function<QString(const QString &curLine)> getFileName;
     std::function<QString(const QString &current, const QString &def)> chooseFont; // "" when none
     std::function<QString(const QString &text)> parseGotoFile;
-    std::function<QString()> exeCommand;
     std::function<void()> cmdShowEdt;
     std::function<void()> mnuHelp;
     std::function<void(int button, int shift, double x, double y)> picMouseUp;
