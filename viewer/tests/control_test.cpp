@@ -1298,3 +1298,21 @@ TEST(ShowControlKeys, FolderShowSectionsCaptionPartsAndDesignReplay)
         EXPECT_EQ(designClicks, 1);
     }
 }
+
+TEST(ShowControlButtons, WaitAsksForTheDelayOnlyWithTheMenuBarShown)
+{
+    modal::ScopedScript dialogs;
+    dialogs->inputAnswers.push_back(QStringLiteral("6"));
+    Rig g;
+    g.s.fram.Visible = true;
+    g.s.frMenu.Visible = true;
+    g.s.mnuPS.Visible = false;
+    g.c.cmdWait_Click();
+    EXPECT_FALSE(g.s.fram.Visible);
+    EXPECT_FALSE(g.s.frMenu.Visible);
+    EXPECT_EQ(dialogs->count(QStringLiteral("InputBox")), 0);
+    g.s.mnuPS.Visible = true;
+    g.c.cmdWait_Click();
+    EXPECT_EQ(dialogs->count(QStringLiteral("InputBox")), 1);
+    EXPECT_EQ(g.s.ShowInterval, 6000);
+}
