@@ -152,6 +152,11 @@ void PlainRenderer::DrawPicture(QString &options)
     if (options.size() == 1 && options.at(0).unicode() < 5)
         return; // stepped drawings and caption parts are the renderer's
     ParseShowOptions(s, QStringLiteral("{") + options + QStringLiteral("}"));
+    // The show's button bar comes up with the first page drawn while its Tag reads 0.
+    if (vb::Val(s.fram.Tag) == 0) {
+        s.fram.Visible = true;
+        s.fram.Tag = QStringLiteral("1");
+    }
     s.MoreMarkX = s.MoreMarkY = 0;
     s.HrefRight = m_pic.ScaleWidth();
     s.HrefTop = 0;
@@ -201,7 +206,13 @@ void PlainRenderer::RedrawPage()
 
 void PlainRenderer::QuickRedraw(bool)
 {
-    RedrawPage();
+    // The picture where pan, scroll and zoom left it.
+    if (s.CurLine.isEmpty() || s.ImgPicture.isNull() || s.PictureOff || s.PicWidth <= 0) {
+        RedrawPage();
+        return;
+    }
+    DrawBackground(s.BackSpec);
+    m_pic.PaintPicture(s.ImgPicture, s.PicLeft, s.PicTop, s.PicWidth, s.PicHeight);
 }
 
 bool PlainRenderer::IsPictureBigger()
@@ -217,10 +228,12 @@ void PlainRenderer::SetShowFont(const QString &nameIn)
     m_pic.setFontName(name);
 }
 
-void PlainRenderer::MovePicture(int)
+void PlainRenderer::MovePicture(int direction)
 {
-    if (onMoveDone)
-        onMoveDone();
+    // The effect timer moves the picture; the first step waits a little longer.
+    s.tmr2.setTag(QString::number(direction));
+    s.tmr2.setInterval(1700);
+    s.tmr2.setEnabled(true);
 }
 
 } // namespace viewer

@@ -4,7 +4,6 @@
 #pragma once
 #include "viewer/Renderer.h"
 
-#include <functional>
 
 namespace viewer {
 
@@ -26,9 +25,6 @@ public:
     void MovePicture(int direction) override;
     void ClearPicture() override {}
     forms::PictureBox *Pic() override { return &m_pic; }
-
-    // Called when a picture move the plain drawing cannot animate has ended at once.
-    std::function<void()> onMoveDone;
 
 private:
     void drawCaption(const QString &text, bool centred);

@@ -1,8 +1,15 @@
-// Snapshot scenes of the viewer: a page of the sample show and its end screen.
+// Snapshot scenes of the viewer: a page of the sample show, its end screen, the effects show's karaoke text and
+// zooming glass, and the parameters dialog.
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/frmHelp.h"
+#include "viewer/frmParam.h"
+#include "viewer/ViewerState.h"
 #include "viewer/player/ShowPlayer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 
 namespace viewer {
 
@@ -26,6 +33,47 @@ const scenes::Registrar endScreen(QStringLiteral("NelgarEndScreen"), QStringLite
     for (int i = 0; i < 20 && !w->player().EndScreenShown(); ++i)
         w->player().NextPage();
     return w;
+});
+// The effects show played up to its karaoke, the glass walking its path on the way.
+frmHelp *effectsAt(bool stopAtGlass)
+{
+    frmHelp *w = sampleAt({QStringLiteral("ShowPold/Effects.q7m"), QStringLiteral("/show:3")});
+    ViewerState &s = w->state();
+    auto settle = [&] {
+        for (int k = 0; k < 400 && (s.pic3.Visible || s.tmr2.Enabled()); ++k)
+            s.tmr2.Tick();
+    };
+    for (int i = 0; i < 20; ++i) {
+        if (s.pic5.Visible) {
+            if (stopAtGlass)
+                return w;
+            s.tmr1.Tick();
+            continue;
+        }
+        if (!s.KaraokeLine.isEmpty())
+            return w;
+        s.tmr.Tick();
+        settle();
+    }
+    return w;
+}
+
+const scenes::Registrar karaoke(QStringLiteral("NelgarKaraoke"), QStringLiteral("Nelgar: karaoke text under a picture"),
+                                [] { return effectsAt(false); });
+
+const scenes::Registrar glass(QStringLiteral("NelgarGlass"), QStringLiteral("Nelgar: the zooming glass on a picture"),
+                              [] { return effectsAt(true); });
+
+const scenes::Registrar params(QStringLiteral("NelgarParameters"), QStringLiteral("Nelgar: the show parameters dialog"), [] {
+    auto *d = new frmParam;
+    d->chkMovie->setChecked(true);
+    d->chkCmnt->setChecked(true);
+    d->cmbFade->setCurrentIndex(1);
+    d->cmbBgrnd->setCurrentIndex(7);
+    d->show();
+    forms::DoEvents();
+    d->Pict->setPixmap(QPixmap::fromImage(frmParam::Gradient(d->Pict->width(), d->Pict->height())));
+    return d;
 });
 } // namespace
 

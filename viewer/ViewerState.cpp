@@ -19,6 +19,7 @@ ViewerState::ViewerState()
     lblKara.Visible = false;
     freeText.Visible = false;
     FrameTools.Visible = false;
+    cmdTmr.Visible = false;
     BackSpec = kDefaultBackSpec;
     DefBackSpec = kDefaultBackSpec;
 }

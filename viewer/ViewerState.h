@@ -200,6 +200,31 @@ struct ViewerState {
     ItemState cmdTmr;     // karaoke timing button; Tag 1 when timing was asked for
     ItemState lblKara;    // karaoke label
     QString WindowCaption;
+
+    // --- Show control: panels, print tool, menus and the glass as keys, buttons and effect timers read them
+    ItemState Fram2{false, false};        // photo/print panel
+    ItemState frMenu{false, false};       // tool panel
+    ItemState chtBold;                    // pointer editor's Bold box; disabled while a picture pointer is edited
+    ItemState mnuAct{false, false};       // "Actions" menu: a help page or single picture is browsed
+    ItemState mnuAbout;
+    ItemState mnFvr;
+    ItemState mnuCut{false, true, false}; // "Cut Picture": enabled while a cut-out is prepared
+    ItemState mnuOnOf;                    // checked while picture comments are off
+    ItemState cmDown;                     // Caption holds its tool tip: "00" right after a layout reset
+    ItemState Shape1{false, false};       // selection rectangle
+    ItemState pic1{false, false};         // thumbnail strip
+    ItemState pic2{false, false};         // left curtain half
+    ItemState lblBgrColor;
+    ItemState chkBck;                     // Checked: the print layout has a background
+    ItemState cmdAllPict;
+    int vs2Value = 0, vs2Max = 0;         // menu-page scroll bar
+    double Shape1Left = 0, Shape1Top = 0;
+    double MouseUpX = 0, MouseUpY = 0;    // point of the last mouse release on pic
+    double PaperWidth = 0;
+    double Pic2Left = 0, Pic3Left = 0;    // curtain halves, twips
+    double Pic5Left = 0, Pic5Top = 0, Pic5Width = 0; // glass box in twips of pic (square)
+    double KaraLeft = 0, KaraTop = 0, KaraWidth = 0, KaraHeight = 0; // lblKara in twips of the form
+    ItemState tbCol, txFree, tSize;       // pointer editor: colour and picture file (Caption), font (Tag)
 };
 
 // Process-wide values of the viewer module.

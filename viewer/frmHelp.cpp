@@ -15,6 +15,8 @@
 #include "viewer/PlainRenderer.h"
 #include "viewer/render/PageRenderer.h"
 #include "viewer/frmFont.h"
+#include "viewer/frmParam.h"
+#include "viewer/player/ShowControl.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
@@ -27,6 +29,11 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -62,7 +69,6 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     m_plain = std::make_unique<PlainRenderer>(m_state, *pic);
     m_renderer = m_plain.get();
     m_player = std::make_unique<ShowPlayer>(m_state, *m_plain);
-    m_plain->onMoveDone = [this] { QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished); };
     connect(m_player.get(), &ShowPlayer::EndScreen, this, [this] { m_saver.Release(); });
     // Pages are drawn by the page drawing; the kinds it does not draw yet go on to the plain drawing inside it.
     auto page = std::make_unique<render::PageRenderer>(m_state, *pic);
@@ -89,23 +95,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     h.startViewer = [](const QStringList &args, int style) { StartViewer(args, style); };
     h.rememberHistory = nullptr;
 
-    // Until the effect timers have their own handlers, an effect ends at once and the show goes on: a curtain
-    // opens, a magnifier path is passed over.
-    connect(&m_state.tmr2, &forms::FormTimer::Timer, this, [this] {
-        if (!m_state.pic3.Visible || m_state.tmr2.Tag() == QLatin1String("5"))
-            return;
-        m_state.tmr2.setEnabled(false);
-        m_state.pic3.Visible = false;
-        m_state.tmr.setEnabled(true);
-    });
-    connect(&m_state.tmr1, &forms::FormTimer::Timer, this, [this] {
-        if (vb::Val(m_state.tmr1.Tag()) > -103)
-            return;
-        m_state.tmr1.setEnabled(false);
-        m_state.pic5.Visible = false;
-        if (m_state.tmr1.Tag() != QLatin1String("-104"))
-            m_state.tmr.setEnabled(true);
-    });
+    wireControl();
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
@@ -115,6 +105,7 @@ void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
     m_own = std::move(renderer);
     m_renderer = m_own.get();
     m_player->setRenderer(*m_renderer);
+    m_control->setRenderer(*m_renderer);
 }
 
 void frmHelp::RunPictureMenuOff()
@@ -248,6 +239,7 @@ void frmHelp::startShow(const StartRequest &req, const QString &pending)
     }
     m_drawnWidth = pic->ScaleWidth();
     m_drawnHeight = pic->ScaleHeight();
+    syncMenus();
 }
 
 void frmHelp::showPicture(const StartRequest &req)
@@ -395,6 +387,7 @@ void frmHelp::mnuLastShow_Click()
     if (!s.ScreenSaverMode && !s.ShowScript.isEmpty())
         m_saver.Inhibit();
     m_player->tmr_Timer();
+    syncMenus();
 }
 
 void frmHelp::Form_QueryUnload()
@@ -416,6 +409,10 @@ void frmHelp::Form_Unload()
 
 void frmHelp::closeEvent(QCloseEvent *event)
 {
+    if (m_quitting) {
+        event->accept();
+        return;
+    }
     Form_QueryUnload();
     Form_Unload();
     event->accept();
@@ -445,6 +442,200 @@ void frmHelp::Form_Resize()
         if (!m_player->EndScreenShown())
             m_renderer->RedrawPage();
     }
+}
+
+void frmHelp::wireControl()
+{
+    ViewerState &s = m_state;
+    m_control = std::make_unique<ShowControl>(s, *m_player, *m_renderer);
+    ShowControl *c = m_control.get();
+
+    // Keys and the mouse release reach the show control.
+    connect(pic, &forms::PictureBox::KeyDown, c, [c](int &key, int shift) { c->pic_KeyDown(key, shift); });
+    connect(pic, &forms::PictureBox::KeyPress, c, [c](int &ascii) { c->pic_KeyPress(ascii); });
+    connect(pic, &forms::PictureBox::KeyDown, this, [this](int &, int) { syncMenus(); });
+    connect(&s.tmr, &forms::FormTimer::Timer, this, [this] { syncMenus(); });
+    connect(pic, &forms::PictureBox::MouseUp, this, [this](int, int, double x, double y) {
+        m_state.MouseUpX = x;
+        m_state.MouseUpY = y;
+    });
+
+    PlayerHost &ph = m_player->host();
+    ph.keyDown = [c](int key, int shift) { c->pic_KeyDown(key, shift); };
+    ph.autoZoom = [c] { c->mnuAutoZoom_Click(); };
+    // A "$LUP" line needs the glass on: one already open is not switched off, which would leave the show waiting.
+    ph.lupaMenu = [this, c] {
+        if (!m_state.pic5.Visible)
+            c->ToggleGlass();
+    };
+    ph.editShowParameters = [c](const QString &title) { c->EditShowParameters(title); };
+    ph.layoutCurtain = [this] {
+        m_state.Pic2Left = 0;
+        m_state.Pic3Left = pic->ScaleWidth() / 2;
+        m_state.pic2.Visible = true;
+        showCurtain();
+    };
+
+    ControlHost &h = c->host();
+    h.focusPic = [this] { pic->setFocus(); };
+    h.doEvents = [] { forms::DoEvents(); };
+    h.menuBarChanged = [this] { syncMenus(); };
+    h.karaokeLabelChanged = [this] { showKaraokeLabel(); };
+    h.glassChanged = [this] { showGlass(); };
+    h.curtainChanged = [this] { showCurtain(); };
+    h.queryUnload = [this] {
+        Form_QueryUnload();
+        Form_Unload();
+    };
+    h.endProcess = [this] {
+        // The close path has run: the window closes without asking again, and the program ends.
+        m_quitting = true;
+        m_endRequested = true;
+        close();
+        QCoreApplication::exit(0);
+    };
+    h.startViewer = [](const QStringList &args, int style) { StartViewer(args, style); };
+    h.formScaleWidth = [this] { return double(width() * forms::TwipsPerPixel); };
+    h.formScaleHeight = [this] { return double(height() * forms::TwipsPerPixel); };
+    h.screenHeight = [this] { return screen() ? screen()->geometry().height() * double(forms::TwipsPerPixel) : 0.0; };
+    h.paramsDialog = [this](const QString &title, const QString &params, ParamValues &out) {
+        pic->unsetCursor();
+        frmParam dlg(this);
+        const bool ok = dlg.Display(title, params);
+        out = dlg.Values();
+        return ok;
+    };
+    h.mnuLastShow = [this] { mnuLastShow_Click(); };
+    h.getColor = [] {
+        QColor colour;
+        return modal::ChooseColor(colour) && colour.isValid() ? int(forms::FromQColor(colour)) : -1;
+    };
+    h.getFileName = [](const QString &curLine) {
+        modal::FileDialogRequest req;
+        req.fileName = curLine;
+        return modal::OpenFile(req);
+    };
+    h.chooseFont = [this](const QString &current, const QString &def) {
+        frmFont f(this);
+        return f.Display(current, def);
+    };
+
+    // The show's buttons: they never take the focus from the picture.
+    auto *bar = addToolBar(QStringLiteral("Show"));
+    fram = bar;
+    auto button = [&](const QString &caption, const QString &tip, auto handler) {
+        auto *b = new QPushButton(caption, bar);
+        b->setFocusPolicy(Qt::NoFocus);
+        if (!tip.isEmpty())
+            b->setToolTip(tip);
+        connect(b, &QPushButton::clicked, c, handler);
+        bar->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("Start from beggining"), QString(), &ShowControl::cmdFirst_Click);
+    button(QStringLiteral("Previous"), QString(), &ShowControl::cmdPrev_Click);
+    button(QStringLiteral("Next"), QString(), &ShowControl::cmdNext_Click);
+    button(QStringLiteral("List all  pictures (Ctrl-Space)"), QString(), &ShowControl::cmdAllPict_Click);
+    button(QStringLiteral("Hot Parameters"), QString(), &ShowControl::cmdParam_Click);
+    button(QStringLiteral(">"), QStringLiteral("Resume show"), &ShowControl::cmdRun_Click);
+    button(QStringLiteral("  Delay setting..."), QStringLiteral("Input delay in Seconds"), &ShowControl::cmdWait_Click);
+    bar->setVisible(false);
+
+    cmdTmr = new QPushButton(QStringLiteral("+"), this);
+    cmdTmr->setToolTip(QStringLiteral("Next text"));
+    cmdTmr->setFocusPolicy(Qt::NoFocus);
+    cmdTmr->hide();
+    connect(cmdTmr, &QPushButton::clicked, c, &ShowControl::cmdTmr_Click);
+
+    lblKara = new QLabel(QStringLiteral("<->"), this);
+    lblKara->setWordWrap(true);
+    lblKara->hide();
+    pic5 = new QLabel(pic);
+    pic5->hide();
+    pic2 = new QWidget(pic);
+    pic3 = new QWidget(pic);
+    for (QWidget *half : {pic2, pic3}) {
+        half->setAutoFillBackground(true);
+        half->hide();
+    }
+    pic2->setPalette(QPalette(forms::ToQColor(forms::QBColor(3))));
+    pic3->setPalette(QPalette(forms::ToQColor(forms::QBColor(12))));
+
+    QMenu *show = menuBar()->actions().isEmpty() ? menuBar()->addMenu(QStringLiteral("Picture Show"))
+                                                 : menuBar()->actions().first()->menu();
+    m_params = show->addAction(QStringLiteral("Hot Parameters"));
+    connect(m_params, &QAction::triggered, c, &ShowControl::cmdParam_Click);
+    m_lupa = show->addAction(QStringLiteral("Zooming glass (Ctrl-Z or L)"));
+    m_lupa->setCheckable(true);
+    connect(m_lupa, &QAction::triggered, c, [c] { c->ToggleGlass(); });
+    QAction *refresh = show->addAction(QStringLiteral("Refresh  (Ctrl-R)"));
+    connect(refresh, &QAction::triggered, c, &ShowControl::mnuRfrPic_Click);
+    m_mnuKar = show->addAction(QStringLiteral("Karaoke timer ON"));
+    m_mnuKar->setVisible(false);
+    connect(m_mnuKar, &QAction::triggered, c, &ShowControl::mnuKar_Click);
+    // The effect timers' ticks also move what the window shows.
+    connect(&s.tmr1, &forms::FormTimer::Timer, this, [this] { syncMenus(); });
+    connect(&s.tmr2, &forms::FormTimer::Timer, this, [this] { showCurtain(); });
+}
+
+void frmHelp::syncMenus()
+{
+    ViewerState &s = m_state;
+    if (!s.ScreenSaverMode)
+        menuBar()->setVisible(s.mnuPS.Visible || s.mnuAct.Visible);
+    if (m_mnuKar)
+        m_mnuKar->setVisible(s.mnuKar.Visible || !s.KarBlock.isEmpty());
+    if (m_lupa)
+        m_lupa->setChecked(s.mnuLupa1.Checked);
+    if (cmdTmr) {
+        cmdTmr->move(300 / forms::TwipsPerPixel, 400 / forms::TwipsPerPixel);
+        cmdTmr->setVisible(s.cmdTmr.Visible);
+    }
+    if (fram)
+        fram->setVisible(s.fram.Visible);
+    if (lblKara && !s.lblKara.Visible && s.KaraokeLine.isEmpty())
+        lblKara->hide();
+}
+
+void frmHelp::showKaraokeLabel()
+{
+    ViewerState &s = m_state;
+    lblKara->setText(s.lblKara.Caption.trimmed());
+    lblKara->setGeometry(forms::TwipsToPixels(s.KaraLeft), forms::TwipsToPixels(s.KaraTop),
+                         forms::TwipsToPixels(s.KaraWidth), qMax(1, forms::TwipsToPixels(s.KaraHeight)));
+    lblKara->setVisible(s.KaraokeLine.size() > 1);
+    lblKara->raise();
+    s.lblKara.Visible = lblKara->isVisible();
+    syncMenus();
+}
+
+void frmHelp::showGlass()
+{
+    ViewerState &s = m_state;
+    if (!s.pic5.Visible) {
+        pic5->hide();
+        syncMenus();
+        return;
+    }
+    const QPoint at = pic->ToWidget(s.Pic5Left, s.Pic5Top);
+    const int side = forms::TwipsToPixels(s.Pic5Width);
+    pic5->setGeometry(at.x(), at.y(), side, side);
+    if (!m_control->Glass().isNull())
+        pic5->setPixmap(QPixmap::fromImage(m_control->Glass()));
+    pic5->show();
+    pic5->raise();
+    syncMenus();
+}
+
+void frmHelp::showCurtain()
+{
+    ViewerState &s = m_state;
+    const int w = qMax(1, forms::TwipsToPixels(pic->ScaleWidth() / 2));
+    const int h = qMax(1, forms::TwipsToPixels(pic->ScaleHeight()));
+    pic2->setGeometry(forms::TwipsToPixels(s.Pic2Left), 0, w, h);
+    pic3->setGeometry(forms::TwipsToPixels(s.Pic3Left), 0, w, h);
+    pic2->setVisible(s.pic2.Visible && s.pic3.Visible);
+    pic3->setVisible(s.pic3.Visible);
 }
 
 int RunViewer(const QStringList &arguments)

@@ -9,7 +9,9 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace forms {
 class PictureBox;
@@ -19,6 +21,7 @@ namespace viewer {
 
 class PlainRenderer;
 class Renderer;
+class ShowControl;
 class ShowPlayer;
 struct StartRequest;
 
@@ -30,6 +33,11 @@ public:
 
     ViewerState &state() { return m_state; }
     ShowPlayer &player() { return *m_player; }
+    ShowControl &control() { return *m_control; }
+    // The karaoke label, the zooming glass and the show's button bar as the window shows them.
+    QLabel *karaokeLabel() const { return lblKara; }
+    QLabel *glass() const { return pic5; }
+    QWidget *buttonBar() const { return fram; }
     forms::PictureBox *picture() const { return pic; }
     // Puts a renderer in place of the plain page drawing (it draws into picture()).
     void setRenderer(std::unique_ptr<Renderer> renderer);
@@ -68,6 +76,11 @@ private:
     void runCompareDialog();
     void endProgram();
     void askToSave();
+    void wireControl();
+    void syncMenus();
+    void showGlass();
+    void showKaraokeLabel();
+    void showCurtain();
 
     ViewerState m_state;
     forms::PictureBox *pic;
@@ -78,6 +91,17 @@ private:
     std::unique_ptr<Renderer> m_own; // a renderer set from outside
     Renderer *m_renderer = nullptr;
     std::unique_ptr<ShowPlayer> m_player;
+    std::unique_ptr<ShowControl> m_control;
+    QLabel *lblKara = nullptr;
+    QLabel *pic5 = nullptr;
+    QWidget *pic2 = nullptr;
+    QWidget *pic3 = nullptr;
+    QWidget *fram = nullptr;
+    QPushButton *cmdTmr = nullptr;
+    QAction *m_mnuKar = nullptr;
+    QAction *m_lupa = nullptr;
+    QAction *m_params = nullptr;
+    bool m_quitting = false;
     ScreenSaverInhibitor m_saver;
     bool m_endRequested = false;
     double m_drawnWidth = 0;

@@ -1,4 +1,5 @@
 #include "viewer/player/ShowPlayer.h"
+#include "viewer/player/Effects.h"
 
 #include "platform/ProgramFolder.h"
 #include "platform/forms/PictureBox.h"
@@ -834,7 +835,7 @@ ShowPlayer::Step ShowPlayer::handleExec(Tick &t)
             if (Val(s.cmdTmr.Tag) == 1) {
                 s.cmdTmr.Visible = true;
                 s.KarDelayLog.clear();
-                s.KarTapTime = TimeOfDaySeconds();
+                s.KarTapTime = MonotonicSeconds();
             }
             s.KarStartPos = s.ScriptPos;
             s.tmr1.setTag(QStringLiteral("1"));

@@ -8,12 +8,21 @@
 #include "viewer/ViewerState.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
+#include "viewer/frmParam.h"
+#include "viewer/player/ShowControl.h"
+#include "platform/forms/Timer.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/ModBas.h"
 #include "platform/system/Clipboard.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -214,7 +223,7 @@ TEST(UtilityForm, TipsPickOneSection)
     EXPECT_EQ(seen, (QSet<QString>{QStringLiteral("First tip text\r\n"), QStringLiteral("Second tip text\r\n\r\n")}));
 }
 
-TEST(ViewerWindow, CurtainAndMagnifierDoNotStopAPlainShow)
+TEST(ViewerWindow, CurtainOpensAndTheGlassWalksItsPathBeforeTheShowGoesOn)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("effects"));
     QImage img(10, 10, QImage::Format_RGB32);
@@ -222,7 +231,8 @@ TEST(ViewerWindow, CurtainAndMagnifierDoNotStopAPlainShow)
     img.save(dir + QStringLiteral("/a.png"));
     const QString file = testsupport::writeFile(
         dir + QStringLiteral("/e.q7m"),
-        "$PATH:\\\r\n$CURT\r\n\\a.png\r\n$LUP {2,1} 0.5,0.5\r\n\\a.png {$back=1}\r\n");
+        "$PATH:\\\r\n$CURT\r\n\\a.png\r\n$LUP {2,1} 0.5,0.5,0.25,0.5\r\n\\a.png {$back=1}\r\n");
+    modal::ScopedScript dialogs; // the curtain's parameters dialog is cancelled
     frmHelp w({file});
     w.resize(500, 400);
     w.show();
@@ -231,13 +241,31 @@ TEST(ViewerWindow, CurtainAndMagnifierDoNotStopAPlainShow)
     EXPECT_TRUE(s.pic3.Visible);
     EXPECT_TRUE(s.tmr2.Enabled());
     EXPECT_FALSE(s.tmr.Enabled());
-    s.tmr2.Tick();
+    int ticks = 0;
+    for (; ticks < 500 && s.pic3.Visible; ++ticks) {
+        s.tmr2.Tick();
+        if (s.pic3.Visible)
+            ASSERT_FALSE(s.tmr.Enabled());
+    }
+    EXPECT_GT(ticks, 10);
     EXPECT_FALSE(s.pic3.Visible);
     EXPECT_TRUE(s.tmr.Enabled());
-    s.tmr.Tick(); // the magnifier line
+    s.tmr.Tick(); // the magnifier line: the show waits while the glass walks
     EXPECT_EQ(s.tmr1.Tag(), QStringLiteral("-103"));
+    EXPECT_TRUE(s.pic5.Visible);
+    EXPECT_TRUE(w.glass()->isVisible());
+    EXPECT_FALSE(s.tmr.Enabled());
+    EXPECT_EQ(s.tmr1.Interval(), 2500);
+    // The glass shows the blue picture inside its frame.
+    const QImage glass = w.glass()->pixmap().toImage();
+    ASSERT_FALSE(glass.isNull());
+    EXPECT_EQ(glass.pixel(glass.width() / 2, glass.height() / 2), qRgb(0, 0, 255));
+    s.tmr1.Tick(); // the second point
+    EXPECT_FALSE(s.tmr.Enabled());
+    s.tmr1.Tick(); // the end of the path resumes the show with the next page
+    EXPECT_FALSE(s.pic5.Visible);
+    EXPECT_FALSE(w.glass()->isVisible());
     EXPECT_TRUE(s.tmr.Enabled());
-    s.tmr.Tick();
     s.tmr.Tick();
     EXPECT_TRUE(w.player().EndScreenShown());
 }
@@ -311,4 +339,175 @@ TEST(ViewerWindow, ClosingAsksOnlyInDesignMode)
         w.close();
         EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), design ? 1 : 0) << design;
     }
+}
+
+namespace {
+// Ticks a timer until cond holds (at most n ticks).
+template <class C>
+void tickUntil(forms::FormTimer &t, C cond, int n = 200)
+{
+    for (int i = 0; i < n && !cond(); ++i)
+        t.Tick();
+}
+} // namespace
+
+TEST(ViewerWindow, EffectsShowPlaysCurtainScrollZoomGlassAndKaraokeWithKeys)
+{
+    modal::ScopedScript dialogs;
+    frmHelp w({QStringLiteral("ShowPold/Effects.q7m"), QStringLiteral("/show:2")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    ASSERT_FALSE(s.KarBlock.isEmpty());
+    s.tmr.Tick(); // the curtain before the first picture
+    ASSERT_TRUE(s.pic3.Visible);
+    EXPECT_EQ(dialogs->count(QStringLiteral("Form")), 1); // the parameters dialog, cancelled
+    tickUntil(s.tmr2, [&] { return !s.pic3.Visible; });
+    EXPECT_TRUE(s.tmr.Enabled());
+    s.tmr.Tick(); // $SCROLL: the effect timer takes over
+    EXPECT_EQ(s.tmr2.Tag(), QStringLiteral("1"));
+    EXPECT_FALSE(s.tmr.Enabled());
+    tickUntil(s.tmr2, [&] { return !s.tmr2.Enabled(); });
+    EXPECT_TRUE(s.tmr.Enabled());
+    s.tmr.Tick(); // Hills
+    s.tmr.Tick(); // $ZOOM
+    EXPECT_EQ(s.tmr2.Tag(), QStringLiteral("6"));
+    const double before = s.PicWidth;
+    tickUntil(s.tmr2, [&] { return !s.tmr2.Enabled(); });
+    EXPECT_NEAR(s.PicWidth, before * std::pow(1.06, 9), 0.5);
+    s.tmr.Tick(); // Sunset
+    s.tmr.Tick(); // $LUP
+    EXPECT_TRUE(w.glass()->isVisible());
+    EXPECT_FALSE(s.tmr.Enabled());
+    tickUntil(s.tmr1, [&] { return !s.pic5.Visible; }, 10); // the path, then the show resumes
+    EXPECT_FALSE(w.glass()->isVisible());
+    // The music started the karaoke: its first text under the picture.
+    EXPECT_TRUE(w.karaokeLabel()->isVisible());
+    EXPECT_EQ(w.karaokeLabel()->text(), QStringLiteral("Boats come home"));
+    EXPECT_EQ(s.tmr1.Interval(), 3000);
+
+    // Real keys on the picture box: Right steps the karaoke, Space holds, a digit sets the delay and goes on.
+    QTest::keyClick(w.picture(), Qt::Key_Right);
+    EXPECT_EQ(w.karaokeLabel()->text(), QStringLiteral("The hills turn green"));
+    QTest::keyClick(w.picture(), Qt::Key_Left);
+    EXPECT_EQ(w.karaokeLabel()->text(), QStringLiteral("Boats come home"));
+    s.tmr.setEnabled(true);
+    QTest::keyClick(w.picture(), Qt::Key_Space);
+    EXPECT_FALSE(s.tmr.Enabled());
+    EXPECT_EQ(s.tmr.Tag(), QStringLiteral("32"));
+    s.mnuDesign.Checked = false; // in design mode a digit changes no delay
+    QTest::keyClick(w.picture(), Qt::Key_4);
+    EXPECT_EQ(s.ShowInterval, 4000);
+    EXPECT_EQ(s.tmr1.Tag(), QStringLiteral("-102"));
+    s.tmr1.Tick();
+    EXPECT_TRUE(s.tmr.Enabled());
+    EXPECT_EQ(s.tmr.Interval(), 4000);
+    // Ctrl+Z opens the glass; Esc closes only the glass, the next Esc leaves the viewer.
+    QTest::keyClick(w.picture(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(w.glass()->isVisible());
+    QTest::keyClick(w.picture(), Qt::Key_Escape);
+    EXPECT_FALSE(w.glass()->isVisible());
+    EXPECT_FALSE(w.EndRequested());
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(s.MouseUpX, 600);
+    EXPECT_EQ(s.MouseUpY, 450);
+    QTest::keyClick(w.picture(), Qt::Key_Escape);
+    EXPECT_TRUE(w.EndRequested());
+    EXPECT_TRUE(s.MusicDevice.isEmpty() || !w.isVisible());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(ViewerWindow, ParametersDialogFillsAppliesAndCancels)
+{
+    modal::ScopedScript dialogs;
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    QString shown;
+    dialogs->onForm = [&](QWidget *form) {
+        auto *d = qobject_cast<frmParam *>(form);
+        if (!d)
+            return 0;
+        shown = QStringLiteral("%1|%2|%3|%4|%5").arg(d->chkMovie->isChecked()).arg(d->chkCmnt->isChecked())
+                    .arg(d->cmbFade->currentIndex()).arg(d->cmbBgrnd->currentIndex()).arg(d->txtDelay->text());
+        // The decoration fades from pale violet down.
+        const QImage g = frmParam::Gradient(50, 101);
+        EXPECT_EQ(g.pixel(3, 0), qRgb(200, 190, 255));
+        EXPECT_EQ(g.pixel(3, 100), qRgb(200, 190, 55));
+        d->cmbBgrnd->setCurrentIndex(7);
+        d->txtDelay->setText(QStringLiteral("750"));
+        QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+        return 1;
+    };
+    w.control().cmdParam_Click();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("1|1|0|"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("|3"))) << shown.toStdString();
+    EXPECT_EQ(s.ShowInterval, 750);
+    EXPECT_TRUE(s.ParamsOverride);
+    EXPECT_EQ(s.mnuRSR.Tag, QStringLiteral("7"));
+    EXPECT_TRUE(s.mnuRSR.Checked);
+
+    // Esc leaves the dialog without applying.
+    dialogs->onForm = [&](QWidget *form) {
+        auto *d = qobject_cast<frmParam *>(form);
+        d->txtDelay->setText(QStringLiteral("9"));
+        QTest::keyClick(d, Qt::Key_Escape);
+        return 0;
+    };
+    w.control().cmdParam_Click();
+    EXPECT_EQ(s.ShowInterval, 750);
+}
+
+TEST(ViewerWindow, ButtonBarComesWithTheFirstPageAndAnyKeyHidesIt)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    EXPECT_TRUE(w.buttonBar()->isVisible());
+    // "Next" on the bar turns the page and holds the show.
+    const QString before = s.PictComment;
+    QPushButton *nextButton = nullptr;
+    for (QPushButton *b : w.buttonBar()->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Next"))
+            nextButton = b;
+    ASSERT_NE(nextButton, nullptr);
+    QTest::mouseClick(nextButton, Qt::LeftButton);
+    EXPECT_NE(s.PictComment, before);
+    EXPECT_EQ(s.tmr.Tag(), QStringLiteral("32"));
+    EXPECT_FALSE(s.tmr.Enabled());
+    // Any key hides the bar; a key while an effect runs pauses it.
+    s.tmr2.setTag(QStringLiteral("6"));
+    s.tmr2.setEnabled(true);
+    QTest::keyClick(w.picture(), Qt::Key_Down);
+    EXPECT_FALSE(w.buttonBar()->isVisible());
+    EXPECT_FALSE(s.tmr2.Enabled());
+    EXPECT_TRUE(w.picture()->AutoRedraw());
+}
+
+TEST(ViewerWindow, GlassPathWithTheGlassAlreadyOpenStillResumesTheShow)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("lup"));
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    img.save(dir + QStringLiteral("/a.png"));
+    const QString file = testsupport::writeFile(dir + QStringLiteral("/l.q7m"),
+                                                "$PATH:\\\r\n\\a.png\r\n$LUP {2,1} 0.5,0.5\r\n\\a.png\r\n\\a.png\r\n");
+    frmHelp w({file});
+    w.resize(500, 400);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    QTest::keyClick(w.picture(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(s.pic5.Visible);
+    s.tmr.Tick(); // the "$LUP" line
+    EXPECT_TRUE(s.pic5.Visible);
+    EXPECT_EQ(s.tmr1.Tag(), QStringLiteral("-103"));
+    s.tmr1.Tick();
+    EXPECT_TRUE(s.tmr.Enabled());
+    EXPECT_FALSE(s.pic5.Visible);
 }
