@@ -70,10 +70,6 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     m_renderer = m_plain.get();
     m_player = std::make_unique<ShowPlayer>(m_state, *m_plain);
     connect(m_player.get(), &ShowPlayer::EndScreen, this, [this] { m_saver.Release(); });
-    // Pages are drawn by the page drawing; the kinds it does not draw yet go on to the plain drawing inside it.
-    auto page = std::make_unique<render::PageRenderer>(m_state, *pic);
-    page->onMoveDone = [this] { QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished); };
-    setRenderer(std::move(page));
 
     PlayerHost &h = m_player->host();
     h.setMousePointer = [](int p) {
@@ -96,6 +92,8 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     h.rememberHistory = nullptr;
 
     wireControl();
+    // Pages are drawn by the page drawing; the kinds it does not draw yet go on to the plain drawing inside it.
+    setRenderer(std::make_unique<render::PageRenderer>(m_state, *pic));
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)

@@ -23,10 +23,6 @@ PageRenderer::PageRenderer(ViewerState &state, forms::PictureBox &pic)
     , m_plain(std::make_unique<PlainRenderer>(state, pic))
 {
     m_surfaces.pic = &m_pic;
-    m_plain->onMoveDone = [this] {
-        if (onMoveDone)
-            onMoveDone();
-    };
     if (QWidget *parent = m_pic.parentWidget()) {
         // The side panels lie over the page area, hidden until a page places a picture there.
         m_surfaces.pic2 = new forms::PictureBox(parent);

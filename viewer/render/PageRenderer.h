@@ -34,8 +34,6 @@ public:
     forms::PictureBox *Pic() override { return &m_pic; }
 
     PlainRenderer &plain() { return *m_plain; }
-    // Called when a picture move that is not animated has ended at once (as the plain drawing's).
-    std::function<void()> onMoveDone;
     // The surfaces as the next drawing sees them (the page picture taken from the state).
     PageSurfaces &surfaces();
 
