@@ -75,6 +75,13 @@ frmSravn::frmSravn(QWidget *parent) : QDialog(parent)
     resize(forms::TwipsToPixels(11300), forms::TwipsToPixels(7815));
 }
 
+frmSravn::~frmSravn()
+{
+    // The editors lose their focus while the window goes; their marks are of no use then.
+    txt1->disconnect(this);
+    txt2->disconnect(this);
+}
+
 int frmSravn::Display(QString &sParam, bool &bOra)
 {
     settings = sravn::Settings();

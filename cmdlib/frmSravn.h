@@ -18,6 +18,7 @@ class frmSravn : public QDialog {
     Q_OBJECT
 public:
     explicit frmSravn(QWidget *parent = nullptr);
+    ~frmSravn() override;
     // Upper text, then optionally chr 2 lower text, chr 2 upper caption, chr 2 lower caption. Always 0.
     int Display(QString &sParam, bool &bOra);
 

@@ -143,7 +143,8 @@ TEST(BrindletFileViews, SeparatorsAndGrid)
 TEST(BrindletFileViews, MusicTags)
 {
     // Filler bytes, frame names, digit runs.
-    const QByteArray head = QByteArray("ID3\x03\0\0\0\0TIT2\0\0\0\x0b\0\0\0Song 07\0TYER\0\0\0\x05\0\0\0" "2004", 45) +
+    static const char id3[] = "ID3\x03\0\0\0\0TIT2\0\0\0\x0b\0\0\0Song 07\0TYER\0\0\0\x05\0\0\0" "2004";
+    const QByteArray head = QByteArray(id3, sizeof id3 - 1) +
                             QByteArray("\xff\xff\xff" "TALB" "Album", 12) + QByteArray("xyz");
     const QString cleaned = CleanTagText(head);
     EXPECT_TRUE(cleaned.contains(QStringLiteral("/+\\/+\\/+\\ */-\\/-\\/-\\")));

@@ -85,7 +85,11 @@ ucFile::ucFile(QWidget *parent) : QWidget(parent)
     resize(px(9000), px(7000));
 }
 
-ucFile::~ucFile() = default;
+ucFile::~ucFile()
+{
+    // The info line loses its focus while the children go; its filter must not reach this pane then.
+    delete findChild<QObject *>(QStringLiteral("infoLineFilter"), Qt::FindDirectChildrenOnly);
+}
 
 void ucFile::buildControls()
 {

@@ -81,7 +81,9 @@ public:
 void ucFile::wireMore()
 {
     wizardCommand = [](const QString &text) { return RURereza::LangCommand(text); };
-    txtInfo->installEventFilter(new InfoLineFilter(this));
+    auto *filter = new InfoLineFilter(this);
+    filter->setObjectName(QStringLiteral("infoLineFilter"));
+    txtInfo->installEventFilter(filter);
 }
 
 QString ucFile::entryDir()

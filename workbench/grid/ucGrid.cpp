@@ -164,6 +164,9 @@ ucGrid::~ucGrid()
 {
     // The children go after this body; focus moves while they do must not reach the panels.
     disconnect(m_focusWatch);
+    // Panels hidden by the teardown say so; this pane is no longer there to hear it.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     // The pane's own connection ends with it; a borrowed Oracle connection stays open for its owner.
     if (m_hasConn && !m_borrowed && uProfile != QLatin1String("ORACLE"))
         GridConn.Close();

@@ -17,6 +17,7 @@
 #include "workbench/toolwin/ToolKinds.h"
 #include "workbench/toolwin/clLoadedObjCollection.h"
 
+#include <vector>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -809,7 +810,8 @@ TEST_F(ToolWindows, ContainerMenusForwardToTheMainWindowAndTheHostedControl)
         a->trigger();
         const int kind = c.container->mLngID;
         EXPECT_EQ(membersOf(kind), c.call.isEmpty() ? QStringList() : QStringList{c.call});
-        EXPECT_EQ(codes, c.code ? QList<int>{c.code} : QList<int>());
+        // As std::vector: comparing two empty QLists hands memcmp a null pointer.
+        EXPECT_EQ(std::vector<int>(codes.cbegin(), codes.cend()), c.code ? std::vector<int>{c.code} : std::vector<int>());
         EXPECT_EQ(RURereza::ExplorerStartCode, c.startCode);
     }
     itemOf(grid, QStringLiteral("cmn_0"))->trigger();
