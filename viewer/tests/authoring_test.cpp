@@ -1,0 +1,496 @@
+// Show authoring on the state record, without a window: page option writes, recent-use lists, saving, new shows
+// from picture lists, insertions, measures and picture comments.
+#include "platform/modal/Modal.h"
+#include "tests/support/TestHome.h"
+#include "viewer/ViewerState.h"
+#include "viewer/authoring/Measures.h"
+#include "viewer/authoring/NewShow.h"
+#include "viewer/authoring/PageLineEdit.h"
+#include "viewer/authoring/PictComments.h"
+#include "viewer/authoring/ShowInsert.h"
+#include "viewer/authoring/SpecNumber.h"
+#include "viewer/player/ScriptFormat.h"
+#include "viewer/player/ShowSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSet>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace viewer;
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+QString lines(const QStringList &l)
+{
+    return l.join(CRLF) + CRLF;
+}
+
+// The text of the line a 1-based position points into.
+QString lineAt(const QString &script, int pos)
+{
+    if (pos < 1 || pos > script.size())
+        return QString();
+    const int start = int(script.lastIndexOf(CRLF, pos - 2)) + 2;
+    const int eol = int(script.indexOf(CRLF, pos - 1));
+    return script.mid(start, (eol < 0 ? script.size() : eol) - start);
+}
+
+struct DesignState {
+    ViewerState s;
+    explicit DesignState(const QString &script, int pageLinePos = 1, int scriptPos = 0)
+    {
+        s.ShowScript = script;
+        s.PageLinePos = pageLinePos;
+        s.ScriptPos = scriptPos > 0 ? scriptPos : int(script.indexOf(CRLF, qMax(0, pageLinePos - 1))) + 3;
+        s.mnuDesign.Checked = true;
+    }
+};
+
+struct GermanLocale {
+    QLocale old = QLocale();
+    GermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~GermanLocale() { QLocale::setDefault(old); }
+};
+} // namespace
+
+TEST(SpecNumber, HalfToEvenWithPointInAnyLocale)
+{
+    GermanLocale german;
+    struct Case { double v; int d; const char *out; };
+    const Case cases[] = {
+        {0.125, 2, "0.12"}, {0.375, 2, "0.38"}, {2.5, 0, "2"}, {3.5, 0, "4"}, {-0.19, 2, "-0.19"},
+        {-0.001, 2, "0"},   {1.0, 2, "1"},      {0.5, 3, "0.5"}, {1234567.891, 2, "1234567.89"}, {0.0625, 3, "0.062"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SpecNumber(c.v, c.d), QLatin1String(c.out)) << c.v << " to " << c.d;
+    EXPECT_EQ(SpecNumber(std::nan(""), 2), QStringLiteral("0"));
+    EXPECT_EQ(SpecNumber(INFINITY, 2), QStringLiteral("0"));
+}
+
+TEST(PageLineOptions, WritesReplacesAndRefuses)
+{
+    const QString longLine = QStringLiteral("\\") + QString(250, QLatin1Char('x')) + QStringLiteral(".jpg");
+    struct Case {
+        QString script; QString key; QString value; OptionWrite result; QString out;
+    };
+    const Case cases[] = {
+        {lines({"a.jpg {$BACK=5}", "b.jpg"}), "$back=", "7", OptionWrite::Written, lines({"a.jpg {$back=7}", "b.jpg"})},
+        {lines({"a.jpg", "b.jpg"}), "$back=", "7", OptionWrite::Written, lines({"a.jpg {$back=7}", "b.jpg"})},
+        {lines({"a.jpg {$back=(F1|2|3|4+)} {$Color=2}", "b.jpg"}), "$back=", "def", OptionWrite::Written,
+         lines({"a.jpg {$back=def} {$Color=2}", "b.jpg"})},
+        {lines({"a.jpg {$back=5", "b.jpg"}), "$back=", "7", OptionWrite::NotWritten, lines({"a.jpg {$back=5", "b.jpg"})},
+        {lines({longLine, "b.jpg"}), "$back=", "7", OptionWrite::NotWritten, lines({longLine, "b.jpg"})},
+        {lines({"a.jpg", "b.jpg"}), "$text=", "x}y", OptionWrite::Refused, lines({"a.jpg", "b.jpg"})},
+        {lines({"a.jpg", "b.jpg"}), "$text=", "one\r\ntwo", OptionWrite::Refused, lines({"a.jpg", "b.jpg"})},
+        {lines({"a.jpg", "b.jpg"}), "$text=", "lone\nbreak", OptionWrite::Refused, lines({"a.jpg", "b.jpg"})},
+        {lines({"a.jpg", "b.jpg"}), "$back=", "", OptionWrite::NotWritten, lines({"a.jpg", "b.jpg"})},
+        {lines({"\\Ёлка 🎄.jpg {$text=старый}", "b.jpg"}), "$TEXT=", "новый", OptionWrite::Written,
+         lines({"\\Ёлка 🎄.jpg {$TEXT=новый}", "b.jpg"})},
+    };
+    for (const Case &c : cases) {
+        modal::ScopedScript answers;
+        DesignState d(c.script);
+        EXPECT_EQ(ApplyLineOption(d.s, c.key, c.value), c.result) << c.script.toStdString();
+        EXPECT_EQ(d.s.ShowScript, c.out);
+        EXPECT_EQ(d.s.ScriptChanged, c.result == OptionWrite::Written);
+        EXPECT_EQ(lineAt(d.s.ShowScript, d.s.ScriptPos), QStringLiteral("b.jpg")) << "ScriptPos left its line";
+        EXPECT_EQ(d.s.PageLinePos, 1);
+        EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), c.result == OptionWrite::Refused ? 1 : 0);
+    }
+}
+
+TEST(PageLineOptions, ShiftsTheNextLineAndWritesTheSameKeyOnce)
+{
+    DesignState d(lines({"::T", "a.jpg", "b.jpg"}), 6);
+    EXPECT_EQ(d.s.ScriptPos, 13);
+    ASSERT_EQ(ApplyLineOption(d.s, QStringLiteral("$back="), QStringLiteral("7")), OptionWrite::Written);
+    EXPECT_EQ(d.s.ScriptPos, 23); // the line grew by " {$back=7}"
+    ASSERT_EQ(ApplyLineOption(d.s, QStringLiteral("$back="), QStringLiteral("12632256")), OptionWrite::Written);
+    EXPECT_EQ(d.s.ShowScript, lines({"::T", "a.jpg {$back=12632256}", "b.jpg"}));
+    EXPECT_EQ(lineAt(d.s.ShowScript, d.s.ScriptPos), QStringLiteral("b.jpg"));
+    EXPECT_EQ(lineAt(d.s.ShowScript, d.s.PageLinePos), QStringLiteral("a.jpg {$back=12632256}"));
+}
+
+TEST(PageLineOptions, ProtectedOutsideDesignMode)
+{
+    modal::ScopedScript answers;
+    DesignState d(lines({"a.jpg", "b.jpg"}));
+    d.s.mnuDesign.Checked = false;
+    EXPECT_EQ(ApplyLineOption(d.s, QStringLiteral("$back="), QStringLiteral("7")), OptionWrite::Protected);
+    EXPECT_EQ(d.s.ShowScript, lines({"a.jpg", "b.jpg"}));
+    EXPECT_EQ(d.s.ScriptPos, 8);
+    EXPECT_FALSE(d.s.ScriptChanged);
+    ASSERT_EQ(answers->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Show script is protected from changes. Changes are not applied."));
+    d.s.ShowScript = QStringLiteral("ab"); // no script loaded: no message
+    ApplyLineOption(d.s, QStringLiteral("$back="), QStringLiteral("7"));
+    EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 1);
+}
+
+TEST(PageLineOptions, FortyThousandLineScriptEditedAtItsEnd)
+{
+    QStringList l;
+    for (int i = 0; i < 40000; ++i)
+        l << QStringLiteral("\\p%1.jpg").arg(i);
+    const QString script = lines(l);
+    DesignState d(script, int(script.lastIndexOf(QStringLiteral("\\p39998.jpg"))) + 1);
+    ASSERT_EQ(ApplyLineOption(d.s, QStringLiteral("$Color="), QStringLiteral("2")), OptionWrite::Written);
+    EXPECT_EQ(lineAt(d.s.ShowScript, d.s.PageLinePos), QStringLiteral("\\p39998.jpg {$Color=2}"));
+    EXPECT_EQ(lineAt(d.s.ShowScript, d.s.ScriptPos), QStringLiteral("\\p39999.jpg"));
+    EXPECT_TRUE(d.s.ShowScript.startsWith(script.left(1000)));
+}
+
+TEST(RecentLists, PushDeduplicatesAndCuts)
+{
+    QString list = lines({"one", "Two", "three"});
+    PushRecent(list, QStringLiteral("two"));
+    EXPECT_EQ(list, lines({"two", "one", "three"}));
+    PushRecent(list, QStringLiteral("three"));
+    EXPECT_EQ(list, lines({"three", "two", "one"}));
+    PushRecent(list, QString());
+    EXPECT_EQ(list, lines({"three", "two", "one"}));
+
+    QString big;
+    for (int i = 0; i < 300; ++i)
+        PushRecent(big, QStringLiteral("entry%1").arg(i, 3, 10, QLatin1Char('0')));
+    EXPECT_LE(big.size(), 2000);
+    EXPECT_GE(big.size(), 1500);
+    EXPECT_TRUE(big.startsWith(QStringLiteral("entry299\r\n")));
+    EXPECT_TRUE(big.endsWith(CRLF));
+}
+
+TEST(RecentLists, RememberedBackgroundsColoursAndFrames)
+{
+    ViewerState s;
+    s.CurLine = QStringLiteral("\\a.jpg");
+    s.BackSpec = QStringLiteral("255");
+    RememberBack(s);
+    s.BackSpec = QStringLiteral("(F1|2|3|4+)");
+    RememberBack(s);
+    s.BackSpec = QStringLiteral("(10|20|30|40|1)");
+    RememberBack(s);
+    EXPECT_EQ(s.BackHistory, lines({"255"}));
+    EXPECT_EQ(s.GradientHistory, lines({"\\a.jpg", "(10|20|30|40|1)"}));
+    s.BackSpec = QStringLiteral("(1|1|1|1|1)");
+    RememberBack(s);
+    EXPECT_EQ(s.GradientHistory, lines({"\\a.jpg", "(1|1|1|1|1)", "(10|20|30|40|1)"}));
+    s.CurLine = QStringLiteral("\\b.jpg");
+    RememberBack(s);
+    EXPECT_EQ(s.GradientHistory, lines({"\\b.jpg", "(1|1|1|1|1)"}));
+
+    s.TextFrameNo = 4;
+    s.TextColorNo = 11;
+    RememberColors(s);
+    EXPECT_EQ(s.ColorHistory, lines({"4,11"}));
+    s.BagetSpec = QStringLiteral("\\BackGrnd\\Baget\\!Gold.jpg");
+    RememberBaget(s);
+    s.BagetSpec = QStringLiteral("\\BackGrnd\\Baget\\|Oak.jpg");
+    RememberBaget(s);
+    EXPECT_EQ(s.BagetHistory, lines({"Oak.jpg", "Gold.jpg"}));
+}
+
+TEST(PageLineOptions, BackgroundSpecsAndFrameAlignment)
+{
+    EXPECT_EQ(BackSpecForColor(255, 2), QStringLiteral("(F255|0|0|2+)"));
+    EXPECT_EQ(BackSpecForColor(0x102030, 1), QStringLiteral("(F48|32|16|1+)"));
+    EXPECT_EQ(BackSpecForColor(255, 0), QStringLiteral("255"));
+    struct Case { const char *in; BagetAlign a; const char *out; };
+    const Case cases[] = {
+        {"\\BackGrnd\\Baget\\|Gold.jpg", BagetAlign::ToPicture, "\\BackGrnd\\Baget\\!Gold.jpg"},
+        {"\\BackGrnd\\Baget\\!Gold.jpg", BagetAlign::Original, "\\BackGrnd\\Baget\\|Gold.jpg"},
+        {"\\BackGrnd\\Baget\\!Gold.jpg", BagetAlign::ToWindow, "\\BackGrnd\\Baget\\Gold.jpg"},
+        {"Gold.jpg", BagetAlign::ToPicture, "!Gold.jpg"},
+        {"\\!3", BagetAlign::ToWindow, "\\!3"}, // a built-in frame keeps its mark
+        {"\\!3", BagetAlign::Original, "\\!3"},
+        {"", BagetAlign::Original, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AlignBagetSpec(QString::fromUtf8(c.in), c.a), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(ShowSaving, RoundTripKeepsKaraokeAndNotes)
+{
+    const QString file = lines({"$PATH:", "::Title {$pic=\\a.jpg}", "$KAR{", "la la", "}", "\\a.jpg", "", "$Notes",
+                                "/\\: ptr{", "text}"});
+    QString script = file;
+    QString kar, notes;
+    ASSERT_TRUE(TakeKaraokeBlock(script, kar));
+    CutNotesTail(script, notes);
+    ViewerState s;
+    s.ShowScript = script;
+    s.KarBlock = kar;
+    s.NotesTail = notes;
+    EXPECT_EQ(ComposeShowFile(s), file);
+
+    s.NotesTail = QStringLiteral("abcd");
+    EXPECT_FALSE(ComposeShowFile(s).contains(QStringLiteral("$Notes")));
+    s.NotesTail = QStringLiteral("abcde");
+    EXPECT_TRUE(ComposeShowFile(s).endsWith(QStringLiteral("\\a.jpg\r\n\r\n$Notes\r\nabcde")));
+
+    ViewerState plain;
+    plain.ShowScript = lines({"$REM KRK", "\\a.jpg"});
+    EXPECT_EQ(ComposeShowFile(plain), plain.ShowScript);
+    plain.ShowScript = QStringLiteral("\\a.jpg"); // no line end at the end: notes still on their own line
+    plain.NotesTail = QStringLiteral("notes");
+    EXPECT_EQ(ComposeShowFile(plain), QStringLiteral("\\a.jpg\r\n\r\n$Notes\r\nnotes"));
+}
+
+TEST(ShowSaving, ReadOnlyFileReplacedFailureKeepsFlag)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("save"));
+    const QString path = dir + QStringLiteral("/show.q7m");
+    testsupport::writeFile(path, "old\r\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+    ViewerState s;
+    s.ShowScript = lines({"$PATH:", "\\a.jpg {$back=7}"});
+    s.ScriptChanged = true;
+    modal::ScopedScript answers;
+    ASSERT_TRUE(SaveShowScript(s, path));
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(path)), s.ShowScript);
+    EXPECT_FALSE(s.ScriptChanged);
+    EXPECT_EQ(answers->lastPrompt(), path + QStringLiteral("\r\n\r\nCurrent Picture Show saved successfully."));
+
+    s.ScriptChanged = true;
+    const QString missing = dir + QStringLiteral("/no/such/folder/show.q7m");
+    EXPECT_FALSE(SaveShowScript(s, missing));
+    EXPECT_TRUE(s.ScriptChanged);
+    EXPECT_TRUE(answers->lastPrompt().startsWith(missing + CRLF));
+    EXPECT_GT(answers->lastPrompt().size(), missing.size() + 2); // the reason is given
+    EXPECT_FALSE(SaveShowScript(s, dir)); // a folder is no show file
+    EXPECT_TRUE(s.ScriptChanged);
+}
+
+TEST(ShowSaving, SaveAsNamesAndQuickSaveNames)
+{
+    EXPECT_EQ(SaveAsFileName(QStringLiteral("c:\\x\\show")), QStringLiteral("c:\\x\\show.q7m"));
+    EXPECT_EQ(SaveAsFileName(QStringLiteral("c:\\x\\show.Q7M")), QStringLiteral("c:\\x\\show.Q7M"));
+    EXPECT_EQ(SaveAsFileName(QStringLiteral(".q7m")), QStringLiteral(".q7m.q7m"));
+
+    QSet<QString> files{QStringLiteral("d:\\p\\img_4.bmp")};
+    const auto exists = [&](const QString &f) { return files.contains(f); };
+    struct Case { const char *last; const char *next; };
+    const Case cases[] = {
+        {"d:\\p\\img_3.BMP", "d:\\p\\img_5.BMP"},   {"d:\\p\\img_5.BMP", "d:\\p\\img_6.BMP"},
+        {"d:\\p\\img.BMP", "d:\\p\\img_1.BMP"},     {"d:\\p\\my_photo.BMP", "d:\\p\\my_1.BMP"},
+        {"d:\\my_dir\\img.BMP", "d:\\my_dir\\img_1.BMP"}, {"d:\\p\\a__1.bmp", "d:\\p\\a_2.BMP"},
+        {"noext", ""}, {"x", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NextQuickSaveName(QString::fromUtf8(c.last), exists), QString::fromUtf8(c.next)) << c.last;
+}
+
+TEST(NewShowFromList, RelativeAbsoluteAndTemplates)
+{
+    const QString list = lines({"C:\\Album\\Pics\\a.jpg", "C:\\Album\\Pics\\b.jpg"});
+    EXPECT_EQ(NewShowPictureFolder(list), QStringLiteral("C:\\Album\\Pics"));
+    EXPECT_EQ(NewShowPictureFolder(QStringLiteral("a.jpg\r\n")), QString());
+    EXPECT_EQ(NewShowPictureFolder(QStringLiteral("\r\nx")), QString());
+    const auto none = [](const QString &) { return false; };
+    const QString page = QStringLiteral("$SET {$back=default} {$Color=default} {$Frame=def}");
+
+    NewShowChoice rel;
+    rel.showDir = QStringLiteral("C:\\Album");
+    rel.fileName = QStringLiteral("show.q7m");
+    rel.relative = true;
+    NewShow r = BuildNewShow(list, rel, none);
+    EXPECT_EQ(r.showPath, QStringLiteral("C:\\Album\\show.q7m"));
+    EXPECT_EQ(r.script, lines({"$BACKGROUND 5", "$PATH:",
+                               "::Put title#here {$pic=\\Pics\\a.jpg} $SET {$back=default} {$Color=default}", page,
+                               "\\Pics\\a.jpg", page, "\\Pics\\b.jpg"}));
+    EXPECT_TRUE(r.textFiles.isEmpty());
+
+    NewShowChoice abs = rel;
+    abs.relative = false;
+    abs.background = 0;
+    r = BuildNewShow(list, abs, none);
+    EXPECT_EQ(r.script, lines({"$PATH:C:\\Album\\Pics",
+                               "::Put title#here {$pic=\\a.jpg} $SET {$back=default} {$Color=default}", page, "\\a.jpg",
+                               page, "\\b.jpg"}));
+
+    NewShowChoice all = rel;
+    all.curtain = all.intro = all.menu = all.final = true;
+    all.fade = 3;
+    all.background = 1;
+    r = BuildNewShow(list, all, [](const QString &f) { return f.endsWith(QLatin1String("Text1.txt")); });
+    const QString text = QStringLiteral("$SET {$back=\\GreenStone.jpg} {$Color=default} {$Frame=def}");
+    EXPECT_EQ(r.script,
+              lines({"$BACKGROUND 1", "$FADE 5", "$PATH:", "$Frame \\Curtain.jpg {R-0.19,-0.02,1.37,0.97,Left}",
+                     "$Frame \\Curtain.jpg {R-0.69,-0.02,1.37,0.97,Right}", "$Curt",
+                     "::Put title#here {$pic=\\Pics\\a.jpg} $SET {$back=default} {$Color=default}", text,
+                     "\\Text1.txt", text, "$MenuItem \\a.jpg,m1,Hello world", "$Menu", "$LBL: m1", page,
+                     "\\Pics\\a.jpg", page, "\\Pics\\b.jpg", text, "\\Text2.txt"}));
+    EXPECT_EQ(r.textFiles, QStringList{QStringLiteral("C:\\Album\\Text2.txt")});
+    EXPECT_EQ(FadeNumberOfChoice(1), 1);
+    EXPECT_EQ(FadeNumberOfChoice(2), 2);
+    EXPECT_EQ(FadeNumberOfChoice(3), 5);
+
+    // Pictures outside the show folder: the show goes beside them; a page elsewhere keeps its path.
+    NewShowChoice away = rel;
+    away.showDir = QStringLiteral("D:\\Shows\\");
+    r = BuildNewShow(lines({"C:\\Album\\Pics\\a.jpg", "E:\\x.jpg"}), away, none);
+    EXPECT_EQ(r.showPath, QStringLiteral("C:\\Album\\Pics\\show.q7m"));
+    EXPECT_TRUE(r.script.endsWith(lines({page, "\\a.jpg", "E:\\x.jpg"})));
+}
+
+TEST(AddToShow, MenuItemsAndLabels)
+{
+    const QString script = lines({"$PATH:", "::T {$pic=\\a.jpg}", "\\a.jpg", "\\b.jpg"});
+    DesignState d(script, int(script.indexOf(QStringLiteral("\r\n\\a.jpg"))) + 3);
+    d.s.CurLine = QStringLiteral("\\a.jpg");
+    const QString first = AddMenuItem(d.s, QStringLiteral("Sea"));
+    EXPECT_EQ(first, lines({"$SET {$back=\\GreenMarble.jpg} {$Color=2} {$Frame=def}", "$MenuItem \\a.jpg,met1,Sea",
+                            "$Menu", "$LBL:met1"}));
+    EXPECT_EQ(lineAt(d.s.ShowScript, d.s.PageLinePos), QStringLiteral("\\a.jpg"));
+    EXPECT_EQ(lineAt(d.s.ShowScript, d.s.ScriptPos), QStringLiteral("\\b.jpg"));
+    EXPECT_TRUE(d.s.ScriptChanged);
+
+    d.s.PageLinePos = int(d.s.ShowScript.indexOf(QStringLiteral("\\b.jpg"))) + 1;
+    d.s.ScriptPos = int(d.s.ShowScript.size()) + 1;
+    d.s.CurLine = QStringLiteral("\\b.jpg");
+    AddMenuItem(d.s, QStringLiteral("Hills"));
+    EXPECT_EQ(d.s.ShowScript,
+              lines({"$PATH:", "::T {$pic=\\a.jpg}", "$SET {$back=\\GreenMarble.jpg} {$Color=2} {$Frame=def}",
+                     "$MenuItem \\a.jpg,met1,Sea", "$MenuItem \\b.jpg,met2,Hills", "$Menu", "$LBL:met1", "\\a.jpg",
+                     "$LBL:met2", "\\b.jpg"}));
+    EXPECT_EQ(lineAt(d.s.ShowScript, d.s.PageLinePos), QStringLiteral("\\b.jpg"));
+    EXPECT_EQ(d.s.ScriptPos, d.s.ShowScript.size() + 1);
+
+    EXPECT_EQ(FreeMenuLabel(lines({"x", "$LBL: met1", "$lbl:MET2", "x"})), QStringLiteral("met3"));
+    EXPECT_EQ(FreeMenuLabel(lines({"x", "$LBL: met1", "y"})), QStringLiteral("met2"));
+    EXPECT_EQ(AddMenuItem(d.s, QString()), QString()); // a cancelled caption
+}
+
+TEST(AddToShow, LinesFramesCurtainsTitlesAndClones)
+{
+    DesignState d(lines({"$PATH:", "::T", "\\a.jpg", "\\b.jpg"}), 14);
+    d.s.CurLine = QStringLiteral("\\a.jpg");
+    ASSERT_TRUE(InsertScriptLine(d.s, QStringLiteral("$Zoom 0,0")));
+    EXPECT_EQ(d.s.ShowScript, lines({"$PATH:", "::T", "\\a.jpg", "$Zoom 0,0", "\\b.jpg"}));
+    EXPECT_EQ(lineAt(d.s.ShowScript, d.s.ScriptPos), QStringLiteral("$Zoom 0,0"));
+
+    const QString before = d.s.ShowScript;
+    d.s.FrameBuffer = lines({"$Frame \\a.jpg{R0,0,1,1,1}", "$Frame \\a.jpg{R0,0,1,1,2}", "$Frame \\a.jpg{R0,0,1,1,3}"});
+    EXPECT_FALSE(AddFourFrameWindow(d.s));
+    EXPECT_EQ(d.s.ShowScript, before);
+    d.s.FrameBuffer += QStringLiteral("$Frame \\a.jpg{R0,0,1,1,4}\r\n");
+    EXPECT_TRUE(AddFourFrameWindow(d.s));
+    EXPECT_TRUE(d.s.FrameBuffer.isEmpty());
+    EXPECT_EQ(lineAt(d.s.ShowScript, d.s.ScriptPos), QStringLiteral("$Frame \\a.jpg{R0,0,1,1,1}"));
+
+    const QString w1 = lines({"$Frame \\a.jpg {R0.1,0,1,1,Left}", "$Frame \\a.jpg {R-0.4,0,1,1,Right}"});
+    const QString w2 = lines({"$Frame \\b.jpg {R0.2,0,1,1,Left}", "$Frame \\b.jpg {R-0.3,0,1,1,Right}"});
+    ASSERT_TRUE(AddCurtain(d.s, w1));
+    ASSERT_TRUE(AddCurtain(d.s, w2));
+    EXPECT_TRUE(d.s.ShowScript.startsWith(QStringLiteral("$PATH:\r\n") + w2 +
+                                          QStringLiteral("$Curt Please input show parameters\r\n::T\r\n")));
+    EXPECT_EQ(d.s.ShowScript.count(QStringLiteral("$Curt")), 1);
+    EXPECT_FALSE(d.s.ShowScript.contains(w1));
+    ViewerState noPath;
+    noPath.ShowScript = lines({"a.jpg"});
+    EXPECT_FALSE(AddCurtain(noPath, w1));
+
+    // A title page goes before the last title behind which the page plays.
+    DesignState t(lines({"$PATH:", "::Old", "\\a.jpg", "\\b.jpg"}), 16);
+    t.s.CurLine = QStringLiteral("C:\\pics\\a.jpg");
+    EXPECT_EQ(TitleInsertPoint(t.s), 16);
+    t.s.PageLinePos = 0; // after a title line: the title itself
+    EXPECT_EQ(TitleInsertPoint(t.s), 9);
+    t.s.PageLinePos = 16;
+    ASSERT_TRUE(AddTitlePage(t.s, 0));
+    EXPECT_EQ(lineAt(t.s.ShowScript, t.s.ScriptPos),
+              QStringLiteral("::Put title#here {$pic=\\a.jpg} $SET {$back=\\GreenStone.jpg} {$Color=default}"));
+    EXPECT_EQ(t.s.PageLinePos, 0);
+    DesignState none(lines({"a.jpg"}), 0, 1);
+    EXPECT_FALSE(AddTitlePage(none.s, 1));
+
+    DesignState c(lines({"\\pics\\a.jpg", "\\b.jpg"}), 1);
+    c.s.CurLine = QStringLiteral("\\pics\\a.jpg");
+    ASSERT_TRUE(CloneCurrentPage(c.s));
+    EXPECT_EQ(c.s.ShowScript, lines({"\\pics\\a.jpg", "$SET {$back=def} {$Color=def} {$Frame=def}", "\\a.jpg", "\\b.jpg"}));
+    EXPECT_EQ(lineAt(c.s.ShowScript, c.s.ScriptPos), QStringLiteral("$SET {$back=def} {$Color=def} {$Frame=def}"));
+}
+
+TEST(Measures, FrameSpecsAndWindowsInADecimalCommaLocale)
+{
+    GermanLocale german;
+    ViewerState s;
+    s.PicBoxHeight = 4000;
+    s.PicBoxWidth = 6000;
+    s.PicLeft = 500;
+    s.PicTop = 250;
+    s.PicWidth = 3000;
+    s.PicHeight = 3500;
+    EXPECT_EQ(GetFrameSpec(s), QStringLiteral("{R0.12,0.06,0.75,0.88}"));
+    s.BagetSpec = QStringLiteral("\\BackGrnd\\Baget\\!Gold.jpg");
+    EXPECT_EQ(GetFrameSpec(s), QStringLiteral("{R0.12,0.06,0.75,0.88,\\BackGrnd\\Baget\\!Gold.jpg}"));
+    EXPECT_EQ(TwoWindowLines(s, QStringLiteral(" a.jpg ")),
+              lines({"$Frame \\a.jpg {R0.12,0.06,0.75,0.88,Left}", "$Frame \\a.jpg {R-0.62,0.06,0.75,0.88,Right}"}));
+    EXPECT_EQ(RectSpec(QRectF(150, 100, 500, 250), 100, 50, 1000, 500), QStringLiteral("(0.05,0.1,0.5,0.5,1)"));
+    EXPECT_EQ(RectSpec(QRectF(0, 0, 1, 1), 0, 0, 0.5, 1), QString());
+    ViewerState empty;
+    EXPECT_EQ(GetFrameSpec(empty), QString());
+
+    s.CurLine = QStringLiteral("\\pics\\a.jpg");
+    QString message;
+    for (int i = 0; i < 4; ++i)
+        message = CollectWindow(s, GetFrameSpec(s));
+    EXPECT_EQ(s.FrameBuffer.count(CRLF), 4);
+    EXPECT_TRUE(s.FrameBuffer.startsWith(QStringLiteral("$Frame \\a.jpg{R0.12,0.06,0.75,0.88,1}\r\n")));
+    EXPECT_TRUE(message.endsWith(QStringLiteral("There are four <$Frame> operators.\r\nUse Add 4-frame window")));
+    CollectWindow(s, GetFrameSpec(s));
+    EXPECT_EQ(s.FrameBuffer.count(CRLF), 4);
+}
+
+TEST(PictureComments, EntriesReplacedExactly)
+{
+    const QString file = lines({"/\\: a.jpg{old}", "/\\: b.jpg{two", "lines}", "/\\: c.jpg{c}"});
+    EXPECT_EQ(SetCommentEntry(file, QStringLiteral("B.JPG"), QStringLiteral("new")),
+              lines({"/\\: a.jpg{old}", "/\\: b.jpg{new}", "/\\: c.jpg{c}"}));
+    EXPECT_EQ(SetCommentEntry(file, QStringLiteral("a.jpg"), QString()),
+              lines({"/\\: a.jp&?}", "/\\: b.jpg{two", "lines}", "/\\: c.jpg{c}"}));
+    EXPECT_EQ(SetCommentEntry(file, QStringLiteral("d.jpg"), QStringLiteral("Ёлка 🎄")),
+              file + QStringLiteral("/\\: d.jpg{Ёлка 🎄}\r\n"));
+    EXPECT_EQ(SetCommentEntry(QStringLiteral("/\\: x{y}"), QStringLiteral("d"), QStringLiteral("e")),
+              QStringLiteral("/\\: x{y}\r\n/\\: d{e}\r\n"));
+    EXPECT_EQ(SetCommentEntry(file, QStringLiteral("d.jpg"), QString()), file);
+    EXPECT_EQ(CleanCommentText(QStringLiteral("  one\r\ntwo \r\n\r\n ")), QStringLiteral("one\r\ntwo"));
+}
+
+TEST(PictureComments, FileRereadAndOtherEntriesKept)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("cmnt"));
+    const QString path = dir + QStringLiteral("/PictCmnt.txt");
+    QString error;
+    ASSERT_TRUE(WritePictComment(path, QStringLiteral("a.jpg"), QStringLiteral("first"), &error)) << error.toStdString();
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("/\\: a.jpg{first}\r\n"));
+    // Someone else added an entry meanwhile; it survives byte for byte.
+    testsupport::writeFile(path, QByteArray("/\\: a.jpg{first}\r\n/\\: z.jpg{\xd0\x81 \xf0\x9f\x8e\x84}\r\n"));
+    ASSERT_TRUE(WritePictComment(path, QStringLiteral("a.jpg"), QStringLiteral("second"), &error));
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("/\\: a.jpg{second}\r\n/\\: z.jpg{\xd0\x81 \xf0\x9f\x8e\x84}\r\n"));
+    // A Windows-1251 file stays in its encoding.
+    testsupport::writeFile(path, QByteArray("/\\: a.jpg{\xc0\xc1}\r\n/\\: b.jpg{x}\r\n"));
+    ASSERT_TRUE(WritePictComment(path, QStringLiteral("b.jpg"), QStringLiteral("y"), &error));
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("/\\: a.jpg{\xc0\xc1}\r\n/\\: b.jpg{y}\r\n"));
+    const QString none = dir + QStringLiteral("/other/PictCmnt.txt");
+    EXPECT_TRUE(WritePictComment(none, QStringLiteral("a.jpg"), QString(), &error));
+    EXPECT_FALSE(QFile::exists(none));
+    EXPECT_FALSE(WritePictComment(none, QStringLiteral("a.jpg"), QStringLiteral("x"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(PictureComments, TitleTextsKeepTheirOptions)
+{
+    const QString script = lines({"$PATH:", "::Old title {$pic=\\a.jpg} $SET {$back=5}", "\\a.jpg"});
+    DesignState d(script, 0, int(script.indexOf(QStringLiteral("\r\n\\a.jpg"))) + 3);
+    ASSERT_TRUE(SetTitleText(d.s, 9, QStringLiteral("Line one\r\nLine two")));
+    EXPECT_EQ(d.s.ShowScript, lines({"$PATH:", "::Line one#Line two {$pic=\\a.jpg} $SET {$back=5}", "\\a.jpg"}));
+    EXPECT_EQ(lineAt(d.s.ShowScript, d.s.ScriptPos), QStringLiteral("\\a.jpg"));
+    EXPECT_TRUE(d.s.ScriptChanged);
+    DesignState bare(lines({"::Plain", "\\a.jpg"}), 0, 10);
+    EXPECT_FALSE(SetTitleText(bare.s, 1, QStringLiteral("x")));
+    EXPECT_EQ(bare.s.ShowScript, lines({"::Plain", "\\a.jpg"}));
+}
