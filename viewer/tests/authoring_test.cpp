@@ -3,6 +3,7 @@
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/DesignMode.h"
 #include "viewer/authoring/Measures.h"
 #include "viewer/authoring/NewShow.h"
 #include "viewer/authoring/PageLineEdit.h"
@@ -493,4 +494,54 @@ TEST(PictureComments, TitleTextsKeepTheirOptions)
     DesignState bare(lines({"::Plain", "\\a.jpg"}), 0, 10);
     EXPECT_FALSE(SetTitleText(bare.s, 1, QStringLiteral("x")));
     EXPECT_EQ(bare.s.ShowScript, lines({"::Plain", "\\a.jpg"}));
+}
+
+TEST(DesignMode, SwitchStartModeAndTitleLine)
+{
+    ViewerState s;
+    s.AllPicCount = 3;
+    EXPECT_TRUE(SwitchDesignMode(s));
+    EXPECT_EQ(s.AllPicCount, 0);
+    EXPECT_FALSE(SwitchDesignMode(s));
+    EXPECT_TRUE(SwitchDesignMode(s));
+    EXPECT_FALSE(SwitchDesignMode(s));
+    EXPECT_FALSE(s.mnuDesign.Checked);
+    s.ShowScript = lines({"/p/a.jpg", "/p/b.jpg"});
+    SetStartDesignMode(s);
+    EXPECT_TRUE(s.mnuDesign.Checked);
+    s.ShowScript = lines({"$path:", "\\a.jpg"});
+    SetStartDesignMode(s);
+    EXPECT_FALSE(s.mnuDesign.Checked);
+
+    const QString script = lines({"$PATH:", "::My title {$pic=\\a.jpg}", "\\a.jpg", "\\b.jpg"});
+    const int page = int(script.indexOf(QStringLiteral("\r\n\\a.jpg"))) + 3;
+    ViewerState t;
+    t.ShowScript = script;
+    t.PageLinePos = 0; // the title is on show
+    t.ScriptPos = page;
+    EXPECT_EQ(GetTitleLine(t).pos, 9);
+    EXPECT_EQ(GetTitleLine(t).text, QStringLiteral("::My title {$pic=\\a.jpg}\r\n"));
+    t.PageLinePos = page; // a page of that title is on show
+    t.ScriptPos = page + 8;
+    t.CurLine = QStringLiteral("\\a.jpg");
+    EXPECT_EQ(GetTitleLine(t).pos, 0);
+    t.ScriptPos = 5;
+    EXPECT_EQ(GetTitleLine(t).pos, 0);
+}
+
+TEST(DesignMode, BackPictureSizeAndPageComment)
+{
+    const QString grown = ScaledBackSpec(QStringLiteral("(0.2|0.3|0.5|0.4|1)"), 1.1);
+    EXPECT_EQ(grown, QStringLiteral("(0.2|0.3|0.5|0.4|1.1)"));
+    EXPECT_EQ(ScaledBackSpec(grown, 1 / 1.1), QStringLiteral("(0.2|0.3|0.5|0.4|1)"));
+    EXPECT_EQ(ScaledBackSpec(QStringLiteral("255"), 1.1), QString());
+    EXPECT_EQ(ScaledBackSpec(QStringLiteral("def"), 1.1), QString());
+    EXPECT_EQ(ScaledBackSpec(QStringLiteral("(F1|2|3|4+)"), 1.1), QString()); // a colour style has no size
+    {
+        GermanLocale german;
+        EXPECT_EQ(ScaledBackSpec(QStringLiteral("(1|1|1|1|2)"), 1 / 1.1), QStringLiteral("(1|1|1|1|1.818)"));
+    }
+    EXPECT_EQ(PageTextValue(QStringLiteral("first\r\nsecond")), QStringLiteral("first#second"));
+    EXPECT_EQ(PageTextValue(QStringLiteral("first#\r\n")), QStringLiteral("first"));
+    EXPECT_EQ(PageTextValue(QStringLiteral("  \r\n ")), QStringLiteral(" "));
 }
