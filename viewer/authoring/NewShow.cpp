@@ -79,6 +79,16 @@ NewShow BuildNewShow(const QString &listIn, const NewShowChoice &c, bool (*textE
 
     QString script = kCrLf + listIn;
     script.replace(kCrLf + base, kCrLf + QLatin1Char('\\'));
+    if (sepChar == QLatin1Char('/')) {
+        // Relative page paths are written the script's way, with "\" throughout.
+        for (qsizetype at = script.indexOf(kCrLf + QLatin1Char('\\')); at >= 0;
+             at = script.indexOf(kCrLf + QLatin1Char('\\'), at + 2)) {
+            const qsizetype eol = script.indexOf(kCrLf, at + 2);
+            for (qsizetype i = at + 2; i < (eol < 0 ? script.size() : eol); ++i)
+                if (script.at(i) == QLatin1Char('/'))
+                    script[i] = QLatin1Char('\\');
+        }
+    }
     if (c.menu)
         head += kCrLf + kTextSetLine + kCrLf + QStringLiteral("$MenuItem ") + firstName +
                 QStringLiteral(",m1,Hello world") + kCrLf + QStringLiteral("$Menu") + kCrLf + QStringLiteral("$LBL: m1");

@@ -1,5 +1,9 @@
 // Show authoring on the state record, without a window: page option writes, recent-use lists, saving, new shows
 // from picture lists, insertions, measures and picture comments.
+#include "controls/LvButton.h"
+#include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
@@ -8,10 +12,24 @@
 #include "viewer/authoring/NewShow.h"
 #include "viewer/authoring/PageLineEdit.h"
 #include "viewer/authoring/PictComments.h"
+#include "viewer/authoring/ShowAuthoring.h"
+#include "viewer/authoring/frmDoFirst.h"
 #include "viewer/authoring/ShowInsert.h"
 #include "viewer/authoring/SpecNumber.h"
 #include "viewer/player/ScriptFormat.h"
 #include "viewer/player/ShowSave.h"
+#include "viewer/frmFont.h"
+#include "viewer/frmHelp.h"
+#include "viewer/player/ShowPlayer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>
@@ -329,6 +347,15 @@ TEST(NewShowFromList, RelativeAbsoluteAndTemplates)
     EXPECT_EQ(FadeNumberOfChoice(2), 2);
     EXPECT_EQ(FadeNumberOfChoice(3), 5);
 
+    // Paths with "/" separators: relative pages are written with "\\".
+    NewShowChoice slash = rel;
+    slash.showDir = QStringLiteral("/home/u/Album");
+    r = BuildNewShow(lines({"/home/u/Album/Pics/a.jpg", "/home/u/Album/Pics/b.jpg"}), slash, none);
+    EXPECT_EQ(r.showPath, QStringLiteral("/home/u/Album/show.q7m"));
+    EXPECT_EQ(r.script, lines({"$BACKGROUND 5", "$PATH:",
+                               "::Put title#here {$pic=\\Pics\\a.jpg} $SET {$back=default} {$Color=default}", page,
+                               "\\Pics\\a.jpg", page, "\\Pics\\b.jpg"}));
+
     // Pictures outside the show folder: the show goes beside them; a page elsewhere keeps its path.
     NewShowChoice away = rel;
     away.showDir = QStringLiteral("D:\\Shows\\");
@@ -544,4 +571,157 @@ TEST(DesignMode, BackPictureSizeAndPageComment)
     EXPECT_EQ(PageTextValue(QStringLiteral("first\r\nsecond")), QStringLiteral("first#second"));
     EXPECT_EQ(PageTextValue(QStringLiteral("first#\r\n")), QStringLiteral("first"));
     EXPECT_EQ(PageTextValue(QStringLiteral("  \r\n ")), QStringLiteral(" "));
+}
+
+namespace {
+// Runs the interpreter until a page line is on show.
+bool tickToPage(frmHelp &w)
+{
+    for (int i = 0; i < 10; ++i) {
+        w.player().tmr_Timer();
+        if (w.state().PageLinePos > 0 && w.state().CurLine.size() >= 2)
+            return true;
+    }
+    return false;
+}
+
+// Answers the next popup list of the viewer with line n.
+std::function<int(QWidget *)> pickLine(int n)
+{
+    return [n](QWidget *form) {
+        auto *f = qobject_cast<frmFont *>(form);
+        if (!f)
+            return 0;
+        f->list()->SetStrPos(n);
+        f->ucList_DblClick();
+        return 1;
+    };
+}
+} // namespace
+
+TEST(DesignWindow, PictureListBecomesAShowEditedSavedAndReopened)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("album"));
+    QDir().mkpath(dir + QStringLiteral("/Pics"));
+    QStringList list;
+    for (const char *name : {"Harbour.jpg", "Hills.jpg", "Sunset.jpg"}) {
+        const QString to = dir + QStringLiteral("/Pics/") + QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::copy(ProgramFolder::path() + QStringLiteral("/ShowPold/") + QString::fromLatin1(name), to));
+        list << to;
+    }
+    const QString listFile = testsupport::writeFile(dir + QStringLiteral("/album.q7m"), lines(list).toUtf8());
+    frmHelp w({listFile});
+    w.resize(640, 480);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    ShowAuthoring &a = w.authoring();
+    EXPECT_TRUE(s.mnuDesign.Checked); // a plain list starts in design mode
+    EXPECT_TRUE(a.mnuDesign->isChecked());
+    EXPECT_TRUE(a.edt0->isEnabled());
+
+    modal::ScopedScript answers;
+    answers->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmDoFirst *>(form);
+        if (!f)
+            return 0;
+        EXPECT_EQ(f->txtFileName->text(), QStringLiteral("album.q7m"));
+        EXPECT_EQ(f->cmbBgrnd->currentText(), QStringLiteral("Black"));
+        EXPECT_EQ(f->cmbPath->currentIndex(), 1);
+        f->cmbPath->setCurrentIndex(0);
+        f->txtDir->setText(dir);
+        f->chkSave->setChecked(true);
+        f->chkFinal->setChecked(true);
+        f->cmdOk_Click();
+        return 1;
+    };
+    answers->msgBoxAnswers.push_back(modal::vbOK); // overwrite the list file
+    a.NewShowScript();
+    const QString made = QString::fromUtf8(testsupport::readFile(listFile));
+    EXPECT_TRUE(made.startsWith(QStringLiteral("$BACKGROUND 5\r\n$PATH:\r\n::Put title#here {$pic=\\Pics\\Harbour.jpg}")))
+        << made.toStdString();
+    EXPECT_TRUE(made.contains(QStringLiteral("\r\n\\Pics\\Sunset.jpg\r\n")));
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/Text2.txt")), QByteArray("Put your text here"));
+    EXPECT_TRUE(s.mnuDesign.Checked);
+    EXPECT_EQ(s.ShowFile, listFile);
+
+    ASSERT_TRUE(tickToPage(w));
+    const QString page = s.CurLine;
+    answers->colourAnswers.push_back(QColor(255, 0, 0));
+    a.SetTextBorderColor();
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$Frame=255}")));
+    answers->onForm = pickLine(6); // "Add $ZOOM after current Picture"
+    a.ofAdd();
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$Frame=255}\r\n$Zoom 0,0\r\n"))) << s.ShowScript.toStdString();
+    answers->onForm = pickLine(5); // "Add MenuItem"
+    answers->inputAnswers.push_back(QStringLiteral("Harbour at dawn"));
+    a.ofAdd();
+    EXPECT_TRUE(answers->lastPrompt().endsWith(QStringLiteral("successfully added to show.")));
+    EXPECT_TRUE(s.ScriptChanged);
+
+    a.mnuSaveScr_Click();
+    EXPECT_FALSE(s.ScriptChanged);
+    const QString saved = QString::fromUtf8(testsupport::readFile(listFile));
+    EXPECT_EQ(saved, s.ShowScript);
+    EXPECT_TRUE(saved.contains(QStringLiteral(",met1,Harbour at dawn")));
+
+    // Reopened, the same pages come back.
+    frmHelp again({listFile});
+    again.resize(640, 480);
+    again.show();
+    again.Form_Activate();
+    EXPECT_FALSE(again.state().mnuDesign.Checked); // a formatted show starts outside design mode
+    EXPECT_EQ(again.state().ShowScript, s.ShowScript);
+    ASSERT_TRUE(tickToPage(again));
+    EXPECT_FALSE(again.state().CurLine.isEmpty());
+    (void)page;
+}
+
+TEST(DesignWindow, SwitchPanelsAndDisabledButtons)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m")});
+    w.resize(640, 480);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    ShowAuthoring &a = w.authoring();
+    EXPECT_FALSE(s.mnuDesign.Checked);
+    EXPECT_FALSE(a.edt0->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        a.mnuDesign->trigger();
+    EXPECT_FALSE(s.mnuDesign.Checked);
+    EXPECT_FALSE(a.mnuDesign->isChecked());
+    EXPECT_FALSE(a.edt0->isEnabled());
+    EXPECT_EQ(w.palette().color(QPalette::Window), QColor(Qt::black));
+    a.mnuDesign->trigger();
+    EXPECT_TRUE(a.edt0->isEnabled());
+    EXPECT_NE(w.palette().color(QPalette::Window), QColor(Qt::black));
+
+    a.cmdTool_Click();
+    EXPECT_TRUE(a.frMenu->isVisible());
+    a.lvBagetTools_Click();
+    EXPECT_FALSE(a.frMenu->isVisible());
+    EXPECT_TRUE(a.FrameTools->isVisible());
+    for (const char *name : {"LvBgrColor", "LvBordColor", "LvRectPlus", "LvRectMinus"})
+        EXPECT_TRUE(a.button(QString::fromLatin1(name))->Enabled()) << name;
+    for (const char *name : {"LvFavor", "LvPrev", "LvAddBaget", "LvBgtPic", "LvCmnt1", "LvTxtColor"})
+        EXPECT_FALSE(a.button(QString::fromLatin1(name))->Enabled()) << name;
+    EXPECT_EQ(a.cmbRGB->count(), 12);
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_FALSE(a.FrameTools->isVisible());
+
+    // Outside design mode an option write is refused with the message, and nothing changes.
+    a.mnuDesign->trigger();
+    ASSERT_FALSE(s.mnuDesign.Checked);
+    ASSERT_TRUE(tickToPage(w));
+    s.BackSpec = QStringLiteral("(0.2|0.3|0.5|0.4|1)");
+    const QString before = s.ShowScript;
+    modal::ScopedScript answers;
+    a.ScaleBackRect(1.1);
+    EXPECT_EQ(s.ShowScript, before);
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Show script is protected from changes. Changes are not applied."));
+    a.mnuDesign->trigger();
+    s.BackSpec = QStringLiteral("(0.2|0.3|0.5|0.4|1)"); // the redraw of the switch read the page's own
+    a.ScaleBackRect(1.1);
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$back=(0.2|0.3|0.5|0.4|1.1)}"))) << s.ShowScript.toStdString();
 }
