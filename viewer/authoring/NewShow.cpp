@@ -9,6 +9,22 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kSetLine = QStringLiteral("$SET {$back=default} {$Color=default}");
 const QString kTextSetLine = QStringLiteral("$SET {$back=\\GreenStone.jpg} {$Color=default} {$Frame=def}");
 
+// One pass into a new string: QString::replace moves the tail again for every batch of matches when the
+// text grows, which is slow on lists of tens of thousands of pictures.
+QString replaceAll(const QString &text, const QString &find, const QString &with)
+{
+    QString out;
+    out.reserve(text.size() + (with.size() > find.size() ? text.count(find) * (with.size() - find.size()) : 0));
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(find); at >= 0; at = text.indexOf(find, from)) {
+        out += QStringView(text).mid(from, at - from);
+        out += with;
+        from = at + find.size();
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
 bool endsWithSep(const QString &p)
 {
     return p.endsWith(QLatin1Char('\\')) || p.endsWith(QLatin1Char('/'));
@@ -78,7 +94,7 @@ NewShow BuildNewShow(const QString &listIn, const NewShowChoice &c, bool (*textE
     }
 
     QString script = kCrLf + listIn;
-    script.replace(kCrLf + base, kCrLf + QLatin1Char('\\'));
+    script = replaceAll(script, kCrLf + base, kCrLf + QLatin1Char('\\'));
     if (sepChar == QLatin1Char('/')) {
         // Relative page paths are written the script's way, with "\" throughout.
         for (qsizetype at = script.indexOf(kCrLf + QLatin1Char('\\')); at >= 0;
@@ -92,7 +108,8 @@ NewShow BuildNewShow(const QString &listIn, const NewShowChoice &c, bool (*textE
     if (c.menu)
         head += kCrLf + kTextSetLine + kCrLf + QStringLiteral("$MenuItem ") + firstName +
                 QStringLiteral(",m1,Hello world") + kCrLf + QStringLiteral("$Menu") + kCrLf + QStringLiteral("$LBL: m1");
-    script.replace(kCrLf + QLatin1Char('\\'), kCrLf + kSetLine + QStringLiteral(" {$Frame=def}") + kCrLf + QLatin1Char('\\'));
+    script = replaceAll(script, kCrLf + QLatin1Char('\\'),
+                        kCrLf + kSetLine + QStringLiteral(" {$Frame=def}") + kCrLf + QLatin1Char('\\'));
     script = QStringLiteral("$PATH:") + head + script;
     if (c.final) {
         if (!textExists(base + QStringLiteral("Text2.txt")))
