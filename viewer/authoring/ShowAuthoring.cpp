@@ -9,6 +9,7 @@
 #include "viewer/ModBas.h"
 #include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/ClipboardShow.h"
 #include "viewer/authoring/DesignMode.h"
 #include "viewer/authoring/Measures.h"
 #include "viewer/authoring/NewShow.h"
@@ -18,6 +19,7 @@
 #include "viewer/authoring/frmDoFirst.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/ShowSave.h"
 #include "viewer/player/ShowText.h"
@@ -34,6 +36,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 
 Q_LOGGING_CATEGORY(lcAuthoring, "nelgar.authoring")
 
@@ -79,6 +82,16 @@ ShowAuthoring::ShowAuthoring(frmHelp &form, QMenu *showMenu) : QObject(&form), m
     QAction *two = actions->addAction(QStringLiteral("Get devided Window"));
     two->setObjectName(QStringLiteral("mnuDevided"));
     connect(two, &QAction::triggered, this, [this] { GetTwoWindows(0); });
+    QMenu *clip = actions->addMenu(QStringLiteral("Clipboard"));
+    QAction *paste = clip->addAction(QStringLiteral("Paste Picture(s) from ClipBoard  (Ctrl-V)"));
+    paste->setObjectName(QStringLiteral("mnuPastePic"));
+    connect(paste, &QAction::triggered, this, &ShowAuthoring::mnuPastePic_Click);
+    connect(clip->addAction(QStringLiteral("Open Picture Show from ClipBoard")), &QAction::triggered, this,
+            &ShowAuthoring::mnuPSclp_Click);
+    connect(clip->addAction(QStringLiteral("Clear ClipBoard Picture Show")), &QAction::triggered, this,
+            &ShowAuthoring::mnuPSclpDel_Click);
+    connect(clip->addAction(QStringLiteral("Get FileName")), &QAction::triggered, this,
+            &ShowAuthoring::mnuClipBoard_Click);
     QAction *decorate = actions->addAction(QStringLiteral("Decorate Picture (Ctrl-Shift)"));
     decorate->setObjectName(QStringLiteral("mnuDcrPic"));
     connect(decorate, &QAction::triggered, this, &ShowAuthoring::lvBagetTools_Click);
@@ -539,6 +552,79 @@ void ShowAuthoring::ScaleBackRect(double factor)
         ApplyLineOption(s, QStringLiteral("$back="), spec);
         m_form.renderer().RedrawPage();
     }
+    focusPic();
+}
+
+void ShowAuthoring::mnuPastePic_Click()
+{
+    ViewerState &s = state();
+    QString text = frmFont::GetCBFiles();
+    QImage image;
+    if (text.isEmpty()) {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        if (data && data->hasText())
+            text = data->text();
+        else if (data && data->hasImage())
+            image = qvariant_cast<QImage>(data->imageData());
+    }
+    if (image.isNull()) {
+        QString path;
+        switch (text.isEmpty() ? PasteKind::Nothing : PasteText(s, text, &path)) {
+        case PasteKind::Nothing: return;
+        case PasteKind::AppendedToList:
+            s.PageLinePos = 0;
+            s.PendingRefBlock.clear();
+            m_form.player().tmr_Timer();
+            return;
+        case PasteKind::ReplacedShow: restartShow(); return;
+        case PasteKind::SinglePath:
+            try {
+                LoadThumb(s, path, 0);
+            } catch (const ShowError &e) {
+                qCInfo(lcAuthoring) << "pasted path not shown:" << path << e.what;
+                return;
+            }
+            break;
+        }
+    } else {
+        s.ImgPicture = image;
+    }
+    s.BagetSpec.clear();
+    s.FrameBuffer.clear();
+    s.PageText.clear();
+    QString none;
+    m_form.renderer().DrawPicture(none);
+    const QString page = ClipboardPagePicture(s);
+    if (page.isEmpty() || s.ImgPicture.isNull())
+        return;
+    QString error;
+    if (!SaveBitmap(s.ImgPicture, page, &error))
+        qCWarning(lcAuthoring) << "clipboard show page not written:" << page << error;
+}
+
+void ShowAuthoring::mnuPSclp_Click()
+{
+    const QString path = ClipboardShowPath();
+    if (QFileInfo::exists(path))
+        m_form.ucNelgar1_PlayShow(path);
+    else
+        modal::MsgBox(path + kCrLf + kCrLf + QStringLiteral("Picture show file is missing."), modal::vbExclamation);
+}
+
+void ShowAuthoring::mnuPSclpDel_Click()
+{
+    QString error;
+    const int count = ClearClipboardShow(&error);
+    if (count < 0)
+        modal::MsgBox(ClipboardShowPath() + kCrLf + error, modal::vbExclamation);
+    else
+        modal::MsgBox(QString::number(count) + QStringLiteral(" files deleted."), modal::vbInformation);
+}
+
+void ShowAuthoring::mnuClipBoard_Click()
+{
+    m_form.player().PauseShow();
+    copyToClipboard(state().CurLine, QStringLiteral("FileName is placed into ClipBoard."));
     focusPic();
 }
 

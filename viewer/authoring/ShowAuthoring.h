@@ -40,6 +40,10 @@ public:
     void SetTextBorderColor();
     void ScaleBackRect(double factor);
     void HidePanels();
+    void mnuPastePic_Click();
+    void mnuPSclp_Click();
+    void mnuPSclpDel_Click();
+    void mnuClipBoard_Click();
 
     QFrame *frMenu = nullptr;
     QFrame *FrameTools = nullptr;

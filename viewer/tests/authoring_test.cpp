@@ -7,6 +7,7 @@
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/ClipboardShow.h"
 #include "viewer/authoring/DesignMode.h"
 #include "viewer/authoring/Measures.h"
 #include "viewer/authoring/NewShow.h"
@@ -23,6 +24,9 @@
 #include "viewer/player/ShowPlayer.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QImageReader>
+#include "platform/system/Clipboard.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -724,4 +728,118 @@ TEST(DesignWindow, SwitchPanelsAndDisabledButtons)
     s.BackSpec = QStringLiteral("(0.2|0.3|0.5|0.4|1)"); // the redraw of the switch read the page's own
     a.ScaleBackRect(1.1);
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$back=(0.2|0.3|0.5|0.4|1.1)}"))) << s.ShowScript.toStdString();
+}
+
+TEST(ClipboardShow, ScriptClearingAndPastedText)
+{
+    const QString script = ClipboardShowScript();
+    const QStringList l = script.split(CRLF);
+    ASSERT_EQ(l.size(), 42); // 41 lines and the empty rest after the last CR LF
+    EXPECT_EQ(l[0], QStringLiteral("$PATH:"));
+    EXPECT_EQ(l[1], QStringLiteral("$SET {$BACK=DEF} {$COLOR=DEF} {$FRAME=DEF}"));
+    EXPECT_EQ(l[2], QStringLiteral("\\img001.bmp"));
+    EXPECT_EQ(l[40], QStringLiteral("\\img020.bmp"));
+
+    QDir().mkpath(ProgramFolder::path() + QStringLiteral("/UpDate"));
+    const QString up = ProgramFolder::path() + QStringLiteral("/UpDate/");
+    QString error;
+    ASSERT_GE(ClearClipboardShow(&error), 0);
+    testsupport::writeFile(up + QStringLiteral("img001.bmp"), "x");
+    testsupport::writeFile(up + QStringLiteral("img020.bmp"), "x");
+    testsupport::writeFile(up + QStringLiteral("img021.bmp"), "x");
+    EXPECT_EQ(ClearClipboardShow(&error), 2);
+    EXPECT_EQ(ClearClipboardShow(&error), 0);
+    EXPECT_TRUE(QFile::exists(up + QStringLiteral("img021.bmp")));
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(ClipboardShowPath())), script);
+
+    // Three files pasted onto a plain list extend it; onto a formatted show they replace it.
+    ViewerState s;
+    s.ShowScript = QStringLiteral("/p/a.jpg\r\n/p/b.jpg");
+    s.ShowFile = QStringLiteral("/p/list.q7m");
+    QString path;
+    EXPECT_EQ(PasteText(s, QStringLiteral("/q/1.jpg\r\n\r\n/q/2.jpg\n/\\: /q/3.jpg\r\n"), &path), PasteKind::AppendedToList);
+    EXPECT_EQ(s.ShowScript, lines({"/p/a.jpg", "/p/b.jpg", "/q/1.jpg", "/q/2.jpg", "/q/3.jpg"}));
+    EXPECT_EQ(lineAt(s.ShowScript, s.ScriptPos), QStringLiteral("/q/1.jpg"));
+    s.ShowScript = lines({"$PATH:", "\\a.jpg"});
+    s.NotesTail = QStringLiteral("notes");
+    EXPECT_EQ(PasteText(s, lines({"/q/1.jpg", "/q/2.jpg", "/q/3.jpg"}), &path), PasteKind::ReplacedShow);
+    EXPECT_EQ(s.ShowScript, lines({"/q/1.jpg", "/q/2.jpg", "/q/3.jpg"}));
+    EXPECT_TRUE(s.ShowFile.isEmpty());
+    EXPECT_TRUE(s.NotesTail.isEmpty());
+    const QString before = s.ShowScript;
+    EXPECT_EQ(PasteText(s, QStringLiteral("/q/one.jpg\r\n"), &path), PasteKind::SinglePath);
+    EXPECT_EQ(path, QStringLiteral("/q/one.jpg"));
+    EXPECT_EQ(s.ShowScript, before);
+    EXPECT_EQ(PasteText(s, QStringLiteral(" a"), &path), PasteKind::Nothing);
+}
+
+TEST(ClipboardShow, PastedPictureBecomesThePageOfTheClipboardShow)
+{
+    ViewerState s;
+    s.ShowScript = ClipboardShowScript();
+    s.ShowFile = QStringLiteral("/x/UpDate/ClipBoard.q7m");
+    s.ShowFolder = testsupport::freshFolder(QStringLiteral("clip"));
+    const QString setLine = QStringLiteral("$SET {$BACK=DEF} {$COLOR=DEF} {$FRAME=DEF}\r\n\\img005.bmp");
+    s.PageLinePos = int(s.ShowScript.indexOf(setLine)) + 1;
+    EXPECT_EQ(ClipboardPagePicture(s), s.ShowFolder + QStringLiteral("\\img005.bmp"));
+    s.PageLinePos += int(setLine.indexOf(QLatin1Char('\\'))); // at the picture line itself
+    EXPECT_EQ(ClipboardPagePicture(s), s.ShowFolder + QStringLiteral("\\img005.bmp"));
+    s.PageLinePos = int(s.ShowScript.lastIndexOf(QStringLiteral("$SET"))) + 1;
+    s.ShowScript.chop(2); // a last page without its line end
+    EXPECT_EQ(ClipboardPagePicture(s), QString());
+    s.ShowScript += CRLF;
+    s.ShowFile = QStringLiteral("/x/other.q7m");
+    s.PageLinePos = 1;
+    EXPECT_EQ(ClipboardPagePicture(s), QString());
+
+    QImage img(7, 5, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    const QString file = s.ShowFolder + QStringLiteral("/img005.bmp");
+    QString error;
+    ASSERT_TRUE(SaveBitmap(img, file, &error)) << error.toStdString();
+    QImageReader reader(file);
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+    EXPECT_EQ(reader.read().pixel(3, 3), QColor(Qt::green).rgb());
+}
+
+TEST(DesignWindow, PastingIntoTheClipboardShow)
+{
+    QDir().mkpath(ProgramFolder::path() + QStringLiteral("/UpDate"));
+    QString error;
+    ASSERT_GE(ClearClipboardShow(&error), 0);
+    QImage grey(8, 8, QImage::Format_RGB32);
+    grey.fill(Qt::gray);
+    for (int n = 1; n <= 20; ++n)
+        ASSERT_TRUE(SaveBitmap(grey, ProgramFolder::path() + QStringLiteral("/UpDate/img%1.bmp").arg(n, 3, 10, QLatin1Char('0')), &error));
+    frmHelp w({});
+    w.resize(640, 480);
+    w.show();
+    ShowAuthoring &a = w.authoring();
+    a.mnuPSclp_Click();
+    ViewerState &s = w.state();
+    ASSERT_TRUE(s.ShowFile.endsWith(QStringLiteral("ClipBoard.q7m")));
+    for (int i = 0; i < 5 && !s.CurLine.contains(QStringLiteral("img001")); ++i)
+        w.player().tmr_Timer();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("img001"))) << s.CurLine.toStdString();
+
+    // An empty clipboard changes nothing.
+    QApplication::clipboard()->clear();
+    sys::SetClipboardFiles({});
+    const QString script = s.ShowScript;
+    a.mnuPastePic_Click();
+    EXPECT_EQ(s.ShowScript, script);
+
+    QImage img(12, 9, QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    QApplication::clipboard()->setImage(img);
+    a.mnuPastePic_Click();
+    const QString page = ProgramFolder::path() + QStringLiteral("/UpDate/img001.bmp");
+    ASSERT_TRUE(QFile::exists(page));
+    EXPECT_EQ(QImage(page).pixel(5, 5), QColor(Qt::magenta).rgb());
+    EXPECT_EQ(s.ShowScript, script);
+
+    QFile::remove(ClipboardShowPath());
+    modal::ScopedScript answers;
+    a.mnuPSclp_Click();
+    EXPECT_TRUE(answers->lastPrompt().endsWith(QStringLiteral("Picture show file is missing.")));
 }
