@@ -16,7 +16,9 @@
 #include "viewer/authoring/PageLineEdit.h"
 #include "viewer/authoring/ShowInsert.h"
 #include "viewer/authoring/SpecNumber.h"
+#include "viewer/authoring/PictComments.h"
 #include "viewer/authoring/frmDoFirst.h"
+#include "viewer/authoring/frmEdit.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowFiles.h"
@@ -67,7 +69,8 @@ ShowAuthoring::ShowAuthoring(frmHelp &form, QMenu *showMenu) : QObject(&form), m
     edt0 = form.menuBar()->addMenu(QStringLiteral("Edit show"));
     edt0->setObjectName(QStringLiteral("edt0"));
     QAction *comments = edt0->addAction(QStringLiteral("Edit comments  (Ctrl-E)"));
-    comments->setEnabled(false); // the script editor form is not in this viewer yet
+    comments->setObjectName(QStringLiteral("mnuEdtComnt"));
+    connect(comments, &QAction::triggered, this, &ShowAuthoring::mnuEdtComnt_Click);
     QAction *add = edt0->addAction(QStringLiteral("Add to show...  (Ctrl-A)"));
     add->setObjectName(QStringLiteral("mnuAddInto"));
     connect(add, &QAction::triggered, this, &ShowAuthoring::ofAdd);
@@ -133,7 +136,7 @@ ShowAuthoring::ShowAuthoring(frmHelp &form, QMenu *showMenu) : QObject(&form), m
     };
     frMenu = makePanel(QStringLiteral("frMenu"), {
         {"LvRefresh", "  Refresh   (Ctrl-R)", "Refresh current frame", "Refresh current picture", &ShowAuthoring::LvRefresh_Click},
-        {"LvCmnt", "  Shared comments", "Edit shared comments", "Edit shared comments", nullptr},
+        {"LvCmnt", "  Shared comments", "Edit shared comments", "Edit shared comments", &ShowAuthoring::mnuEdtComnt_Click},
         {"LvSaveAs", "  Save Show as...", "Save show script as...", "Save Show script in file", &ShowAuthoring::LvSaveAs_Click},
         {"cmdWait", "  Delay setting...", "Delay in seconds", "Input delay in Seconds", nullptr},
         {"LvBuild", "  Build photo album", "Build additional picture files", "Build final state of Show", nullptr},
@@ -162,7 +165,7 @@ ShowAuthoring::ShowAuthoring(frmHelp &form, QMenu *showMenu) : QObject(&form), m
         {"LvAddBaget", "  Open Baget...", "Set Baget", "Open baget file", nullptr},
         {"LvBordColor", "  Border Color...", "Set text BackColor", "Set comments background color", &ShowAuthoring::SetTextBorderColor},
         {"LvTxtColor", "  Text Color...", "Set text ForeColor", "Set comments color", nullptr},
-        {"LvCmnt1", "  Edit comments", "Edit comments", "Edit picture comments", nullptr},
+        {"LvCmnt1", "  Edit comments", "Edit comments", "Edit picture comments", &ShowAuthoring::LvCmnt1_Click},
         {"LvBgrPict", "  Background Picture...", "Set Background Picture", "Set Background Picture", nullptr},
         {"LvBgrColor", "  Background Color...", "Set Picture Background color", nullptr, &ShowAuthoring::SetPageBackColor},
     });
@@ -626,6 +629,88 @@ void ShowAuthoring::mnuClipBoard_Click()
     m_form.player().PauseShow();
     copyToClipboard(state().CurLine, QStringLiteral("FileName is placed into ClipBoard."));
     focusPic();
+}
+
+void ShowAuthoring::mnuEdtComnt_Click()
+{
+    if (state().HrefTarget.indexOf(QLatin1Char('{'), 1) < 0)
+        EditComment(false);
+}
+
+void ShowAuthoring::EditComment(bool textOnly)
+{
+    ViewerState &s = state();
+    m_form.player().PauseShow();
+    s.tmr.setTag(QStringLiteral("32"));
+    const bool onPage = pageLineCurrent();
+    const TitleLine title = onPage ? TitleLine() : GetTitleLine(s);
+    QString text = s.PictComment;
+    text.replace(QLatin1Char('#'), kCrLf);
+    {
+        frmEdit editor(&m_form);
+        // The comment themes ("t:" entries) the player collected; its list starts with "All pictures".
+        const int eol = int(ModBas::ThemeList.indexOf(kCrLf));
+        editor.CommentTitles = eol >= 0 ? ModBas::ThemeList.mid(eol + 2) : QString();
+        if (editor.Edit(s.mnuDesign.Checked, text) < 1) {
+            focusPic();
+            return;
+        }
+    }
+    if (!s.mnuDesign.Checked && !text.startsWith(QLatin1String("t:"), Qt::CaseInsensitive)) {
+        modal::MsgBox(QStringLiteral("Show script is protected from changes. Changes are not applied."),
+                      modal::vbExclamation);
+        return;
+    }
+    text = CleanCommentText(text);
+    if (textOnly) {
+        s.PictComment = text;
+        return;
+    }
+    if (!onPage) {
+        if (title.pos > 3 && SetTitleText(s, title.pos, text))
+            replayAt(title.pos);
+        focusPic();
+        return;
+    }
+    const QString path = s.CurLine.isEmpty() ? s.LastPagePicture : s.CurLine;
+    if (!HasSep(path))
+        return;
+    QString name = NamePart(path);
+    const int brace = int(name.indexOf(QLatin1Char('{')));
+    if (brace >= 0)
+        name = name.left(brace);
+    name = name.trimmed();
+    QString error;
+    if (!WritePictComment(FolderPart(path) + QStringLiteral("PictCmnt.txt"), name, text, &error)) {
+        modal::MsgBox(FolderPart(path) + QStringLiteral("PictCmnt.txt") + kCrLf + error, modal::vbExclamation);
+        return;
+    }
+    s.PictComment = text;
+    const TitleLine again = GetTitleLine(s);
+    if (again.pos < 3) {
+        QString none;
+        m_form.renderer().DrawPicture(none);
+    } else {
+        s.PageLinePos = 0;
+        replayAt(again.pos);
+    }
+    focusPic();
+}
+
+void ShowAuthoring::LvCmnt1_Click()
+{
+    ViewerState &s = state();
+    QString text = s.PageText;
+    text.replace(QLatin1Char('#'), kCrLf);
+    {
+        frmEdit editor(&m_form);
+        if (editor.Edit(s.mnuDesign.Checked, text) < 1)
+            return;
+    }
+    const QString value = PageTextValue(text);
+    if (ApplyLineOption(s, QStringLiteral("$text="), value) == OptionWrite::Written)
+        s.PageText = value == QLatin1String(" ") ? QString() : value;
+    m_form.renderer().RedrawPage();
 }
 
 } // namespace viewer

@@ -41,6 +41,11 @@ public:
     void ScaleBackRect(double factor);
     void HidePanels();
     void mnuPastePic_Click();
+    void mnuEdtComnt_Click();
+    // Edits the page's caption: a title text goes into its "::" line, a picture comment into "PictCmnt.txt";
+    // textOnly changes only the caption shown.
+    void EditComment(bool textOnly);
+    void LvCmnt1_Click();
     void mnuPSclp_Click();
     void mnuPSclpDel_Click();
     void mnuClipBoard_Click();

@@ -15,6 +15,8 @@
 #include "viewer/authoring/PictComments.h"
 #include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/authoring/frmDoFirst.h"
+#include "viewer/authoring/frmEdit.h"
+#include "controls/ucEditor.h"
 #include "viewer/authoring/ShowInsert.h"
 #include "viewer/authoring/SpecNumber.h"
 #include "viewer/player/ScriptFormat.h"
@@ -30,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -842,4 +845,116 @@ TEST(DesignWindow, PastingIntoTheClipboardShow)
     modal::ScopedScript answers;
     a.mnuPSclp_Click();
     EXPECT_TRUE(answers->lastPrompt().endsWith(QStringLiteral("Picture show file is missing.")));
+}
+
+TEST(EditWindow, ResultCodesMarkupAndTitles)
+{
+    EXPECT_EQ(frmEdit::MarkupToColours(QStringLiteral("a /+\\b/-\\ /++++\\c/-\\ /++\\d /+++\\e")),
+              QStringLiteral("a \x05#8b\x05~# \x05#9c\x05~# \x05#5d \x05#3e"));
+    modal::ScopedScript answers;
+    frmEdit f;
+    QString text = QStringLiteral("old\r\nlines");
+    answers->onForm = [&](QWidget *) {
+        EXPECT_FALSE(f.cmdOk->isEnabled()); // Save waits for the first edit
+        EXPECT_FALSE(f.ucEdit->Locked);
+        f.ucEdit->Text(QStringLiteral("new text\r\n"));
+        f.cmdOk_Click();
+        return 1;
+    };
+    EXPECT_EQ(f.Edit(true, text), 1);
+    EXPECT_EQ(text, QStringLiteral("new text\r\n"));
+    answers->onForm = [&](QWidget *) {
+        f.ucEdit->Text(QStringLiteral("ignored"));
+        f.cmdCancel_Click();
+        return 0;
+    };
+    EXPECT_EQ(f.Edit(true, text), 0);
+    EXPECT_EQ(text, QStringLiteral("new text\r\n"));
+
+    // Not editable: locked without titles; with titles an empty text offers "t:" lines and keeps the first.
+    answers->onForm = [&](QWidget *) {
+        EXPECT_TRUE(f.ucEdit->Locked);
+        EXPECT_TRUE(f.lblInfo->text().contains(QStringLiteral("Editor locked")));
+        f.cmdCancel_Click();
+        return 0;
+    };
+    QString none;
+    EXPECT_EQ(f.Edit(false, none), 0);
+    frmEdit g;
+    g.CommentTitles = QStringLiteral("Sea\r\n");
+    answers->onForm = [&](QWidget *) {
+        EXPECT_FALSE(g.ucEdit->Locked);
+        EXPECT_EQ(g.ucEdit->Text(), QStringLiteral("t:\r\n\r\nt:Sea\r\n"));
+        g.cmdOk_Click();
+        return 1;
+    };
+    EXPECT_EQ(g.Edit(false, none), 1);
+    EXPECT_EQ(none, QStringLiteral("t:\r\n")); // cut before the CR LF ahead of the offered titles
+}
+
+TEST(DesignWindow, CommentsOfPicturesAndTitles)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("comments"));
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::yellow);
+    img.save(dir + QStringLiteral("/a.png"));
+    img.save(dir + QStringLiteral("/b.png"));
+    testsupport::writeFile(dir + QStringLiteral("/PictCmnt.txt"), "/\\: b.png{bee}\r\n");
+    const QString show = testsupport::writeFile(dir + QStringLiteral("/c.q7m"),
+                                                "$PATH:\\\r\n::Old title {$back=1}\r\n\\a.png\r\n\\b.png\r\n");
+    frmHelp w({show});
+    w.resize(640, 480);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    ShowAuthoring &a = w.authoring();
+    a.mnuDesign->trigger();
+    ASSERT_TRUE(s.mnuDesign.Checked);
+    modal::ScopedScript answers;
+    const auto typeText = [&](const QString &typed) {
+        return [&, typed](QWidget *form) {
+            auto *e = qobject_cast<frmEdit *>(form);
+            if (!e)
+                return 0;
+            e->ucEdit->Text(typed);
+            e->cmdOk_Click();
+            return 1;
+        };
+    };
+    // The title page is on show first.
+    ASSERT_FALSE(s.CurLine.size() >= 2 && !s.CurLine.startsWith(QLatin1Char('$')));
+    answers->onForm = typeText(QStringLiteral("New title\r\nsecond line\r\n\r\n"));
+    a.EditComment(false);
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("::New title#second line {$back=1}\r\n"))) << s.ShowScript.toStdString();
+    EXPECT_TRUE(s.ScriptChanged);
+
+    ASSERT_TRUE(tickToPage(w));
+    ASSERT_TRUE(s.CurLine.endsWith(QStringLiteral("a.png"))) << s.CurLine.toStdString();
+    answers->onForm = typeText(QStringLiteral("A yellow square"));
+    a.EditComment(false);
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/PictCmnt.txt")),
+              QByteArray("/\\: b.png{bee}\r\n/\\: a.png{A yellow square}\r\n"));
+    EXPECT_EQ(s.PictComment, QStringLiteral("A yellow square"));
+
+    // Outside design mode only "t:" texts are stored.
+    a.mnuDesign->trigger();
+    answers->onForm = typeText(QStringLiteral("not allowed"));
+    a.EditComment(false);
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Show script is protected from changes. Changes are not applied."));
+    answers->onForm = typeText(QStringLiteral("t:Sea"));
+    a.EditComment(false);
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/PictCmnt.txt")),
+              QByteArray("/\\: b.png{bee}\r\n/\\: a.png{t:Sea}\r\n"));
+
+    // The page comment goes into the page line as "$text=".
+    a.mnuDesign->trigger();
+    s.PageText = QStringLiteral("first#second");
+    answers->onForm = [&](QWidget *form) {
+        auto *e = qobject_cast<frmEdit *>(form);
+        EXPECT_EQ(e->ucEdit->Text(), QStringLiteral("first\r\nsecond\r\n"));
+        e->cmdOk_Click();
+        return 1;
+    };
+    a.LvCmnt1_Click();
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$text=first#second}"))) << s.ShowScript.toStdString();
 }
