@@ -69,6 +69,13 @@ frmDoFirst::frmDoFirst(QWidget *parent)
 
 bool frmDoFirst::Display(const QString &showPath, const QString &pictureFolder)
 {
+    Prepare(showPath, pictureFolder);
+    modal::ShowModal(this);
+    return cmdOk->property("Tag").toString() == QLatin1String("1");
+}
+
+void frmDoFirst::Prepare(const QString &showPath, const QString &pictureFolder)
+{
     cmdOk->setProperty("Tag", QStringLiteral("0"));
     const int sep = LastSep(showPath);
     txtDir->setText(sep > 0 ? showPath.left(sep - 1) : QString());
@@ -80,8 +87,6 @@ bool frmDoFirst::Display(const QString &showPath, const QString &pictureFolder)
     cmbFade->setCurrentIndex(0);
     cmbBgrnd->setCurrentIndex(5);
     PaintBand();
-    modal::ShowModal(this);
-    return cmdOk->property("Tag").toString() == QLatin1String("1");
 }
 
 NewShowChoice frmDoFirst::Choice() const

@@ -22,6 +22,8 @@ public:
 
     // Fills the form from the show path and the pictures' folder and shows it modally; true after OK.
     bool Display(const QString &showPath, const QString &pictureFolder);
+    // Fills the form as Display does, without showing it.
+    void Prepare(const QString &showPath, const QString &pictureFolder);
     // The choices as the form holds them.
     NewShowChoice Choice() const;
 

@@ -62,6 +62,20 @@ QString frmEdit::MarkupToColours(const QString &textIn)
 
 int frmEdit::Edit(bool bEdt, QString &sTxt, bool bTxt, const QString &sFon)
 {
+    Prepare(bEdt, sTxt, bTxt, sFon);
+    modal::ShowModal(this);
+    if (EditResult <= 0)
+        return 0;
+    QString text = ucEdit->Text();
+    const int titles = int(text.indexOf(kCrLf + QStringLiteral("t:")));
+    if (titles >= 0)
+        text.truncate(titles);
+    sTxt = text;
+    return EditResult;
+}
+
+void frmEdit::Prepare(bool bEdt, const QString &sTxt, bool bTxt, const QString &sFon)
+{
     EditResult = 0;
     TextEditMode = 1;
     TextPage = bTxt;
@@ -96,15 +110,6 @@ int frmEdit::Edit(bool bEdt, QString &sTxt, bool bTxt, const QString &sFon)
     cmdCancel->setDefault(false);
     if (bTxt)
         setWindowState(windowState() | Qt::WindowMaximized);
-    modal::ShowModal(this);
-    if (EditResult <= 0)
-        return 0;
-    QString text = ucEdit->Text();
-    const int titles = int(text.indexOf(kCrLf + QStringLiteral("t:")));
-    if (titles >= 0)
-        text.truncate(titles);
-    sTxt = text;
-    return EditResult;
 }
 
 void frmEdit::cmdOk_Click()

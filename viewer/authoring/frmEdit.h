@@ -19,6 +19,8 @@ public:
     // then offered as "t:" lines after the text. bTxt: a text page, its list mark-up shown as colours. sFon: a
     // picture drawn with the text. On a positive result sTxt receives the text, cut before the first CR LF "t:".
     int Edit(bool bEdt, QString &sTxt, bool bTxt = false, const QString &sFon = QString());
+    // Loads the editor as Edit does, without showing the window.
+    void Prepare(bool bEdt, const QString &sTxt, bool bTxt = false, const QString &sFon = QString());
     // The comment titles ("t:" themes) the locked editor offers; one per line.
     QString CommentTitles;
 

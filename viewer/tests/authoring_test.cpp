@@ -958,3 +958,31 @@ TEST(DesignWindow, CommentsOfPicturesAndTitles)
     a.LvCmnt1_Click();
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$text=first#second}"))) << s.ShowScript.toStdString();
 }
+
+TEST(DesignWindow, NewShowFormDefaultsBandAndEsc)
+{
+    frmDoFirst f;
+    f.show();
+    f.Prepare(QStringLiteral("/shows/album.q7m"), QStringLiteral("/pics"));
+    EXPECT_EQ(f.txtDir->text(), QStringLiteral("/shows"));
+    EXPECT_EQ(f.txtFileName->text(), QStringLiteral("album.q7m"));
+    EXPECT_EQ(f.cmbPath->itemText(1), QStringLiteral("/pics"));
+    EXPECT_EQ(f.cmbFade->currentText(), QStringLiteral("(None)"));
+    const QImage band = f.Pict->Image();
+    ASSERT_GT(band.height(), 10);
+    const QColor top = band.pixelColor(band.width() / 2, 1);
+    const QColor bottom = band.pixelColor(band.width() / 2, band.height() - 1);
+    EXPECT_GT(top.red(), 240);
+    EXPECT_LT(bottom.red(), 100);
+    EXPECT_EQ(top.green(), 200);
+    EXPECT_EQ(bottom.blue(), 200);
+    modal::ScopedScript answers;
+    answers->onForm = [&](QWidget *) {
+        QTest::keyClick(&f, Qt::Key_Escape);
+        return 0;
+    };
+    EXPECT_FALSE(f.Display(QStringLiteral("/shows/album.q7m"), QStringLiteral("/pics")));
+    f.Choice();
+    NewShowChoice c = f.Choice();
+    EXPECT_TRUE(c.relative == false && c.background == 5 && c.fade == 0);
+}
