@@ -6,6 +6,7 @@
 #include "platform/forms/System.h"
 #include "platform/modal/Modal.h"
 #include "platform/system/Process.h"
+#include "platform/text/TextFiles.h"
 #include "viewer/ModBas.h"
 #include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
@@ -95,6 +96,13 @@ ShowAuthoring::ShowAuthoring(frmHelp &form, QMenu *showMenu) : QObject(&form), m
             &ShowAuthoring::mnuPSclpDel_Click);
     connect(clip->addAction(QStringLiteral("Get FileName")), &QAction::triggered, this,
             &ShowAuthoring::mnuClipBoard_Click);
+    QMenu *files = actions->addMenu(QStringLiteral("File actions"));
+    QAction *del = files->addAction(QStringLiteral("Delete picture"));
+    del->setObjectName(QStringLiteral("mnuDelPic"));
+    connect(del, &QAction::triggered, this, &ShowAuthoring::mnuDelPic_Click);
+    connect(files->addAction(QStringLiteral("Rename File...")), &QAction::triggered, this, &ShowAuthoring::mnuFRen_Click);
+    connect(files->addAction(QStringLiteral("Picture properties")), &QAction::triggered, this,
+            &ShowAuthoring::mnuProp_Click);
     QAction *decorate = actions->addAction(QStringLiteral("Decorate Picture (Ctrl-Shift)"));
     decorate->setObjectName(QStringLiteral("mnuDcrPic"));
     connect(decorate, &QAction::triggered, this, &ShowAuthoring::lvBagetTools_Click);
@@ -711,6 +719,56 @@ void ShowAuthoring::LvCmnt1_Click()
     if (ApplyLineOption(s, QStringLiteral("$text="), value) == OptionWrite::Written)
         s.PageText = value == QLatin1String(" ") ? QString() : value;
     m_form.renderer().RedrawPage();
+}
+
+void ShowAuthoring::mnuDelPic_Click()
+{
+    ViewerState &s = state();
+    m_form.player().PauseShow();
+    if (s.CurLine.isEmpty())
+        return;
+    if (s.ShowScript.contains(QLatin1String("$PATH:"), Qt::CaseInsensitive) && !s.mnuDesign.Checked) {
+        modal::MsgBox(QStringLiteral("Show script is protected from changes. Changes are not applied."),
+                      modal::vbExclamation);
+        return;
+    }
+    if (modal::MsgBox(QStringLiteral("Do you really want to DELETE picture?") + kCrLf + s.CurLine, modal::vbOKCancel) !=
+        modal::vbOK) {
+        focusPic();
+        return;
+    }
+    const QString native = ProgramFolder::nativePath(s.CurLine);
+    if (QFileInfo(native).isFile() && textfiles::DelFile(native)) {
+        const QFileInfo fi(native);
+        const QString thumb = fi.absolutePath() + QStringLiteral("/Thumbs/") + fi.fileName();
+        if (QFileInfo(thumb).isFile())
+            textfiles::DelFile(thumb);
+        qCInfo(lcAuthoring) << "picture deleted:" << native;
+    }
+    focusPic();
+}
+
+void ShowAuthoring::mnuFRen_Click()
+{
+    m_form.player().PauseShow();
+    frmFont::ofRename(state().CurLine);
+    focusPic();
+}
+
+QString ShowAuthoring::PropertiesText(const QString &showFile, const QString &picture)
+{
+    QString text;
+    if (!showFile.isEmpty())
+        text = QStringLiteral("/+\\Show File: /-\\") + kCrLf + frmFont::ofProp(showFile);
+    if (!picture.isEmpty())
+        text += QStringLiteral("/+\\Picture: /-\\") + kCrLf + frmFont::ofProp(picture);
+    return text;
+}
+
+void ShowAuthoring::mnuProp_Click()
+{
+    frmFont list(&m_form);
+    list.ofMenu(PropertiesText(state().ShowFile, state().CurLine), 0);
 }
 
 } // namespace viewer

@@ -42,6 +42,11 @@ public:
     void HidePanels();
     void mnuPastePic_Click();
     void mnuEdtComnt_Click();
+    void mnuDelPic_Click();
+    void mnuFRen_Click();
+    void mnuProp_Click();
+    // The properties of the show file and the page's picture in list mark-up.
+    static QString PropertiesText(const QString &showFile, const QString &picture);
     // Edits the page's caption: a title text goes into its "::" line, a picture comment into "PictCmnt.txt";
     // textOnly changes only the caption shown.
     void EditComment(bool textOnly);

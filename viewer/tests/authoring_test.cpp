@@ -986,3 +986,47 @@ TEST(DesignWindow, NewShowFormDefaultsBandAndEsc)
     NewShowChoice c = f.Choice();
     EXPECT_TRUE(c.relative == false && c.background == 5 && c.fade == 0);
 }
+
+TEST(DesignWindow, DeletingPicturesAndProperties)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("del"));
+    QDir().mkpath(dir + QStringLiteral("/Thumbs"));
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::cyan);
+    for (const char *f : {"/a.png", "/b.png", "/Thumbs/a.png"})
+        img.save(dir + QString::fromLatin1(f));
+    const QString list = testsupport::writeFile(dir + QStringLiteral("/list.q7m"),
+                                                (dir + QStringLiteral("/a.png\r\n") + dir + QStringLiteral("/b.png\r\n")).toUtf8());
+    const QString formatted = testsupport::writeFile(dir + QStringLiteral("/f.q7m"), "$PATH:\\\r\n\\b.png\r\n");
+    modal::ScopedScript answers;
+    {
+        frmHelp w({formatted});
+        w.resize(640, 480);
+        w.show();
+        w.Form_Activate();
+        ASSERT_TRUE(tickToPage(w));
+        w.authoring().mnuDelPic_Click();
+        EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Show script is protected from changes. Changes are not applied."));
+        EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/b.png")));
+    }
+    frmHelp w({list});
+    w.resize(640, 480);
+    w.show();
+    w.Form_Activate();
+    ASSERT_TRUE(w.state().mnuDesign.Checked);
+    ASSERT_TRUE(w.state().CurLine.endsWith(QStringLiteral("a.png"))) << w.state().CurLine.toStdString();
+    answers->msgBoxAnswers.push_back(modal::vbCancel);
+    w.authoring().mnuDelPic_Click();
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/a.png")));
+    answers->msgBoxAnswers.push_back(modal::vbOK);
+    w.authoring().mnuDelPic_Click();
+    EXPECT_TRUE(answers->lastPrompt().startsWith(QStringLiteral("Do you really want to DELETE picture?\r\n")));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/a.png")));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/Thumbs/a.png")));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/b.png")));
+
+    const QString onlyPicture = ShowAuthoring::PropertiesText(QString(), dir + QStringLiteral("/b.png"));
+    EXPECT_TRUE(onlyPicture.startsWith(QStringLiteral("/+\\Picture: /-\\\r\n")));
+    EXPECT_FALSE(onlyPicture.contains(QStringLiteral("Show File")));
+    EXPECT_TRUE(ShowAuthoring::PropertiesText(list, QString()).startsWith(QStringLiteral("/+\\Show File: /-\\\r\n")));
+}
