@@ -8,10 +8,12 @@
 #include "platform/system/Process.h"
 #include "platform/text/TextFiles.h"
 #include "viewer/ModBas.h"
+#include "workbench/dialogs/frmSplash.h"
 #include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/ClipboardShow.h"
 #include "viewer/authoring/DesignMode.h"
+#include "viewer/authoring/MenuText.h"
 #include "viewer/authoring/Measures.h"
 #include "viewer/authoring/NewShow.h"
 #include "viewer/authoring/PageLineEdit.h"
@@ -66,6 +68,9 @@ ShowAuthoring::ShowAuthoring(frmHelp &form, QMenu *showMenu) : QObject(&form), m
     connect(mnuDesign, &QAction::triggered, this, [this] { mnuDesign_Click(); });
     QAction *save = showMenu->addAction(QStringLiteral("Save changed Picture show"));
     connect(save, &QAction::triggered, this, &ShowAuthoring::mnuSaveScr_Click);
+    QAction *saveMenu = showMenu->addAction(QStringLiteral("Save..."));
+    saveMenu->setObjectName(QStringLiteral("msav"));
+    connect(saveMenu, &QAction::triggered, this, &ShowAuthoring::msav_Click);
 
     edt0 = form.menuBar()->addMenu(QStringLiteral("Edit show"));
     edt0->setObjectName(QStringLiteral("edt0"));
@@ -106,6 +111,11 @@ ShowAuthoring::ShowAuthoring(frmHelp &form, QMenu *showMenu) : QObject(&form), m
     QAction *decorate = actions->addAction(QStringLiteral("Decorate Picture (Ctrl-Shift)"));
     decorate->setObjectName(QStringLiteral("mnuDcrPic"));
     connect(decorate, &QAction::triggered, this, &ShowAuthoring::lvBagetTools_Click);
+
+    QMenu *about = form.menuBar()->addMenu(QStringLiteral("About"));
+    QAction *aboutItem = about->addAction(QStringLiteral("About"));
+    aboutItem->setObjectName(QStringLiteral("mnuAbout"));
+    connect(aboutItem, &QAction::triggered, this, &ShowAuthoring::mnuAbout_Click);
 
     const auto makePanel = [this](const QString &name, const std::initializer_list<PanelRow> &rows) {
         auto *frame = new QFrame(m_form.picture());
@@ -769,6 +779,52 @@ void ShowAuthoring::mnuProp_Click()
 {
     frmFont list(&m_form);
     list.ofMenu(PropertiesText(state().ShowFile, state().CurLine), 0);
+}
+
+QStringList ShowAuthoring::MenuCaptions() const
+{
+    QStringList captions;
+    std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &actions) {
+        for (QAction *a : actions) {
+            if (a->isSeparator())
+                continue;
+            captions << a->text();
+            if (a->menu())
+                walk(a->menu()->actions());
+        }
+    };
+    walk(m_form.menuBar()->actions());
+    return captions;
+}
+
+void ShowAuthoring::mnuAbout_Click()
+{
+    ViewerState &s = state();
+    if (s.PanelBusy || s.StripMode || s.ThumbMode || s.BagetDrawing)
+        return;
+    m_form.player().PauseShow();
+    QString text = AboutText(MenuCaptions());
+    frmSplash splash(frmSplash::Variant::Viewer, &m_form);
+    splash.Display(text);
+}
+
+void ShowAuthoring::msav_Click()
+{
+    QString chosen;
+    {
+        frmFont list(&m_form);
+        chosen = list.ovMenu(6);
+    }
+    const int bar = int(chosen.indexOf(QLatin1Char('|')));
+    switch (bar > 0 ? chosen.left(bar).toInt() : 0) {
+    case 4: LvSaveAs_Click(); break;
+    case 5: mnuSaveScr_Click(); break;
+    case 0: break;
+    default:
+        // Saving images and the clipboard items belong to the picture-file tools.
+        qCInfo(lcAuthoring) << "save item not available in this viewer:" << chosen;
+        break;
+    }
 }
 
 } // namespace viewer

@@ -42,6 +42,10 @@ public:
     void HidePanels();
     void mnuPastePic_Click();
     void mnuEdtComnt_Click();
+    void mnuAbout_Click();
+    // The captions of the window's menus in menu order.
+    QStringList MenuCaptions() const;
+    void msav_Click();
     void mnuDelPic_Click();
     void mnuFRen_Click();
     void mnuProp_Click();

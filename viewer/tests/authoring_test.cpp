@@ -10,6 +10,7 @@
 #include "viewer/authoring/ClipboardShow.h"
 #include "viewer/authoring/DesignMode.h"
 #include "viewer/authoring/Measures.h"
+#include "viewer/authoring/MenuText.h"
 #include "viewer/authoring/NewShow.h"
 #include "viewer/authoring/PageLineEdit.h"
 #include "viewer/authoring/PictComments.h"
@@ -1029,4 +1030,89 @@ TEST(DesignWindow, DeletingPicturesAndProperties)
     EXPECT_TRUE(onlyPicture.startsWith(QStringLiteral("/+\\Picture: /-\\\r\n")));
     EXPECT_FALSE(onlyPicture.contains(QStringLiteral("Show File")));
     EXPECT_TRUE(ShowAuthoring::PropertiesText(list, QString()).startsWith(QStringLiteral("/+\\Show File: /-\\\r\n")));
+}
+
+TEST(MenuText, AboutListAndPhotoSizes)
+{
+    EXPECT_EQ(AboutText({QStringLiteral("Actions"), QStringLiteral("File actions"), QStringLiteral("Open A4 format picture"),
+                         QStringLiteral("Ab"), QStringLiteral("About")}),
+              lines({"/+\\Actions/-\\", "   /+\\File actions/-\\", "    Open A4 format picture", "/+\\About/-\\"}));
+
+    EXPECT_EQ(PhotoSizeSpec(QString()), QStringLiteral("Width:=150|Height:=100|"));
+    EXPECT_EQ(PhotoSizeSpec(QStringLiteral("10x15")), QStringLiteral("Width:=10|Height:=15|"));
+    PhotoSize p = PhotoSizeFromAnswer(QStringLiteral("Width:=150|Height:=100|"));
+    ASSERT_TRUE(p.layout);
+    EXPECT_EQ(p.name, QStringLiteral("150x100"));
+    EXPECT_DOUBLE_EQ(p.width, 14);
+    EXPECT_DOUBLE_EQ(p.height, 100 * 14 / 150.0);
+    EXPECT_DOUBLE_EQ(p.zoom, 150 / 14.0 / 10);
+    p = PhotoSizeFromAnswer(QStringLiteral("Width:=10|Height:=15|"));
+    EXPECT_EQ(p.name, QStringLiteral("10x15")); // as typed, the larger side laid out as the width
+    EXPECT_DOUBLE_EQ(p.zoom, 15 / 14.0);
+    EXPECT_DOUBLE_EQ(p.height, 10 / (15 / 14.0));
+    p = PhotoSizeFromAnswer(QStringLiteral("Width:=2|Height:=1|"));
+    EXPECT_TRUE(p.changed);
+    EXPECT_FALSE(p.layout);
+    EXPECT_DOUBLE_EQ(p.width, 2);
+    EXPECT_DOUBLE_EQ(p.height, 1);
+    EXPECT_FALSE(PhotoSizeFromAnswer(QStringLiteral("Width:=a|Height:=1|")).changed);
+    EXPECT_FALSE(PhotoSizeFromAnswer(QString()).changed);
+    EXPECT_FALSE(PhotoSizeFromAnswer(QStringLiteral("W:=1|H:=2")).changed);
+}
+
+TEST(DesignWindow, AboutGlassMeasuresAndSaveMenu)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("about"));
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    img.save(dir + QStringLiteral("/a.png"));
+    const QString show = testsupport::writeFile(dir + QStringLiteral("/s.q7m"), "$PATH:\\\r\n\\a.png\r\n\\a.png\r\n");
+    frmHelp w({show});
+    w.resize(640, 480);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    ShowAuthoring &a = w.authoring();
+    modal::ScopedScript answers;
+    QString shown;
+    answers->onForm = [&](QWidget *form) {
+        shown = form->metaObject()->className();
+        return 0;
+    };
+    const QString text = AboutText(a.MenuCaptions());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("/+\\Picture Show/-\\\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n   /+\\Edit show/-\\\r\n    Edit comments  (Ctrl-E)\r\n")));
+    a.mnuAbout_Click();
+    EXPECT_EQ(answers->count(QStringLiteral("Form")), 1);
+    EXPECT_EQ(shown, QStringLiteral("frmSplash"));
+
+    ASSERT_TRUE(tickToPage(w));
+    a.mnuDesign->trigger();
+    s.MagnifierZoom = 1.5;
+    s.MagSize = 1.35;
+    s.PicLeft = 100;
+    s.PicTop = 200;
+    s.PicWidth = 1000;
+    s.PicHeight = 400;
+    s.PicMouseX = 350;
+    s.PicMouseY = 300;
+    {
+        GermanLocale german;
+        a.RememberLupa();
+        s.PicMouseX = 600;
+        a.RememberLupa();
+    }
+    EXPECT_EQ(s.LupaBuffer, QString(QChar(1)) + QStringLiteral("$Lup {1.5,1.35} 0.25,0.25,0.5,0.25,"));
+    EXPECT_EQ(s.tmr1.Tag(), QStringLiteral("-105"));
+    answers->onForm = pickLine(10);
+    a.ofAdd();
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("\r\n$Lup {1.5,1.35} 0.25,0.25,0.5,0.25,\r\n")))
+        << s.ShowScript.toStdString();
+    EXPECT_TRUE(s.LupaBuffer.isEmpty());
+
+    // "Save..." item 5 saves the script.
+    answers->onForm = pickLine(5);
+    a.msav_Click();
+    EXPECT_FALSE(s.ScriptChanged);
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(show)), s.ShowScript);
 }
