@@ -792,6 +792,9 @@ TEST(ClipboardShow, PastedPictureBecomesThePageOfTheClipboardShow)
     s.ShowScript.chop(2); // a last page without its line end
     EXPECT_EQ(ClipboardPagePicture(s), QString());
     s.ShowScript += CRLF;
+    s.ShowScript.replace(QStringLiteral("\\img005.bmp"), QStringLiteral("\\..\\..\\evil.bmp"));
+    s.PageLinePos = int(s.ShowScript.indexOf(QStringLiteral("\\..\\..\\evil.bmp"))) + 1;
+    EXPECT_EQ(ClipboardPagePicture(s), QString()); // a page name never climbs out of the show's folder
     s.ShowFile = QStringLiteral("/x/other.q7m");
     s.PageLinePos = 1;
     EXPECT_EQ(ClipboardPagePicture(s), QString());
@@ -1109,6 +1112,18 @@ TEST(DesignWindow, AboutGlassMeasuresAndSaveMenu)
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("\r\n$Lup {1.5,1.35} 0.25,0.25,0.5,0.25,\r\n")))
         << s.ShowScript.toStdString();
     EXPECT_TRUE(s.LupaBuffer.isEmpty());
+
+    // "Save Show as...": a copy under the name given, ".q7m" added; the show stays bound to its file.
+    answers->onForm = pickLine(1);
+    answers->fileAnswers.push_back(dir + QStringLiteral("/copy"));
+    a.LvSaveAs_Click();
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(dir + QStringLiteral("/copy.q7m"))), s.ShowScript);
+    EXPECT_EQ(s.ShowFile, show);
+    // HTML pages: the converter is not installed, so nothing happens and nothing is asked.
+    const size_t asked = answers->records.size();
+    answers->onForm = pickLine(2);
+    a.LvSaveAs_Click();
+    EXPECT_EQ(answers->records.size(), asked + 1); // only the pop-up list itself
 
     // "Save..." item 5 saves the script.
     answers->onForm = pickLine(5);
