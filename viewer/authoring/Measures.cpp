@@ -1,6 +1,7 @@
 #include "viewer/authoring/Measures.h"
 
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/ShowInsert.h"
 #include "viewer/authoring/SpecNumber.h"
 #include "viewer/player/ShowText.h"
 
@@ -27,14 +28,14 @@ QString GetFrameSpec(const ViewerState &s)
     return spec + QLatin1Char('}');
 }
 
-QString TwoWindowLines(const ViewerState &s, const QString &name)
+QString TwoWindowLines(const ViewerState &s, const QString &pageRef)
 {
     if (s.PicBoxHeight <= 0)
         return QString();
     const double h = s.PicBoxHeight;
     const QString rest = QLatin1Char(',') + frac(s.PicTop, h) + QLatin1Char(',') + frac(s.PicWidth, h) +
                          QLatin1Char(',') + frac(s.PicHeight, h);
-    const QString head = QStringLiteral("$Frame \\") + name.trimmed() + QStringLiteral(" {R");
+    const QString head = QStringLiteral("$Frame ") + pageRef.trimmed() + QStringLiteral(" {R");
     return head + frac(s.PicLeft, h) + rest + QStringLiteral(",Left}") + kCrLf + head +
            frac(s.PicLeft - s.PicBoxWidth / 2.0, h) + rest + QStringLiteral(",Right}") + kCrLf;
 }
@@ -54,8 +55,8 @@ QString CollectWindow(ViewerState &s, const QString &spec)
         return QString();
     const int n = int(s.FrameBuffer.count(kCrLf));
     QString tail;
-    if (n < 4 && HasSep(s.CurLine)) {
-        const QString name = s.CurLine.mid(LastSep(s.CurLine) - 1);
+    const QString name = PageRef(s, s.CurLine);
+    if (n < 4 && !name.isEmpty()) {
         // The frame picture item starts at the last ",\"; the window number takes its place.
         int q = int(spec.lastIndexOf(QLatin1String(",\\"))) + 1;
         if (q < 5)

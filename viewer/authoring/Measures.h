@@ -11,8 +11,9 @@ struct ViewerState;
 // "{R" left "," top "," width "," height [ "," BagetSpec ] "}" of the drawn picture; "" while no picture area is
 // laid out.
 QString GetFrameSpec(const ViewerState &s);
-// The two curtain windows of the picture named name, each line followed by CR LF; "" without a picture area.
-QString TwoWindowLines(const ViewerState &s, const QString &name);
+// The two curtain windows of the picture the script names pageRef ("\\" and a name, or a path), each line
+// followed by CR LF; "" without a picture area.
+QString TwoWindowLines(const ViewerState &s, const QString &pageRef);
 // The background spec "(x,y,w,h,1)" of the selection rectangle against the origin and unit of the picture's
 // mouse handling (3 decimals); "" when the unit is below 1.
 QString RectSpec(const QRectF &selection, double originX, double originY, double unitX, double unitY);

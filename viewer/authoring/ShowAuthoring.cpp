@@ -489,7 +489,9 @@ QString ShowAuthoring::GetTwoWindows(int kind)
 {
     ViewerState &s = state();
     m_form.player().PauseShow();
-    const QString name = s.WindowCaption.trimmed().isEmpty() ? NamePart(s.CurLine) : s.WindowCaption.trimmed();
+    QString name = PageRef(s, s.CurLine.isEmpty() ? s.LastPagePicture : s.CurLine);
+    if (name.isEmpty() && !s.WindowCaption.trimmed().isEmpty())
+        name = QLatin1Char('\\') + s.WindowCaption.trimmed();
     const QString lines = TwoWindowLines(s, name);
     if (kind == 0 && !lines.isEmpty()) {
         copyToClipboard(lines.left(lines.size() - 2), QStringLiteral("Two Windows coordinates are placed into ClipBoard."));

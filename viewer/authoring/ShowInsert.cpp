@@ -18,13 +18,27 @@ bool pageLineCurrent(const ViewerState &s)
     return s.CurLine.size() >= 2 && !s.CurLine.startsWith(QLatin1Char('$'));
 }
 
-// The current page's name from its last separator on ("\a.jpg"); "" without a separator.
-QString pageTail(const QString &line)
-{
-    const int sep = LastSep(line);
-    return sep > 0 ? line.mid(sep - 1) : QString();
-}
 } // namespace
+
+QString PageRef(const ViewerState &s, const QString &pathIn)
+{
+    QString path = pathIn;
+    const int brace = int(path.indexOf(QLatin1Char('{')));
+    if (brace >= 0)
+        path = path.left(brace);
+    path = path.trimmed();
+    if (!HasSep(path))
+        return QString();
+    if (path.startsWith(QLatin1Char('\\')) && !path.startsWith(QLatin1String("\\\\")))
+        return path;
+    const QString folder = s.ShowFolder;
+    if (!folder.isEmpty() && path.size() > folder.size() && path.startsWith(folder, Qt::CaseInsensitive)) {
+        const QChar sep = path.at(folder.size());
+        if (sep == QLatin1Char('\\') || sep == QLatin1Char('/'))
+            return QLatin1Char('\\') + path.mid(folder.size() + 1);
+    }
+    return path;
+}
 
 void InsertIntoScript(ViewerState &s, int at, const QString &text)
 {
@@ -70,10 +84,10 @@ bool AddTitlePage(ViewerState &s, int kind)
     if (kind == 0 || kind == 1) {
         QString block;
         if (kind == 0) {
-            QString name = NamePart(s.CurLine);
-            if (s.CurLine.isEmpty())
-                name = QStringLiteral("Balloon.jpg");
-            block = QStringLiteral("::Put title#here {$pic=\\") + name +
+            QString name = PageRef(s, s.CurLine);
+            if (name.isEmpty())
+                name = QStringLiteral("\\Balloon.jpg");
+            block = QStringLiteral("::Put title#here {$pic=") + name +
                     QStringLiteral("} $SET {$back=\\GreenStone.jpg} {$Color=default}");
         } else {
             block = QStringLiteral("$SET {$back=\\GreenStone.jpg} {$Color=default} {$Frame=def}") + kCrLf +
@@ -97,7 +111,7 @@ bool AddTitlePage(ViewerState &s, int kind)
 bool CloneCurrentPage(ViewerState &s)
 {
     const QString source = s.CurLine.size() >= 2 ? s.CurLine : s.LastPagePicture;
-    const QString tail = pageTail(source);
+    const QString tail = PageRef(s, source);
     if (tail.isEmpty())
         return false;
     InsertIntoScript(s, s.ScriptPos,
@@ -170,7 +184,7 @@ QString AddMenuItem(ViewerState &s, const QString &caption)
     if (!pageLineCurrent(s) || s.PageLinePos < 1 || !HasSep(s.CurLine) || caption.isEmpty())
         return QString();
     const QString label = FreeMenuLabel(s.ShowScript);
-    const QString item = QStringLiteral("$MenuItem ") + pageTail(s.CurLine) + QLatin1Char(',') + label +
+    const QString item = QStringLiteral("$MenuItem ") + PageRef(s, s.CurLine) + QLatin1Char(',') + label +
                          QLatin1Char(',') + caption;
     const QString labelLine = QStringLiteral("$LBL:") + label + kCrLf;
     const int last = int(s.ShowScript.lastIndexOf(kCrLf + QStringLiteral("$MenuItem"), -1, Qt::CaseInsensitive));

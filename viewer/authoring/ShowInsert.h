@@ -8,6 +8,10 @@ namespace viewer {
 
 struct ViewerState;
 
+// How the script names the page picture path: "\\" and the part under the show folder, or the path as it is when it
+// lies elsewhere (a frame or clone naming only the file would miss pictures in sub-folders); "" without a separator.
+QString PageRef(const ViewerState &s, const QString &path);
+
 // Inserts text before the 1-based position at; PageLinePos moves when at or behind at, ScriptPos when behind.
 void InsertIntoScript(ViewerState &s, int at, const QString &text);
 // Replaces len characters from at; positions inside the span go to its start, those behind move by the change.

@@ -432,6 +432,7 @@ TEST(AddToShow, LinesFramesCurtainsTitlesAndClones)
     // A title page goes before the last title behind which the page plays.
     DesignState t(lines({"$PATH:", "::Old", "\\a.jpg", "\\b.jpg"}), 16);
     t.s.CurLine = QStringLiteral("C:\\pics\\a.jpg");
+    t.s.ShowFolder = QStringLiteral("c:\\PICS");
     EXPECT_EQ(TitleInsertPoint(t.s), 16);
     t.s.PageLinePos = 0; // after a title line: the title itself
     EXPECT_EQ(TitleInsertPoint(t.s), 9);
@@ -446,7 +447,7 @@ TEST(AddToShow, LinesFramesCurtainsTitlesAndClones)
     DesignState c(lines({"\\pics\\a.jpg", "\\b.jpg"}), 1);
     c.s.CurLine = QStringLiteral("\\pics\\a.jpg");
     ASSERT_TRUE(CloneCurrentPage(c.s));
-    EXPECT_EQ(c.s.ShowScript, lines({"\\pics\\a.jpg", "$SET {$back=def} {$Color=def} {$Frame=def}", "\\a.jpg", "\\b.jpg"}));
+    EXPECT_EQ(c.s.ShowScript, lines({"\\pics\\a.jpg", "$SET {$back=def} {$Color=def} {$Frame=def}", "\\pics\\a.jpg", "\\b.jpg"}));
     EXPECT_EQ(lineAt(c.s.ShowScript, c.s.ScriptPos), QStringLiteral("$SET {$back=def} {$Color=def} {$Frame=def}"));
 }
 
@@ -463,7 +464,7 @@ TEST(Measures, FrameSpecsAndWindowsInADecimalCommaLocale)
     EXPECT_EQ(GetFrameSpec(s), QStringLiteral("{R0.12,0.06,0.75,0.88}"));
     s.BagetSpec = QStringLiteral("\\BackGrnd\\Baget\\!Gold.jpg");
     EXPECT_EQ(GetFrameSpec(s), QStringLiteral("{R0.12,0.06,0.75,0.88,\\BackGrnd\\Baget\\!Gold.jpg}"));
-    EXPECT_EQ(TwoWindowLines(s, QStringLiteral(" a.jpg ")),
+    EXPECT_EQ(TwoWindowLines(s, QStringLiteral(" \\a.jpg ")),
               lines({"$Frame \\a.jpg {R0.12,0.06,0.75,0.88,Left}", "$Frame \\a.jpg {R-0.62,0.06,0.75,0.88,Right}"}));
     EXPECT_EQ(RectSpec(QRectF(150, 100, 500, 250), 100, 50, 1000, 500), QStringLiteral("(0.05,0.1,0.5,0.5,1)"));
     EXPECT_EQ(RectSpec(QRectF(0, 0, 1, 1), 0, 0, 0.5, 1), QString());
@@ -475,7 +476,7 @@ TEST(Measures, FrameSpecsAndWindowsInADecimalCommaLocale)
     for (int i = 0; i < 4; ++i)
         message = CollectWindow(s, GetFrameSpec(s));
     EXPECT_EQ(s.FrameBuffer.count(CRLF), 4);
-    EXPECT_TRUE(s.FrameBuffer.startsWith(QStringLiteral("$Frame \\a.jpg{R0.12,0.06,0.75,0.88,1}\r\n")));
+    EXPECT_TRUE(s.FrameBuffer.startsWith(QStringLiteral("$Frame \\pics\\a.jpg{R0.12,0.06,0.75,0.88,1}\r\n")));
     EXPECT_TRUE(message.endsWith(QStringLiteral("There are four <$Frame> operators.\r\nUse Add 4-frame window")));
     CollectWindow(s, GetFrameSpec(s));
     EXPECT_EQ(s.FrameBuffer.count(CRLF), 4);
@@ -666,6 +667,26 @@ TEST(DesignWindow, PictureListBecomesAShowEditedSavedAndReopened)
     a.ofAdd();
     EXPECT_TRUE(answers->lastPrompt().endsWith(QStringLiteral("successfully added to show.")));
     EXPECT_TRUE(s.ScriptChanged);
+
+    answers->colourAnswers.push_back(QColor(0, 0, 255));
+    a.SetPageBackColor();
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$back=16711680}"))) << s.ShowScript.toStdString();
+    ASSERT_GT(s.PicBoxHeight, 0);
+    for (int i = 0; i < 4; ++i)
+        a.mnuGetWnd_Click();
+    EXPECT_TRUE(answers->lastPrompt().endsWith(QStringLiteral("Use Add 4-frame window")));
+    EXPECT_EQ(QApplication::clipboard()->text(), GetFrameSpec(s));
+    answers->onForm = pickLine(4);
+    a.ofAdd();
+    EXPECT_EQ(s.ShowScript.count(QStringLiteral("$Frame \\Pics\\Harbour.jpg{R")), 4) << s.ShowScript.toStdString();
+    answers->onForm = pickLine(1);
+    a.ofAdd();
+    EXPECT_EQ(s.ShowScript.count(QStringLiteral("::Put title#here")), 2);
+    ASSERT_TRUE(tickToPage(w));
+    answers->onForm = pickLine(3);
+    a.ofAdd();
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("$Curt Please input show parameters\r\n"))) << s.ShowScript.toStdString();
+    EXPECT_TRUE(s.ShowScript.startsWith(QStringLiteral("$BACKGROUND 5\r\n$PATH:\r\n$Frame \\")));
 
     a.mnuSaveScr_Click();
     EXPECT_FALSE(s.ScriptChanged);
@@ -1130,4 +1151,18 @@ TEST(DesignWindow, AboutGlassMeasuresAndSaveMenu)
     a.msav_Click();
     EXPECT_FALSE(s.ScriptChanged);
     EXPECT_EQ(QString::fromUtf8(testsupport::readFile(show)), s.ShowScript);
+}
+
+TEST(AddToShow, PageReferences)
+{
+    ViewerState s;
+    s.ShowFolder = QStringLiteral("/home/u/Album");
+    struct Case { const char *path; const char *ref; };
+    const Case cases[] = {
+        {"/home/u/Album/Pics/a.jpg", "\\Pics/a.jpg"}, {"/home/u/album\\b.jpg", "\\b.jpg"},
+        {"\\rel\\c.jpg {$back=1}", "\\rel\\c.jpg"}, {"/elsewhere/d.jpg", "/elsewhere/d.jpg"},
+        {"/home/u/AlbumX/e.jpg", "/home/u/AlbumX/e.jpg"}, {"noseparator.jpg", ""}, {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PageRef(s, QString::fromUtf8(c.path)), QString::fromUtf8(c.ref)) << c.path;
 }
