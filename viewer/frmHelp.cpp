@@ -14,6 +14,8 @@
 #include "viewer/NelgarApp.h"
 #include "viewer/PlainRenderer.h"
 #include "viewer/render/PageRenderer.h"
+#include "viewer/authoring/DesignMode.h"
+#include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
 #include "viewer/player/ShowControl.h"
@@ -94,6 +96,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     wireControl();
     // Pages are drawn by the page drawing; the kinds it does not draw yet go on to the plain drawing inside it.
     setRenderer(std::make_unique<render::PageRenderer>(m_state, *pic));
+    m_authoring = new ShowAuthoring(*this, show);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
@@ -214,6 +217,8 @@ void frmHelp::startShow(const StartRequest &req, const QString &pending)
     }
     if (!LoadShowScript(s, path))
         return;
+    SetStartDesignMode(s);
+    m_authoring->SyncDesignMode();
     pic->Cls();
     s.mnuPS.Visible = true;
     menuBar()->setVisible(true);

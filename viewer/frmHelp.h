@@ -20,6 +20,7 @@ class PictureBox;
 namespace viewer {
 
 class PlainRenderer;
+class ShowAuthoring;
 class Renderer;
 class ShowControl;
 class ShowPlayer;
@@ -43,6 +44,8 @@ public:
     void setRenderer(std::unique_ptr<Renderer> renderer);
     Renderer &renderer() { return *m_renderer; }
     QPlainTextEdit *tips() const { return txt; }
+    // Design mode, its menus and panels.
+    ShowAuthoring &authoring() { return *m_authoring; }
     // The program end the start-up or a script asked for.
     bool EndRequested() const { return m_endRequested; }
 
@@ -103,6 +106,7 @@ private:
     QAction *m_params = nullptr;
     bool m_quitting = false;
     ScreenSaverInhibitor m_saver;
+    ShowAuthoring *m_authoring = nullptr;
     bool m_endRequested = false;
     double m_drawnWidth = 0;
     double m_drawnHeight = 0;
