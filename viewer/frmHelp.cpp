@@ -16,6 +16,7 @@
 #include "viewer/render/PageRenderer.h"
 #include "viewer/authoring/DesignMode.h"
 #include "viewer/authoring/ShowAuthoring.h"
+#include "viewer/authoring/frmEdit.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
 #include "viewer/player/ShowControl.h"
@@ -97,6 +98,12 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     // Pages are drawn by the page drawing; the kinds it does not draw yet go on to the plain drawing inside it.
     setRenderer(std::make_unique<render::PageRenderer>(m_state, *pic));
     m_authoring = new ShowAuthoring(*this, show);
+    // A text page's topic opens in the text editor window, gone when the call returns.
+    h.editTopicText = [this](const QString &text, const QString &backSpec) {
+        frmEdit editor(this);
+        QString topic = text;
+        editor.Edit(false, topic, true, backSpec);
+    };
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)

@@ -9,6 +9,8 @@
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
 #include "viewer/frmParam.h"
+#include "viewer/authoring/frmEdit.h"
+#include "controls/ucEditor.h"
 #include "viewer/player/ShowControl.h"
 #include "platform/forms/Timer.h"
 #include "viewer/player/ShowPlayer.h"
@@ -510,4 +512,28 @@ TEST(ViewerWindow, GlassPathWithTheGlassAlreadyOpenStillResumesTheShow)
     s.tmr1.Tick();
     EXPECT_TRUE(s.tmr.Enabled());
     EXPECT_FALSE(s.pic5.Visible);
+}
+
+TEST(ViewerWindow, ATextPageTopicOpensInTheTextEditor)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("topicshow"));
+    testsupport::writeFile(dir + QStringLiteral("/notes.txt"), "Intro\r\n::Birds\r\nSparrows\r\nand tits\r\n::Fish\r\nCarp\r\n");
+    testsupport::writeFile(dir + QStringLiteral("/topic.q7m"), "$PATH:\\\r\n\\notes.txt {Birds}\r\n");
+    modal::ScopedScript answers;
+    QString shown;
+    answers->onForm = [&](QWidget *form) {
+        if (auto *editor = qobject_cast<frmEdit *>(form)) {
+            shown = editor->ucEdit->Text();
+            editor->cmdCancel_Click();
+        }
+        return 0;
+    };
+    frmHelp w({dir + QStringLiteral("/topic.q7m"), QStringLiteral("/show:1")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    for (int i = 0; i < 3 && shown.isEmpty(); ++i)
+        w.state().tmr.Tick();
+    EXPECT_EQ(shown, QStringLiteral("Sparrows\r\nand tits\r\n"));
+    w.close();
 }
