@@ -511,6 +511,18 @@ QString ucNelgar::currentDetailLine() const
     return i >= 1 && i <= ucDet->ListCount() ? ucDet->List(i) : QString();
 }
 
+QStringList ucNelgar::detailLines() const
+{
+    // Numbered as the list numbers them: entry 0 is empty.
+    const int count = ucDet->ListCount();
+    QStringList lines;
+    lines.reserve(count + 1);
+    lines << QString();
+    for (int i = 1; i <= count; ++i)
+        lines << ucDet->List(i);
+    return lines;
+}
+
 void ucNelgar::cmdgRun_Click()
 {
     RunTopic(2);
@@ -532,14 +544,9 @@ void ucNelgar::RunTopic(int startLine)
     }
     lst_Click();
     forms::DoEvents();
-    const int count = ucDet->ListCount();
-    if (count < 1)
+    const QStringList lines = detailLines();
+    if (lines.size() < 2)
         return;
-    QStringList lines;
-    lines.reserve(count + 1);
-    lines << QString();
-    for (int i = 1; i <= count; ++i)
-        lines << ucDet->List(i);
 
     nelgarpage::TopicText t = nelgarpage::CollectTopic(lines, startLine, !isHelp());
     if (t.map) {

@@ -141,6 +141,8 @@ private:
     void FollowLink(const QString &line);
     void closeContainer();
     QString currentDetailLine() const;
+    // The detail list's lines from 1 on.
+    QStringList detailLines() const;
     QString fileFolderName(const QString &name) const;
     bool isHelp() const { return m_variant == Variant::Help; }
     bool isViewer() const { return m_variant == Variant::Viewer; }

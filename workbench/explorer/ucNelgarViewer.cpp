@@ -347,14 +347,9 @@ void ucNelgar::RunViewerTopic(int startLine, bool fromDetail)
         ShowTreeTopic();
         forms::DoEvents();
     }
-    const int count = ucDet->ListCount();
-    if (count < 1)
+    const QStringList lines = detailLines();
+    if (lines.size() < 2)
         return;
-    QStringList lines;
-    lines.reserve(count + 1);
-    lines << QString();
-    for (int i = 1; i <= count; ++i)
-        lines << ucDet->List(i);
     const nelgarpage::TopicText t = nelgarpage::CollectTopic(lines, startLine);
     QString text = t.text;
     if (!t.script) {
