@@ -281,20 +281,9 @@ void DbSave::sqlServerRoute(QString text, const QString &targetVersion)
     const bool useTarget = !targetVersion.isEmpty();
     const bool newer = NewerThanVersion6(p.us_Ver, targetVersion);
     QString drops, grants;
-    if (!IsNewObject(obj.name)) {
-        if (newer) {
-            text = WithStatementWord(text, obj, QStringLiteral("ALTER"));
-        } else {
-            // Version 6 has no ALTER: the object is dropped and made anew.
-            if (obj.alter)
-                text = WithStatementWord(text, obj, QStringLiteral("CREATE"));
-            drops = DropStatements(obj.kind->code, obj.name);
-            if (!collectGrants(obj.name, useTarget, grants))
-                return;
-        }
-    } else if (obj.alter) {
-        text = WithStatementWord(text, obj, QStringLiteral("CREATE"));
-    }
+    if (!PrepareObjectSave(text, obj, !IsNewObject(obj.name), newer, drops, grants,
+                           [&](QString &g) { return collectGrants(obj.name, useTarget, g); }))
+        return;
     if (obj.kind->code == 1)
         text += QStringLiteral("\r\nGO\r\n");
 

@@ -188,19 +188,9 @@ void LibSave::Run(bool recognise)
             modal::MsgBox(QStringLiteral("Can not find ") + obj.kind->name + QStringLiteral("'s name."));
             return;
         }
-        if (exists(obj.name)) {
-            if (newer) {
-                text = WithStatementWord(text, obj, QStringLiteral("ALTER"));
-            } else {
-                if (obj.alter)
-                    text = WithStatementWord(text, obj, QStringLiteral("CREATE"));
-                drops = DropStatements(obj.kind->code, obj.name);
-                if (!collectGrants(obj.name, useTarget, grants))
-                    return;
-            }
-        } else if (obj.alter) {
-            text = WithStatementWord(text, obj, QStringLiteral("CREATE"));
-        }
+        if (!PrepareObjectSave(text, obj, exists(obj.name), newer, drops, grants,
+                               [&](QString &g) { return collectGrants(obj.name, useTarget, g); }))
+            return;
     }
     p.SetSaveEnabled(false, true);
     if (!analyze(CheckScript(drops, text, grants), newer))

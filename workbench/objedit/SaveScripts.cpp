@@ -193,6 +193,25 @@ QString AlterText(const QString &text, int createAt)
     return WithStatementWord(text, o, QStringLiteral("ALTER"));
 }
 
+bool PrepareObjectSave(QString &text, const SqlObject &obj, bool exists, bool newer, QString &drops, QString &grants,
+                       const std::function<bool(QString &grants)> &collectGrants)
+{
+    if (!exists) {
+        if (obj.alter)
+            text = WithStatementWord(text, obj, QStringLiteral("CREATE"));
+        return true;
+    }
+    if (newer) {
+        text = WithStatementWord(text, obj, QStringLiteral("ALTER"));
+        return true;
+    }
+    // Version 6 has no ALTER: the object is dropped and made anew.
+    if (obj.alter)
+        text = WithStatementWord(text, obj, QStringLiteral("CREATE"));
+    drops = DropStatements(obj.kind->code, obj.name);
+    return collectGrants(grants);
+}
+
 QString DropStatements(int kindCode, const QString &name)
 {
     QString sysstat, what;

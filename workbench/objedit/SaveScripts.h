@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace objedit {
 
 enum class SaveRoute { File, Oracle, SqlServer };
@@ -57,6 +59,11 @@ QString AlterText(const QString &text, int createAt);
 
 // The version 6 drop statements of a kind code for the name, each ended by a GO line.
 QString DropStatements(int kindCode, const QString &name);
+
+// Readies a save's text for the server: an existing object is altered (version 7) or dropped, made anew and
+// re-granted (version 6, drops and grants filled); a new one is created. False when the grants could not be read.
+bool PrepareObjectSave(QString &text, const SqlObject &obj, bool exists, bool newer, QString &drops, QString &grants,
+                       const std::function<bool(QString &grants)> &collectGrants);
 
 // The grant query of an object and the grant text built from its rows (action number, user name).
 QString GrantQuery(const QString &name);
