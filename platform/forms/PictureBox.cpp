@@ -385,6 +385,27 @@ void PictureBox::PSet(double x, double y, std::optional<Color> colour)
     changed();
 }
 
+namespace {
+// The pixel rectangle of a picture drawn at (x, y) twips with w × h pixels: a negative size draws leftwards or
+// upwards from the point, mirrored.
+QRect mirroredTarget(double x, double y, int w, int h, bool *flipX, bool *flipY)
+{
+    int left = TwipsToPixels(x);
+    int top = TwipsToPixels(y);
+    *flipX = w < 0;
+    *flipY = h < 0;
+    if (*flipX) {
+        w = -w;
+        left -= w;
+    }
+    if (*flipY) {
+        h = -h;
+        top -= h;
+    }
+    return QRect(left, top, w, h);
+}
+} // namespace
+
 void PictureBox::PaintPicture(const QImage &picture, double x, double y, std::optional<double> width,
                               std::optional<double> height)
 {
@@ -394,23 +415,13 @@ void PictureBox::PaintPicture(const QImage &picture, double x, double y, std::op
     int h = height ? TwipsToPixels(*height) : picture.height();
     if (w == 0 || h == 0)
         return;
-    int left = TwipsToPixels(x);
-    int top = TwipsToPixels(y);
-    const bool flipX = w < 0, flipY = h < 0;
-    // A negative size draws leftwards / upwards from the point, mirrored.
-    if (flipX) {
-        w = -w;
-        left -= w;
-    }
-    if (flipY) {
-        h = -h;
-        top -= h;
-    }
+    bool flipX = false, flipY = false;
+    const QRect target = mirroredTarget(x, y, w, h, &flipX, &flipY);
     QPainter p;
     beginPaint(p);
     // Enlarged pictures keep crisp pixels as the run time's stretch does; reduced ones are smoothed.
-    p.setRenderHint(QPainter::SmoothPixmapTransform, w < picture.width() || h < picture.height());
-    p.drawImage(QRect(left, top, w, h), (flipX || flipY) ? picture.mirrored(flipX, flipY) : picture);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < picture.width() || target.height() < picture.height());
+    p.drawImage(target, (flipX || flipY) ? picture.mirrored(flipX, flipY) : picture);
     changed();
 }
 
@@ -432,17 +443,11 @@ void PictureBox::PaintPicture(const QImage &picture, double x, double y, double 
     int h = TwipsToPixels(height);
     if (source.isEmpty() || w == 0 || h == 0)
         return;
-    int left = TwipsToPixels(x);
-    int top = TwipsToPixels(y);
-    const bool flipX = w < 0, flipY = h < 0;
-    if (flipX) {
-        w = -w;
-        left -= w;
-    }
-    if (flipY) {
-        h = -h;
-        top -= h;
-    }
+    bool flipX = false, flipY = false;
+    const QRect target = mirroredTarget(x, y, w, h, &flipX, &flipY);
+    const int left = target.left(), top = target.top();
+    w = target.width();
+    h = target.height();
     QPainter p;
     beginPaint(p);
     p.setRenderHint(QPainter::SmoothPixmapTransform, w < source.width() || h < source.height());
