@@ -94,7 +94,8 @@ PictureChoice ChoosePointerPicture(const PictureRef &ref, const QString &cacheTa
     const QFileInfo file = fileOf(ref.path);
     c.crop = crop;
     if (!file.isFile()) {
-        c.path = ProgramFolder::nativePath(programFolder + QStringLiteral("/BackGrnd/Book.bmp"));
+        const QString folder = programFolder.isEmpty() ? ProgramFolder::path() : programFolder;
+        c.path = ProgramFolder::nativePath(folder + QStringLiteral("/BackGrnd/Book.bmp"));
         c.newTag = QStringLiteral(" ");
         return c;
     }
