@@ -200,6 +200,7 @@ struct ViewerState {
     ItemState cmdTmr;     // karaoke timing button; Tag 1 when timing was asked for
     ItemState lblKara;    // karaoke label
     QString WindowCaption;
+    int FadeNo = 0; // the page-change effect last played, 1 to 10
 };
 
 // Process-wide values of the viewer module.

@@ -28,6 +28,7 @@ public:
     void DrawBackground(const QString &spec) override;
     void PaintBaget() override;
     void ShowPointers(int selectMode) override;
+    void FadePage() override;
     void ArrangePicBox(bool wideWindow) override;
     bool IsPictureBigger() override;
     void SetShowFont(const QString &name) override;

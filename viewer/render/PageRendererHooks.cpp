@@ -1,10 +1,12 @@
-// The page renderer's pointer walk: the pointer surfaces follow the page box and the page picture.
+// The page renderer's pointers and page-change effects: the pointer surfaces follow the page box and the page
+// picture; the effects pause with timed waits.
 #include "viewer/render/PageRenderer.h"
 
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Twips.h"
 #include "viewer/ViewerState.h"
 #include "viewer/render/PointerDrawing.h"
+#include "viewer/render/Transition.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,6 +37,11 @@ PointerSurfaces &PageRenderer::pointers()
 void PageRenderer::ShowPointers(int selectMode)
 {
     render::ShowPointers(s, pointers(), selectMode != 0);
+}
+
+void PageRenderer::FadePage()
+{
+    render::FadePage(s, surfaces(), [](int ms) { TimedWait(ms); });
 }
 
 } // namespace viewer::render
