@@ -304,3 +304,30 @@ TEST(PointerTiles, VisibleSpans)
     EXPECT_FALSE(ReadTileCount(QStringLiteral("x2"), cols, rows));
     EXPECT_THROW(ReadTileCount(QStringLiteral("ax2"), cols, rows), RenderFault);
 }
+
+#include "platform/ProgramFolder.h"
+#include "viewer/frmHelp.h"
+#include "viewer/player/ShowPlayer.h"
+#include "viewer/render/PageRenderer.h"
+
+TEST(PointerShow, TheSamplesHillsPageShowsItsPointerSteps)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:1")});
+    auto renderer = std::make_unique<PageRenderer>(w.state(), *w.picture());
+    w.setRenderer(std::move(renderer));
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    ASSERT_TRUE(s.NotesTail.contains(QStringLiteral("/\\: Sample1{")));
+    QStringList shown;
+    for (int i = 0; i < 16 && !w.player().EndScreenShown(); ++i) {
+        s.tmr.Tick();
+        if (s.PointersRight > 0)
+            shown << s.PointerHit.section(QStringLiteral("\r\n"), 1, 1);
+    }
+    EXPECT_TRUE(w.player().EndScreenShown());
+    // The first step (label and picture pointer) with the page, the second on a later tick.
+    EXPECT_TRUE(shown.contains(QStringLiteral("\\Sunset.jpg (0.1,0.1,0.6,0.6)"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("An evening walk"))) << shown.join(QLatin1Char('|')).toStdString();
+}
