@@ -90,16 +90,6 @@ void PageRenderer::DrawPicture(QString &options)
     render::DrawPicture(s, p, options, hooks);
 }
 
-void PageRenderer::RedrawPage()
-{
-    QString options = s.PageOptionText;
-    DrawPicture(options);
-}
-
-void PageRenderer::QuickRedraw(bool)
-{
-    RedrawPage();
-}
 
 void PageRenderer::DrawBackground(const QString &spec)
 {

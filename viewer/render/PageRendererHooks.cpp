@@ -1,4 +1,4 @@
-// The page renderer's pointers and page-change effects: the pointer surfaces follow the page box and the page
+// The page renderer's redraw, pointers and page-change effects: the pointer surfaces follow the page box and the page
 // picture; the effects pause with timed waits.
 #include "viewer/render/PageRenderer.h"
 
@@ -6,6 +6,7 @@
 #include "platform/forms/Twips.h"
 #include "viewer/ViewerState.h"
 #include "viewer/render/PointerDrawing.h"
+#include "viewer/render/Redraw.h"
 #include "viewer/render/Transition.h"
 
 #include <QGuiApplication>
@@ -37,6 +38,22 @@ PointerSurfaces &PageRenderer::pointers()
 void PageRenderer::ShowPointers(int selectMode)
 {
     render::ShowPointers(s, pointers(), selectMode != 0);
+}
+
+void PageRenderer::RedrawPage()
+{
+    RedrawHooks hooks;
+    hooks.drawComment = [this] {
+        QString comment(QChar(10));
+        DrawPicture(comment);
+    };
+    hooks.focusPic = [this] { m_pic.setFocus(); };
+    render::RedrawPage(s, surfaces(), hooks);
+}
+
+void PageRenderer::QuickRedraw(bool keepImage)
+{
+    render::QuickRedraw(s, surfaces(), keepImage);
 }
 
 void PageRenderer::FadePage()
