@@ -228,6 +228,7 @@ void FadePage(ViewerState &s, PageSurfaces &p, const std::function<void(int ms)>
             p.img1 = sheet;
         }
         bool windowDark = false;
+        bool keptBlack = p.windowBlack;
         for (const FadeFrame &f : FadeFrames(s.FadeNo, g)) {
             for (const FadeOp &o : f.ops) {
                 switch (o.kind) {
@@ -241,6 +242,7 @@ void FadePage(ViewerState &s, PageSurfaces &p, const std::function<void(int ms)>
                     PaintBaget(s, p, QString());
                     s.BagetSpec = kept;
                     if (p.windowColour) {
+                        keptBlack = p.windowBlack;
                         p.windowColour(true);
                         windowDark = true;
                     }
@@ -257,8 +259,10 @@ void FadePage(ViewerState &s, PageSurfaces &p, const std::function<void(int ms)>
                 }
                 case FadeOp::Arrange:
                     ArrangePicBox(s, p, false);
-                    if (windowDark && p.windowColour)
-                        p.windowColour(p.windowBlack);
+                    if (windowDark && p.windowColour) {
+                        p.windowColour(keptBlack);
+                        p.windowBlack = keptBlack;
+                    }
                     break;
                 }
             }

@@ -150,6 +150,8 @@ struct FadeFixture : ::testing::Test {
         window.show();
         p.pic = pic;
         p.programFolder = dir.path();
+        p.windowWidth = 10500;
+        p.windowHeight = 7500;
         s.PicBoxWidth = 9600;
         s.PagePainted = true;
         s.mnuFade.Checked = true;
@@ -264,4 +266,33 @@ TEST_F(FadeFixture, TicksAndClicksAreServedDuringAnEffect)
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(sawRunning);
     EXPECT_FALSE(s.FadeRunning);
+}
+
+TEST_F(FadeFixture, TheShippedSheetsAndFramePlay)
+{
+    p.programFolder.clear(); // the program folder's BackGrnd/Baget
+    s.mnuFade.Tag = QStringLiteral("0");
+    s.FadeNo = 9; // the rotation goes on to 10: side sheets
+    play();
+    EXPECT_EQ(s.FadeNo, 10);
+    EXPECT_EQ(pauses.size(), 18);
+    EXPECT_GT(pic->ScreenImage().pixelColor(5, 200).red(), 200); // a pale sheet over the blue page
+
+    pauses.clear();
+    s.PagePainted = true;
+    s.mnuFade.Tag = QStringLiteral("2"); // frame and slide
+    bool black = false;
+    p.windowColour = [&](bool on) { black = on; };
+    QColor edge;
+    FadePage(s, p, [&](int ms) {
+        if (pauses.isEmpty())
+            edge = pic->ScreenImage().pixelColor(2, 200);
+        pauses << ms;
+    });
+    EXPECT_EQ(s.FadeNo, 6);
+    ASSERT_GE(pauses.size(), 2);
+    EXPECT_EQ(pauses.first(), 100);
+    EXPECT_GT(edge.red(), edge.blue()); // the gilt moulding along the edge while the page slides
+    EXPECT_FALSE(black);                 // the window's colour is given back
+    EXPECT_TRUE(pic->isVisible());
 }
