@@ -201,6 +201,10 @@ struct ViewerState {
     ItemState lblKara;    // karaoke label
     QString WindowCaption;
     int FadeNo = 0; // the page-change effect last played, 1 to 10
+    // The panned area of a picture larger than the window (twips, relative to pic) and its scale.
+    double PanLeft = 0, PanTop = 0, PanWidth = 0, PanHeight = 0, PanScale = 1;
+    QString PanPage; // the page and picture rectangle the panned area belongs to
+    double PanPictureX = 0, PanPictureY = 0; // the picture's corner inside the panned area
 };
 
 // Process-wide values of the viewer module.

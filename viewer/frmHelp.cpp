@@ -87,6 +87,12 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     // Until the effect timers have their own handlers, an effect ends at once and the show goes on: a curtain
     // opens, a magnifier path is passed over.
     connect(&m_state.tmr2, &forms::FormTimer::Timer, this, [this] {
+        const QString job = m_state.tmr2.Tag();
+        if (!m_state.pic3.Visible && job.size() == 1 && job >= QLatin1String("1") && job <= QLatin1String("4")) {
+            if (m_renderer->PanStep())
+                QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished);
+            return;
+        }
         if (!m_state.pic3.Visible || m_state.tmr2.Tag() == QLatin1String("5"))
             return;
         m_state.tmr2.setEnabled(false);

@@ -117,9 +117,5 @@ void PageRenderer::SetShowFont(const QString &name)
     render::SetShowFont(s, m_pic, name);
 }
 
-void PageRenderer::MovePicture(int direction)
-{
-    m_plain->MovePicture(direction);
-}
 
 } // namespace viewer::render

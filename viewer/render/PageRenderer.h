@@ -29,6 +29,7 @@ public:
     void PaintBaget() override;
     void ShowPointers(int selectMode) override;
     void FadePage() override;
+    bool PanStep() override;
     void ArrangePicBox(bool wideWindow) override;
     bool IsPictureBigger() override;
     void SetShowFont(const QString &name) override;
