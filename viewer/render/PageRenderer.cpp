@@ -6,6 +6,7 @@
 #include "viewer/render/Background.h"
 #include "viewer/render/Frames.h"
 #include "viewer/render/PageDrawing.h"
+#include "viewer/render/MenuPage.h"
 #include "viewer/render/PageRules.h"
 #include "viewer/render/PointerDrawing.h"
 #include "viewer/render/TextDrawing.h"
@@ -69,11 +70,11 @@ void PageRenderer::DrawPicture(QString &options)
 {
     PageSurfaces &p = surfaces();
     PageKindHooks hooks;
-    // Title, menu and strip pages are drawn plainly until their own drawing is in.
+    // Title and strip pages are drawn plainly until their own drawing is in.
     const auto plainPage = [this, &options](DrawingContext &) { m_plain->DrawPicture(options); };
     hooks.titlePage = plainPage;
     hooks.titleStep = plainPage;
-    hooks.menuPage = plainPage;
+    hooks.menuPage = [this](DrawingContext &c) { DrawMenuPage(s, surfaces(), c.menuItems); };
     // Page options written into the braces ("$back=" and the others) are read as the plain drawing reads them;
     // what is left for the placement is then nothing.
     if (options.startsWith(QLatin1Char('$'))) {
