@@ -205,6 +205,11 @@ struct ViewerState {
     double PanLeft = 0, PanTop = 0, PanWidth = 0, PanHeight = 0, PanScale = 1;
     QString PanPage; // the page and picture rectangle the panned area belongs to
     double PanPictureX = 0, PanPictureY = 0; // the picture's corner inside the panned area
+    // Title text layout kept for stepping: first line's offset, block left, widest line, colour, and the page
+    // under the text for the bar and bare frames.
+    double TitleStartY = 0, TitleMinX = 0, TitleMaxWidth = 0;
+    int TitleColor = 15;
+    QImage TitleBackdrop;
 };
 
 // Process-wide values of the viewer module.

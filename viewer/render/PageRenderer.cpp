@@ -8,6 +8,7 @@
 #include "viewer/render/PageDrawing.h"
 #include "viewer/render/MenuPage.h"
 #include "viewer/render/PageRules.h"
+#include "viewer/render/TitlePage.h"
 #include "viewer/render/PointerDrawing.h"
 #include "viewer/render/TextDrawing.h"
 
@@ -70,10 +71,9 @@ void PageRenderer::DrawPicture(QString &options)
 {
     PageSurfaces &p = surfaces();
     PageKindHooks hooks;
-    // Title and strip pages are drawn plainly until their own drawing is in.
-    const auto plainPage = [this, &options](DrawingContext &) { m_plain->DrawPicture(options); };
-    hooks.titlePage = plainPage;
-    hooks.titleStep = plainPage;
+    const bool back = options == QString(QChar(3));
+    hooks.titlePage = [this](DrawingContext &c) { DrawTitlePage(s, surfaces(), c, false, false); };
+    hooks.titleStep = [this, back](DrawingContext &c) { DrawTitlePage(s, surfaces(), c, true, back); };
     hooks.menuPage = [this](DrawingContext &c) { DrawMenuPage(s, surfaces(), c.menuItems); };
     // Page options written into the braces ("$back=" and the others) are read as the plain drawing reads them;
     // what is left for the placement is then nothing.
