@@ -93,6 +93,11 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
                 QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished);
             return;
         }
+        if (!m_state.pic3.Visible && job == QLatin1String("5")) {
+            QString step(QChar(1)); // a long title steps one line on
+            m_renderer->DrawPicture(step);
+            return;
+        }
         if (!m_state.pic3.Visible || m_state.tmr2.Tag() == QLatin1String("5"))
             return;
         m_state.tmr2.setEnabled(false);

@@ -149,3 +149,26 @@ TEST_F(TitleFixture, AThousandLinesAndAnEmptyTitle)
     draw();
     EXPECT_EQ(s.fram.Tag, QStringLiteral("2"));
 }
+
+#include "viewer/frmHelp.h"
+
+TEST(TitleWindow, TheSteppingTimerStepsTheTitle)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m")});
+    w.setRenderer(std::make_unique<PageRenderer>(w.state(), *w.picture()));
+    w.resize(800, 600);
+    w.show();
+    ViewerState &s = w.state();
+    s.CurLine.clear();
+    QString text;
+    for (int i = 1; i <= 40; ++i)
+        text += QStringLiteral("Line %1#").arg(i);
+    s.PictComment = text;
+    s.TextFrameNo = 3;
+    s.tmr2.setTag(QStringLiteral("5"));
+    s.tmr2.Tick();
+    EXPECT_EQ(s.PassedTitleLines, QStringLiteral("Line 1#"));
+    EXPECT_TRUE(s.tmr2.Enabled()); // the overflowing text keeps stepping by itself
+    s.tmr2.Tick();
+    EXPECT_EQ(s.PassedTitleLines, QStringLiteral("Line 2#Line 1#"));
+}
