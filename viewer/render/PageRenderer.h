@@ -1,5 +1,5 @@
-// The renderer the player calls: picture pages, backgrounds, frames, layout and fonts drawn by the page drawing;
-// the page kinds still drawn plainly (title, menu and strip pages, redraw, panning) go to the plain drawing.
+// The renderer the player calls: picture, title and menu pages, backgrounds, frames, pointers, page-change effects,
+// redraw, panning, layout and fonts; the thumbnail strip's cells are not drawn yet.
 // Built on the same window parts as the plain renderer, so the window swaps one for the other.
 #pragma once
 #include "viewer/Renderer.h"
