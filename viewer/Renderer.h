@@ -25,6 +25,10 @@ public:
     virtual void SetShowFont(const QString &name) = 0;
     // The "Move picture" menu: 1 right, 2 left, 3 down, 4 up (tmr2 Tags "1" to "4").
     virtual void MovePicture(int direction) = 0;
+    // One tick of a picture pan (tmr2 jobs "1" to "4"); true when the pan has ended.
+    virtual bool PanStep() { return true; }
+    // The page-change effect over the page still shown, before pic is emptied for the next page line.
+    virtual void FadePage() {}
     // Empties the picture of pic.
     virtual void ClearPicture() = 0;
     // The page canvas, where the player prints its end screen; nullptr when there is none.

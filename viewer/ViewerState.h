@@ -234,6 +234,16 @@ struct ViewerState {
     QString LupaBuffer;       // character 1, "$Lup {scale,zoom} " and x,y, pairs
     QString LastImageName;    // last image written by a quick save
     bool QuickSaveFlag = false;
+    int FadeNo = 0; // the page-change effect last played, 1 to 10
+    // The panned area of a picture larger than the window (twips, relative to pic) and its scale.
+    double PanLeft = 0, PanTop = 0, PanWidth = 0, PanHeight = 0, PanScale = 1;
+    QString PanPage; // the page and picture rectangle the panned area belongs to
+    double PanPictureX = 0, PanPictureY = 0; // the picture's corner inside the panned area
+    // Title text layout kept for stepping: first line's offset, block left, widest line, colour, and the page
+    // under the text for the bar and bare frames.
+    double TitleStartY = 0, TitleMinX = 0, TitleMaxWidth = 0;
+    int TitleColor = 15;
+    QImage TitleBackdrop;
 };
 
 // Process-wide values of the viewer module.

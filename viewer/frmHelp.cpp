@@ -96,7 +96,9 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
 
     wireControl();
     // Pages are drawn by the page drawing; the kinds it does not draw yet go on to the plain drawing inside it.
-    setRenderer(std::make_unique<render::PageRenderer>(m_state, *pic));
+    auto page = std::make_unique<render::PageRenderer>(m_state, *pic);
+    page->onMoveDone = [this] { QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished); };
+    setRenderer(std::move(page));
     m_authoring = new ShowAuthoring(*this, show);
     // A text page's topic opens in the text editor window, gone when the call returns.
     h.editTopicText = [this](const QString &text, const QString &backSpec) {

@@ -123,6 +123,35 @@ QImage landscape(int variant)
     return img;
 }
 
+// A sheet of writing paper for the page-change effects: cream, ruled, with a red margin line.
+QImage sheet(int w, int h, QColor paper)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(paper);
+    QPainter p(&img);
+    p.setPen(QPen(QColor(150, 180, 220), 2));
+    for (int y = h / 12; y < h; y += h / 16)
+        p.drawLine(0, y, w, y);
+    p.setPen(QPen(QColor(210, 90, 90), 2));
+    p.drawLine(w / 8, 0, w / 8, h);
+    return img;
+}
+
+// A gilt moulding round a light inside: the frame picture of the sliding page effect.
+QImage moulding(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(245, 240, 225));
+    QPainter p(&img);
+    const int band = w / 12;
+    for (int i = 0; i < band; ++i) {
+        const int tone = 90 + 120 * i / band;
+        p.setPen(QColor(tone, tone * 3 / 4, tone / 4));
+        p.drawRect(i, i, w - 1 - 2 * i, h - 1 - 2 * i);
+    }
+    return img;
+}
+
 QImage placeholder(const QString &label, QColor colour)
 {
     QImage img(160, 120, QImage::Format_RGB32);
@@ -245,5 +274,14 @@ int main(int argc, char **argv)
     ok &= save(placeholder(QStringLiteral("Text"), QColor(40, 90, 140)), QStringLiteral("BackGrnd/Book.bmp"), "BMP");
     ok &= save(placeholder(QStringLiteral("Movie"), QColor(120, 40, 40)), QStringLiteral("BackGrnd/Movie1.bmp"), "BMP");
     ok &= save(placeholder(QStringLiteral("Movie"), QColor(40, 100, 60)), QStringLiteral("BackGrnd/Movie2.bmp"), "BMP");
+    ok &= save(sheet(400, 560, QColor(250, 246, 230)), QStringLiteral("BackGrnd/Baget/List.jpg"), "JPG");
+    ok &= save(sheet(300, 600, QColor(236, 242, 250)), QStringLiteral("BackGrnd/Baget/List1.jpg"), "JPG");
+    ok &= save(moulding(480, 360), QStringLiteral("BackGrnd/Baget/Frame.jpg"), "JPG");
+    // The moulding's side widths as the frame measuring tool would save them; measures saved there are kept.
+    QFile ini(g_out + QStringLiteral("/BackGrnd/Baget/Baget.ini"));
+    if (!ini.exists()) {
+        ok &= ini.open(QIODevice::WriteOnly) && ini.write("\\Frame.jpg{0.083,0.083,0.111,0.111}\r\n") > 0;
+        ini.close();
+    }
     return ok ? 0 : 1;
 }

@@ -339,7 +339,13 @@ void ShowControl::tmr2_Timer()
     contained([&] {
         if (tag == QLatin1String("1") || tag == QLatin1String("2") || tag == QLatin1String("3") ||
             tag == QLatin1String("4")) {
-            scrollStep(tag.toInt());
+            // A renderer that laid out a panned area moves its view itself; else the picture moves.
+            if (s.PanWidth > 0 && !s.PanPage.isEmpty()) {
+                if (rend().PanStep())
+                    m_player.ScrollFinished();
+            } else {
+                scrollStep(tag.toInt());
+            }
         } else if (tag == QLatin1String("5")) {
             QString step(QChar(1));
             rend().DrawPicture(step);

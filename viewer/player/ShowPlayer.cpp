@@ -799,6 +799,7 @@ ShowPlayer::Step ShowPlayer::handlePage(Tick &t)
     s.PageLinePos = t.lineStart;
     s.LastPagePicture = L;
     if (!s.StripMode && !t.skipLoading) {
+        rend().FadePage();
         s.BagetDrawing = true;
         rend().PaintBaget();
         s.BagetDrawing = false;

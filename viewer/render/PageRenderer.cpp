@@ -6,7 +6,10 @@
 #include "viewer/render/Background.h"
 #include "viewer/render/Frames.h"
 #include "viewer/render/PageDrawing.h"
+#include "viewer/render/MenuPage.h"
 #include "viewer/render/PageRules.h"
+#include "viewer/render/TitlePage.h"
+#include "viewer/render/PointerDrawing.h"
 #include "viewer/render/TextDrawing.h"
 
 #include "platform/forms/PictureBox.h"
@@ -23,6 +26,7 @@ PageRenderer::PageRenderer(ViewerState &state, forms::PictureBox &pic)
     , m_plain(std::make_unique<PlainRenderer>(state, pic))
 {
     m_surfaces.pic = &m_pic;
+    m_surfaces.showPointers = [this] { ShowPointers(0); };
     if (QWidget *parent = m_pic.parentWidget()) {
         // The side panels lie over the page area, hidden until a page places a picture there.
         m_surfaces.pic2 = new forms::PictureBox(parent);
@@ -63,11 +67,10 @@ void PageRenderer::DrawPicture(QString &options)
 {
     PageSurfaces &p = surfaces();
     PageKindHooks hooks;
-    // Title, menu and strip pages are drawn plainly until their own drawing is in.
-    const auto plainPage = [this, &options](DrawingContext &) { m_plain->DrawPicture(options); };
-    hooks.titlePage = plainPage;
-    hooks.titleStep = plainPage;
-    hooks.menuPage = plainPage;
+    const bool back = options == QString(QChar(3));
+    hooks.titlePage = [this](DrawingContext &c) { DrawTitlePage(s, surfaces(), c, false, false); };
+    hooks.titleStep = [this, back](DrawingContext &c) { DrawTitlePage(s, surfaces(), c, true, back); };
+    hooks.menuPage = [this](DrawingContext &c) { DrawMenuPage(s, surfaces(), c.menuItems); };
     // Page options written into the braces ("$back=" and the others) are read as the plain drawing reads them;
     // what is left for the placement is then nothing.
     if (options.startsWith(QLatin1Char('$'))) {
@@ -84,16 +87,6 @@ void PageRenderer::DrawPicture(QString &options)
     render::DrawPicture(s, p, options, hooks);
 }
 
-void PageRenderer::RedrawPage()
-{
-    QString options = s.PageOptionText;
-    DrawPicture(options);
-}
-
-void PageRenderer::QuickRedraw(bool)
-{
-    RedrawPage();
-}
 
 void PageRenderer::DrawBackground(const QString &spec)
 {
@@ -121,9 +114,5 @@ void PageRenderer::SetShowFont(const QString &name)
     render::SetShowFont(s, m_pic, name);
 }
 
-void PageRenderer::MovePicture(int direction)
-{
-    m_plain->MovePicture(direction);
-}
 
 } // namespace viewer::render

@@ -1,5 +1,5 @@
-// The renderer the player calls: picture pages, backgrounds, frames, layout and fonts drawn by the page drawing;
-// the page kinds still drawn plainly (title, menu and strip pages, redraw, panning) go to the plain drawing.
+// The renderer the player calls: picture, title and menu pages, backgrounds, frames, pointers, page-change effects,
+// redraw, panning, layout and fonts; the thumbnail strip's cells are not drawn yet.
 // Built on the same window parts as the plain renderer, so the window swaps one for the other.
 #pragma once
 #include "viewer/Renderer.h"
@@ -15,6 +15,8 @@ struct ViewerState;
 
 namespace render {
 
+struct PointerSurfaces;
+
 class PageRenderer : public Renderer {
 public:
     PageRenderer(ViewerState &state, forms::PictureBox &pic);
@@ -25,7 +27,9 @@ public:
     void QuickRedraw(bool keep) override;
     void DrawBackground(const QString &spec) override;
     void PaintBaget() override;
-    void ShowPointers(int) override {}
+    void ShowPointers(int selectMode) override;
+    void FadePage() override;
+    bool PanStep() override;
     void ArrangePicBox(bool wideWindow) override;
     bool IsPictureBigger() override;
     void SetShowFont(const QString &name) override;
@@ -34,6 +38,8 @@ public:
     forms::PictureBox *Pic() override { return &m_pic; }
 
     PlainRenderer &plain() { return *m_plain; }
+    // Called when a move has nothing to pan and so ends at once.
+    std::function<void()> onMoveDone;
     // The surfaces as the next drawing sees them (the page picture taken from the state).
     PageSurfaces &surfaces();
 
@@ -43,6 +49,8 @@ private:
     std::unique_ptr<PlainRenderer> m_plain;
     PageSurfaces m_surfaces;
     qint64 m_pictureKey = 0;
+    std::unique_ptr<PointerSurfaces> m_pointers; // made at the first pointer walk
+    PointerSurfaces &pointers();
 };
 
 } // namespace render

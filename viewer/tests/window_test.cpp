@@ -465,7 +465,8 @@ TEST(ViewerWindow, ParametersDialogFillsAppliesAndCancels)
 
 TEST(ViewerWindow, ButtonBarComesWithTheFirstPageAndAnyKeyHidesIt)
 {
-    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    // Started at a picture page: a title page first would keep the bar away (its Tag then reads 2).
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3"), QStringLiteral("/lbl:EVENING")});
     w.resize(800, 600);
     w.show();
     w.Form_Activate();
