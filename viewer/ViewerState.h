@@ -6,6 +6,7 @@
 #include "platform/forms/Timer.h"
 
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -163,6 +164,17 @@ struct ViewerState {
     bool SaveForFullSize = false;
     // Reference rectangle a zoom step stores; the selection rectangle is measured against it.
     double MagX = 0, MagY = 0, RefPicW = 0, RefPicH = 0;
+
+    // --- Renderer: the last gradient's inputs (the print layout repeats it)
+    int GradRed = 0, GradGreen = 0, GradBlue = 0, GradKind = 0;
+    // --- Renderer: the karaoke label's colours as the page finishing sets them (the window mirrors them)
+    unsigned lblKaraForeColor = 0;
+    unsigned lblKaraBackColor = 0;
+    bool lblKaraOpaque = false;
+    // --- Show copy: the measuring run adds sizes instead of copying, each file once
+    bool ShowCopyMeasure = false;
+    double ShowCopyBytes = 0;
+    QSet<QString> ShowCopyCounted;
 
     // --- Timers: tmr the interpreter, tmr1 delays/karaoke/magnifier, tmr2 curtain/scroll/stepped drawing/zoom
     forms::FormTimer tmr{nullptr, 5000};

@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace forms {
 
 namespace {
@@ -56,45 +58,61 @@ double PictureBox::ViewLeft() const
 void PictureBox::setViewLeft(double twips)
 {
     const int left = std::max(0, TwipsToPixels(twips));
-    const int delta = left - m_viewLeft;
-    if (delta == 0)
+    scrollView(left - m_viewLeft, 0);
+}
+
+double PictureBox::ViewTop() const
+{
+    return PixelsToTwips(m_viewTop);
+}
+
+void PictureBox::setViewTop(double twips)
+{
+    const int top = std::max(0, TwipsToPixels(twips));
+    scrollView(0, top - m_viewTop);
+}
+
+void PictureBox::scrollView(int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
         return;
-    m_viewLeft = left;
+    m_viewLeft += dx;
+    m_viewTop += dy;
     // What stays in view moves with it; what comes into view is blank until drawn.
     fitImage();
     QImage moved = blankImage(m_image.size(), m_backColor);
     {
         QPainter p(&moved);
-        p.drawImage(-delta, 0, m_image);
+        p.drawImage(-dx, -dy, m_image);
     }
     m_image = moved;
     m_screen = QImage();
     for (QObject *o : children())
         if (auto *w = qobject_cast<QWidget *>(o))
-            w->move(w->pos() - QPoint(delta, 0));
+            w->move(w->pos() - QPoint(dx, dy));
     changed();
 }
 
 QPoint PictureBox::ToWidget(double xTwips, double yTwips) const
 {
-    return {TwipsToPixels(xTwips) - m_viewLeft, TwipsToPixels(yTwips)};
+    return {TwipsToPixels(xTwips) - m_viewLeft, TwipsToPixels(yTwips) - m_viewTop};
 }
 
 void PictureBox::beginPaint(QPainter &p)
 {
     p.begin(&target());
-    p.translate(-m_viewLeft, 0);
+    p.translate(-m_viewLeft, -m_viewTop);
 }
 
 QPointF PictureBox::surfacePoint(const QMouseEvent *e) const
 {
     const QPointF p = e->position();
-    return {PixelsToTwips(p.x() + m_viewLeft), PixelsToTwips(p.y())};
+    return {PixelsToTwips(p.x() + m_viewLeft), PixelsToTwips(p.y() + m_viewTop)};
 }
 
 double PictureBox::ScaleHeight() const
 {
-    return PixelsToTwips(height());
+    return PixelsToTwips(height() + m_viewTop);
 }
 
 void PictureBox::fitImage() const
@@ -257,12 +275,13 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
     const int px2 = TwipsToPixels(x2), py2 = TwipsToPixels(y2);
     QPainter p;
     beginPaint(p);
-    QPen pen(c, m_drawWidth, Qt::SolidLine, m_drawWidth > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::MiterJoin);
+    const QPen pen = outlinePen(c);
     if (!box) {
+        // An invisible pen draws nothing, but the position still moves.
         p.setPen(pen);
-        if (px1 == px2 && py1 == py2)
+        if (pen.style() != Qt::NoPen && px1 == px2 && py1 == py2)
             p.drawPoint(px1, py1);
-        else
+        else if (pen.style() != Qt::NoPen)
             p.drawLine(px1, py1, px2, py2);
     } else {
         const int left = std::min(px1, px2), right = std::max(px1, px2);
@@ -274,9 +293,11 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
         } else {
             if (m_fillStyle == vbFSSolid)
                 p.fillRect(inclusive, ToQColor(m_fillColor));
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRect(left, top, right - left, bottom - top));
+            if (pen.style() != Qt::NoPen) {
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(QRect(left, top, right - left, bottom - top));
+            }
         }
     }
     m_currentX = x2;
@@ -284,18 +305,60 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
     changed();
 }
 
+QPen PictureBox::outlinePen(const QColor &c) const
+{
+    Qt::PenStyle style = Qt::SolidLine;
+    // Patterned pens exist only at width 1, as in the run time.
+    if (m_drawStyle == vbInvisible)
+        style = Qt::NoPen;
+    else if (m_drawWidth == 1 && m_drawStyle == vbDash)
+        style = Qt::DashLine;
+    else if (m_drawWidth == 1 && m_drawStyle == vbDot)
+        style = Qt::DotLine;
+    else if (m_drawWidth == 1 && m_drawStyle == vbDashDot)
+        style = Qt::DashDotLine;
+    else if (m_drawWidth == 1 && m_drawStyle == vbDashDotDot)
+        style = Qt::DashDotDotLine;
+    return QPen(c, m_drawWidth, style, m_drawWidth > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::MiterJoin);
+}
+
 void PictureBox::Circle(double x, double y, double radius, std::optional<Color> colour)
 {
+    Circle(x, y, radius, colour, std::nullopt, std::nullopt, 1.0);
+}
+
+void PictureBox::Circle(double x, double y, double radius, std::optional<Color> colour, std::optional<double> start,
+                        std::optional<double> end, double aspect)
+{
     const QPoint centre(TwipsToPixels(x), TwipsToPixels(y));
-    const int r = std::abs(TwipsToPixels(radius));
+    // Whole pixels for the half axes, as a plain circle always had.
+    int rx = std::abs(TwipsToPixels(radius));
+    int ry = rx;
+    if (aspect > 0 && aspect < 1)
+        ry = CLng(rx * aspect);
+    else if (aspect > 1)
+        rx = CLng(ry / aspect);
     QPainter p;
     beginPaint(p);
-    p.setPen(QPen(ToQColor(colour.value_or(m_foreColor)), m_drawWidth));
-    if (m_fillStyle == vbFSSolid)
-        p.setBrush(ToQColor(m_fillColor));
-    else
-        p.setBrush(Qt::NoBrush);
-    p.drawEllipse(centre, r, r);
+    const QColor c = ToQColor(colour.value_or(m_foreColor));
+    QPen pen(c, m_drawWidth);
+    pen.setStyle(outlinePen(c).style());
+    p.setPen(pen);
+    const QRect bounds(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
+    if (!start && !end) {
+        p.setBrush(m_fillStyle == vbFSSolid ? QBrush(ToQColor(m_fillColor)) : QBrush(Qt::NoBrush));
+        p.drawEllipse(centre, rx, ry);
+    } else {
+        constexpr double turn = 2 * 3.14159265358979323846;
+        const double a0 = std::fmod(std::abs(start.value_or(0.0)), turn);
+        double a1 = std::fmod(std::abs(end.value_or(turn)), turn);
+        double span = a1 - a0;
+        if (span <= 0)
+            span += turn;
+        // Qt counts sixteenths of a degree, counter-clockwise from 3 o'clock on the screen, as the arcs do.
+        const double toSixteenths = 180.0 / 3.14159265358979323846 * 16.0;
+        p.drawArc(bounds, qRound(a0 * toSixteenths), qRound(span * toSixteenths));
+    }
     m_currentX = x;
     m_currentY = y;
     changed();
@@ -307,7 +370,7 @@ void PictureBox::PSet(double x, double y, std::optional<Color> colour)
     const QPoint pt(TwipsToPixels(x), TwipsToPixels(y));
     const QColor c = ToQColor(colour.value_or(m_foreColor));
     if (m_drawWidth <= 1) {
-        const QPoint shown = pt - QPoint(m_viewLeft, 0);
+        const QPoint shown = pt - QPoint(m_viewLeft, m_viewTop);
         if (img.rect().contains(shown))
             img.setPixelColor(shown, c);
     } else {
@@ -357,10 +420,78 @@ void PictureBox::PaintPicture(const QPixmap &picture, double x, double y, std::o
     PaintPicture(picture.toImage(), x, y, width, height);
 }
 
+void PictureBox::PaintPicture(const QImage &picture, double x, double y, double width, double height, double srcX,
+                              double srcY, double srcWidth, double srcHeight)
+{
+    if (picture.isNull())
+        return;
+    const QRectF source = QRectF(srcX / TwipsPerPixel, srcY / TwipsPerPixel, srcWidth / TwipsPerPixel,
+                                 srcHeight / TwipsPerPixel)
+                              .intersected(QRectF(picture.rect()));
+    int w = TwipsToPixels(width);
+    int h = TwipsToPixels(height);
+    if (source.isEmpty() || w == 0 || h == 0)
+        return;
+    int left = TwipsToPixels(x);
+    int top = TwipsToPixels(y);
+    const bool flipX = w < 0, flipY = h < 0;
+    if (flipX) {
+        w = -w;
+        left -= w;
+    }
+    if (flipY) {
+        h = -h;
+        top -= h;
+    }
+    QPainter p;
+    beginPaint(p);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, w < source.width() || h < source.height());
+    if (flipX || flipY) {
+        // Mirror about the destination's centre instead of copying the picture.
+        p.translate(left + w / 2.0, top + h / 2.0);
+        p.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+        p.drawImage(QRectF(-w / 2.0, -h / 2.0, w, h), picture, source);
+    } else {
+        p.drawImage(QRectF(left, top, w, h), picture, source);
+    }
+    changed();
+}
+
+void PictureBox::PaintTiles(const QImage &tile, double x, double y, double width, double height, double tileWidth,
+                            double tileHeight)
+{
+    const int tw = TwipsToPixels(tileWidth), th = TwipsToPixels(tileHeight);
+    const int w = TwipsToPixels(width), h = TwipsToPixels(height);
+    if (tile.isNull() || tw <= 0 || th <= 0 || w <= 0 || h <= 0)
+        return;
+    const QImage scaled = tile.size() == QSize(tw, th)
+                              ? tile
+                              : tile.scaled(tw, th, Qt::IgnoreAspectRatio,
+                                            tw < tile.width() ? Qt::SmoothTransformation : Qt::FastTransformation);
+    QPainter p;
+    beginPaint(p);
+    const QPoint origin(TwipsToPixels(x), TwipsToPixels(y));
+    QBrush brush(scaled);
+    brush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    p.fillRect(QRect(origin, QSize(w, h)), brush);
+    changed();
+}
+
+void PictureBox::TransformImage(const std::function<void(QImage &)> &change)
+{
+    fitImage();
+    const QSize before = m_image.size();
+    change(m_image);
+    if (m_image.size() != before || m_image.format() != QImage::Format_RGB32)
+        m_image = m_image.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(0, 0), before));
+    m_screen = QImage();
+    changed();
+}
+
 Color PictureBox::Point(double x, double y) const
 {
     const QImage &img = ScreenImage();
-    const QPoint pt(TwipsToPixels(x) - m_viewLeft, TwipsToPixels(y));
+    const QPoint pt(TwipsToPixels(x) - m_viewLeft, TwipsToPixels(y) - m_viewTop);
     if (!img.rect().contains(pt))
         return PointOutside;
     return FromQColor(img.pixelColor(pt));

@@ -9,8 +9,8 @@
 //  - Line leaves the position at (x2, y2); Circle at its centre; PSet at its point; Cls at (0, 0).
 // Boxes include both corners: Line(0, 0, 150, 150, c, true, true) fills 11 x 11 pixels.
 //
-// The widget is a viewport: its left edge shows the surface at x = ViewLeft (0 unless scrolled). Drawing, Point,
-// mouse positions and ScaleWidth are in surface coordinates; the images hold only what the window shows, so a
+// The widget is a viewport: its top left shows the surface at (ViewLeft, ViewTop) (0 unless scrolled). Drawing,
+// Point, mouse positions, ScaleWidth and ScaleHeight are in surface coordinates; the images hold only what the window shows, so a
 // surface scrolled far to the right costs no more memory than an unscrolled one. Child widgets (the caret) are
 // placed in widget pixels and move along when ViewLeft changes.
 #pragma once
@@ -21,13 +21,17 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
+class QPen;
 class QPixmap;
 
 namespace forms {
 
 enum FillStyleConstants : int { vbFSSolid = 0, vbFSTransparent = 1 };
+// Pen styles of lines, box outlines and circles; vbInvisible draws no outline (fills still paint).
+enum DrawStyleConstants : int { vbSolid = 0, vbDash = 1, vbDot = 2, vbDashDot = 3, vbDashDotDot = 4, vbInvisible = 5 };
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -42,6 +46,9 @@ public:
     // Surface x (twips, whole pixels) shown at the widget's left edge. Changing it scrolls what is drawn along.
     double ViewLeft() const;
     void setViewLeft(double twips);
+    // Surface y shown at the widget's top edge; as ViewLeft, downwards.
+    double ViewTop() const;
+    void setViewTop(double twips);
     // Surface pixels to widget pixels.
     QPoint ToWidget(double xTwips, double yTwips) const;
 
@@ -86,6 +93,8 @@ public:
     void setFillStyle(int style) { m_fillStyle = style == vbFSSolid ? vbFSSolid : vbFSTransparent; }
     Color FillColor() const { return m_fillColor; }
     void setFillColor(Color c) { m_fillColor = c; }
+    int DrawStyle() const { return m_drawStyle; }
+    void setDrawStyle(int style) { m_drawStyle = (style >= vbSolid && style <= vbInvisible) ? style : vbSolid; }
     // Pen width in pixels (at least 1).
     int DrawWidth() const { return m_drawWidth; }
     void setDrawWidth(int pixels) { m_drawWidth = pixels < 1 ? 1 : pixels; }
@@ -101,6 +110,11 @@ public:
               bool filled = false);
     // Outline in colour (ForeColor when not given), inside in FillColor when FillStyle is solid.
     void Circle(double x, double y, double radius, std::optional<Color> colour = {});
+    // The full form: an arc from angle start to end (radians, counter-clockwise from 3 o'clock; a missing one
+    // is the whole turn) of the ellipse whose aspect is height / width. Aspect below 1: radius is the
+    // horizontal half axis; above 1: the vertical one. Arcs are outlines only; whole ellipses fill as Circle.
+    void Circle(double x, double y, double radius, std::optional<Color> colour, std::optional<double> start,
+                std::optional<double> end, double aspect = 1.0);
     void PSet(double x, double y, std::optional<Color> colour = {});
     // Draws the picture stretched into the rectangle; a missing width or height takes the picture's own size.
     // A negative width or height mirrors the picture. A null picture draws nothing.
@@ -108,12 +122,22 @@ public:
                       std::optional<double> height = {});
     void PaintPicture(const QPixmap &picture, double x, double y, std::optional<double> width = {},
                       std::optional<double> height = {});
+    // Stretch-copy of the source rectangle (twips of the picture, 15 a pixel) into the destination rectangle.
+    // A negative destination width or height mirrors, as above. Nothing is drawn for an empty source.
+    void PaintPicture(const QImage &picture, double x, double y, double width, double height, double srcX,
+                      double srcY, double srcWidth, double srcHeight);
+    // One tiled fill of the rectangle: copies of the picture, each tileWidth x tileHeight twips, laid from the
+    // rectangle's top left.
+    void PaintTiles(const QImage &tile, double x, double y, double width, double height, double tileWidth,
+                    double tileHeight);
+    // Changes the persistent image in place (filters); its size stays.
+    void TransformImage(const std::function<void(QImage &)> &change);
     // Colour at a point as a plain value; PointOutside for a point off the surface.
     static constexpr Color PointOutside = 0xFFFFFFFF;
     Color Point(double x, double y) const;
 
     // The persistent image (what Print, Line, ... drew with AutoRedraw on): the shown part only, its pixel (0, 0)
-    // being surface pixel (ViewLeft, 0).
+    // being surface pixel (ViewLeft, ViewTop).
     const QImage &Image() const;
     // What the screen shows now (differs from Image only while AutoRedraw is off).
     const QImage &ScreenImage() const;
@@ -158,10 +182,13 @@ private:
     void drawText(const QString &text, bool newRow);
     int rowLift(const QFont &font, const QFontMetrics &fm) const;
     void changed();
+    void scrollView(int dx, int dy);
+    QPen outlinePen(const QColor &c) const;
 
     mutable QImage m_image;  // persistent
     mutable QImage m_screen; // drawn with AutoRedraw off; null when the screen shows m_image
     int m_viewLeft = 0; // pixels
+    int m_viewTop = 0;  // pixels
     double m_currentX = 0;
     double m_currentY = 0;
     Color m_foreColor = vbButtonText;
@@ -169,6 +196,7 @@ private:
     Color m_fillColor = vbBlack;
     int m_fillStyle = vbFSTransparent;
     int m_drawWidth = 1;
+    int m_drawStyle = vbSolid;
     bool m_autoRedraw = true;
     QString m_fontName;
     double m_fontSize = 8.25;

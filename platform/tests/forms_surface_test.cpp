@@ -419,3 +419,105 @@ TEST_F(FormsSurface, TextInkStaysInsideItsRow)
         EXPECT_GT(inked(QRect(0, 0, 200, bottom)), 0) << px;
     }
 }
+
+TEST_F(FormsSurface, EllipseAspectSetsTheShorterHalfAxis)
+{
+    // aspect 0.5: 600 twips (40 px) across, 20 px down; aspect 2: 40 px down, 20 px across.
+    pic.Circle(1500, 1125, 600, vbRed, std::nullopt, std::nullopt, 0.5);
+    EXPECT_EQ(px(100 + 40, 75), Red);
+    EXPECT_EQ(px(100, 75 - 20), Red);
+    EXPECT_EQ(inked(QRect(100, 75 - 30, 1, 8)), 0); // nothing above the flat ellipse
+    pic.Cls();
+    pic.Circle(1500, 1125, 600, vbRed, std::nullopt, std::nullopt, 2.0);
+    EXPECT_EQ(px(100, 75 + 40), Red);
+    EXPECT_EQ(px(100 + 20, 75), Red);
+    EXPECT_EQ(inked(QRect(100 + 28, 75 - 2, 8, 5)), 0);
+}
+
+TEST_F(FormsSurface, ArcsRunCounterClockwiseFromThreeOClock)
+{
+    constexpr double pi = 3.1415;
+    struct Case {
+        double start, end;
+        QPoint inkedPoint, blankPoint; // offsets from the centre
+    } cases[] = {
+        {pi / 2, pi, {-21, -21}, {21, 21}},          // top left
+        {0, pi / 2, {21, -21}, {-21, 21}},           // top right
+        {pi, 3 * pi / 2, {-21, 21}, {21, -21}},      // bottom left
+        {3 * pi / 2, 0, {21, 21}, {-21, -21}},       // bottom right, through the zero angle
+    };
+    for (const Case &c : cases) {
+        pic.Cls();
+        pic.setDrawWidth(2);
+        pic.Circle(1500, 1125, 450, vbRed, c.start, c.end); // 30 px radius
+        const QPoint centre(100, 75);
+        const QPoint a = centre + c.inkedPoint, b = centre + c.blankPoint;
+        EXPECT_GT(inked(QRect(a - QPoint(2, 2), QSize(5, 5))), 0) << c.start;
+        EXPECT_EQ(inked(QRect(b - QPoint(2, 2), QSize(5, 5))), 0) << c.start;
+        EXPECT_EQ(px(100, 75), White) << "an arc is not filled";
+    }
+}
+
+TEST_F(FormsSurface, InvisiblePenKeepsOutlinesOffButFillsStillPaint)
+{
+    pic.setDrawStyle(vbInvisible);
+    pic.Line(150, 150, 1500, 150, vbRed);
+    EXPECT_EQ(inked(QRect(0, 0, 200, 20)), 0);
+    EXPECT_EQ(pic.CurrentX(), 1500);
+    pic.setFillStyle(vbFSSolid);
+    pic.setFillColor(vbBlue);
+    pic.Line(300, 300, 600, 600, vbRed, true);
+    EXPECT_EQ(px(20, 20), Blue); // the corner belongs to the fill, not to a red outline
+    EXPECT_EQ(px(40, 40), Blue);
+    pic.setDrawStyle(42);
+    EXPECT_EQ(pic.DrawStyle(), vbSolid);
+}
+
+TEST_F(FormsSurface, StretchCopyTakesTheSourceRectangle)
+{
+    QImage src(40, 20, QImage::Format_RGB32);
+    src.fill(Qt::green);
+    {
+        QPainter p(&src);
+        p.fillRect(QRect(0, 0, 10, 20), Qt::red);   // left quarter red
+        p.fillRect(QRect(30, 0, 10, 20), Qt::blue); // right quarter blue
+    }
+    // Source: the left red strip (0, 0, 150 x 300 twips) stretched to 60 x 30 px.
+    pic.PaintPicture(src, 150, 150, 900, 450, 0, 0, 150, 300);
+    EXPECT_EQ(px(10, 10), Red);
+    EXPECT_EQ(px(69, 39), Red);
+    EXPECT_EQ(px(70, 20), White);
+    // Source reaching past the picture is cut to it; a mirrored copy lands left of the point.
+    pic.Cls();
+    pic.PaintPicture(src, 1500, 0, -900, 300, 300, 0, 900, 300); // green then blue, mirrored
+    EXPECT_EQ(px(41, 5), Blue);
+    EXPECT_EQ(px(98, 5), Green);
+    EXPECT_EQ(px(101, 5), White);
+    pic.Cls();
+    pic.PaintPicture(src, 0, 0, 300, 300, 900, 0, 0, 300); // empty source
+    EXPECT_EQ(inked(QRect(0, 0, 30, 30)), 0);
+}
+
+TEST_F(FormsSurface, VerticalViewOffsetScrollsDrawingAndPointer)
+{
+    pic.Line(0, 1500, 3000, 1500, vbRed); // pixel row 100
+    pic.setViewTop(750);                  // 50 px down
+    EXPECT_EQ(px(10, 50), Red);
+    EXPECT_EQ(pic.ScaleHeight(), 2250 + 750);
+    EXPECT_EQ(pic.Point(150, 1500), FromQColor(Red));
+    pic.Line(0, 2700, 3000, 2700, vbBlue); // surface row 180, shown at 130
+    EXPECT_EQ(px(10, 130), Blue);
+    EXPECT_EQ(pic.ToWidget(150, 2700), QPoint(10, 130));
+    pic.setViewTop(-30);
+    EXPECT_EQ(pic.ViewTop(), 0);
+    EXPECT_EQ(px(10, 100), Red); // scrolled back, what stayed in view comes along
+}
+
+TEST_F(FormsSurface, TransformImageKeepsTheSize)
+{
+    pic.Line(0, 0, 150, 150, vbRed, true, true);
+    pic.TransformImage([](QImage &img) { img = img.scaled(10, 10); });
+    EXPECT_EQ(pic.Image().size(), QSize(200, 150));
+    pic.TransformImage([](QImage &img) { img.fill(Qt::blue); });
+    EXPECT_EQ(px(199, 149), Blue);
+}

@@ -1,0 +1,133 @@
+#include "viewer/render/PageRenderer.h"
+
+#include "viewer/PlainRenderer.h"
+#include "viewer/ViewerState.h"
+#include "viewer/player/PageOptions.h"
+#include "viewer/render/Background.h"
+#include "viewer/render/Frames.h"
+#include "viewer/render/PageDrawing.h"
+#include "viewer/render/PageRules.h"
+#include "viewer/render/TextDrawing.h"
+
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Twips.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace viewer::render {
+
+PageRenderer::PageRenderer(ViewerState &state, forms::PictureBox &pic)
+    : s(state)
+    , m_pic(pic)
+    , m_plain(std::make_unique<PlainRenderer>(state, pic))
+{
+    m_surfaces.pic = &m_pic;
+    m_plain->onMoveDone = [this] {
+        if (onMoveDone)
+            onMoveDone();
+    };
+    if (QWidget *parent = m_pic.parentWidget()) {
+        // The side panels lie over the page area, hidden until a page places a picture there.
+        m_surfaces.pic2 = new forms::PictureBox(parent);
+        m_surfaces.pic3 = new forms::PictureBox(parent);
+        m_surfaces.pic2->hide();
+        m_surfaces.pic3->hide();
+        m_surfaces.windowColour = [parent](bool black) {
+            QPalette pal = parent->palette();
+            pal.setColor(QPalette::Window, black ? QColor(Qt::black) : QGuiApplication::palette().color(QPalette::Button));
+            parent->setPalette(pal);
+            parent->setAutoFillBackground(true);
+        };
+    }
+}
+
+PageRenderer::~PageRenderer() = default;
+
+PageSurfaces &PageRenderer::surfaces()
+{
+    PageSurfaces &p = m_surfaces;
+    // The player holds the page picture; the holder follows it without copying pixels.
+    if (s.ImgPicture.cacheKey() != m_pictureKey) {
+        m_pictureKey = s.ImgPicture.cacheKey();
+        p.img.clear();
+        if (!s.ImgPicture.isNull()) {
+            p.img.image = s.ImgPicture;
+            p.img.Width = forms::PixelsToTwips(s.ImgPicture.width());
+            p.img.Height = forms::PixelsToTwips(s.ImgPicture.height());
+        }
+    }
+    const QWidget *window = m_pic.parentWidget();
+    p.windowWidth = forms::PixelsToTwips(window ? window->width() : m_pic.width());
+    p.windowHeight = forms::PixelsToTwips(window ? window->height() : m_pic.height());
+    return p;
+}
+
+void PageRenderer::DrawPicture(QString &options)
+{
+    PageSurfaces &p = surfaces();
+    PageKindHooks hooks;
+    // Title, menu and strip pages are drawn plainly until their own drawing is in.
+    const auto plainPage = [this, &options](DrawingContext &) { m_plain->DrawPicture(options); };
+    hooks.titlePage = plainPage;
+    hooks.titleStep = plainPage;
+    hooks.menuPage = plainPage;
+    // Page options written into the braces ("$back=" and the others) are read as the plain drawing reads them;
+    // what is left for the placement is then nothing.
+    if (options.startsWith(QLatin1Char('$'))) {
+        ParseShowOptions(s, QStringLiteral("{") + options + QStringLiteral("}"));
+        QString none;
+        render::DrawPicture(s, p, none, hooks);
+        return;
+    }
+    // A new page hides the side panels of the last one (a step or a comment redraw keeps them).
+    const bool step = options.size() == 1 && options.at(0).unicode() <= 10;
+    for (forms::PictureBox *panel : {p.pic2, p.pic3})
+        if (panel && !step)
+            panel->hide();
+    render::DrawPicture(s, p, options, hooks);
+}
+
+void PageRenderer::RedrawPage()
+{
+    QString options = s.PageOptionText;
+    DrawPicture(options);
+}
+
+void PageRenderer::QuickRedraw(bool)
+{
+    RedrawPage();
+}
+
+void PageRenderer::DrawBackground(const QString &spec)
+{
+    render::DrawBackground(s, surfaces(), spec);
+}
+
+void PageRenderer::PaintBaget()
+{
+    render::PaintBaget(s, surfaces(), QString());
+}
+
+void PageRenderer::ArrangePicBox(bool wideWindow)
+{
+    render::ArrangePicBox(s, surfaces(), wideWindow);
+}
+
+bool PageRenderer::IsPictureBigger()
+{
+    const PageSurfaces &p = surfaces();
+    return render::IsPictureBigger(PicWidthOf(p), PicHeightOf(p), s.PicBoxWidth, p.windowHeight);
+}
+
+void PageRenderer::SetShowFont(const QString &name)
+{
+    render::SetShowFont(s, m_pic, name);
+}
+
+void PageRenderer::MovePicture(int direction)
+{
+    m_plain->MovePicture(direction);
+}
+
+} // namespace viewer::render

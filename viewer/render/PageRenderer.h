@@ -1,0 +1,51 @@
+// The renderer the player calls: picture pages, backgrounds, frames, layout and fonts drawn by the page drawing;
+// the page kinds still drawn plainly (title, menu and strip pages, redraw, panning) go to the plain drawing.
+// Built on the same window parts as the plain renderer, so the window swaps one for the other.
+#pragma once
+#include "viewer/Renderer.h"
+#include "viewer/render/PageSurfaces.h"
+
+#include <functional>
+#include <memory>
+
+namespace viewer {
+
+class PlainRenderer;
+struct ViewerState;
+
+namespace render {
+
+class PageRenderer : public Renderer {
+public:
+    PageRenderer(ViewerState &state, forms::PictureBox &pic);
+    ~PageRenderer() override;
+
+    void DrawPicture(QString &options) override;
+    void RedrawPage() override;
+    void QuickRedraw(bool keep) override;
+    void DrawBackground(const QString &spec) override;
+    void PaintBaget() override;
+    void ShowPointers(int) override {}
+    void ArrangePicBox(bool wideWindow) override;
+    bool IsPictureBigger() override;
+    void SetShowFont(const QString &name) override;
+    void MovePicture(int direction) override;
+    void ClearPicture() override {}
+    forms::PictureBox *Pic() override { return &m_pic; }
+
+    PlainRenderer &plain() { return *m_plain; }
+    // Called when a picture move that is not animated has ended at once (as the plain drawing's).
+    std::function<void()> onMoveDone;
+    // The surfaces as the next drawing sees them (the page picture taken from the state).
+    PageSurfaces &surfaces();
+
+private:
+    ViewerState &s;
+    forms::PictureBox &m_pic;
+    std::unique_ptr<PlainRenderer> m_plain;
+    PageSurfaces m_surfaces;
+    qint64 m_pictureKey = 0;
+};
+
+} // namespace render
+} // namespace viewer
