@@ -200,6 +200,15 @@ struct ViewerState {
     ItemState cmdTmr;     // karaoke timing button; Tag 1 when timing was asked for
     ItemState lblKara;    // karaoke label
     QString WindowCaption;
+
+    // --- Show copy and thumbnails (authoring): the pictures' sub-folder ("Album/"), a copy into the show's own
+    // folder, the sources a move deletes afterwards, the first copy failure; thumbnails made again for all
+    QString ShowCopySubFolder;
+    bool ShowCopySameFolder = false;
+    bool ShowCopyMoving = false;
+    QStringList ShowCopyMoved;
+    QString ShowCopyError;
+    bool ThumbsForAll = false;
 };
 
 // Process-wide values of the viewer module.
