@@ -7,6 +7,7 @@
 #include "viewer/render/Frames.h"
 #include "viewer/render/PageDrawing.h"
 #include "viewer/render/PageRules.h"
+#include "viewer/render/PointerDrawing.h"
 #include "viewer/render/TextDrawing.h"
 
 #include "platform/forms/PictureBox.h"
@@ -23,6 +24,7 @@ PageRenderer::PageRenderer(ViewerState &state, forms::PictureBox &pic)
     , m_plain(std::make_unique<PlainRenderer>(state, pic))
 {
     m_surfaces.pic = &m_pic;
+    m_surfaces.showPointers = [this] { ShowPointers(0); };
     m_plain->onMoveDone = [this] {
         if (onMoveDone)
             onMoveDone();

@@ -15,6 +15,8 @@ struct ViewerState;
 
 namespace render {
 
+struct PointerSurfaces;
+
 class PageRenderer : public Renderer {
 public:
     PageRenderer(ViewerState &state, forms::PictureBox &pic);
@@ -25,7 +27,7 @@ public:
     void QuickRedraw(bool keep) override;
     void DrawBackground(const QString &spec) override;
     void PaintBaget() override;
-    void ShowPointers(int) override {}
+    void ShowPointers(int selectMode) override;
     void ArrangePicBox(bool wideWindow) override;
     bool IsPictureBigger() override;
     void SetShowFont(const QString &name) override;
@@ -45,6 +47,8 @@ private:
     std::unique_ptr<PlainRenderer> m_plain;
     PageSurfaces m_surfaces;
     qint64 m_pictureKey = 0;
+    std::unique_ptr<PointerSurfaces> m_pointers; // made at the first pointer walk
+    PointerSurfaces &pointers();
 };
 
 } // namespace render

@@ -108,6 +108,22 @@ TEST_F(PageFixture, StepsOfAPlainPageInOrder)
     EXPECT_NEAR(s.PicLeft, (9600 - s.PicWidth) / 2, 0.5);
 }
 
+TEST_F(PageFixture, RandomBackgroundReplacesTheDefault)
+{
+    s.mnuRSR.Checked = true;
+    s.RandomBackSpec = QStringLiteral("10");
+    s.BackSpec = QStringLiteral("DEFAULT");
+    draw();
+    EXPECT_EQ(s.BackSpec, QStringLiteral("10"));
+    EXPECT_EQ(px(3, 225), QColor(0, 255, 0));
+    // A plain colour already in place is not drawn again.
+    steps.clear();
+    s.mnuRSR.Checked = false;
+    s.BackSpec = QString::number(pic.BackColor());
+    draw();
+    EXPECT_FALSE(steps.contains(QStringLiteral("background colour")));
+}
+
 TEST_F(PageFixture, PageTextTakesThePlaceOfPictureAndBorder)
 {
     s.PageText = QStringLiteral("Harbour#at dusk");
