@@ -3,6 +3,7 @@
 #include "platform/text/TextHelpers.h"
 #include "viewer/ViewerState.h"
 #include "viewer/player/PageOptions.h"
+#include "viewer/render/PointerBlocks.h"
 
 #include <cmath>
 
@@ -183,21 +184,6 @@ bool LoadPointerIntoPanel(const QString &pointerHit, const QString &picFontName,
     return true;
 }
 
-int FindRefLine(const QString &script, int scriptPos)
-{
-    if (scriptPos - 3 < 1)
-        return 0;
-    // The line break in front of the page line just executed.
-    const int a = InStrRev(script, vbCrLf, scriptPos - 3);
-    if (a <= 1)
-        return 0;
-    const int b = InStrRev(script, vbCrLf, a - 1);
-    if (b == 0)
-        return 0;
-    const QString line = Trim(Mid(script, b + 2, a - b - 2));
-    return line.startsWith(QLatin1String("$REF"), Qt::CaseInsensitive) ? b + 2 : 0;
-}
-
 QString FreeDrawName(const QString &script, const QString &notes)
 {
     for (int n = 1;; ++n) {
@@ -209,7 +195,7 @@ QString FreeDrawName(const QString &script, const QString &notes)
 
 StoreResult StorePointer(ViewerState &s, int mode, const std::function<QString(const QString &)> &editBody)
 {
-    const int r = FindRefLine(s.ShowScript, s.ScriptPos);
+    const int r = render::FindRefLine(s.ShowScript, s.ScriptPos);
     QString arg;
     bool insertRef = false;
     if (r >= 1) {

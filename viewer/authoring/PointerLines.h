@@ -39,8 +39,6 @@ QString MakePointerText(const PointerPanel &panel);
 // first; false when the buffer has no Chr(1), or the line no coordinates.
 bool LoadPointerIntoPanel(const QString &pointerHit, const QString &picFontName, PointerPanel &panel);
 
-// 1-based start of the "$REF" line directly before the page line just executed (ScriptPos behind it), or 0.
-int FindRefLine(const QString &showScript, int scriptPos);
 // The first "Draw" + n (n from 1) that occurs nowhere in the script or the notes tail (case ignored).
 QString FreeDrawName(const QString &showScript, const QString &notesTail);
 
@@ -50,6 +48,7 @@ enum class StoreResult {
     Unchanged,      // mode 0 and the edited text came back unchanged
     BadBlock        // the block has no line break after its header or no end: nothing changed
 };
+// The page's "$REF" line is the renderer's (render::FindRefLine), so the editor works on the block it draws.
 // Mode 1: PointerHit (line + CR LF + text) added to the page's block, or replacing the pointer numbered
 // SelPointerNo (from 2); a buffer holding Chr(2) deletes that pointer. Mode 0: the block's body through
 // editBody. Blocks are found by name in any case.

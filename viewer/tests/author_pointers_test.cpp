@@ -5,6 +5,9 @@
 #include "viewer/authoring/PointerKeys.h"
 #include "viewer/authoring/PointerLines.h"
 #include "viewer/player/PageOptions.h"
+#include "viewer/render/PointerBlocks.h"
+#include "viewer/render/PointerReading.h"
+#include "viewer/render/PointerSource.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -158,14 +161,18 @@ TEST(PointerBlock, RefLineFoundOnlyDirectlyBeforeThePage)
 {
     ViewerState s;
     playedTo(s, QStringLiteral("::T\n  $ref {Draw2}\n\\Hills.jpg\n\\Sunset.jpg\n"), QStringLiteral("\\Hills.jpg"));
-    EXPECT_EQ(FindRefLine(s.ShowScript, s.ScriptPos), 6);
+    EXPECT_EQ(render::FindRefLine(s.ShowScript, s.ScriptPos), 6);
     playedTo(s, QStringLiteral("::T\n$REF {Draw2}\n\\Hills.jpg\n\\Sunset.jpg\n"), QStringLiteral("\\Sunset.jpg"));
-    EXPECT_EQ(FindRefLine(s.ShowScript, s.ScriptPos), 0);
-    // A "$REF" line that is the script's first line is not found.
+    EXPECT_EQ(render::FindRefLine(s.ShowScript, s.ScriptPos), 0);
+    // A "$REF" line that is the script's first line is the renderer's too: the editor works on that block.
     playedTo(s, QStringLiteral("$REF {Draw2}\n\\Hills.jpg\n"), QStringLiteral("\\Hills.jpg"));
-    EXPECT_EQ(FindRefLine(s.ShowScript, s.ScriptPos), 0);
-    EXPECT_EQ(FindRefLine(QString(), 1), 0);
-    EXPECT_EQ(FindRefLine(QStringLiteral("ab"), 3), 0);
+    EXPECT_EQ(render::FindRefLine(s.ShowScript, s.ScriptPos), 1);
+    s.NotesTail = crlf(QStringLiteral("/\\: Draw2{\n}\n"));
+    s.PointerHit = crlf(QStringLiteral("$point (1,2)\nHi\n"));
+    ASSERT_EQ(StorePointer(s, 1), StoreResult::Stored);
+    EXPECT_EQ(s.NotesTail, crlf(QStringLiteral("/\\: Draw2{\n$point (1,2)\nHi\n}\n")));
+    EXPECT_EQ(render::FindRefLine(QString(), 1), 0);
+    EXPECT_EQ(render::FindRefLine(QStringLiteral("ab"), 3), 0);
 }
 
 TEST(PointerBlock, FirstPointerMakesBlockAndRefLine)
@@ -182,7 +189,7 @@ TEST(PointerBlock, FirstPointerMakesBlockAndRefLine)
     EXPECT_EQ(s.ScriptPos, before + int(QStringLiteral("\r\n$REF {Draw2}").size()));
     EXPECT_EQ(vb::Mid(s.ShowScript, s.ScriptPos, 11), QStringLiteral("\\Sunset.jpg"));
     EXPECT_EQ(s.NotesTail, crlf(QStringLiteral("note about draw1\n\n/\\: Draw2{\n$point (1,2) ($size=20)\nHi\n}\n")));
-    EXPECT_EQ(FindRefLine(s.ShowScript, s.ScriptPos), 6);
+    EXPECT_EQ(render::FindRefLine(s.ShowScript, s.ScriptPos), 6);
 
     // A second pointer goes to the same block, at its end.
     s.PointerHit = crlf(QStringLiteral("$point (3,4) ($size=20)\nYo\n"));
@@ -460,4 +467,69 @@ TEST(BagetSides, IniWrittenWholeOrNotAtAll)
         EXPECT_TRUE(f.readAll().startsWith("\\Oak.jpg{0.5"));
     }
     EXPECT_FALSE(SaveBagetSides(QStringLiteral("nofolder"), "1", "1", "1", "1", &error));
+}
+
+TEST(PointerLine, ReadBackByTheRenderer)
+{
+    PointerPanel p = textPanel();
+    p.bold = p.pointer = true;
+    p.italic = false;
+    p.fontName = QStringLiteral("Serif");
+    p.tbCol = QStringLiteral("15");
+    p.moveIndex = 1;
+    const QString line = MakePointerLineText(p, QStringLiteral("Sans"));
+    render::PointerContext ctx;
+    ctx.defaultFontName = QStringLiteral("Sans");
+    const render::PointerSpec spec = render::ReadPointer(MakePointerText(p), line, {}, ctx);
+    ASSERT_TRUE(spec.ok);
+    EXPECT_DOUBLE_EQ(spec.x, 120.5);
+    EXPECT_DOUBLE_EQ(spec.y, 80);
+    EXPECT_FALSE(spec.pictureMode);
+    EXPECT_TRUE(spec.bold);
+    EXPECT_FALSE(spec.italic);
+    EXPECT_EQ(spec.fontName, QStringLiteral("Serif"));
+    EXPECT_EQ(spec.fontSize, 14);
+    EXPECT_TRUE(spec.moveSpec.startsWith(QLatin1Char('R'))) << spec.moveSpec.toStdString();
+    EXPECT_EQ(spec.placeSpec, QStringLiteral("200.5,90"));
+
+    // A picture pointer: width as the third coordinate, the crop the keys wrote read as the same shares.
+    p.pictureForm = true;
+    p.moveVisible = false;
+    p.tSize = QStringLiteral("300");
+    p.txFree = QStringLiteral("\\a.jpg");
+    MovePointerByKey(p, 39, 0, 15360);
+    MovePointerByKey(p, 107, 0, 15360);
+    const render::PointerSpec pic = render::ReadPointer(MakePointerText(p), MakePointerLineText(p, QString()), {}, ctx);
+    ASSERT_TRUE(pic.ok);
+    EXPECT_TRUE(pic.pictureMode);
+    EXPECT_DOUBLE_EQ(pic.w, 300.0 * ctx.picBoxHeight / 1000); // the renderer's units of the box height
+    const render::PictureRef ref = render::SplitPictureRef(render::ParseGotoFile(p.txFree, QStringLiteral("/show")));
+    const auto crop = render::ReadCropSpec(ref.cropSpec);
+    EXPECT_DOUBLE_EQ(crop[0], 0.01);
+    EXPECT_DOUBLE_EQ(crop[2], 0.99);
+    EXPECT_DOUBLE_EQ(crop[3], 0.99);
+}
+
+TEST(PointerBlock, StoredBlocksWalkedByTheRenderer)
+{
+    ViewerState s;
+    playedTo(s, QStringLiteral("::T\n\\Hills.jpg\n"), QStringLiteral("\\Hills.jpg"));
+    for (const char *t : {"One", "Two", "Three"}) {
+        PointerPanel p = textPanel();
+        p.txFree = QString::fromUtf8(t);
+        s.PointerHit = MakePointerLineText(p, QString()) + vbCrLf + MakePointerText(p);
+        ASSERT_EQ(StorePointer(s, 1), StoreResult::Stored);
+    }
+    s.SelPointerNo = 3; // "Two"
+    s.PointerHit = vb::Chr(2) + vb::Chr(2);
+    ASSERT_EQ(StorePointer(s, 1), StoreResult::Stored);
+    const render::BlockSpan span = render::FindPointerBlock(s.NotesTail, s.RefBlock);
+    ASSERT_TRUE(span.found);
+    const QList<render::PointerEntry> entries =
+        render::PointerEntries(s.NotesTail.mid(span.bodyStart, span.bodyEnd - span.bodyStart));
+    QStringList texts;
+    for (const render::PointerEntry &e : entries)
+        if (!e.line.isEmpty())
+            texts << QString::number(e.number) + QLatin1Char(':') + e.text.trimmed();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("2:One"), QStringLiteral("3:Three")}));
 }
