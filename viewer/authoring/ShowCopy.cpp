@@ -5,6 +5,7 @@
 #include "platform/text/TextFiles.h"
 #include "platform/text/TextHelpers.h"
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/Thumbs.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/ShowSave.h"
 #include "viewer/render/ShowFiles.h"
@@ -216,7 +217,11 @@ QString CopyShow(ViewerState &s, ShowPlayer &player, const QString &destPath, bo
 
     const QString keepFile = s.ShowFile;
     const int keepPos = s.ScriptPos;
+    // Every page of the run hands its picture and thumbnail to the copy.
+    auto keepHook = player.host().makeThumbsFolder;
+    player.host().makeThumbsFolder = [&s] { MakeThumbsFolder(s, QSize()); };
     RunShowThrough(s, player);
+    player.host().makeThumbsFolder = keepHook;
     s.ScriptPos = keepPos;
     // The comments file of the show folder, which the run has set from the script's "$PATH:".
     render::CollectShowFile(s, 0, showFolderOf(s) + QStringLiteral("/PictCmnt.txt"), QString());

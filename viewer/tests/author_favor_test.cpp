@@ -1,12 +1,19 @@
-// The favourites chooser as a window: lists drawn, clicks that select, OK, the double click through its timer,
-// saving to FavourProp.txt, the picture grid scrolled as a viewport.
+// Authoring windows. The favourites chooser: lists drawn, clicks that select, OK, the double click through its
+// timer, saving to FavourProp.txt, the picture grid scrolled as a viewport. The pointer panel: fields, previews,
+// forms, colours, opening and dragging.
 #include "platform/ProgramFolder.h"
 #include "platform/forms/Colors.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
+#include "viewer/ViewerState.h"
+#include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/frmFavor.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
@@ -145,4 +152,112 @@ TEST(FavourChooser, PicturePartsTypedNamesAndTheModalSeam)
     frmFavor g;
     EXPECT_EQ(g.Display(QString(QChar(4)), QImage(), QString()), QString());
     EXPECT_EQ(script->count(QStringLiteral("Form")), 1);
+}
+
+TEST(PointerPanelWindow, FieldsPreviewsAndForms)
+{
+    QWidget host;
+    host.resize(800, 600);
+    PointerPanelFrame f(&host);
+    f.setPictureArea(12000, 9000);
+    host.show();
+    int previews = 0;
+    QObject::connect(&f, &PointerPanelFrame::preview, [&] { ++previews; });
+
+    viewer::ViewerState s;
+    s.CurLine = QStringLiteral("/show/Hills.jpg");
+    s.ShowFolder = QStringLiteral("/show");
+    s.ImgPicture = QImage(400, 300, QImage::Format_RGB32);
+    s.PicLeft = 0;
+    s.PicTop = 0;
+    s.PicWidth = 3000;
+    s.PicHeight = 2250;
+    s.PicMouseX = 1500; // left half: the panel goes to the right
+    s.PicMouseY = 750;
+    s.PicBoxHeight = 9000;
+    f.tSize->setText(QStringLiteral("12.5"));
+    PrepareTextPointer(s, f, QStringLiteral("Sans"));
+    EXPECT_EQ(previews, 0); // filling the fields previews nothing
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.x(), int((12000 - f.width() * 15 - 500) / 15));
+    EXPECT_EQ(f.tLeft->text(), QStringLiteral("3000"));
+    EXPECT_EQ(f.tTop->text(), QStringLiteral("1500"));
+    EXPECT_EQ(f.tSize->text(), QStringLiteral("20"));
+    EXPECT_EQ(f.tCol->text(), QStringLiteral("12"));
+    EXPECT_EQ(f.txFree->toPlainText(), QStringLiteral("text"));
+
+    // Enter in a box and a click on a check box preview the line; the fields build it.
+    f.tSize->setFocus();
+    f.tSize->setText(QStringLiteral("14"));
+    QTest::keyClick(f.tSize, Qt::Key_Return);
+    EXPECT_EQ(previews, 1);
+    QTest::mouseClick(f.chtBold, Qt::LeftButton);
+    EXPECT_EQ(previews, 2);
+    f.txFree->setFocus();
+    f.txFree->moveCursor(QTextCursor::End);
+    QTest::keyClick(f.txFree, Qt::Key_Return);
+    QTest::keyClicks(f.txFree, QStringLiteral("two"));
+    EXPECT_EQ(previews, 3);
+    EXPECT_EQ(MakePointerLineText(f.fields(), QStringLiteral("Sans")),
+              QStringLiteral("$point (3000,1500) ($size=14) ($frame=No) ($bold=T) ($name=def) ($italic=F) "
+                             "($color=12) ($place=N3000,1500)"));
+    EXPECT_EQ(MakePointerText(f.fields()), QStringLiteral("text\r\ntwo\r\n"));
+
+    // A cancelled colour dialog leaves the colour; a chosen one goes into the box.
+    modal::ScopedScript script;
+    script->colourAnswers.push_back(QColor());
+    QTest::mouseClick(f.cmCol, Qt::LeftButton);
+    EXPECT_EQ(f.tCol->text(), QStringLiteral("12"));
+    script->colourAnswers.push_back(QColor(255, 0, 0));
+    QTest::mouseClick(f.cmdbCol, Qt::LeftButton);
+    EXPECT_EQ(f.tbCol->text(), QStringLiteral("255"));
+
+    // The picture form: the page's picture relative to the show folder.
+    PreparePicturePointer(s, f, QStringLiteral("Sans"));
+    EXPECT_EQ(f.lblSize->text(), QStringLiteral("Width"));
+    EXPECT_EQ(f.lbcolor->text(), QStringLiteral("Line Color:"));
+    EXPECT_FALSE(f.chtBold->isEnabled());
+    EXPECT_TRUE(f.cmbMove->isHidden());
+    EXPECT_TRUE(f.cmdFile->isHidden());
+    EXPECT_FALSE(f.cmdOp1->isHidden());
+    EXPECT_EQ(f.tSize->text(), QStringLiteral("100"));
+    EXPECT_EQ(f.txFree->toPlainText(), QStringLiteral("\\Hills.jpg"));
+    EXPECT_TRUE(MakePointerLineText(f.fields(), QString()).startsWith(QStringLiteral("$point (3000,1500,100) ($size=20)")));
+}
+
+TEST(PointerPanelWindow, SelectedPointerLoadedAndPanelDragged)
+{
+    QWidget host;
+    host.resize(800, 600);
+    PointerPanelFrame f(&host);
+    f.setPictureArea(12000, 9000);
+    host.show();
+    viewer::ViewerState s;
+    s.PicMouseX = 9000; // right half: the panel goes to the left
+    EXPECT_FALSE(LoadSelectedPointer(s, f, QStringLiteral("Sans"))); // nothing under the click
+    s.PointerHit = QStringLiteral("$point (10,20) ($size=30) ($bold=t) ($move=Left) ($place=Y5,6)") + QChar(1) +
+                   QStringLiteral("Label");
+    ASSERT_TRUE(LoadSelectedPointer(s, f, QStringLiteral("Sans")));
+    EXPECT_EQ(f.x(), 100 / 15);
+    EXPECT_EQ(f.tSize->text(), QStringLiteral("30"));
+    EXPECT_TRUE(f.chtBold->isChecked());
+    EXPECT_TRUE(f.chkPntr->isChecked());
+    EXPECT_EQ(f.cmbMove->currentText(), QStringLiteral("Left"));
+    EXPECT_EQ(f.tpLeft->text(), QStringLiteral("5"));
+    EXPECT_EQ(f.txFree->toPlainText(), QStringLiteral("Label"));
+    EXPECT_EQ(s.PointerHit, QStringLiteral("$point (10,20) ($size=30) ($bold=t) ($move=Left) ($place=Y5,6)"));
+
+    // A drag of 200 twips to the left does nothing; 260 sends the panel to the left edge.
+    f.move(3000 / 15, 100);
+    const QPoint start(40, 5);
+    QTest::mousePress(&f, Qt::LeftButton, {}, start);
+    QMouseEvent shortMove(QEvent::MouseMove, QPointF(start) - QPointF(200 / 15.0, 0), f.mapToGlobal(QPointF(start)),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &shortMove);
+    EXPECT_EQ(f.x(), 200);
+    QMouseEvent longMove(QEvent::MouseMove, QPointF(start) - QPointF(270 / 15.0, 0), f.mapToGlobal(QPointF(start)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &longMove);
+    EXPECT_EQ(f.x(), 300 / 15);
+    QTest::mouseRelease(&f, Qt::LeftButton, {}, start);
 }

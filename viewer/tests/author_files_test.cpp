@@ -275,7 +275,6 @@ struct CopyRig {
     CopyRig()
     {
         s.ResetForShow();
-        p.host().makeThumbsFolder = [this] { MakeThumbsFolder(s, QSize(64, 64)); };
         picture(8, 6).save(dir + QStringLiteral("/Harbour.png"));
         picture(8, 6).save(dir + QStringLiteral("/Hills.png"));
         QDir().mkpath(dir + QStringLiteral("/Thumbs"));
