@@ -209,6 +209,16 @@ struct ViewerState {
     QStringList ShowCopyMoved;
     QString ShowCopyError;
     bool ThumbsForAll = false;
+
+    // --- Authoring: recent-use lists of one run, collected frames and glass points, quick-save name
+    QString BackHistory;      // plain background specs, newest first, each + CR LF
+    QString GradientHistory;  // first line the page they belong to, then gradient specs
+    QString ColorHistory;     // "border,colour" pairs
+    QString BagetHistory;     // frame picture names without marks
+    QString FrameBuffer;      // up to four "$Frame" lines for a four-frame window
+    QString LupaBuffer;       // character 1, "$Lup {scale,zoom} " and x,y, pairs
+    QString LastImageName;    // last image written by a quick save
+    bool QuickSaveFlag = false;
 };
 
 // Process-wide values of the viewer module.

@@ -13,6 +13,8 @@
 #include "viewer/ModBas.h"
 #include "viewer/NelgarApp.h"
 #include "viewer/PlainRenderer.h"
+#include "viewer/authoring/DesignMode.h"
+#include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/frmFont.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
@@ -101,6 +103,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
         if (m_state.tmr1.Tag() != QLatin1String("-104"))
             m_state.tmr.setEnabled(true);
     });
+    m_authoring = new ShowAuthoring(*this, show);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
@@ -220,6 +223,8 @@ void frmHelp::startShow(const StartRequest &req, const QString &pending)
     }
     if (!LoadShowScript(s, path))
         return;
+    SetStartDesignMode(s);
+    m_authoring->SyncDesignMode();
     pic->Cls();
     s.mnuPS.Visible = true;
     menuBar()->setVisible(true);

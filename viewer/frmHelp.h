@@ -18,6 +18,7 @@ class PictureBox;
 namespace viewer {
 
 class PlainRenderer;
+class ShowAuthoring;
 class Renderer;
 class ShowPlayer;
 struct StartRequest;
@@ -35,6 +36,8 @@ public:
     void setRenderer(std::unique_ptr<Renderer> renderer);
     Renderer &renderer() { return *m_renderer; }
     QPlainTextEdit *tips() const { return txt; }
+    // Design mode, its menus and panels.
+    ShowAuthoring &authoring() { return *m_authoring; }
     // The program end the start-up or a script asked for.
     bool EndRequested() const { return m_endRequested; }
 
@@ -79,6 +82,7 @@ private:
     Renderer *m_renderer = nullptr;
     std::unique_ptr<ShowPlayer> m_player;
     ScreenSaverInhibitor m_saver;
+    ShowAuthoring *m_authoring = nullptr;
     bool m_endRequested = false;
     double m_drawnWidth = 0;
     double m_drawnHeight = 0;

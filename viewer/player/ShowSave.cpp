@@ -1,30 +1,55 @@
 #include "viewer/player/ShowSave.h"
 
+#include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
-#include "platform/text/TextHelpers.h"
-#include "viewer/ModBas.h"
+#include "platform/text/TextFiles.h"
 #include "viewer/ViewerState.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcShowSave, "nelgar.save")
 
 namespace viewer {
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+
+// Replaces the file whole; a read-only file is made writable first and gets its old permissions back when the
+// write fails, so the old file stays as it was.
+bool writeShowFile(const QString &path, const QString &text, QString *error)
+{
+    const QString native = ProgramFolder::nativePath(path);
+    const QFileInfo fi(native);
+    if (fi.isDir()) {
+        *error = QStringLiteral("the name is a folder");
+        return false;
+    }
+    const bool exists = fi.exists();
+    const QFile::Permissions old = exists ? fi.permissions() : QFile::Permissions();
+    if (exists && !(old & QFile::WriteOwner) && !QFile::setPermissions(native, old | QFile::WriteOwner)) {
+        *error = QStringLiteral("the read-only file cannot be replaced");
+        return false;
+    }
+    if (textfiles::WriteWholeFile(native, text.toUtf8(), textfiles::FileAccess::KeepExisting, error))
+        return true;
+    if (exists && !(old & QFile::WriteOwner))
+        QFile::setPermissions(native, old);
+    return false;
 }
+} // namespace
 
 QString ComposeShowFile(const ViewerState &s)
 {
     QString text = s.ShowScript;
-    if (!s.KarBlock.isEmpty()) {
-        const QString mark = kCrLf + QStringLiteral("$REM KRK") + kCrLf;
-        const int at = vb::InStr(text, mark);
-        if (at > 0)
-            text = text.left(at - 1) + kCrLf + QStringLiteral("$KAR{") + kCrLf + s.KarBlock + QStringLiteral("}") +
-                   kCrLf + text.mid(at - 1 + mark.size());
-    }
-    if (!s.NotesTail.isEmpty()) {
+    if (!s.KarBlock.isEmpty())
+        text.replace(QStringLiteral("$REM KRK") + kCrLf,
+                     QStringLiteral("$KAR{") + kCrLf + s.KarBlock + QStringLiteral("}") + kCrLf);
+    if (s.NotesTail.size() > 4) {
         if (!text.endsWith(kCrLf))
             text += kCrLf;
-        text += QStringLiteral("$Notes") + kCrLf + s.NotesTail;
+        text += kCrLf + QStringLiteral("$Notes") + kCrLf + s.NotesTail;
     }
     return text;
 }
@@ -42,14 +67,55 @@ bool SaveShowScript(ViewerState &s, const QString &pathIn)
             return false;
     }
     QString error;
-    if (!PutFileText(path, ComposeShowFile(s), &error)) {
+    if (!writeShowFile(path, ComposeShowFile(s), &error)) {
+        qCWarning(lcShowSave) << "show script not saved:" << path << error;
         modal::MsgBox(path + kCrLf + error, modal::vbExclamation);
         return false;
     }
     s.ScriptChanged = false;
     s.LeftOutLines.clear();
-    modal::MsgBox(QStringLiteral("Current Picture Show saved successfully."));
+    modal::MsgBox(path + kCrLf + kCrLf + QStringLiteral("Current Picture Show saved successfully."),
+                  modal::vbInformation);
     return true;
+}
+
+QString SaveAsFileName(const QString &name)
+{
+    if (name.indexOf(QLatin1String(".q7m"), 1, Qt::CaseInsensitive) < 0)
+        return name + QStringLiteral(".q7m");
+    return name;
+}
+
+QString NextQuickSaveName(const QString &lastName, const std::function<bool(const QString &)> &exists)
+{
+    if (lastName.size() < 2 || !lastName.contains(QLatin1Char('.')))
+        return QString();
+    QString base = lastName.left(lastName.lastIndexOf(QLatin1Char('.')));
+    QString part;
+    // Only a "_" of the file name counts: one in a folder name would move the image to another folder.
+    const int sep = int(qMax(base.lastIndexOf(QLatin1Char('\\')), base.lastIndexOf(QLatin1Char('/'))));
+    const int us = int(base.lastIndexOf(QLatin1Char('_')));
+    if (us > sep) {
+        part = base.mid(us + 1);
+        base.truncate(us);
+    }
+    bool numeric = false;
+    const qint64 number = part.trimmed().toLongLong(&numeric);
+    QString next;
+    if (numeric && number >= 0 && number < (qint64(1) << 52)) {
+        qint64 n = number + 1;
+        // A folder full of numbered images is still finite; the bound keeps a broken exists() from spinning.
+        for (int tries = 0; tries < 1000000 && exists(base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".bmp"));
+             ++tries)
+            ++n;
+        next = base + QLatin1Char('_') + QString::number(n);
+    } else {
+        next = base + QStringLiteral("_1");
+    }
+    QString name = next + QStringLiteral(".BMP");
+    name.replace(QLatin1String("__"), QLatin1String("_"));
+    name.replace(QLatin1String("__"), QLatin1String("_"));
+    return name;
 }
 
 } // namespace viewer

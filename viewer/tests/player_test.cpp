@@ -545,7 +545,7 @@ TEST(ShowInterpreter, SavingTellsOfLinesLeftOut)
     Rig g;
     g.picture(QStringLiteral("a.png"));
     g.load(lines({QStringLiteral("$SET {}"), QStringLiteral("\\gone.png"), QStringLiteral("$KAR{"), QStringLiteral("la"),
-                  QStringLiteral("}"), QStringLiteral("\\a.png"), QStringLiteral("$Notes"), QStringLiteral("n1")}));
+                  QStringLiteral("}"), QStringLiteral("\\a.png"), QStringLiteral("$Notes"), QStringLiteral("note one")}));
     EXPECT_EQ(g.s.KarBlock, QStringLiteral("la\r\n"));
     g.p.tmr_Timer();
     ASSERT_EQ(g.s.LeftOutLines, QStringList{QStringLiteral("\\gone.png")});
@@ -556,9 +556,10 @@ TEST(ShowInterpreter, SavingTellsOfLinesLeftOut)
     answers->msgBoxAnswers.push_back(modal::vbYes);
     answers->msgBoxAnswers.push_back(modal::vbOK);
     EXPECT_TRUE(SaveShowScript(g.s));
-    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Current Picture Show saved successfully."));
+    EXPECT_EQ(answers->lastPrompt(),
+              g.s.ShowFile + QStringLiteral("\r\n\r\nCurrent Picture Show saved successfully."));
     EXPECT_EQ(QString::fromUtf8(testsupport::readFile(g.s.ShowFile)),
-              QStringLiteral("$PATH:\\\r\n$SET {}\r\n$KAR{\r\nla\r\n}\r\n\\a.png\r\n$Notes\r\nn1\r\n"));
+              QStringLiteral("$PATH:\\\r\n$SET {}\r\n$KAR{\r\nla\r\n}\r\n\\a.png\r\n\r\n$Notes\r\nnote one\r\n"));
 }
 
 TEST(PagePictures, ThumbsCopiesAndLoadErrors)

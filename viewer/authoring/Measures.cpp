@@ -1,0 +1,72 @@
+#include "viewer/authoring/Measures.h"
+
+#include "viewer/ViewerState.h"
+#include "viewer/authoring/SpecNumber.h"
+#include "viewer/player/ShowText.h"
+
+namespace viewer {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString frac(double v, double height)
+{
+    return SpecNumber(v / height, 2);
+}
+} // namespace
+
+QString GetFrameSpec(const ViewerState &s)
+{
+    if (s.PicBoxHeight <= 0)
+        return QString();
+    const double h = s.PicBoxHeight;
+    QString spec = QStringLiteral("{R") + frac(s.PicLeft, h) + QLatin1Char(',') + frac(s.PicTop, h) +
+                   QLatin1Char(',') + frac(s.PicWidth, h) + QLatin1Char(',') + frac(s.PicHeight, h);
+    if (!s.BagetSpec.isEmpty())
+        spec += QLatin1Char(',') + s.BagetSpec;
+    return spec + QLatin1Char('}');
+}
+
+QString TwoWindowLines(const ViewerState &s, const QString &name)
+{
+    if (s.PicBoxHeight <= 0)
+        return QString();
+    const double h = s.PicBoxHeight;
+    const QString rest = QLatin1Char(',') + frac(s.PicTop, h) + QLatin1Char(',') + frac(s.PicWidth, h) +
+                         QLatin1Char(',') + frac(s.PicHeight, h);
+    const QString head = QStringLiteral("$Frame \\") + name.trimmed() + QStringLiteral(" {R");
+    return head + frac(s.PicLeft, h) + rest + QStringLiteral(",Left}") + kCrLf + head +
+           frac(s.PicLeft - s.PicBoxWidth / 2.0, h) + rest + QStringLiteral(",Right}") + kCrLf;
+}
+
+QString RectSpec(const QRectF &r, double originX, double originY, double unitX, double unitY)
+{
+    if (unitX < 1 || unitY <= 0)
+        return QString();
+    return QLatin1Char('(') + SpecNumber((r.left() - originX) / unitX, 3) + QLatin1Char(',') +
+           SpecNumber((r.top() - originY) / unitY, 3) + QLatin1Char(',') + SpecNumber(r.width() / unitX, 3) +
+           QLatin1Char(',') + SpecNumber(r.height() / unitY, 3) + QStringLiteral(",1)");
+}
+
+QString CollectWindow(ViewerState &s, const QString &spec)
+{
+    if (spec.size() <= 2)
+        return QString();
+    const int n = int(s.FrameBuffer.count(kCrLf));
+    QString tail;
+    if (n < 4 && HasSep(s.CurLine)) {
+        const QString name = s.CurLine.mid(LastSep(s.CurLine) - 1);
+        // The frame picture item starts at the last ",\"; the window number takes its place.
+        int q = int(spec.lastIndexOf(QLatin1String(",\\"))) + 1;
+        if (q < 5)
+            q = int(spec.size());
+        s.FrameBuffer += QStringLiteral("$Frame ") + name + spec.left(q - 1) + QLatin1Char(',') +
+                         QString::number(n + 1) + QLatin1Char('}') + kCrLf;
+        if (n + 1 >= 4)
+            tail = kCrLf + QStringLiteral("There are four <$Frame> operators.") + kCrLf +
+                   QStringLiteral("Use Add 4-frame window");
+    }
+    return QStringLiteral("Window coordinates are placed into ClipBoard.") + kCrLf + kCrLf + s.FrameBuffer + tail;
+}
+
+} // namespace viewer

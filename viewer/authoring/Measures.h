@@ -1,0 +1,23 @@
+// Frame and point measures of the picture as drawn, as ready script text: numbers are fractions of the picture
+// area height written with "." and "," between them, whatever the user's locale.
+#pragma once
+#include <QRectF>
+#include <QString>
+
+namespace viewer {
+
+struct ViewerState;
+
+// "{R" left "," top "," width "," height [ "," BagetSpec ] "}" of the drawn picture; "" while no picture area is
+// laid out.
+QString GetFrameSpec(const ViewerState &s);
+// The two curtain windows of the picture named name, each line followed by CR LF; "" without a picture area.
+QString TwoWindowLines(const ViewerState &s, const QString &name);
+// The background spec "(x,y,w,h,1)" of the selection rectangle against the origin and unit of the picture's
+// mouse handling (3 decimals); "" when the unit is below 1.
+QString RectSpec(const QRectF &selection, double originX, double originY, double unitX, double unitY);
+// "Get Window": adds the frame spec as the next numbered "$Frame" line of the four-frame buffer while fewer
+// than four are collected; returns the message shown with the spec on the clipboard ("" when the spec is empty).
+QString CollectWindow(ViewerState &s, const QString &spec);
+
+} // namespace viewer

@@ -1,0 +1,83 @@
+// Design mode in the viewer window: the "Design Mode" switch, the "Edit show" and measure menu items, the
+// hot-actions panel frMenu and the decorate-picture panel FrameTools, wired to the authoring operations.
+// Buttons whose operations other tools provide stay disabled here.
+#pragma once
+#include <QObject>
+#include <QString>
+
+class LvButton;
+class QAction;
+class QComboBox;
+class QFrame;
+class QMenu;
+
+namespace viewer {
+
+class frmHelp;
+struct ViewerState;
+
+class ShowAuthoring : public QObject {
+    Q_OBJECT
+public:
+    ShowAuthoring(frmHelp &form, QMenu *showMenu);
+
+    // Shows the check of mnuDesign on the menu items, the "Edit show" menu and the window's back colour.
+    void SyncDesignMode();
+
+    void mnuDesign_Click();
+    void cmdTool_Click();       // opens the hot-actions panel
+    void lvBagetTools_Click();  // opens the decorate-picture panel
+    void LvRefresh_Click();
+    void mnuSaveScr_Click();
+    void LvSaveAs_Click();
+    void NewShowScript();
+    void ofAdd();
+    void mnuAddClone_Click();
+    void mnuGetWnd_Click();
+    QString GetTwoWindows(int kind);
+    void RememberLupa();
+    void SetPageBackColor();
+    void SetTextBorderColor();
+    void ScaleBackRect(double factor);
+    void HidePanels();
+    void mnuPastePic_Click();
+    void mnuEdtComnt_Click();
+    void mnuAbout_Click();
+    // The captions of the window's menus in menu order.
+    QStringList MenuCaptions() const;
+    void msav_Click();
+    void mnuDelPic_Click();
+    void mnuFRen_Click();
+    void mnuProp_Click();
+    // The properties of the show file and the page's picture in list mark-up.
+    static QString PropertiesText(const QString &showFile, const QString &picture);
+    // Edits the page's caption: a title text goes into its "::" line, a picture comment into "PictCmnt.txt";
+    // textOnly changes only the caption shown.
+    void EditComment(bool textOnly);
+    void LvCmnt1_Click();
+    void mnuPSclp_Click();
+    void mnuPSclpDel_Click();
+    void mnuClipBoard_Click();
+
+    QFrame *frMenu = nullptr;
+    QFrame *FrameTools = nullptr;
+    QComboBox *cmbRGB = nullptr;
+    QAction *mnuDesign = nullptr;
+    QMenu *edt0 = nullptr;
+    LvButton *button(const QString &name) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ViewerState &state();
+    void replayAt(int pos);
+    void restartShow();
+    void focusPic();
+    void copyToClipboard(const QString &text, const QString &message);
+    bool pageLineCurrent();
+
+    frmHelp &m_form;
+};
+
+} // namespace viewer
