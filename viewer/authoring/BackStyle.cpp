@@ -3,6 +3,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/text/TextHelpers.h"
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/PageLineEdit.h"
 #include "viewer/render/Background.h"
 #include "viewer/render/Effects.h"
 #include "viewer/render/RenderMath.h"
@@ -73,9 +74,7 @@ QString StyleSpec(const QString &backSpec, int style)
     qint32 colour = qint32(backSpec.trimmed().toLongLong());
     if (colour >= 0 && colour <= 15)
         colour = qint32(forms::QBColor(colour));
-    qint32 r = 0, g = 0, b = 0;
-    render::SplitRGB(colour, r, g, b);
-    return QStringLiteral("(F%1|%2|%3|%4+)").arg(r).arg(g).arg(b).arg(style);
+    return BackSpecForColor(colour, style);
 }
 
 double XRateAnswer(const QString &answer, double x)

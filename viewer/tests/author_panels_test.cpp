@@ -3,6 +3,9 @@
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/BackStyle.h"
+#include "viewer/authoring/DecorateActions.h"
+#include "platform/modal/Modal.h"
+#include "viewer/tests/RecordingRenderer.h"
 #include "viewer/authoring/Favourites.h"
 #include "viewer/render/RenderMath.h"
 
@@ -192,4 +195,108 @@ TEST(Favourites, FramesPicturesAndHits)
     EXPECT_EQ(FavChoice(FavList::TextColor, text, 2), QString(C3) + QStringLiteral("14,1"));
     EXPECT_EQ(FavHit(FavList::TextColor, text, 100, 30 + 350 * 2 + 1), 0);
     EXPECT_EQ(FavHit(FavList::BackColor, crlf(QStringLiteral("255\n")), 100, 20), 0);
+}
+
+namespace {
+// A design-mode page "\a.jpg" on show, with the line given.
+struct DesignPage {
+    viewer::ViewerState s;
+    viewer::testing::RecordingRenderer r{s};
+    modal::ScopedScript script;
+    explicit DesignPage(const QString &line)
+    {
+        s.ShowScript = QStringLiteral("::T\r\n") + line + QStringLiteral("\r\n\\b.jpg\r\n");
+        s.PageLinePos = 6;
+        s.ScriptPos = 6 + int(line.size()) + 2;
+        s.CurLine = QStringLiteral("\\a.jpg");
+        s.mnuDesign.Checked = true;
+    }
+    QString line() const { return s.ShowScript.section(QStringLiteral("\r\n"), 1, 1); }
+};
+} // namespace
+
+TEST(BackStyle, StyleBoxWritesThePageLine)
+{
+    DesignPage g(QStringLiteral("\\a.jpg {$back=(F255|0|0|3)}"));
+    g.s.BackSpec = QStringLiteral("(F255|0|0|3)");
+    StyleBoxChoice(g.s, g.r, 0); // "Color": the gradient's plain colour
+    EXPECT_EQ(g.line(), QStringLiteral("\\a.jpg {$back=255}"));
+    EXPECT_TRUE(g.r.calls.contains(QStringLiteral("DrawBackground:255")));
+    StyleBoxChoice(g.s, g.r, 4); // "B2" on a colour
+    EXPECT_EQ(g.line(), QStringLiteral("\\a.jpg {$back=(F255|0|0|4+)}"));
+    StyleBoxChoice(g.s, g.r, 8); // a gradient keeps its colour, changes its style
+    EXPECT_EQ(g.line(), QStringLiteral("\\a.jpg {$back=(F255|0|0|8)}"));
+    EXPECT_EQ(g.s.ScriptPos, 6 + int(g.line().size()) + 2);
+
+    g.script->inputAnswers.push_back(QStringLiteral("0.05"));
+    g.s.XRate = 1.3;
+    StyleBoxChoice(g.s, g.r, 10);
+    EXPECT_DOUBLE_EQ(g.s.XRate, 1);
+    EXPECT_EQ(g.r.pages.size(), 1);
+    g.script->inputAnswers.push_back(QStringLiteral("y"));
+    StyleBoxChoice(g.s, g.r, 11);
+    EXPECT_TRUE(g.line().contains(QStringLiteral("{$blkwht=Y}")));
+    g.script->inputAnswers.push_back(QStringLiteral("x"));
+    StyleBoxChoice(g.s, g.r, 11);
+    EXPECT_TRUE(g.line().contains(QStringLiteral("{$blkwht=N}")));
+    g.script->inputAnswers.push_back(QStringLiteral("yes"));
+    const QString before = g.s.ShowScript;
+    StyleBoxChoice(g.s, g.r, 11);
+    EXPECT_EQ(g.s.ShowScript, before);
+
+    // Outside design mode nothing is written.
+    g.s.mnuDesign.Checked = false;
+    StyleBoxChoice(g.s, g.r, 2);
+    EXPECT_EQ(g.s.ShowScript, before);
+}
+
+TEST(BackStyle, PickAndPaletteOnThePage)
+{
+    DesignPage g(QStringLiteral("\\a.jpg"));
+    forms::PictureBox pic;
+    pic.resize(100, 100);
+    pic.setBackColor(forms::vbRed);
+    pic.Cls();
+    g.s.PicMouseX = 20;
+    g.s.PicMouseY = 600;
+    EXPECT_FALSE(PickBackColor(g.s, g.r, pic, 3, nullptr, nullptr));
+    EXPECT_EQ(g.line(), QStringLiteral("\\a.jpg"));
+    g.s.PicMouseX = 600;
+    forms::PictureBox pic5;
+    pic5.resize(4000 / 15, 1800 / 15);
+    QString tag = QStringLiteral("0");
+    ASSERT_TRUE(PickBackColor(g.s, g.r, pic, 3, &pic5, &tag));
+    EXPECT_EQ(g.line(), QStringLiteral("\\a.jpg {$back=(F255|0|0|3)}"));
+    EXPECT_EQ(tag, QStringLiteral("255"));
+    ASSERT_TRUE(PickBackColor(g.s, g.r, pic, 0, nullptr, nullptr));
+    EXPECT_EQ(g.line(), QStringLiteral("\\a.jpg {$back=255}"));
+
+    // The standard colour column: the palette for dark blue, the page unchanged until a style is chosen.
+    EXPECT_EQ(PaletteClick(g.s, pic5, tag, 3900, 60), -1);
+    EXPECT_EQ(tag, QString::number(forms::QBColor(1)));
+    EXPECT_EQ(g.s.BackSpec, QString::number(forms::QBColor(1)));
+    EXPECT_EQ(g.line(), QStringLiteral("\\a.jpg {$back=255}"));
+    EXPECT_EQ(PaletteClick(g.s, pic5, tag, 900, 1000), 6);
+}
+
+TEST(Favourites, ChoiceAppliedToThePage)
+{
+    DesignPage g(QStringLiteral("\\a.jpg {R0.1,0.1,0.8,0.8}"));
+    EXPECT_EQ(FavouriteInput(g.s, 4), QString(C4));
+    g.s.img.Tag.clear();
+    ASSERT_TRUE(ApplyFavouriteChoice(g.s, g.r, QString(C4) + QStringLiteral("Oak.jpg")));
+    EXPECT_EQ(g.s.BagetSpec, QStringLiteral("\\!Oak.jpg"));
+    EXPECT_EQ(g.line(), QStringLiteral("\\a.jpg {R0.1,0.1,0.8,0.8,\\!Oak.jpg}"));
+    BagetSizeButton(g.s, g.r, 0.05);
+    EXPECT_EQ(g.line(), QStringLiteral("\\a.jpg {R0.1,0.1,0.8,0.8,\\!Oak.jpg,1.05}"));
+    ASSERT_TRUE(ApplyFavouriteChoice(g.s, g.r, QString(C1) + QStringLiteral("255")));
+    EXPECT_TRUE(g.line().endsWith(QStringLiteral(" {$back=255}")));
+    ASSERT_TRUE(ApplyFavouriteChoice(g.s, g.r, QString(C3) + QStringLiteral("0,15")));
+    EXPECT_EQ(g.s.TextColorNo, 15);
+    EXPECT_TRUE(g.line().contains(QStringLiteral("{$Color=15}")));
+    EXPECT_FALSE(ApplyFavouriteChoice(g.s, g.r, QString()));
+    EXPECT_FALSE(ApplyFavouriteChoice(g.s, g.r, QStringLiteral("x1")));
+    // No page line on show: kinds 0 to 2 offer nothing.
+    g.s.CurLine.clear();
+    EXPECT_EQ(FavouriteInput(g.s, 0), QString());
 }
