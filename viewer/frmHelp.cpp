@@ -15,6 +15,7 @@
 #include "viewer/PlainRenderer.h"
 #include "viewer/authoring/DesignMode.h"
 #include "viewer/authoring/ShowAuthoring.h"
+#include "viewer/authoring/ShowTools.h"
 #include "viewer/frmFont.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
@@ -104,6 +105,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
             m_state.tmr.setEnabled(true);
     });
     m_authoring = new ShowAuthoring(*this, show);
+    new authoring::ShowTools(*this);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)

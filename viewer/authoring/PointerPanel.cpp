@@ -3,7 +3,11 @@
 #include "platform/forms/Colors.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextHelpers.h"
+#include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
+#include "viewer/render/PointerDrawing.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/ProgramFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -245,6 +249,8 @@ PlaceInput PlaceOf(const ViewerState &s, double picHeightTwips)
 void PrepareTextPointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName)
 {
     s.SelPointerNo = 0;
+    panel.openedRefBlock = s.RefBlock;
+    panel.openedPictureOff = s.PictureOff;
     PointerPanel p = panel.fields();
     p.pictureForm = false;
     p.moveIndex = 0;
@@ -291,6 +297,8 @@ bool LoadSelectedPointer(ViewerState &s, PointerPanelFrame &panel, const QString
 {
     if (s.PointerHit.isEmpty())
         return false;
+    panel.openedRefBlock = s.RefBlock;
+    panel.openedPictureOff = s.PictureOff;
     PointerPanel p = panel.fields();
     const QString hit = s.PointerHit;
     const bool ok = LoadPointerIntoPanel(hit, picFontName, p);
@@ -300,6 +308,76 @@ bool LoadSelectedPointer(ViewerState &s, PointerPanelFrame &panel, const QString
     s.PointerHit = vb::Left(hit, vb::InStrRev(hit, vb::Chr(1)) - 1);
     panel.placeFor(s.PicMouseX);
     return true;
+}
+
+void MakePointerLine(ViewerState &s, Renderer &r, forms::PictureBox &pic, PointerPanelFrame &panel, bool noRedraw)
+{
+    if (panel.busy())
+        return;
+    if (s.RefBlock.isEmpty())
+        s.RefBlock = panel.openedRefBlock;
+    const double fontSize = pic.FontSize();
+    const forms::Color fore = pic.ForeColor();
+    const int sel = s.SelPointerNo;
+    const QString ref = s.RefBlock;
+    if (!noRedraw) {
+        r.RedrawPage();
+        s.RefBlock = ref;
+        s.SelPointerNo = sel;
+        if (s.CurLine.isEmpty())
+            r.ShowPointers(0);
+    }
+    const PointerPanel fields = panel.fields();
+    const QString line = MakePointerLineText(fields, s.DefaultFontName);
+    QString text = MakePointerText(fields);
+    s.PointerHit = line + vb::vbCrLf + text;
+    render::PointerSurfaces surfaces;
+    surfaces.pic = &pic;
+    render::LoadedPicture page;
+    page.image = s.ImgPicture;
+    page.Width = s.ImgPicture.width() * kTwips;
+    page.Height = s.ImgPicture.height() * kTwips;
+    surfaces.img = &page;
+    surfaces.programFolder = ProgramFolder::path();
+    surfaces.pause = [](int) {};
+    render::DrawPointer(s, surfaces, text, line, false, true);
+    // The frame round the previewed text.
+    if (line.size() >= 3 && text.size() >= 3 && !surfaces.shape2.isEmpty()) {
+        const QRectF &m = surfaces.shape2;
+        pic.Line(m.left(), m.top(), m.right(), m.bottom(), forms::QBColor(1), true);
+    }
+    pic.setFontSize(fontSize);
+    pic.setForeColor(fore);
+    pic.setFontBold(false);
+    pic.setFontItalic(false);
+    pic.setFontName(s.DefaultFontName);
+}
+
+StoreResult SavePointer(ViewerState &s, Renderer &r, forms::PictureBox &pic, PointerPanelFrame &panel)
+{
+    const int sel = s.SelPointerNo;
+    MakePointerLine(s, r, pic, panel, true);
+    s.SelPointerNo = sel;
+    s.RefBlock = panel.openedRefBlock.isEmpty() ? s.RefBlock : panel.openedRefBlock;
+    const StoreResult result = StorePointer(s, 1);
+    if (result == StoreResult::Stored) {
+        s.ScriptChanged = true;
+        panel.hide();
+        s.PictureOff = panel.openedPictureOff;
+        const QString ref = s.RefBlock;
+        r.RedrawPage();
+        s.RefBlock = ref;
+    }
+    return result;
+}
+
+void CancelPointer(ViewerState &s, Renderer &r, PointerPanelFrame &panel)
+{
+    panel.hide();
+    s.RefBlock = panel.openedRefBlock;
+    s.PictureOff = panel.openedPictureOff;
+    s.SelPointerNo = 0;
+    r.RedrawPage();
 }
 
 } // namespace viewer::authoring

@@ -13,8 +13,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace forms {
+class PictureBox;
+}
 namespace viewer {
 struct ViewerState;
+class Renderer;
 }
 
 namespace viewer::authoring {
@@ -41,7 +45,9 @@ public:
     QComboBox *cmbMove;
     QPushButton *cmCol, *cmdbCol, *cmdFile, *cmdOp1, *cmdGtf, *cmfSave, *cmtCancel;
     QLabel *lblSize, *lbcolor;
-    QString fontName; // the tag of tSize
+    QString fontName;      // the tag of tSize
+    QString openedRefBlock; // the tag of cmfSave: RefBlock when the panel opened
+    bool openedPictureOff = false; // the tag of cmtCancel
 
 signals:
     // MakePointerLine with noRedraw false: a field changed.
@@ -74,5 +80,13 @@ void PreparePicturePointer(ViewerState &s, PointerPanelFrame &panel, const QStri
 bool LoadSelectedPointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName);
 // The click point of the state in pointer units.
 PlaceInput PlaceOf(const ViewerState &s, double picHeightTwips);
+
+// Builds the pointer line from the panel and previews it over the page (the page redrawn first unless noRedraw);
+// PointerHit then holds line + CR LF + text. Nothing while the panel is being filled.
+void MakePointerLine(ViewerState &s, Renderer &r, forms::PictureBox &pic, PointerPanelFrame &panel, bool noRedraw);
+// The panel's Save: the previewed pointer into the page's block, the script marked changed, the panel hidden.
+StoreResult SavePointer(ViewerState &s, Renderer &r, forms::PictureBox &pic, PointerPanelFrame &panel);
+// The panel's Cancel: the panel hidden, the page redrawn as it was.
+void CancelPointer(ViewerState &s, Renderer &r, PointerPanelFrame &panel);
 
 } // namespace viewer::authoring

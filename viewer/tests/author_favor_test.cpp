@@ -8,6 +8,10 @@
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/frmFavor.h"
+#include "viewer/authoring/ShowTools.h"
+#include "viewer/frmHelp.h"
+#include "viewer/player/ShowPlayer.h"
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -260,4 +264,46 @@ TEST(PointerPanelWindow, SelectedPointerLoadedAndPanelDragged)
     QApplication::sendEvent(&f, &longMove);
     EXPECT_EQ(f.x(), 300 / 15);
     QTest::mouseRelease(&f, Qt::LeftButton, {}, start);
+}
+
+TEST(ShowToolsWindow, PointerAddedAndShowCopiedFromTheWindow)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour"))) << s.CurLine.toStdString();
+    w.player().PauseShow();
+    s.mnuDesign.Checked = true;
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+
+    s.PicMouseX = s.PicLeft + s.PicWidth / 2;
+    s.PicMouseY = s.PicTop + s.PicHeight / 2;
+    tools->mnPtrAdd_Click();
+    PointerPanelFrame &panel = tools->panel();
+    EXPECT_TRUE(panel.isVisible());
+    panel.txFree->setPlainText(QStringLiteral("Boats"));
+    QTest::mouseClick(panel.chtBold, Qt::LeftButton);
+    EXPECT_TRUE(s.PointerHit.contains(QStringLiteral("($bold=T)")));
+    QTest::mouseClick(panel.cmfSave, Qt::LeftButton);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(s.ScriptChanged);
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("$REF {Draw1}\r\n\\Harbour.jpg")));
+    EXPECT_TRUE(s.NotesTail.contains(QStringLiteral("/\\: Draw1{\r\n$point (")));
+    EXPECT_TRUE(s.NotesTail.contains(QStringLiteral("Boats\r\n}\r\n")));
+
+    // The show copied as a CD image from the window.
+    const QString cd = testsupport::freshFolder(QStringLiteral("cd"));
+    modal::ScopedScript script;
+    script->fileAnswers.push_back(cd + QStringLiteral("/Sample CD.q7m"));
+    tools->mnuMoveShow_Click();
+    EXPECT_TRUE(QFileInfo::exists(cd + QStringLiteral("/Sample CD/Harbour.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(cd + QStringLiteral("/Start.bat")));
+    EXPECT_TRUE(testsupport::readFile(cd + QStringLiteral("/Sample CD.q7m")).contains("$PATH:\\Sample CD\r\n"));
+    EXPECT_TRUE(w.isVisible()); // a copy, not a move
+    w.close();
 }

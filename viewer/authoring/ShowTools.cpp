@@ -1,0 +1,215 @@
+#include "viewer/authoring/ShowTools.h"
+
+#include "platform/forms/PictureBox.h"
+#include "platform/modal/Modal.h"
+#include "platform/text/TextHelpers.h"
+#include "viewer/Renderer.h"
+#include "viewer/authoring/JpgWriter.h"
+#include "viewer/authoring/PointerPanel.h"
+#include "viewer/authoring/ShowCopy.h"
+#include "viewer/authoring/Thumbs.h"
+#include "viewer/frmFont.h"
+#include "viewer/frmHelp.h"
+#include "viewer/player/ShowPlayer.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace viewer::authoring {
+
+namespace {
+
+QMenu *menuNamed(QMenuBar *bar, const QString &title)
+{
+    for (QAction *a : bar->actions())
+        if (a->menu() && a->text() == title)
+            return a->menu();
+    return bar->addMenu(title);
+}
+
+} // namespace
+
+ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
+{
+    m_panel = new PointerPanelFrame(form.picture());
+    m_panel->hide();
+    connect(m_panel, &PointerPanelFrame::preview, this, &ShowTools::preview);
+    connect(m_panel, &PointerPanelFrame::saveClicked, this,
+            [this] { SavePointer(m_form.state(), m_form.renderer(), *m_form.picture(), *m_panel); });
+    connect(m_panel, &PointerPanelFrame::cancelClicked, this,
+            [this] { CancelPointer(m_form.state(), m_form.renderer(), *m_panel); });
+
+    QMenu *edit = menuNamed(form.menuBar(), QStringLiteral("Edit show"));
+    edit->addSeparator();
+    connect(edit->addAction(QStringLiteral("Add new Text pointer")), &QAction::triggered, this, &ShowTools::mnPtrAdd_Click);
+    connect(edit->addAction(QStringLiteral("Add new Picture pointer")), &QAction::triggered, this,
+            &ShowTools::mnPtrAddPic_Click);
+    connect(edit->addAction(QStringLiteral("Edit selected pointer")), &QAction::triggered, this, &ShowTools::mnPtrEdt_Click);
+    connect(edit->addAction(QStringLiteral("Edit all pointers")), &QAction::triggered, this,
+            &ShowTools::mnPtrManual_Click);
+    connect(edit->addAction(QStringLiteral("Delete current pointer")), &QAction::triggered, this,
+            &ShowTools::mnPtrDel_Click);
+
+    QMenu *actions = menuNamed(form.menuBar(), QStringLiteral("Actions"));
+    QMenu *pictures = actions->addMenu(QStringLiteral("Pictures"));
+    connect(pictures->addAction(QStringLiteral("Save picture to the ClipBoard (Ctrl-C)")), &QAction::triggered, this,
+            &ShowTools::mnClpSavPic_Click);
+    connect(pictures->addAction(QStringLiteral("Save screen to the ClipBoard")), &QAction::triggered, this,
+            &ShowTools::mnClpSavScr_Click);
+    connect(pictures->addAction(QStringLiteral("Create JPG from ClipBoard (MOV,AVI)")), &QAction::triggered, this,
+            &ShowTools::mnClpGetPic_Click);
+    QMenu *album = actions->addMenu(QStringLiteral("Album"));
+    connect(album->addAction(QStringLiteral("Make Thumbs only for new Pictures")), &QAction::triggered, this,
+            [this] { MakeThumbs(false); });
+    connect(album->addAction(QStringLiteral("Make Thumbs for All Pictures")), &QAction::triggered, this,
+            [this] { MakeThumbs(true); });
+    connect(album->addAction(QStringLiteral("Copy\\Move Show files as CD image...")), &QAction::triggered, this,
+            &ShowTools::mnuMoveShow_Click);
+    connect(album->addAction(QStringLiteral("Measure all Picture Show files size")), &QAction::triggered, this,
+            &ShowTools::MeasureShow);
+
+    // A run-through hands every page to the thumbnails, or to the copy while one is collected.
+    form.player().host().makeThumbsFolder = [this] {
+        const QSize box(qMax(64, m_form.picture()->width()), qMax(48, m_form.picture()->height()));
+        MakeThumbsFolder(m_form.state(), box);
+    };
+}
+
+void ShowTools::preview()
+{
+    MakePointerLine(m_form.state(), m_form.renderer(), *m_form.picture(), *m_panel, false);
+}
+
+void ShowTools::mnPtrAdd_Click()
+{
+    ViewerState &s = m_form.state();
+    m_panel->setPictureArea(s.PicBoxWidth, s.PicBoxHeight);
+    PrepareTextPointer(s, *m_panel, m_form.picture()->FontName());
+    MakePointerLine(s, m_form.renderer(), *m_form.picture(), *m_panel, true);
+}
+
+void ShowTools::mnPtrAddPic_Click()
+{
+    ViewerState &s = m_form.state();
+    m_panel->setPictureArea(s.PicBoxWidth, s.PicBoxHeight);
+    PreparePicturePointer(s, *m_panel, m_form.picture()->FontName());
+    MakePointerLine(s, m_form.renderer(), *m_form.picture(), *m_panel, true);
+}
+
+void ShowTools::mnPtrEdt_Click()
+{
+    ViewerState &s = m_form.state();
+    if (s.RefBlock.isEmpty())
+        return;
+    s.PointerHit.clear();
+    s.SelPointerNo = 0;
+    m_form.renderer().ShowPointers(1);
+    m_panel->setPictureArea(s.PicBoxWidth, s.PicBoxHeight);
+    LoadSelectedPointer(s, *m_panel, m_form.picture()->FontName());
+}
+
+void ShowTools::mnPtrManual_Click()
+{
+    ViewerState &s = m_form.state();
+    const StoreResult r = StorePointer(s, 0, [](const QString &body) {
+        const QString edited = modal::InputBox(QStringLiteral("Pointers of the page:"), QStringLiteral("Edit all pointers"),
+                                               QString(body).replace(vb::vbCrLf, QStringLiteral("\n")));
+        return edited.isNull() ? body : QString(edited).replace(QStringLiteral("\n"), vb::vbCrLf);
+    });
+    if (r == StoreResult::NewPointer)
+        mnPtrAdd_Click();
+    else if (r == StoreResult::Stored)
+        m_form.renderer().RedrawPage();
+}
+
+void ShowTools::mnPtrDel_Click()
+{
+    ViewerState &s = m_form.state();
+    mnPtrEdt_Click();
+    if (s.SelPointerNo < 1 || !m_panel->isVisible())
+        return;
+    if (modal::MsgBox(QStringLiteral("Do you really want to delete pointer?"), modal::vbOKCancel) != modal::vbOK) {
+        CancelPointer(s, m_form.renderer(), *m_panel);
+        return;
+    }
+    PointerPanel p = m_panel->fields();
+    p.txFree = vb::Chr(2) + vb::Chr(2);
+    m_panel->setFields(p);
+    SavePointer(s, m_form.renderer(), *m_form.picture(), *m_panel);
+}
+
+void ShowTools::MakeThumbs(bool all)
+{
+    ViewerState &s = m_form.state();
+    s.ThumbsForAll = all;
+    const int keep = s.ScriptPos;
+    RunShowThrough(s, m_form.player());
+    s.ScriptPos = keep;
+    s.ThumbsForAll = false;
+}
+
+void ShowTools::mnuMoveShow_Click()
+{
+    ViewerState &s = m_form.state();
+    modal::FileDialogRequest req;
+    req.save = true;
+    req.fileName = s.ShowFile;
+    req.initialDir = QFileInfo(s.ShowFile).absolutePath();
+    req.filter = QStringLiteral("Picture show (*.q7m)|*.q7m");
+    const QString dest = modal::SaveFile(req);
+    if (dest.isEmpty())
+        return;
+    // "Copy Picture Show files" or "Move Picture Show files".
+    frmFont list(&m_form);
+    const bool moving = list.ovMenu(1).startsWith(QLatin1String("2|"));
+    CopyShow(s, m_form.player(), dest, false, moving);
+    if (moving && s.ShowCopyError.isEmpty())
+        m_form.close();
+}
+
+void ShowTools::MeasureShow()
+{
+    CopyShow(m_form.state(), m_form.player(), QString(), true, false);
+}
+
+void ShowTools::mnClpSavPic_Click()
+{
+    const QString answer = modal::InputBox(QStringLiteral("Input Zoom number:"), QStringLiteral("Zoom Picture"),
+                                           QStringLiteral("1"));
+    const QImage &img = m_form.state().ImgPicture;
+    const double z = answer.isEmpty() ? 1 : vb::Val(answer);
+    if (img.isNull() || z <= 0)
+        return;
+    if (z == 1) {
+        PutClipboardImage(img);
+    } else {
+        double w = 0, h = 0;
+        ZoomedClipSize(img.width() * 15.0, img.height() * 15.0, z, w, h);
+        // A zoom that would make a picture of more than 64 megapixels is not made.
+        if (w / 15 * h / 15 > 64e6)
+            return;
+        PutClipboardImage(img.scaled(int(w / 15), int(h / 15), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    modal::MsgBox(QStringLiteral("Picture saved successfully."));
+}
+
+void ShowTools::mnClpSavScr_Click()
+{
+    PutClipboardImage(m_form.picture()->Image());
+    modal::MsgBox(QStringLiteral("Screen saved successfully to ClipBoard"));
+}
+
+void ShowTools::mnClpGetPic_Click()
+{
+    ViewerState &s = m_form.state();
+    const QString poster = PosterName(QString(s.img.Tag).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (poster.isEmpty()) {
+        modal::MsgBox(QStringLiteral("Can't do action. Open any picture and repeat action."));
+        return;
+    }
+    MakeJpgByWord(s, 2, QImage(), QFileInfo(poster).absolutePath(), poster, QStringLiteral("of_"));
+    m_form.renderer().RedrawPage();
+}
+
+} // namespace viewer::authoring

@@ -1,0 +1,42 @@
+// The show tools of the viewer window: pointer editing, thumbnails, show copies and sizes, pictures to the
+// clipboard and posters, added to the window's menus; the player's run-through hands its pages to them.
+#pragma once
+#include <QObject>
+#include <QString>
+
+namespace viewer {
+class frmHelp;
+}
+
+namespace viewer::authoring {
+
+class PointerPanelFrame;
+
+class ShowTools : public QObject {
+    Q_OBJECT
+public:
+    explicit ShowTools(frmHelp &form);
+
+    PointerPanelFrame &panel() { return *m_panel; }
+
+    void mnPtrAdd_Click();
+    void mnPtrAddPic_Click();
+    void mnPtrEdt_Click();
+    void mnPtrManual_Click();
+    void mnPtrDel_Click();
+    // Thumbnails of the whole show (all: made again where they exist).
+    void MakeThumbs(bool all);
+    // "Copy\\Move Show files as CD image..." (the destination asked for) and "Measure all Picture Show files size".
+    void mnuMoveShow_Click();
+    void MeasureShow();
+    void mnClpSavPic_Click();
+    void mnClpSavScr_Click();
+    void mnClpGetPic_Click();
+
+private:
+    void preview();
+    frmHelp &m_form;
+    PointerPanelFrame *m_panel;
+};
+
+} // namespace viewer::authoring
