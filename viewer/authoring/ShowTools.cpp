@@ -1,10 +1,12 @@
 #include "viewer/authoring/ShowTools.h"
 
+#include "platform/forms/Keys.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextHelpers.h"
 #include "viewer/Renderer.h"
 #include "viewer/authoring/JpgWriter.h"
+#include "viewer/authoring/PointerKeys.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/ShowCopy.h"
 #include "viewer/authoring/Thumbs.h"
@@ -12,7 +14,11 @@
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowPlayer.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -69,11 +75,41 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
     connect(album->addAction(QStringLiteral("Measure all Picture Show files size")), &QAction::triggered, this,
             &ShowTools::MeasureShow);
 
+    form.picture()->installEventFilter(this);
+
     // A run-through hands every page to the thumbnails, or to the copy while one is collected.
     form.player().host().makeThumbsFolder = [this] {
         const QSize box(qMax(64, m_form.picture()->width()), qMax(48, m_form.picture()->height()));
         MakeThumbsFolder(m_form.state(), box);
     };
+}
+
+bool ShowTools::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_form.picture() || !m_panel->isVisible())
+        return false;
+    ViewerState &s = m_form.state();
+    if (event->type() == QEvent::KeyPress && !m_panel->chtBold->isEnabled()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int code = forms::KeyCode(*key);
+        const int shift = forms::KeyShift(*key);
+        PointerPanel p = m_panel->fields();
+        if (!MovePointerByKey(p, code, shift, int(m_form.screen() ? m_form.screen()->size().width() * 15 : 15360)))
+            return false;
+        m_panel->setFields(p);
+        preview();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        s.PicMouseX = mouse->position().x() * 15;
+        s.PicMouseY = mouse->position().y() * 15;
+        PointerPanel p = m_panel->fields();
+        FillPointerPlace(PlaceOf(s, m_form.picture()->height() * 15.0), p.tLeft, p.tTop);
+        m_panel->setFields(p);
+        preview();
+    }
+    return false;
 }
 
 void ShowTools::preview()

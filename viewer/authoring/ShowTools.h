@@ -33,6 +33,10 @@ public:
     void mnClpSavScr_Click();
     void mnClpGetPic_Click();
 
+protected:
+    // Keys on the page move and zoom a picture pointer's crop; a click on the page moves the pointer's point.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void preview();
     frmHelp &m_form;

@@ -3,6 +3,7 @@
 // forms, colours, opening and dragging.
 #include "platform/ProgramFolder.h"
 #include "platform/forms/Colors.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
@@ -305,5 +306,38 @@ TEST(ShowToolsWindow, PointerAddedAndShowCopiedFromTheWindow)
     EXPECT_TRUE(QFileInfo::exists(cd + QStringLiteral("/Start.bat")));
     EXPECT_TRUE(testsupport::readFile(cd + QStringLiteral("/Sample CD.q7m")).contains("$PATH:\\Sample CD\r\n"));
     EXPECT_TRUE(w.isVisible()); // a copy, not a move
+    w.close();
+}
+
+TEST(ShowToolsWindow, PicturePointerKeysAndClicksOnThePage)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    s.mnuDesign.Checked = true;
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    s.PicMouseX = s.PicLeft + 300;
+    s.PicMouseY = s.PicTop + 300;
+    tools->mnPtrAddPic_Click();
+    PointerPanelFrame &panel = tools->panel();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.txFree->toPlainText(), QStringLiteral("\\Harbour.jpg"));
+    QTest::keyClick(w.picture(), Qt::Key_Right);
+    EXPECT_EQ(panel.txFree->toPlainText(), QStringLiteral("\\Harbour.jpg(0.01|0|1|1|1)"));
+    QTest::keyClick(w.picture(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(panel.tSize->text(), QStringLiteral("99"));
+    EXPECT_TRUE(s.PointerHit.contains(QStringLiteral(",99) ($size=20)")));
+    const QString before = panel.tLeft->text();
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, QPoint(int((s.PicLeft + s.PicWidth / 2) / 15), int((s.PicTop + s.PicHeight / 2) / 15)));
+    EXPECT_NE(panel.tLeft->text(), before);
+    QTest::mouseClick(panel.cmtCancel, Qt::LeftButton);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(s.NotesTail.isEmpty() || !s.NotesTail.contains(QStringLiteral("Harbour.jpg(")));
     w.close();
 }
