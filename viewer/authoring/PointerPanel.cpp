@@ -5,10 +5,12 @@
 #include "platform/text/TextHelpers.h"
 #include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
+#include "viewer/render/PageRenderer.h"
 #include "viewer/render/PointerDrawing.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/ProgramFolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace viewer::authoring {
 
@@ -33,9 +36,15 @@ PointerPanelFrame::PointerPanelFrame(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("freeText"));
     setFrameShape(QFrame::Box);
+    // A panel of its own over the page: the application's colours, not the picture box's.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
     setAutoFillBackground(true);
     setToolTip(QStringLiteral("You can use cr:text or cr:dx*dy"));
     txFree = new QPlainTextEdit(this);
+    txFree->setFixedHeight(70);
     auto edit = [this] { return new QLineEdit(this); };
     tLeft = edit();
     tTop = edit();
@@ -230,7 +239,14 @@ void PointerPanelFrame::mouseReleaseEvent(QMouseEvent *)
     m_dragging = false;
 }
 
-PlaceInput PlaceOf(const ViewerState &s, double picHeightTwips)
+QSizeF PageNaturalSize(const ViewerState &s, Renderer &r)
+{
+    if (auto *full = dynamic_cast<render::PageRenderer *>(&r))
+        return QSizeF(full->surfaces().img.Width, full->surfaces().img.Height);
+    return QSizeF(s.ImgPicture.width() * kTwips, s.ImgPicture.height() * kTwips);
+}
+
+PlaceInput PlaceOf(const ViewerState &s, double picHeightTwips, const QSizeF &natural)
 {
     PlaceInput in;
     in.mouseX = s.PicMouseX;
@@ -240,13 +256,13 @@ PlaceInput PlaceOf(const ViewerState &s, double picHeightTwips)
     in.picTop = s.PicTop;
     in.picWidth = s.PicWidth;
     in.picHeight = s.PicHeight;
-    in.imgWidth = s.ImgPicture.width() * kTwips;
-    in.imgHeight = s.ImgPicture.height() * kTwips;
+    in.imgWidth = natural.isEmpty() ? s.ImgPicture.width() * kTwips : natural.width();
+    in.imgHeight = natural.isEmpty() ? s.ImgPicture.height() * kTwips : natural.height();
     in.pageLine = s.CurLine.size() >= 2 && !s.CurLine.startsWith(QLatin1Char('$'));
     return in;
 }
 
-void PrepareTextPointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName)
+void PrepareTextPointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName, const QSizeF &natural)
 {
     s.SelPointerNo = 0;
     panel.openedRefBlock = s.RefBlock;
@@ -254,7 +270,7 @@ void PrepareTextPointer(ViewerState &s, PointerPanelFrame &panel, const QString 
     PointerPanel p = panel.fields();
     p.pictureForm = false;
     p.moveIndex = 0;
-    FillPointerPlace(PlaceOf(s, s.PicBoxHeight), p.tLeft, p.tTop);
+    FillPointerPlace(PlaceOf(s, s.PicBoxHeight, natural), p.tLeft, p.tTop);
     p.tpLeft = p.tLeft;
     p.tpTop = p.tTop;
     p.fontName = picFontName;
@@ -269,9 +285,10 @@ void PrepareTextPointer(ViewerState &s, PointerPanelFrame &panel, const QString 
     panel.placeFor(s.PicMouseX);
 }
 
-void PreparePicturePointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName)
+void PreparePicturePointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName,
+                           const QSizeF &natural)
 {
-    PrepareTextPointer(s, panel, picFontName);
+    PrepareTextPointer(s, panel, picFontName, natural);
     PointerPanel p = panel.fields();
     p.tSize = QStringLiteral("100");
     QString text = s.CurLine;
@@ -333,11 +350,19 @@ void MakePointerLine(ViewerState &s, Renderer &r, forms::PictureBox &pic, Pointe
     s.PointerHit = line + vb::vbCrLf + text;
     render::PointerSurfaces surfaces;
     surfaces.pic = &pic;
+    // The page picture as the renderer loaded it (its natural size); else the state's picture.
     render::LoadedPicture page;
-    page.image = s.ImgPicture;
-    page.Width = s.ImgPicture.width() * kTwips;
-    page.Height = s.ImgPicture.height() * kTwips;
+    if (auto *full = dynamic_cast<render::PageRenderer *>(&r)) {
+        page = full->surfaces().img;
+    } else {
+        page.image = s.ImgPicture;
+        page.Width = s.ImgPicture.width() * kTwips;
+        page.Height = s.ImgPicture.height() * kTwips;
+    }
     surfaces.img = &page;
+    const QScreen *screen = pic.screen();
+    surfaces.screenWidth = (screen ? screen->size().width() : pic.width()) * kTwips;
+    surfaces.formWidth = pic.width() * kTwips;
     surfaces.programFolder = ProgramFolder::path();
     surfaces.pause = [](int) {};
     render::DrawPointer(s, surfaces, text, line, false, true);

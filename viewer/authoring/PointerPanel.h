@@ -5,6 +5,7 @@
 #include "viewer/authoring/PointerLines.h"
 
 #include <QFrame>
+#include <QSizeF>
 
 class QCheckBox;
 class QComboBox;
@@ -72,14 +73,19 @@ private:
 };
 
 // "Add new Text pointer": the panel opened at the click point for a new text pointer.
-void PrepareTextPointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName);
+void PrepareTextPointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName,
+                        const QSizeF &natural = QSizeF());
 // "Add new Picture pointer": as a text pointer, then the picture form with the page picture's path.
-void PreparePicturePointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName);
+void PreparePicturePointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName,
+                           const QSizeF &natural = QSizeF());
 // "Edit selected pointer" after the renderer's selection left line + Chr(1) + text in PointerHit: false when no
 // pointer lies under the click.
 bool LoadSelectedPointer(ViewerState &s, PointerPanelFrame &panel, const QString &picFontName);
-// The click point of the state in pointer units.
-PlaceInput PlaceOf(const ViewerState &s, double picHeightTwips);
+// The click point of the state in pointer units; natural: the page picture's own size in twips (empty: the
+// state's picture).
+PlaceInput PlaceOf(const ViewerState &s, double picHeightTwips, const QSizeF &natural = QSizeF());
+// The page picture's own size (twips) as the renderer loaded it.
+QSizeF PageNaturalSize(const ViewerState &s, Renderer &r);
 
 // Builds the pointer line from the panel and previews it over the page (the page redrawn first unless noRedraw);
 // PointerHit then holds line + CR LF + text. Nothing while the panel is being filled.

@@ -105,7 +105,8 @@ bool ShowTools::eventFilter(QObject *watched, QEvent *event)
         s.PicMouseX = mouse->position().x() * 15;
         s.PicMouseY = mouse->position().y() * 15;
         PointerPanel p = m_panel->fields();
-        FillPointerPlace(PlaceOf(s, m_form.picture()->height() * 15.0), p.tLeft, p.tTop);
+        FillPointerPlace(PlaceOf(s, m_form.picture()->height() * 15.0, PageNaturalSize(s, m_form.renderer())), p.tLeft,
+                         p.tTop);
         m_panel->setFields(p);
         preview();
     }
@@ -121,7 +122,8 @@ void ShowTools::mnPtrAdd_Click()
 {
     ViewerState &s = m_form.state();
     m_panel->setPictureArea(s.PicBoxWidth, s.PicBoxHeight);
-    PrepareTextPointer(s, *m_panel, m_form.picture()->FontName());
+    m_panel->adjustSize();
+    PrepareTextPointer(s, *m_panel, m_form.picture()->FontName(), PageNaturalSize(s, m_form.renderer()));
     MakePointerLine(s, m_form.renderer(), *m_form.picture(), *m_panel, true);
 }
 
@@ -129,7 +131,8 @@ void ShowTools::mnPtrAddPic_Click()
 {
     ViewerState &s = m_form.state();
     m_panel->setPictureArea(s.PicBoxWidth, s.PicBoxHeight);
-    PreparePicturePointer(s, *m_panel, m_form.picture()->FontName());
+    m_panel->adjustSize();
+    PreparePicturePointer(s, *m_panel, m_form.picture()->FontName(), PageNaturalSize(s, m_form.renderer()));
     MakePointerLine(s, m_form.renderer(), *m_form.picture(), *m_panel, true);
 }
 

@@ -10,6 +10,7 @@
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/frmFavor.h"
 #include "viewer/authoring/ShowTools.h"
+#include "viewer/Renderer.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowPlayer.h"
 #include <QFileInfo>
@@ -288,6 +289,11 @@ TEST(ShowToolsWindow, PointerAddedAndShowCopiedFromTheWindow)
     PointerPanelFrame &panel = tools->panel();
     EXPECT_TRUE(panel.isVisible());
     panel.txFree->setPlainText(QStringLiteral("Boats"));
+    // The preview is drawn over the page.
+    w.renderer().RedrawPage();
+    const QImage bare = w.picture()->ScreenImage().copy();
+    MakePointerLine(s, w.renderer(), *w.picture(), panel, true);
+    EXPECT_NE(w.picture()->ScreenImage(), bare) << s.PointerHit.toStdString();
     QTest::mouseClick(panel.chtBold, Qt::LeftButton);
     EXPECT_TRUE(s.PointerHit.contains(QStringLiteral("($bold=T)")));
     QTest::mouseClick(panel.cmfSave, Qt::LeftButton);
