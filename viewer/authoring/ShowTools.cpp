@@ -5,7 +5,9 @@
 #include "platform/modal/Modal.h"
 #include "platform/text/TextHelpers.h"
 #include "viewer/Renderer.h"
+#include "viewer/authoring/DecorateActions.h"
 #include "viewer/authoring/JpgWriter.h"
+#include "platform/system/Shell.h"
 #include "viewer/authoring/PointerKeys.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/ShowCopy.h"
@@ -65,6 +67,12 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
             &ShowTools::mnClpSavScr_Click);
     connect(pictures->addAction(QStringLiteral("Create JPG from ClipBoard (MOV,AVI)")), &QAction::triggered, this,
             &ShowTools::mnClpGetPic_Click);
+    connect(pictures->addAction(QStringLiteral("Save current image...")), &QAction::triggered, this,
+            [this] { SavePictureAs(0); });
+    connect(pictures->addAction(QStringLiteral("Save whole picture...")), &QAction::triggered, this,
+            [this] { SavePictureAs(1); });
+    connect(pictures->addAction(QStringLiteral("Save current image for WEB...")), &QAction::triggered, this,
+            &ShowTools::SaveImageForWeb);
     QMenu *album = actions->addMenu(QStringLiteral("Album"));
     connect(album->addAction(QStringLiteral("Make Thumbs only for new Pictures")), &QAction::triggered, this,
             [this] { MakeThumbs(false); });
@@ -249,6 +257,59 @@ void ShowTools::mnClpGetPic_Click()
     }
     MakeJpgByWord(s, 2, QImage(), QFileInfo(poster).absolutePath(), poster, QStringLiteral("of_"));
     m_form.renderer().RedrawPage();
+}
+
+QString ShowTools::SavePictureAs(int kind)
+{
+    ViewerState &s = m_form.state();
+    modal::FileDialogRequest req;
+    req.save = true;
+    req.fileName = s.QuickSaveFlag && !s.LastImageName.isEmpty() ? s.LastImageName : s.CurLine;
+    const QString chosen = modal::SaveFile(req);
+    if (chosen.isEmpty())
+        return QString();
+    const QString file = UniquePictureName(chosen);
+    const QImage box = m_form.picture()->Image();
+    QImage image = box;
+    const bool page = PageLineOnShowHere();
+    if (kind == 0 && page) {
+        // The page picture as drawn, with 4 pixels round it for its frame's edge.
+        const QRect drawn(int(s.PicLeft / 15) - 2, int(s.PicTop / 15) - 2, int(s.PicWidth / 15) + 4,
+                          int(s.PicHeight / 15) + 4);
+        image = box.copy(drawn.intersected(box.rect()));
+    }
+    if (!WriteImageFile(image, file, "bmp"))
+        return QString();
+    if (kind == 0 && page) {
+        if (s.QuickSaveFlag)
+            s.LastImageName = file;
+        else
+            sys::ShellOpen(file);
+    }
+    m_form.renderer().RedrawPage();
+    return file;
+}
+
+void ShowTools::SaveImageForWeb()
+{
+    ViewerState &s = m_form.state();
+    modal::FileDialogRequest req;
+    req.save = true;
+    req.fileName = s.CurLine.isEmpty() ? s.img.Tag : s.CurLine;
+    const QString chosen = modal::SaveFile(req);
+    if (chosen.isEmpty())
+        return;
+    const QString name = WebPictureName(chosen);
+    const QImage box = m_form.picture()->Image();
+    const QRect drawn(int(s.PicLeft / 15), int(s.PicTop / 15), int(s.PicWidth / 15), int(s.PicHeight / 15));
+    const QImage picture = drawn.isValid() ? box.copy(drawn.intersected(box.rect())) : box;
+    PutClipboardImage(picture);
+    MakeJpgByWord(s, 1, picture, QFileInfo(name).absolutePath(), name, QString());
+}
+
+bool ShowTools::PageLineOnShowHere() const
+{
+    return PageLineOnShow(m_form.state());
 }
 
 } // namespace viewer::authoring

@@ -32,6 +32,11 @@ public:
     void mnClpSavPic_Click();
     void mnClpSavScr_Click();
     void mnClpGetPic_Click();
+    // "Save current image..." (kind 0: the page picture as drawn, then opened for painting) and "Save whole
+    // picture..." (kind 1: the picture box); bitmaps under a name that never overwrites. The written file.
+    QString SavePictureAs(int kind);
+    // "Save current image for WEB...": the drawn picture as a JPG (an existing file is left alone).
+    void SaveImageForWeb();
 
 protected:
     // Keys on the page move and zoom a picture pointer's crop; a click on the page moves the pointer's point.
@@ -39,6 +44,7 @@ protected:
 
 private:
     void preview();
+    bool PageLineOnShowHere() const;
     frmHelp &m_form;
     PointerPanelFrame *m_panel;
 };

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -345,5 +346,37 @@ TEST(ShowToolsWindow, PicturePointerKeysAndClicksOnThePage)
     QTest::mouseClick(panel.cmtCancel, Qt::LeftButton);
     EXPECT_FALSE(panel.isVisible());
     EXPECT_TRUE(s.NotesTail.isEmpty() || !s.NotesTail.contains(QStringLiteral("Harbour.jpg(")));
+    w.close();
+}
+
+TEST(ShowToolsWindow, PictureFilesNeverOverwrite)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    const QString dir = testsupport::freshFolder(QStringLiteral("save"));
+    modal::ScopedScript script;
+    s.QuickSaveFlag = true; // records the name instead of opening the picture for painting
+    script->fileAnswers.push_back(dir + QStringLiteral("/pic"));
+    EXPECT_EQ(tools->SavePictureAs(0), dir + QStringLiteral("/pic.bmp"));
+    EXPECT_EQ(s.LastImageName, dir + QStringLiteral("/pic.bmp"));
+    script->fileAnswers.push_back(dir + QStringLiteral("/pic"));
+    EXPECT_EQ(tools->SavePictureAs(1), dir + QStringLiteral("/pic_.bmp"));
+    QImageReader page(dir + QStringLiteral("/pic.bmp")), whole(dir + QStringLiteral("/pic_.bmp"));
+    EXPECT_EQ(page.format(), QByteArray("bmp"));
+    EXPECT_EQ(whole.size(), w.picture()->Image().size());
+    EXPECT_LT(page.size().width(), whole.size().width());
+    script->fileAnswers.push_back(dir + QStringLiteral("/web"));
+    tools->SaveImageForWeb();
+    QImageReader web(dir + QStringLiteral("/web.jpg"));
+    EXPECT_EQ(web.format(), QByteArray("jpeg"));
+    EXPECT_EQ(web.size(), page.size() - QSize(4, 4));
     w.close();
 }
