@@ -5,6 +5,7 @@
 #include "platform/modal/Modal.h"
 #include "platform/text/TextHelpers.h"
 #include "viewer/Renderer.h"
+#include "viewer/authoring/BagetSides.h"
 #include "viewer/authoring/DecorateActions.h"
 #include "viewer/authoring/JpgWriter.h"
 #include "platform/system/Shell.h"
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace viewer::authoring {
 
@@ -47,6 +49,9 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
             [this] { SavePointer(m_form.state(), m_form.renderer(), *m_form.picture(), *m_panel); });
     connect(m_panel, &PointerPanelFrame::cancelClicked, this,
             [this] { CancelPointer(m_form.state(), m_form.renderer(), *m_panel); });
+
+    m_sides = new BagetSidesPanel(form.picture());
+    connect(m_sides->lvSide, &QPushButton::clicked, this, &ShowTools::lvSide_Click);
 
     QMenu *edit = menuNamed(form.menuBar(), QStringLiteral("Edit show"));
     edit->addSeparator();
@@ -82,6 +87,8 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
             &ShowTools::mnuMoveShow_Click);
     connect(album->addAction(QStringLiteral("Measure all Picture Show files size")), &QAction::triggered, this,
             &ShowTools::MeasureShow);
+    connect(actions->addAction(QStringLiteral("Measure Baget sides")), &QAction::triggered, this,
+            &ShowTools::mnuSides_Click);
 
     form.picture()->installEventFilter(this);
 
@@ -94,9 +101,21 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
 
 bool ShowTools::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_form.picture() || !m_panel->isVisible())
+    if (watched != m_form.picture())
         return false;
     ViewerState &s = m_form.state();
+    if (m_sides->isVisible() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const QPointF at = static_cast<QMouseEvent *>(event)->position() * 15;
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_press = at;
+        } else {
+            const QRectF r = QRectF(m_press, at).normalized();
+            m_sides->Measure(r.left(), r.top(), r.width(), r.height(), s.PicLeft, s.PicTop, s.PicWidth, s.PicHeight);
+        }
+        return false;
+    }
+    if (!m_panel->isVisible())
+        return false;
     if (event->type() == QEvent::KeyPress && !m_panel->chtBold->isEnabled()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int code = forms::KeyCode(*key);
@@ -257,6 +276,22 @@ void ShowTools::mnClpGetPic_Click()
     }
     MakeJpgByWord(s, 2, QImage(), QFileInfo(poster).absolutePath(), poster, QStringLiteral("of_"));
     m_form.renderer().RedrawPage();
+}
+
+void ShowTools::mnuSides_Click()
+{
+    const ViewerState &s = m_form.state();
+    m_sides->Open(s.PicBoxWidth > 0 ? s.PicBoxWidth : m_form.picture()->width() * 15,
+                  s.PicBoxHeight > 0 ? s.PicBoxHeight : m_form.picture()->height() * 15);
+}
+
+void ShowTools::lvSide_Click()
+{
+    const ViewerState &s = m_form.state();
+    QString frame = s.CurLine.isEmpty() ? s.img.Tag : s.CurLine;
+    QString error;
+    if (!m_sides->SaveSides(frame.replace(QLatin1Char('\\'), QLatin1Char('/')), &error) && !error.isEmpty())
+        modal::MsgBox(QStringLiteral("Baget measures not saved: ") + error, modal::vbExclamation);
 }
 
 QString ShowTools::SavePictureAs(int kind)

@@ -2,6 +2,7 @@
 // clipboard and posters, added to the window's menus; the player's run-through hands its pages to them.
 #pragma once
 #include <QObject>
+#include <QPointF>
 #include <QString>
 
 namespace viewer {
@@ -10,6 +11,7 @@ class frmHelp;
 
 namespace viewer::authoring {
 
+class BagetSidesPanel;
 class PointerPanelFrame;
 
 class ShowTools : public QObject {
@@ -18,6 +20,10 @@ public:
     explicit ShowTools(frmHelp &form);
 
     PointerPanelFrame &panel() { return *m_panel; }
+    BagetSidesPanel &sides() { return *m_sides; }
+    // "Measure Baget sides".
+    void mnuSides_Click();
+    void lvSide_Click();
 
     void mnPtrAdd_Click();
     void mnPtrAddPic_Click();
@@ -47,6 +53,8 @@ private:
     bool PageLineOnShowHere() const;
     frmHelp &m_form;
     PointerPanelFrame *m_panel;
+    BagetSidesPanel *m_sides;
+    QPointF m_press; // where a rectangle over a frame side began (twips)
 };
 
 } // namespace viewer::authoring

@@ -7,6 +7,7 @@
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/BagetSides.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/frmFavor.h"
 #include "viewer/authoring/ShowTools.h"
@@ -378,5 +379,44 @@ TEST(ShowToolsWindow, PictureFilesNeverOverwrite)
     QImageReader web(dir + QStringLiteral("/web.jpg"));
     EXPECT_EQ(web.format(), QByteArray("jpeg"));
     EXPECT_EQ(web.size(), page.size() - QSize(4, 4));
+    w.close();
+}
+
+TEST(ShowToolsWindow, FrameSidesMeasuredAndSaved)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    tools->mnuSides_Click();
+    BagetSidesPanel &sides = tools->sides();
+    ASSERT_TRUE(sides.isVisible());
+    EXPECT_FALSE(sides.lvSide->isEnabled());
+    const QPoint tl(int(s.PicLeft / 15) + 2, int(s.PicTop / 15) + 2);
+    auto drag = [&](QRadioButton *side, QPoint from, QPoint to) {
+        side->setChecked(true);
+        QTest::mousePress(w.picture(), Qt::LeftButton, {}, from);
+        QTest::mouseRelease(w.picture(), Qt::LeftButton, {}, to);
+    };
+    drag(sides.optLeft, tl, tl + QPoint(40, 40));
+    EXPECT_NE(sides.tagOf(BagetSide::Left), QStringLiteral("0"));
+    drag(sides.optRight, tl + QPoint(3, 0), tl + QPoint(4, 40)); // narrower than 101 twips: not counted
+    EXPECT_EQ(sides.tagOf(BagetSide::Right), QStringLiteral("0"));
+    EXPECT_FALSE(sides.lvSide->isEnabled());
+    drag(sides.optRight, tl + QPoint(200, 0), tl + QPoint(260, 40));
+    drag(sides.optUp, tl, tl + QPoint(40, 30));
+    drag(sides.optBottom, tl + QPoint(0, 100), tl + QPoint(40, 140));
+    ASSERT_TRUE(sides.lvSide->isEnabled());
+    QTest::mouseClick(sides.lvSide, Qt::LeftButton);
+    EXPECT_FALSE(sides.isVisible());
+    const QByteArray ini = testsupport::readFile(ProgramFolder::path() + QStringLiteral("/ShowPold/Baget.ini"));
+    EXPECT_TRUE(ini.startsWith("\\Harbour.jpg{" + sides.tagOf(BagetSide::Left).toUtf8() + ",")) << ini.toStdString();
+    EXPECT_TRUE(ini.endsWith("}\r\n"));
     w.close();
 }
