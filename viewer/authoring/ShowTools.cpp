@@ -7,6 +7,11 @@
 #include "viewer/Renderer.h"
 #include "viewer/authoring/BagetSides.h"
 #include "viewer/authoring/DecorateActions.h"
+#include "viewer/authoring/ShowAuthoring.h"
+#include "viewer/authoring/frmFavor.h"
+#include "controls/LvButton.h"
+#include "platform/ProgramFolder.h"
+#include "platform/text/TextFiles.h"
 #include "viewer/authoring/JpgWriter.h"
 #include "platform/system/Shell.h"
 #include "viewer/authoring/PointerKeys.h"
@@ -18,6 +23,8 @@
 #include "viewer/player/ShowPlayer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -91,6 +98,27 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
             &ShowTools::mnuSides_Click);
 
     form.picture()->installEventFilter(this);
+
+    // The decorate panel's favourites, frame size and style box.
+    ShowAuthoring &panel = form.authoring();
+    const auto wire = [&](const char *name, std::function<void()> action) {
+        if (LvButton *b = panel.button(QString::fromLatin1(name))) {
+            b->Enabled(true);
+            connect(b, &LvButton::Click, this, action);
+        }
+    };
+    wire("LvFavor", [this] { ApplyFavourite(0); });
+    wire("LvPrev", [this] { ApplyFavourite(1); });
+    wire("LvAddBaget", [this] { ApplyFavourite(2); });
+    wire("LvBgtMinus", [this] { BagetSizeButton(m_form.state(), m_form.renderer(), -0.05); });
+    wire("LvBgtPlus", [this] { BagetSizeButton(m_form.state(), m_form.renderer(), 0.05); });
+    if (panel.cmbRGB)
+        connect(panel.cmbRGB, qOverload<int>(&QComboBox::activated), this,
+                [this](int index) { StyleBoxChoice(m_form.state(), m_form.renderer(), index); });
+    connect(m_panel->cmdGtf, &QPushButton::clicked, this, [this] {
+        if (m_panel->chtBold->isEnabled())
+            ApplyFavourite(4);
+    });
 
     // A run-through hands every page to the thumbnails, or to the copy while one is collected.
     form.player().host().makeThumbsFolder = [this] {
@@ -276,6 +304,30 @@ void ShowTools::mnClpGetPic_Click()
     }
     MakeJpgByWord(s, 2, QImage(), QFileInfo(poster).absolutePath(), poster, QStringLiteral("of_"));
     m_form.renderer().RedrawPage();
+}
+
+void ShowTools::ApplyFavourite(int kind)
+{
+    ViewerState &s = m_form.state();
+    QString ini;
+    if (kind == 2)
+        ini = textfiles::GetFileText(ProgramFolder::file(QStringLiteral("BackGrnd/Baget/Baget.ini")));
+    const QString input = FavouriteInput(s, kind, ini);
+    if (input.isEmpty())
+        return;
+    frmFavor chooser(&m_form);
+    const QString result = chooser.Display(input, s.ImgPicture, s.ShowFolder);
+    if (kind == 4) {
+        const int comma = int(result.indexOf(QLatin1Char(',')));
+        if (result.size() < 2 || comma < 0)
+            return;
+        m_panel->tbCol->setText(result.mid(1, comma - 1));
+        m_panel->tCol->setText(result.mid(comma + 1));
+        preview();
+        return;
+    }
+    ApplyFavouriteChoice(s, m_form.renderer(), result);
+    m_form.picture()->setFocus();
 }
 
 void ShowTools::mnuSides_Click()

@@ -23,6 +23,9 @@ public:
     BagetSidesPanel &sides() { return *m_sides; }
     // "Measure Baget sides".
     void mnuSides_Click();
+    // The favourites chooser for kind 0 (saved), 1 (recent), 2 (frames) or 4 (the pointer panel's text colours),
+    // its choice applied.
+    void ApplyFavourite(int kind);
     void lvSide_Click();
 
     void mnPtrAdd_Click();

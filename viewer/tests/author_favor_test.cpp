@@ -7,7 +7,9 @@
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
+#include "controls/LvButton.h"
 #include "viewer/authoring/BagetSides.h"
+#include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/frmFavor.h"
 #include "viewer/authoring/ShowTools.h"
@@ -418,5 +420,45 @@ TEST(ShowToolsWindow, FrameSidesMeasuredAndSaved)
     const QByteArray ini = testsupport::readFile(ProgramFolder::path() + QStringLiteral("/ShowPold/Baget.ini"));
     EXPECT_TRUE(ini.startsWith("\\Harbour.jpg{" + sides.tagOf(BagetSide::Left).toUtf8() + ",")) << ini.toStdString();
     EXPECT_TRUE(ini.endsWith("}\r\n"));
+    w.close();
+}
+
+TEST(ShowToolsWindow, DecoratePanelFavouritesAndFrameButtons)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    s.mnuDesign.Checked = true;
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    modal::ScopedScript script;
+    QString offered;
+    script->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmFavor *>(form);
+        if (!f)
+            return 0;
+        offered = f->lists().baget;
+        QTest::mouseClick(f->pic, Qt::LeftButton, {}, px(100, 100)); // the first frame
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        return 1;
+    };
+    tools->ApplyFavourite(2);
+    ASSERT_FALSE(offered.isEmpty());
+    const QString first = offered.section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_EQ(s.BagetSpec, QStringLiteral("\\!") + first);
+    const int at = int(s.ShowScript.indexOf(QStringLiteral("\\Harbour.jpg")));
+    const QString line = s.ShowScript.mid(at, s.ShowScript.indexOf(QStringLiteral("\r\n"), at) - at);
+    EXPECT_TRUE(line.contains(QStringLiteral(",\\!") + first + QLatin1Char('}'))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("{R"))) << line.toStdString();
+    tools->ApplyFavourite(2); // the same frame again changes nothing more
+    w.authoring().button(QStringLiteral("LvBgtPlus"))->Click();
+    const QString grown = s.ShowScript.mid(at, s.ShowScript.indexOf(QStringLiteral("\r\n"), at) - at);
+    EXPECT_TRUE(grown.contains(QStringLiteral(",\\!") + first + QStringLiteral(",1.05}"))) << grown.toStdString();
+    EXPECT_TRUE(s.ScriptChanged);
     w.close();
 }
