@@ -225,6 +225,15 @@ struct ViewerState {
     double Pic5Left = 0, Pic5Top = 0, Pic5Width = 0; // glass box in twips of pic (square)
     double KaraLeft = 0, KaraTop = 0, KaraWidth = 0, KaraHeight = 0; // lblKara in twips of the form
     ItemState tbCol, txFree, tSize;       // pointer editor: colour and picture file (Caption), font (Tag)
+    // --- Show copy and thumbnails (authoring): the pictures' sub-folder ("Album/"), a copy into the show's own
+    // folder, the sources a move deletes afterwards, the first copy failure; thumbnails made again for all
+    QString ShowCopySubFolder;
+    bool ShowCopySameFolder = false;
+    bool ShowCopyMoving = false;
+    QStringList ShowCopyMoved;
+    QString ShowCopyError;
+    bool ThumbsForAll = false;
+
     // --- Authoring: recent-use lists of one run, collected frames and glass points, quick-save name
     QString BackHistory;      // plain background specs, newest first, each + CR LF
     QString GradientHistory;  // first line the page they belong to, then gradient specs

@@ -17,6 +17,7 @@
 #include "viewer/authoring/DesignMode.h"
 #include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/authoring/frmEdit.h"
+#include "viewer/authoring/ShowTools.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
 #include "viewer/player/ShowControl.h"
@@ -106,6 +107,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
         QString topic = text;
         editor.Edit(false, topic, true, backSpec);
     };
+    new authoring::ShowTools(*this);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)

@@ -2,6 +2,7 @@
 
 #include "viewer/ViewerState.h"
 #include "viewer/render/RenderMath.h"
+#include "platform/system/FileCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,12 @@ void CollectShowFile(ViewerState &s, int kind, const QString &path, const QStrin
         if (leavesFolder(pictureFolder))
             return;
     }
-    const QString targetFolder = slashes(s.ShowCopyFolder) + QLatin1Char('/') + pictureFolder + subFolder;
+    // Show files go below the pictures' sub-folder; resources and root files keep their place.
+    const QString targetFolder = slashes(s.ShowCopyFolder) + QLatin1Char('/') +
+                                 (kind == 0 ? slashes(s.ShowCopySubFolder) : QString()) + pictureFolder + subFolder;
+    // A copy into the show's own folder leaves the show's pictures where they are.
+    if (s.ShowCopySameFolder && kind == 0 && !targetFolder.contains(QLatin1String("/BackGrnd/"), Qt::CaseInsensitive))
+        return;
     const QString target = targetFolder + prefix + name;
     if (s.ShowCopyMeasure) {
         if (!s.ShowCopyCounted.contains(target)) {
@@ -61,8 +67,23 @@ void CollectShowFile(ViewerState &s, int kind, const QString &path, const QStrin
     }
     if (QFileInfo::exists(target))
         return;
-    if (!QDir().mkpath(targetFolder) || !QFile::copy(source, target))
-        qCInfo(lcRender) << "show file not copied:" << source;
+    if (!QDir().mkpath(targetFolder)) {
+        if (s.ShowCopyError.isEmpty())
+            s.ShowCopyError = QStringLiteral("Can't create folder ") + targetFolder;
+        qCInfo(lcRender) << "show folder not made:" << targetFolder;
+        return;
+    }
+    // Whole or not at all: a full disk leaves no truncated file.
+    const sys::CopyResult copied = sys::CopyFileChecked(source, target);
+    if (!copied.ok()) {
+        if (s.ShowCopyError.isEmpty())
+            s.ShowCopyError = copied.message;
+        qCInfo(lcRender) << "show file not copied:" << source << copied.message;
+        return;
+    }
+    if (s.ShowCopyMoving && kind != 2 && !source.contains(QLatin1String("PictCmnt.txt"), Qt::CaseInsensitive) &&
+        !source.contains(QLatin1String("/BackGrnd/"), Qt::CaseInsensitive))
+        s.ShowCopyMoved << source;
 }
 
 } // namespace viewer::render

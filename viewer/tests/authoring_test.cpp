@@ -731,9 +731,10 @@ TEST(DesignWindow, SwitchPanelsAndDisabledButtons)
     a.lvBagetTools_Click();
     EXPECT_FALSE(a.frMenu->isVisible());
     EXPECT_TRUE(a.FrameTools->isVisible());
-    for (const char *name : {"LvBgrColor", "LvBordColor", "LvRectPlus", "LvRectMinus", "LvCmnt1", "LvCmnt"})
+    for (const char *name : {"LvBgrColor", "LvBordColor", "LvRectPlus", "LvRectMinus", "LvCmnt1", "LvCmnt", "LvFavor",
+                             "LvPrev", "LvAddBaget", "LvBgtPlus", "LvBgtMinus"})
         EXPECT_TRUE(a.button(QString::fromLatin1(name))->Enabled()) << name;
-    for (const char *name : {"LvFavor", "LvPrev", "LvAddBaget", "LvBgtPic", "LvBuild", "LvTxtColor"})
+    for (const char *name : {"LvBgtPic", "LvBuild", "LvTxtColor"})
         EXPECT_FALSE(a.button(QString::fromLatin1(name))->Enabled()) << name;
     EXPECT_EQ(a.cmbRGB->count(), 12);
     QTest::mouseClick(w.picture(), Qt::LeftButton, {}, QPoint(300, 300));

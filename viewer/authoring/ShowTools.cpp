@@ -1,0 +1,402 @@
+#include "viewer/authoring/ShowTools.h"
+
+#include "platform/forms/Keys.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/modal/Modal.h"
+#include "platform/text/TextHelpers.h"
+#include "viewer/Renderer.h"
+#include "viewer/authoring/BagetSides.h"
+#include "viewer/authoring/DecorateActions.h"
+#include "viewer/authoring/ShowAuthoring.h"
+#include "viewer/authoring/frmFavor.h"
+#include "controls/LvButton.h"
+#include "platform/ProgramFolder.h"
+#include "platform/text/TextFiles.h"
+#include "viewer/authoring/JpgWriter.h"
+#include "platform/system/Shell.h"
+#include "viewer/authoring/PointerKeys.h"
+#include "viewer/authoring/PointerPanel.h"
+#include "viewer/authoring/ShowCopy.h"
+#include "viewer/authoring/Thumbs.h"
+#include "viewer/frmFont.h"
+#include "viewer/frmHelp.h"
+#include "viewer/player/ShowPlayer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace viewer::authoring {
+
+namespace {
+
+QMenu *menuNamed(QMenuBar *bar, const QString &title)
+{
+    for (QAction *a : bar->actions())
+        if (a->menu() && a->text() == title)
+            return a->menu();
+    return bar->addMenu(title);
+}
+
+} // namespace
+
+ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
+{
+    m_panel = new PointerPanelFrame(form.picture());
+    m_panel->hide();
+    connect(m_panel, &PointerPanelFrame::preview, this, &ShowTools::preview);
+    connect(m_panel, &PointerPanelFrame::saveClicked, this,
+            [this] { SavePointer(m_form.state(), m_form.renderer(), *m_form.picture(), *m_panel); });
+    connect(m_panel, &PointerPanelFrame::cancelClicked, this,
+            [this] { CancelPointer(m_form.state(), m_form.renderer(), *m_panel); });
+
+    m_sides = new BagetSidesPanel(form.picture());
+    connect(m_sides->lvSide, &QPushButton::clicked, this, &ShowTools::lvSide_Click);
+
+    QMenu *edit = menuNamed(form.menuBar(), QStringLiteral("Edit show"));
+    edit->addSeparator();
+    connect(edit->addAction(QStringLiteral("Add new Text pointer")), &QAction::triggered, this, &ShowTools::mnPtrAdd_Click);
+    connect(edit->addAction(QStringLiteral("Add new Picture pointer")), &QAction::triggered, this,
+            &ShowTools::mnPtrAddPic_Click);
+    connect(edit->addAction(QStringLiteral("Edit selected pointer")), &QAction::triggered, this, &ShowTools::mnPtrEdt_Click);
+    connect(edit->addAction(QStringLiteral("Edit all pointers")), &QAction::triggered, this,
+            &ShowTools::mnPtrManual_Click);
+    connect(edit->addAction(QStringLiteral("Delete current pointer")), &QAction::triggered, this,
+            &ShowTools::mnPtrDel_Click);
+
+    QMenu *actions = menuNamed(form.menuBar(), QStringLiteral("Actions"));
+    QMenu *pictures = actions->addMenu(QStringLiteral("Pictures"));
+    connect(pictures->addAction(QStringLiteral("Save picture to the ClipBoard (Ctrl-C)")), &QAction::triggered, this,
+            &ShowTools::mnClpSavPic_Click);
+    connect(pictures->addAction(QStringLiteral("Save screen to the ClipBoard")), &QAction::triggered, this,
+            &ShowTools::mnClpSavScr_Click);
+    connect(pictures->addAction(QStringLiteral("Create JPG from ClipBoard (MOV,AVI)")), &QAction::triggered, this,
+            &ShowTools::mnClpGetPic_Click);
+    connect(pictures->addAction(QStringLiteral("Save current image...")), &QAction::triggered, this,
+            [this] { SavePictureAs(0); });
+    connect(pictures->addAction(QStringLiteral("Save whole picture...")), &QAction::triggered, this,
+            [this] { SavePictureAs(1); });
+    connect(pictures->addAction(QStringLiteral("Save current image for WEB...")), &QAction::triggered, this,
+            &ShowTools::SaveImageForWeb);
+    QMenu *album = actions->addMenu(QStringLiteral("Album"));
+    connect(album->addAction(QStringLiteral("Make Thumbs only for new Pictures")), &QAction::triggered, this,
+            [this] { MakeThumbs(false); });
+    connect(album->addAction(QStringLiteral("Make Thumbs for All Pictures")), &QAction::triggered, this,
+            [this] { MakeThumbs(true); });
+    connect(album->addAction(QStringLiteral("Copy\\Move Show files as CD image...")), &QAction::triggered, this,
+            &ShowTools::mnuMoveShow_Click);
+    connect(album->addAction(QStringLiteral("Measure all Picture Show files size")), &QAction::triggered, this,
+            &ShowTools::MeasureShow);
+    connect(actions->addAction(QStringLiteral("Measure Baget sides")), &QAction::triggered, this,
+            &ShowTools::mnuSides_Click);
+
+    form.picture()->installEventFilter(this);
+
+    // The decorate panel's favourites, frame size and style box.
+    ShowAuthoring &panel = form.authoring();
+    const auto wire = [&](const char *name, std::function<void()> action) {
+        if (LvButton *b = panel.button(QString::fromLatin1(name))) {
+            b->Enabled(true);
+            connect(b, &LvButton::Click, this, action);
+        }
+    };
+    wire("LvFavor", [this] { ApplyFavourite(0); });
+    wire("LvPrev", [this] { ApplyFavourite(1); });
+    wire("LvAddBaget", [this] { ApplyFavourite(2); });
+    wire("LvBgtMinus", [this] { BagetSizeButton(m_form.state(), m_form.renderer(), -0.05); });
+    wire("LvBgtPlus", [this] { BagetSizeButton(m_form.state(), m_form.renderer(), 0.05); });
+    if (panel.cmbRGB)
+        connect(panel.cmbRGB, qOverload<int>(&QComboBox::activated), this,
+                [this](int index) { StyleBoxChoice(m_form.state(), m_form.renderer(), index); });
+    connect(m_panel->cmdGtf, &QPushButton::clicked, this, [this] {
+        if (m_panel->chtBold->isEnabled())
+            ApplyFavourite(4);
+    });
+
+    // A run-through hands every page to the thumbnails, or to the copy while one is collected.
+    form.player().host().makeThumbsFolder = [this] {
+        const QSize box(qMax(64, m_form.picture()->width()), qMax(48, m_form.picture()->height()));
+        MakeThumbsFolder(m_form.state(), box);
+    };
+}
+
+bool ShowTools::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_form.picture())
+        return false;
+    ViewerState &s = m_form.state();
+    if (m_sides->isVisible() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const QPointF at = static_cast<QMouseEvent *>(event)->position() * 15;
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_press = at;
+        } else {
+            const QRectF r = QRectF(m_press, at).normalized();
+            m_sides->Measure(r.left(), r.top(), r.width(), r.height(), s.PicLeft, s.PicTop, s.PicWidth, s.PicHeight);
+        }
+        return false;
+    }
+    if (!m_panel->isVisible())
+        return false;
+    if (event->type() == QEvent::KeyPress && !m_panel->chtBold->isEnabled()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int code = forms::KeyCode(*key);
+        const int shift = forms::KeyShift(*key);
+        PointerPanel p = m_panel->fields();
+        if (!MovePointerByKey(p, code, shift, int(m_form.screen() ? m_form.screen()->size().width() * 15 : 15360)))
+            return false;
+        m_panel->setFields(p);
+        preview();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        s.PicMouseX = mouse->position().x() * 15;
+        s.PicMouseY = mouse->position().y() * 15;
+        PointerPanel p = m_panel->fields();
+        FillPointerPlace(PlaceOf(s, m_form.picture()->height() * 15.0, PageNaturalSize(s, m_form.renderer())), p.tLeft,
+                         p.tTop);
+        m_panel->setFields(p);
+        preview();
+    }
+    return false;
+}
+
+void ShowTools::preview()
+{
+    MakePointerLine(m_form.state(), m_form.renderer(), *m_form.picture(), *m_panel, false);
+}
+
+void ShowTools::mnPtrAdd_Click()
+{
+    ViewerState &s = m_form.state();
+    m_panel->setPictureArea(s.PicBoxWidth, s.PicBoxHeight);
+    m_panel->adjustSize();
+    PrepareTextPointer(s, *m_panel, m_form.picture()->FontName(), PageNaturalSize(s, m_form.renderer()));
+    MakePointerLine(s, m_form.renderer(), *m_form.picture(), *m_panel, true);
+}
+
+void ShowTools::mnPtrAddPic_Click()
+{
+    ViewerState &s = m_form.state();
+    m_panel->setPictureArea(s.PicBoxWidth, s.PicBoxHeight);
+    m_panel->adjustSize();
+    PreparePicturePointer(s, *m_panel, m_form.picture()->FontName(), PageNaturalSize(s, m_form.renderer()));
+    MakePointerLine(s, m_form.renderer(), *m_form.picture(), *m_panel, true);
+}
+
+void ShowTools::mnPtrEdt_Click()
+{
+    ViewerState &s = m_form.state();
+    if (s.RefBlock.isEmpty())
+        return;
+    s.PointerHit.clear();
+    s.SelPointerNo = 0;
+    m_form.renderer().ShowPointers(1);
+    m_panel->setPictureArea(s.PicBoxWidth, s.PicBoxHeight);
+    LoadSelectedPointer(s, *m_panel, m_form.picture()->FontName());
+}
+
+void ShowTools::mnPtrManual_Click()
+{
+    ViewerState &s = m_form.state();
+    const StoreResult r = StorePointer(s, 0, [](const QString &body) {
+        const QString edited = modal::InputBox(QStringLiteral("Pointers of the page:"), QStringLiteral("Edit all pointers"),
+                                               QString(body).replace(vb::vbCrLf, QStringLiteral("\n")));
+        return edited.isNull() ? body : QString(edited).replace(QStringLiteral("\n"), vb::vbCrLf);
+    });
+    if (r == StoreResult::NewPointer)
+        mnPtrAdd_Click();
+    else if (r == StoreResult::Stored)
+        m_form.renderer().RedrawPage();
+}
+
+void ShowTools::mnPtrDel_Click()
+{
+    ViewerState &s = m_form.state();
+    mnPtrEdt_Click();
+    if (s.SelPointerNo < 1 || !m_panel->isVisible())
+        return;
+    if (modal::MsgBox(QStringLiteral("Do you really want to delete pointer?"), modal::vbOKCancel) != modal::vbOK) {
+        CancelPointer(s, m_form.renderer(), *m_panel);
+        return;
+    }
+    PointerPanel p = m_panel->fields();
+    p.txFree = vb::Chr(2) + vb::Chr(2);
+    m_panel->setFields(p);
+    SavePointer(s, m_form.renderer(), *m_form.picture(), *m_panel);
+}
+
+void ShowTools::MakeThumbs(bool all)
+{
+    ViewerState &s = m_form.state();
+    s.ThumbsForAll = all;
+    const int keep = s.ScriptPos;
+    RunShowThrough(s, m_form.player());
+    s.ScriptPos = keep;
+    s.ThumbsForAll = false;
+}
+
+void ShowTools::mnuMoveShow_Click()
+{
+    ViewerState &s = m_form.state();
+    modal::FileDialogRequest req;
+    req.save = true;
+    req.fileName = s.ShowFile;
+    req.initialDir = QFileInfo(s.ShowFile).absolutePath();
+    req.filter = QStringLiteral("Picture show (*.q7m)|*.q7m");
+    const QString dest = modal::SaveFile(req);
+    if (dest.isEmpty())
+        return;
+    // "Copy Picture Show files" or "Move Picture Show files".
+    frmFont list(&m_form);
+    const bool moving = list.ovMenu(1).startsWith(QLatin1String("2|"));
+    CopyShow(s, m_form.player(), dest, false, moving);
+    if (moving && s.ShowCopyError.isEmpty())
+        m_form.close();
+}
+
+void ShowTools::MeasureShow()
+{
+    CopyShow(m_form.state(), m_form.player(), QString(), true, false);
+}
+
+void ShowTools::mnClpSavPic_Click()
+{
+    const QString answer = modal::InputBox(QStringLiteral("Input Zoom number:"), QStringLiteral("Zoom Picture"),
+                                           QStringLiteral("1"));
+    const QImage &img = m_form.state().ImgPicture;
+    const double z = answer.isEmpty() ? 1 : vb::Val(answer);
+    if (img.isNull() || z <= 0)
+        return;
+    if (z == 1) {
+        PutClipboardImage(img);
+    } else {
+        double w = 0, h = 0;
+        ZoomedClipSize(img.width() * 15.0, img.height() * 15.0, z, w, h);
+        // A zoom that would make a picture of more than 64 megapixels is not made.
+        if (w / 15 * h / 15 > 64e6)
+            return;
+        PutClipboardImage(img.scaled(int(w / 15), int(h / 15), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    modal::MsgBox(QStringLiteral("Picture saved successfully."));
+}
+
+void ShowTools::mnClpSavScr_Click()
+{
+    PutClipboardImage(m_form.picture()->Image());
+    modal::MsgBox(QStringLiteral("Screen saved successfully to ClipBoard"));
+}
+
+void ShowTools::mnClpGetPic_Click()
+{
+    ViewerState &s = m_form.state();
+    const QString poster = PosterName(QString(s.img.Tag).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (poster.isEmpty()) {
+        modal::MsgBox(QStringLiteral("Can't do action. Open any picture and repeat action."));
+        return;
+    }
+    MakeJpgByWord(s, 2, QImage(), QFileInfo(poster).absolutePath(), poster, QStringLiteral("of_"));
+    m_form.renderer().RedrawPage();
+}
+
+void ShowTools::ApplyFavourite(int kind)
+{
+    ViewerState &s = m_form.state();
+    QString ini;
+    if (kind == 2)
+        ini = textfiles::GetFileText(ProgramFolder::file(QStringLiteral("BackGrnd/Baget/Baget.ini")));
+    const QString input = FavouriteInput(s, kind, ini);
+    if (input.isEmpty())
+        return;
+    frmFavor chooser(&m_form);
+    const QString result = chooser.Display(input, s.ImgPicture, s.ShowFolder);
+    if (kind == 4) {
+        const int comma = int(result.indexOf(QLatin1Char(',')));
+        if (result.size() < 2 || comma < 0)
+            return;
+        m_panel->tbCol->setText(result.mid(1, comma - 1));
+        m_panel->tCol->setText(result.mid(comma + 1));
+        preview();
+        return;
+    }
+    ApplyFavouriteChoice(s, m_form.renderer(), result);
+    m_form.picture()->setFocus();
+}
+
+void ShowTools::mnuSides_Click()
+{
+    const ViewerState &s = m_form.state();
+    m_sides->Open(s.PicBoxWidth > 0 ? s.PicBoxWidth : m_form.picture()->width() * 15,
+                  s.PicBoxHeight > 0 ? s.PicBoxHeight : m_form.picture()->height() * 15);
+}
+
+void ShowTools::lvSide_Click()
+{
+    const ViewerState &s = m_form.state();
+    QString frame = s.CurLine.isEmpty() ? s.img.Tag : s.CurLine;
+    QString error;
+    if (!m_sides->SaveSides(frame.replace(QLatin1Char('\\'), QLatin1Char('/')), &error) && !error.isEmpty())
+        modal::MsgBox(QStringLiteral("Baget measures not saved: ") + error, modal::vbExclamation);
+}
+
+QString ShowTools::SavePictureAs(int kind)
+{
+    ViewerState &s = m_form.state();
+    modal::FileDialogRequest req;
+    req.save = true;
+    req.fileName = s.QuickSaveFlag && !s.LastImageName.isEmpty() ? s.LastImageName : s.CurLine;
+    const QString chosen = modal::SaveFile(req);
+    if (chosen.isEmpty())
+        return QString();
+    const QString file = UniquePictureName(chosen);
+    const QImage box = m_form.picture()->Image();
+    QImage image = box;
+    const bool page = PageLineOnShowHere();
+    if (kind == 0 && page) {
+        // The page picture as drawn, with 4 pixels round it for its frame's edge.
+        const QRect drawn(int(s.PicLeft / 15) - 2, int(s.PicTop / 15) - 2, int(s.PicWidth / 15) + 4,
+                          int(s.PicHeight / 15) + 4);
+        image = box.copy(drawn.intersected(box.rect()));
+    }
+    if (!WriteImageFile(image, file, "bmp"))
+        return QString();
+    if (kind == 0 && page) {
+        if (s.QuickSaveFlag)
+            s.LastImageName = file;
+        else
+            sys::ShellOpen(file);
+    }
+    m_form.renderer().RedrawPage();
+    return file;
+}
+
+void ShowTools::SaveImageForWeb()
+{
+    ViewerState &s = m_form.state();
+    modal::FileDialogRequest req;
+    req.save = true;
+    req.fileName = s.CurLine.isEmpty() ? s.img.Tag : s.CurLine;
+    const QString chosen = modal::SaveFile(req);
+    if (chosen.isEmpty())
+        return;
+    const QString name = WebPictureName(chosen);
+    const QImage box = m_form.picture()->Image();
+    const QRect drawn(int(s.PicLeft / 15), int(s.PicTop / 15), int(s.PicWidth / 15), int(s.PicHeight / 15));
+    const QImage picture = drawn.isValid() ? box.copy(drawn.intersected(box.rect())) : box;
+    PutClipboardImage(picture);
+    MakeJpgByWord(s, 1, picture, QFileInfo(name).absolutePath(), name, QString());
+}
+
+bool ShowTools::PageLineOnShowHere() const
+{
+    return PageLineOnShow(m_form.state());
+}
+
+} // namespace viewer::authoring

@@ -1,0 +1,63 @@
+// The show tools of the viewer window: pointer editing, thumbnails, show copies and sizes, pictures to the
+// clipboard and posters, added to the window's menus; the player's run-through hands its pages to them.
+#pragma once
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+namespace viewer {
+class frmHelp;
+}
+
+namespace viewer::authoring {
+
+class BagetSidesPanel;
+class PointerPanelFrame;
+
+class ShowTools : public QObject {
+    Q_OBJECT
+public:
+    explicit ShowTools(frmHelp &form);
+
+    PointerPanelFrame &panel() { return *m_panel; }
+    BagetSidesPanel &sides() { return *m_sides; }
+    // "Measure Baget sides".
+    void mnuSides_Click();
+    // The favourites chooser for kind 0 (saved), 1 (recent), 2 (frames) or 4 (the pointer panel's text colours),
+    // its choice applied.
+    void ApplyFavourite(int kind);
+    void lvSide_Click();
+
+    void mnPtrAdd_Click();
+    void mnPtrAddPic_Click();
+    void mnPtrEdt_Click();
+    void mnPtrManual_Click();
+    void mnPtrDel_Click();
+    // Thumbnails of the whole show (all: made again where they exist).
+    void MakeThumbs(bool all);
+    // "Copy\\Move Show files as CD image..." (the destination asked for) and "Measure all Picture Show files size".
+    void mnuMoveShow_Click();
+    void MeasureShow();
+    void mnClpSavPic_Click();
+    void mnClpSavScr_Click();
+    void mnClpGetPic_Click();
+    // "Save current image..." (kind 0: the page picture as drawn, then opened for painting) and "Save whole
+    // picture..." (kind 1: the picture box); bitmaps under a name that never overwrites. The written file.
+    QString SavePictureAs(int kind);
+    // "Save current image for WEB...": the drawn picture as a JPG (an existing file is left alone).
+    void SaveImageForWeb();
+
+protected:
+    // Keys on the page move and zoom a picture pointer's crop; a click on the page moves the pointer's point.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void preview();
+    bool PageLineOnShowHere() const;
+    frmHelp &m_form;
+    PointerPanelFrame *m_panel;
+    BagetSidesPanel *m_sides;
+    QPointF m_press; // where a rectangle over a frame side began (twips)
+};
+
+} // namespace viewer::authoring

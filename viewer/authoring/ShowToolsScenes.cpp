@@ -1,0 +1,70 @@
+// Snapshot scenes of the show tools: the pointer panel over a page, the colour palette and the favourites chooser.
+#include "platform/ProgramFolder.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/System.h"
+#include "platform/snapshot/Scenes.h"
+#include "viewer/ViewerState.h"
+#include "viewer/authoring/BackStyle.h"
+#include "viewer/authoring/Favourites.h"
+#include "viewer/authoring/PointerPanel.h"
+#include "viewer/authoring/ShowTools.h"
+#include "viewer/authoring/frmFavor.h"
+#include "viewer/frmHelp.h"
+#include "viewer/player/ShowPlayer.h"
+
+#include <QPlainTextEdit>
+
+namespace viewer::authoring {
+
+namespace {
+
+frmHelp *harbourPage()
+{
+    auto *w = new frmHelp({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w->resize(900, 640);
+    w->show();
+    forms::DoEvents();
+    w->Form_Activate();
+    ViewerState &s = w->state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w->player().PauseShow();
+    s.mnuDesign.Checked = true;
+    return w;
+}
+
+const scenes::Registrar pointerPanel(QStringLiteral("NelgarPointerPanel"),
+                                     QStringLiteral("Nelgar: the pointer panel previewing a new text pointer"), [] {
+    frmHelp *w = harbourPage();
+    ViewerState &s = w->state();
+    s.PicMouseX = s.PicLeft + s.PicWidth / 3;
+    s.PicMouseY = s.PicTop + s.PicHeight / 3;
+    ShowTools *tools = w->findChild<ShowTools *>();
+    tools->mnPtrAdd_Click();
+    tools->panel().txFree->setPlainText(QStringLiteral("Boats in the harbour"));
+    MakePointerLine(s, w->renderer(), *w->picture(), tools->panel(), false);
+    return w;
+});
+
+const scenes::Registrar palette(QStringLiteral("NelgarColourPalette"),
+                                QStringLiteral("Nelgar: the colour palette of a picked sea blue"), [] {
+    auto *box = new forms::PictureBox;
+    box->resize(4000 / 15, 1800 / 15);
+    box->setBackColor(forms::vbWhite);
+    box->show();
+    static ViewerState s;
+    DrawColourPalette(s, *box, qint32(forms::RGB(40, 110, 190)));
+    return box;
+});
+
+const scenes::Registrar chooser(QStringLiteral("NelgarFavourites"),
+                                QStringLiteral("Nelgar: the favourites chooser with the frame list"), [] {
+    auto *f = new frmFavor;
+    f->Prepare(FavInputFrames(QStringLiteral("\\FRAME.jpg{0.1,0.1,0.1,0.1}\r\n")), QImage(), QString());
+    f->show();
+    return f;
+});
+
+} // namespace
+
+} // namespace viewer::authoring
