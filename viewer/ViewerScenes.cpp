@@ -1,5 +1,5 @@
-// Snapshot scenes of the viewer: a page of the sample show, its end screen, the effects show's karaoke text and
-// zooming glass, and the parameters dialog.
+// Snapshot scenes of the viewer: pages of the sample show (plain, framed, on a gradient), its end screen, the effects
+// show's karaoke text and zooming glass, and the parameters dialog.
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/frmHelp.h"
@@ -30,10 +30,21 @@ const scenes::Registrar page(QStringLiteral("NelgarPage"), QStringLiteral("Nelga
 
 const scenes::Registrar endScreen(QStringLiteral("NelgarEndScreen"), QStringLiteral("Nelgar: the end screen of the sample show"), [] {
     frmHelp *w = sampleAt({QStringLiteral("ShowPold/Sample.q7m")});
-    for (int i = 0; i < 20 && !w->player().EndScreenShown(); ++i)
+    for (int i = 0; i < 60 && !w->player().EndScreenShown(); ++i)
         w->player().NextPage();
     return w;
 });
+// The sample's second part started at its labels: a page in its gilt frame, a placed page on a gradient.
+const scenes::Registrar framed(QStringLiteral("NelgarFramedPage"),
+                               QStringLiteral("Nelgar: a page of the sample show in its gilt frame"), [] {
+    return sampleAt({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3"), QStringLiteral("/lbl:frames")});
+});
+
+const scenes::Registrar gradientPage(QStringLiteral("NelgarGradientPage"),
+                                     QStringLiteral("Nelgar: a placed page of the sample show on a gradient"), [] {
+    return sampleAt({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3"), QStringLiteral("/lbl:placing")});
+});
+
 // The effects show played up to its karaoke, the glass walking its path on the way.
 frmHelp *effectsAt(bool stopAtGlass)
 {

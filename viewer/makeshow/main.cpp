@@ -1,5 +1,6 @@
 // makeshow OUT — draws the pictures of the sample show (ShowPold/) and the viewer's backgrounds (BackGrnd/) into the
-// program folder OUT, and writes the sample's chime. Run at build time; the same input gives the same files.
+// program folder OUT, and writes the sample's chime. makeshow --frames OUT draws the frame pictures (BackGrnd/Baget/)
+// and records their side widths in Baget.ini there. Run at build time; the same input gives the same files.
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
 
@@ -56,6 +58,99 @@ QImage marble(int w, int h, QColor a, QColor b, quint32 seed)
                                     int(a.blue() + (b.blue() - a.blue()) * v)));
         }
     return img;
+}
+
+// A frame moulding photographed flat: each side a band whose width is given in pixels, shaded across its profile
+// (light from the top left), mitred at the corners. Only the bands are used by the viewer; the inside is a mat.
+struct Moulding {
+    const char *name;
+    int w, h, left, right, top, bottom;
+    QColor tone;
+    bool wood; // grain along the side, else gilt ridges with a bead on the inner edge
+};
+
+QImage frameMoulding(const Moulding &m, quint32 seed)
+{
+    QImage img(m.w, m.h, QImage::Format_RGB32);
+    img.fill(QColor(238, 232, 214));
+    QRandomGenerator gen(seed);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            // Depth into each side as a share of its width; the smallest names the side (the mitre).
+            const double d[4] = {double(x) / m.left, double(m.w - 1 - x) / m.right, double(y) / m.top,
+                                 double(m.h - 1 - y) / m.bottom};
+            int side = 0;
+            for (int i = 1; i < 4; ++i)
+                if (d[i] < d[side])
+                    side = i;
+            const double t = d[side];
+            if (t >= 1)
+                continue;
+            const double along = side < 2 ? y : x;
+            double v;
+            if (m.wood) {
+                v = 0.8 + 0.12 * std::sin(t * 26 + 2.5 * std::sin(along * 0.021)) +
+                    0.06 * std::sin(along * 0.013 + t * 3);
+                v += (gen.bounded(9) - 4) / 100.0;
+            } else {
+                v = 0.62 + 0.38 * std::fabs(std::sin(t * M_PI * 2.5));
+                if (t > 0.8) // a row of beads along the inner edge
+                    v = 0.55 + 0.45 * std::fabs(std::sin(along * 0.35));
+            }
+            if (t < 0.06 || t > 0.96)
+                v *= 0.55; // dark lines at the outer and inner edges
+            static const double light[4] = {1.1, 0.8, 1.15, 0.75}; // left, right, top, bottom
+            v *= light[side];
+            img.setPixel(x, y, qRgb(qBound(0, int(m.tone.red() * v), 255), qBound(0, int(m.tone.green() * v), 255),
+                                    qBound(0, int(m.tone.blue() * v), 255)));
+        }
+    return img;
+}
+
+// The frames of the sample show. The shares in Baget.ini follow from the band widths.
+const Moulding kMouldings[] = {
+    {"Gold.jpg", 600, 450, 54, 54, 54, 54, QColor(214, 172, 70), false},
+    {"Oak.jpg", 500, 500, 50, 50, 50, 70, QColor(150, 100, 58), true},
+};
+
+QString share(int band, int size)
+{
+    return QString::number(double(band) / size, 'g', 4);
+}
+
+// Draws the frames and puts their lines first in Baget.ini the way the frame measuring tool saves them: a line for
+// the same picture is replaced, every other line (frames measured by the user) stays.
+bool drawFrames()
+{
+    bool ok = true;
+    quint32 seed = 20;
+    QByteArray lines;
+    for (const Moulding &m : kMouldings) {
+        ok &= save(frameMoulding(m, seed++), QStringLiteral("BackGrnd/Baget/") + QLatin1String(m.name), "JPG", 92);
+        lines += (QStringLiteral("\\") + QLatin1String(m.name) + QLatin1Char('{') + share(m.left, m.w) +
+                  QLatin1Char(',') + share(m.right, m.w) + QLatin1Char(',') + share(m.top, m.h) + QLatin1Char(',') +
+                  share(m.bottom, m.h) + QStringLiteral("}\r\n"))
+                     .toLatin1();
+    }
+    const QString path = g_out + QStringLiteral("/BackGrnd/Baget/Baget.ini");
+    QByteArray text;
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly))
+        text = old.readAll();
+    old.close();
+    for (const Moulding &m : kMouldings) {
+        const int at = text.indexOf(QByteArray("\\") + m.name + '{');
+        if (at < 0)
+            continue;
+        const int end = text.indexOf("\r\n", at);
+        text.remove(at, end < 0 ? text.size() - at : end + 2 - at);
+    }
+    QSaveFile ini(path);
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(lines + text) != lines.size() + text.size() || !ini.commit()) {
+        std::fprintf(stderr, "makeshow: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return ok;
 }
 
 QImage landscape(int variant)
@@ -254,11 +349,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: makeshow OUT\n");
+    const bool frames = argc == 3 && qstrcmp(argv[1], "--frames") == 0;
+    if (argc != 2 && !frames) {
+        std::fprintf(stderr, "usage: makeshow [--frames] OUT\n");
         return 2;
     }
-    g_out = QString::fromLocal8Bit(argv[1]);
+    g_out = QString::fromLocal8Bit(argv[argc - 1]);
+    if (frames)
+        return drawFrames() ? 0 : 1;
     bool ok = true;
     ok &= save(landscape(0), QStringLiteral("ShowPold/Harbour.jpg"), "JPG");
     ok &= save(landscape(1), QStringLiteral("ShowPold/Hills.jpg"), "JPG");

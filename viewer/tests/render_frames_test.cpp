@@ -285,3 +285,36 @@ TEST_F(FrameFixture, PrinterPageGetsTheFrameAsPdf)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GE(bytes.count("/Subtype /Image"), 4); // the four strips
 }
+
+#include "platform/ProgramFolder.h"
+
+// The shipped frame pictures and their Baget.ini lines agree: each share ends where the moulding meets the mat.
+TEST(RenderFrames, TheShippedFramesMatchTheirMeasures)
+{
+    const QString folder = ProgramFolder::path() + QStringLiteral("/BackGrnd/Baget");
+    QFile ini(folder + QStringLiteral("/Baget.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(ini.readAll());
+    const auto mat = [](QRgb c) {
+        return std::abs(qRed(c) - 238) < 12 && std::abs(qGreen(c) - 232) < 12 && std::abs(qBlue(c) - 214) < 12;
+    };
+    for (const QString name : {QStringLiteral("Gold.jpg"), QStringLiteral("Oak.jpg")}) {
+        BagetShares f;
+        ASSERT_TRUE(ReadBagetShares(text, QStringLiteral("\\") + name, f)) << name.toStdString();
+        const QImage img(folder + QLatin1Char('/') + name);
+        ASSERT_FALSE(img.isNull()) << name.toStdString();
+        const int w = img.width(), h = img.height(), cx = w / 2, cy = h / 2;
+        const struct {
+            QPoint inFrame, inMat;
+        } edges[] = {
+            {{int(f.L * w) - 3, cy}, {int(f.L * w) + 3, cy}},
+            {{w - int(f.R * w) + 2, cy}, {w - int(f.R * w) - 4, cy}},
+            {{cx, int(f.U * h) - 3}, {cx, int(f.U * h) + 3}},
+            {{cx, h - int(f.B * h) + 2}, {cx, h - int(f.B * h) - 4}},
+        };
+        for (const auto &e : edges) {
+            EXPECT_FALSE(mat(img.pixel(e.inFrame))) << name.toStdString() << " " << e.inFrame.x() << "," << e.inFrame.y();
+            EXPECT_TRUE(mat(img.pixel(e.inMat))) << name.toStdString() << " " << e.inMat.x() << "," << e.inMat.y();
+        }
+    }
+}

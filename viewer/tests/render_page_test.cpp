@@ -466,7 +466,7 @@ TEST(RenderPageRenderer, TheShippedSampleIsDrawnByThePageDrawing)
     w.Form_Activate();
     ViewerState &s = w.state();
     QStringList titles;
-    for (int i = 0; i < 12 && !w.player().EndScreenShown(); ++i) {
+    for (int i = 0; i < 40 && !w.player().EndScreenShown(); ++i) {
         s.tmr.Tick();
         titles << s.WindowCaption;
     }
@@ -475,4 +475,85 @@ TEST(RenderPageRenderer, TheShippedSampleIsDrawnByThePageDrawing)
     EXPECT_GE(steps.count(QStringLiteral("picture")), 3);
     EXPECT_GE(steps.count(QStringLiteral("comment box")), 1);
     EXPECT_FALSE(steps.contains(QStringLiteral("error exit")));
+}
+
+namespace {
+bool gilt(QRgb c)
+{
+    return qRed(c) > 120 && qGreen(c) > 90 && qBlue(c) < 110 && qRed(c) > qBlue(c) + 60;
+}
+} // namespace
+
+// The pages of each placement, background and frame kind in the shipped sample, played to the end: every page is
+// drawn without the error exit, the gilt frame runs along the window or round its picture, the gradient fades.
+TEST(RenderPageRenderer, TheShippedSampleShowsItsFramesAndGradients)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:1")});
+    auto renderer = std::make_unique<PageRenderer>(w.state(), *w.picture());
+    QStringList steps;
+    renderer->surfaces().trace = [&steps](const QString &step) { steps << step; };
+    w.setRenderer(std::move(renderer));
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    struct Page {
+        QString option, back;
+        QImage image;
+        QRectF picture; // pixels
+    };
+    QList<Page> pages;
+    for (int i = 0; i < 40 && !w.player().EndScreenShown(); ++i) {
+        s.tmr.Tick();
+        pages.append({s.PageOptionText, s.BackSpec, w.picture()->Image(),
+                      QRectF(s.PicLeft / 15, s.PicTop / 15, s.PicWidth / 15, s.PicHeight / 15)});
+    }
+    ASSERT_TRUE(w.player().EndScreenShown());
+    EXPECT_FALSE(steps.contains(QStringLiteral("error exit"))) << steps.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(steps.count(QStringLiteral("frame picture")), 4);
+    EXPECT_EQ(steps.count(QStringLiteral("collage quarter")), 4);
+    EXPECT_TRUE(s.LeftOutLines.isEmpty());
+    const auto find = [&pages](const QString &option) {
+        for (const Page &p : pages)
+            if (p.option.endsWith(option))
+                return p;
+        ADD_FAILURE() << "no page with " << option.toStdString();
+        return Page();
+    };
+
+    // Window alignment: the gilt moulding runs along the page's edges, the picture shows inside it.
+    const Page window = find(QStringLiteral(",\\Gold.jpg"));
+    ASSERT_FALSE(window.image.isNull());
+    const int h = window.image.height(), wd = window.image.width();
+    for (const QPoint at : {QPoint(20, h / 2), QPoint(wd - 30, h / 2), QPoint(wd / 2, 15), QPoint(wd / 2, h - 25)})
+        EXPECT_TRUE(gilt(window.image.pixel(at))) << at.x() << "," << at.y();
+    EXPECT_FALSE(gilt(window.image.pixel(window.picture.center().toPoint())));
+
+    // Picture alignment: the moulding closes round the placed picture; the curtain stays outside it.
+    const Page framed = find(QStringLiteral(",\\!Gold.jpg"));
+    ASSERT_FALSE(framed.image.isNull());
+    const QRectF r = framed.picture;
+    EXPECT_TRUE(gilt(framed.image.pixel(int(r.left()) - 12, int(r.center().y()))));
+    EXPECT_TRUE(gilt(framed.image.pixel(int(r.right()) + 12, int(r.center().y()))));
+    EXPECT_TRUE(gilt(framed.image.pixel(int(r.center().x()), int(r.top()) - 12)));
+    const QRgb curtain = framed.image.pixel(5, 5);
+    EXPECT_FALSE(gilt(curtain));
+    EXPECT_GT(qRed(curtain), qGreen(curtain) + 40);
+
+    // The gradient background (F40|90|120|4): red and green stand, blue runs down from 150 to nothing.
+    const Page gradient = find(QStringLiteral("R0.1,0.08,0.9,0.58"));
+    ASSERT_EQ(gradient.back, QStringLiteral("(F40|90|120|4)"));
+    const QImage &g = gradient.image;
+    int last = 256;
+    for (int y = 0; y < g.height() * 3 / 4; y += 20) {
+        const QRgb c = g.pixel(3, y);
+        EXPECT_NEAR(qRed(c), 40, 2) << y;
+        EXPECT_NEAR(qGreen(c), 90, 2) << y;
+        EXPECT_LE(qBlue(c), last) << y;
+        last = qBlue(c);
+    }
+    EXPECT_NEAR(qBlue(g.pixel(3, 0)), 150, 3);
+    EXPECT_NEAR(qBlue(g.pixel(3, g.height() / 2)), 75, 4);
+    const QPoint middle = gradient.picture.center().toPoint();
+    EXPECT_NE(g.pixel(3, middle.y()), g.pixel(middle)); // the picture over it
 }

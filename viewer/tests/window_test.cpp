@@ -76,7 +76,7 @@ TEST(ViewerWindow, SamplePlaysToTheEndScreenAndEntersTheHistory)
     EXPECT_EQ(s.ShowFile, ProgramFolder::path() + QStringLiteral("/ShowPold/Sample.q7m"));
     // Title page, then the pictures with their comments.
     QStringList captions;
-    for (int i = 0; i < 12 && !w.player().EndScreenShown(); ++i) {
+    for (int i = 0; i < 40 && !w.player().EndScreenShown(); ++i) {
         s.tmr.Tick();
         captions << s.PictComment;
     }
