@@ -376,10 +376,19 @@ int main(int argc, char **argv)
     ok &= save(sheet(300, 600, QColor(236, 242, 250)), QStringLiteral("BackGrnd/Baget/List1.jpg"), "JPG");
     ok &= save(moulding(480, 360), QStringLiteral("BackGrnd/Baget/Frame.jpg"), "JPG");
     // The moulding's side widths as the frame measuring tool would save them; measures saved there are kept.
-    QFile ini(g_out + QStringLiteral("/BackGrnd/Baget/Baget.ini"));
-    if (!ini.exists()) {
-        ok &= ini.open(QIODevice::WriteOnly) && ini.write("\\Frame.jpg{0.083,0.083,0.111,0.111}\r\n") > 0;
-        ini.close();
+    // Added when the file has no line for it, whichever drawing step wrote the file first.
+    const QString iniPath = g_out + QStringLiteral("/BackGrnd/Baget/Baget.ini");
+    QByteArray iniText;
+    QFile old(iniPath);
+    if (old.open(QIODevice::ReadOnly))
+        iniText = old.readAll();
+    old.close();
+    if (!iniText.contains("\\Frame.jpg{")) {
+        if (!iniText.isEmpty() && !iniText.endsWith("\r\n"))
+            iniText += "\r\n";
+        iniText += "\\Frame.jpg{0.083,0.083,0.111,0.111}\r\n";
+        QSaveFile ini(iniPath);
+        ok &= ini.open(QIODevice::WriteOnly) && ini.write(iniText) == iniText.size() && ini.commit();
     }
     return ok ? 0 : 1;
 }
