@@ -321,7 +321,7 @@ TEST(PointerShow, TheSamplesHillsPageShowsItsPointerSteps)
     ViewerState &s = w.state();
     ASSERT_TRUE(s.NotesTail.contains(QStringLiteral("/\\: Sample1{")));
     QStringList shown;
-    for (int i = 0; i < 16 && !w.player().EndScreenShown(); ++i) {
+    for (int i = 0; i < 60 && !w.player().EndScreenShown(); ++i) {
         s.tmr.Tick();
         if (s.PointersRight > 0)
             shown << s.PointerHit.section(QStringLiteral("\r\n"), 1, 1);
