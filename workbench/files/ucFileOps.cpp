@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -632,8 +633,9 @@ void ucFile::opListMenu(int code)
         ShowRecentFolders(ext);
         return;
     }
-    if (!music && (n == 4 || n == 7)) {
-        notInThisBuild(QStringLiteral("View as Pictures list")); // the picture list show's part
+    if (!music && n == 7) {
+        sPassedPaths = itemFolder() + current;
+        ShowPictureSheet(2, QString());
         return;
     }
     if (n == 2) {
@@ -646,18 +648,34 @@ void ucFile::opListMenu(int code)
             modal::MsgBox(QStringLiteral("File ") + name + QStringLiteral(" renamed successfully."));
         return;
     }
+    QString file = last;
     if (n != 1) {
-        // Picking any list or show file is the file dialog's part.
-        notInThisBuild(QStringLiteral("Pick a file"));
-        return;
+        const int view = music ? 0 : 4, edit = music ? 4 : 5;
+        if (n != 3 && n != view && n != edit)
+            return;
+        file = PickFileByDialog(music ? program : program + QStringLiteral("/ShowPold"), ext);
+        if (file.isEmpty())
+            return;
+        if (n == view) {
+            sPassedPaths = file;
+            ShowPictureSheet(2, QString());
+            return;
+        }
+        if (n == edit) {
+            tmr2Tag = QChar(3) + file; // the object editor opens it after this event
+            tmr2->start();
+            return;
+        }
+        if (file.size() <= 3)
+            return;
     }
-    if (!QFileInfo::exists(last))
+    if (!QFileInfo::exists(file))
         return;
     if (!music) {
-        StartViewer({last, QStringLiteral("/show:") + st.sShowSec});
+        StartViewer({file, QStringLiteral("/show:") + st.sShowSec});
         return;
     }
-    playMusicList(last);
+    playMusicList(file);
 }
 
 void ucFile::playMusicList(const QString &list)

@@ -8,6 +8,9 @@
 #include "platform/system/FileCopy.h"
 #include "platform/text/TextFiles.h"
 #include "workbench/files/CopyLinks.h"
+#include "workbench/files/FileClip.h"
+#include "workbench/files/FilePanels.h"
+#include "workbench/files/PictSheetView.h"
 #include "workbench/files/ucFile.h"
 #include "tests/support/TestHome.h"
 
@@ -15,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QTimer>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -935,6 +940,97 @@ TEST(FileOpsPane, MusicListMenuFixesTheDriveAtLineStartsAndShowsStartInTheViewer
     EXPECT_TRUE(QFileInfo::exists(program + "/ShowPold/pictdb.q7m"));
     QFile::remove(list);
     QFile::remove(program + "/ShowPold/pictdb.q7m");
+}
+
+TEST(FileOpsPane, ShowAndMusicPanelsPickFilesThroughTheDialog)
+{
+    const QString program = ProgramFolder::path();
+    const QString pics = freshFolder("pickshow") + "/";
+    for (const char *name : {"a.jpg", "b.jpg"}) {
+        QImage image(60, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(pics + name));
+    }
+    // Any show of the show folder, its pictures relative to its $Path line; a show beside the pane's files.
+    const QString show = program + "/ShowPold/trip; 'x' ].q7m";
+    writeFile(show, ("$Path:" + pics + CRLF + "\\a.jpg" + CRLF + ":note" + CRLF + "\\b.jpg" + CRLF).toUtf8());
+    writeFile(pics + "here.q7m", (pics + "b.jpg" + CRLF).toUtf8());
+    const QString list = pics + "songs.m3u";
+    writeFile(list, "/m/a.mp3\r\n");
+
+    OpsPane p;
+    QStringList opened, edited;
+    p.pane.shellOpen = [&opened](const QString &path) {
+        opened << path;
+        return true;
+    };
+    p.pane.runDBEdit = [&edited](const QString &text) { edited << text; };
+    p.open(pics);
+    const auto panelRow = [&p](int row) {
+        QTest::mouseClick(p.pane.cmdShow, Qt::LeftButton);
+        ASSERT_TRUE(p.pane.Frame3->isVisible());
+        QTest::mouseClick(p.pane.Frame3, Qt::LeftButton, {}, QPoint(20, int((row + 0.5) * 387 / 15)));
+    };
+
+    // "Picture functions...", "View as Pictures list": the dialog in the show folder for *.q7m, then the sheet.
+    p.menuAnswers = {"4", "2"};
+    p.pickerAnswer = QChar(1) + show;
+    panelRow(2);
+    ASSERT_EQ(p.wizard.size(), 3);
+    EXPECT_EQ(p.wizard[0], "PutParams:" + fileclip::DialogCommand(program + "/ShowPold", ".q7m"));
+    EXPECT_TRUE(p.menus.value(0).contains("/+\\View as Pictures list/-\\ any *.q7m file."));
+    EXPECT_TRUE(p.menus.value(1).startsWith("Show pictures as /+\\Large/-\\ sized"));
+    EXPECT_TRUE(p.pane.sSheetMap.startsWith(pics + "a.jpg|200|50|")) << p.pane.sSheetMap.toStdString();
+    EXPECT_TRUE(p.pane.sSheetMap.contains(CRLF + pics + "b.jpg|"));
+    EXPECT_TRUE(p.pane.Pict->isVisible());
+    p.pane.cmdEnd_Click();
+
+    // Exec: the chosen show plays in the viewer; a cancelled dialog starts nothing.
+    p.menuAnswers = {"3"};
+    panelRow(2);
+    ASSERT_FALSE(p.started.isEmpty());
+    EXPECT_EQ(p.started.last().second.mid(p.started.last().second.size() - 2),
+              QStringList({show, "/show:" + p.pane.st.sShowSec}));
+    const auto startedBefore = p.started.size();
+    p.pickerAnswer.clear();
+    p.menuAnswers = {"3"};
+    panelRow(2);
+    EXPECT_EQ(p.started.size(), startedBefore);
+
+    // Edit: the object editor opens the chosen file after the event.
+    p.pickerAnswer = show;
+    p.menuAnswers = {"5"};
+    panelRow(2);
+    EXPECT_TRUE(p.pane.tmr2->isActive());
+    EXPECT_TRUE(edited.isEmpty());
+    p.pane.tmr2_Timer();
+    EXPECT_EQ(edited, QStringList({QChar(3) + show}));
+
+    // The current file-list item, a show, is the seventh line and shows as a sheet without the dialog.
+    p.currentFile("here.q7m");
+    p.wizard.clear();
+    p.menus.clear();
+    p.menuAnswers = {"7", "3"};
+    panelRow(2);
+    EXPECT_TRUE(p.menus.value(0).endsWith(CRLF + "View as Pictures List /+\\here.q7m/-\\")) << p.menus.value(0).toStdString();
+    EXPECT_TRUE(p.wizard.isEmpty());
+    EXPECT_TRUE(p.pane.sSheetMap.startsWith(pics + "b.jpg|200|50|")) << p.pane.sSheetMap.toStdString();
+    p.pane.cmdEnd_Click();
+
+    // "Music functions...": exec opens the chosen list with the desktop's program, edit hands it to the editor.
+    p.wizard.clear();
+    p.pickerAnswer = list;
+    p.menuAnswers = {"3"};
+    panelRow(1);
+    EXPECT_EQ(p.wizard.value(0), "PutParams:" + fileclip::DialogCommand(program, ".m3u"));
+    EXPECT_EQ(opened, QStringList({list}));
+    p.menuAnswers = {"4"};
+    panelRow(1);
+    p.pane.tmr2_Timer();
+    EXPECT_EQ(edited.last(), QChar(3) + list);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(p.script->count("MsgBox"), 0) << p.script->lastPrompt().toStdString();
+    QFile::remove(show);
 }
 
 TEST(FileOpsPane, AFolderRemovedWhileListedOrAFullDiskLosesNothingAndSaysSo)
