@@ -18,6 +18,7 @@
 #include "workbench/files/RenameRules.h"
 #include "workbench/files/TargetCandidates.h"
 #include "workbench/files/TreeText.h"
+#include "workbench/shell/Catalogue.h"
 #include "workbench/shell/ProcHeader.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/shell/WizardBridge.h"
@@ -238,8 +239,10 @@ void ucFile::opOpenWith(const QString &path)
     RememberClicked(path, false);
     if (!wizardCommand)
         return;
+    // The library's folder first: asking for it runs a script of its own, which would take the parameters.
+    const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/Openfile.txt");
     wizardCommand(QStringLiteral("PutParams:") + path);
-    wizardCommand(QStringLiteral("RUN:") + RURereza::GetLvPath() + QStringLiteral("/WorkShop/Openfile.txt"));
+    wizardCommand(QStringLiteral("RUN:") + script);
 }
 
 void ucFile::opConcatenate(bool analyzer)
@@ -378,9 +381,13 @@ void ucFile::opCompare()
     }
     if (!wizardCommand)
         return;
+    // The library's folder first: asking for it runs a script of its own, which would take the parameters.
+    const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/DBsProc/CmpFiles.txt");
     wizardCommand(QStringLiteral("PutParams:")
                   + fileops::CompareParams(RURereza::CurServer, RURereza::CurDatabase, a, b, RURereza::ProfileKind));
-    wizardCommand(QStringLiteral("RUN:") + RURereza::GetLvPath() + QStringLiteral("/WorkShop/DBsProc/CmpFiles.txt"));
+    // The script reads a lone file's database object on the explorer's connection, lent for the run only.
+    RURereza::ConnectionLoan loan(DataEnv::ConOra);
+    wizardCommand(QStringLiteral("RUN:") + script);
 }
 
 void ucFile::opViewAs()

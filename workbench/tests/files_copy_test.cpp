@@ -1,6 +1,7 @@
 // The file pane's copy, move, delete and measure commands on real trees in temporary folders, driven through the
 // pane's keys, buttons and menus under the offscreen platform; the copy-link file.
 #include "controls/listbox/LineStore.h"
+#include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/forms/Keys.h"
@@ -12,7 +13,12 @@
 #include "workbench/files/FilePanels.h"
 #include "workbench/files/PictSheetView.h"
 #include "workbench/files/ucFile.h"
+#include "sampleserver/core/EmbeddedProvider.h"
+#include "tests/support/SampleServer.h"
 #include "tests/support/TestHome.h"
+#include "workbench/shell/Catalogue.h"
+#include "workbench/shell/RURereza.h"
+#include "workbench/shell/WizardBridge.h"
 
 #include <QApplication>
 #include <QDir>
@@ -1092,6 +1098,77 @@ TEST(FileOpsPane, CompareTakesItsOtherSideFromTheDetailsList)
     p.pane.ExecOp(13, false);
     EXPECT_TRUE(p.wizard.value(0).contains(QChar(2) + dir + "two.sql" + QChar(2) + "ucFiles:" + dir + "one.sql" + QChar(2)))
         << p.wizard.value(0).toStdString();
+}
+
+TEST(FileOpsPane, CompareRunsTheShippedScriptOnTwoFilesOrAFileAndItsDatabaseObject)
+{
+    const QString server = testsupport::freshSampleServer();
+    ASSERT_FALSE(server.isEmpty());
+    ado::setProviderFactory([server](const ado::ConnectionParams &, QString *) { return makeEmbeddedProvider(server); });
+    RURereza::ProfileKind = "MSSQL";
+    RURereza::CurServer = "SAMPLE";
+    RURereza::CurDatabase = "Sales";
+    ASSERT_TRUE(DataEnv::ConOra.Open("Provider=SQLOLEDB.1;Initial Catalog=Sales;Data Source=SAMPLE;"))
+        << DataEnv::ConOra.Errors().toStdString();
+    const QString lib = testsupport::programFolder() + "/LibCode.txt";
+    if (!QFileInfo::exists(lib))
+        QFile::copy(testsupport::binFolder() + "/LibCode.txt", lib);
+    ASSERT_EQ(RURereza::InitLangObject(), QString());
+
+    const QString dir = freshFolder("cmpdb") + "/";
+    writeFile(dir + "spLowStock.sql", "CREATE PROCEDURE spLowStock -- edited here\r\n");
+    writeFile(dir + "gone'; x.sql", "select 1\r\n");
+    Pane p; // the pane's own wizard library and the shipped compare script
+    struct Shown {
+        QString upper, lower, cap1, cap2;
+    };
+    QList<Shown> shown;
+    p.script->onForm = [&shown](QWidget *f) {
+        EXPECT_EQ(f->objectName(), "frmSravn");
+        const auto labels = f->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        shown.append({f->findChild<ucEditor *>("txt1")->Text(), f->findChild<ucEditor *>("txt2")->Text(),
+                      labels.value(0) ? labels.value(0)->text() : QString(),
+                      labels.value(1) ? labels.value(1)->text() : QString()});
+        return 0;
+    };
+    p.open(dir);
+
+    // One file and no details line: B is "ucFiles" alone, the other side the database object of the file's name.
+    p.currentFile("spLowStock.sql");
+    p.pane.ExecOp(13, false);
+    ASSERT_EQ(shown.size(), 1) << p.script->lastPrompt().toStdString();
+    EXPECT_EQ(shown[0].upper, "CREATE PROCEDURE spLowStock -- edited here\r\n");
+    EXPECT_TRUE(shown[0].lower.startsWith("CREATE PROCEDURE spLowStock")) << shown[0].lower.toStdString();
+    EXPECT_NE(shown[0].lower, shown[0].upper);
+    EXPECT_EQ(shown[0].cap1, dir + "spLowStock.sql");
+    EXPECT_EQ(shown[0].cap2, "Sales: spLowStock");
+    // The connection was only lent: the explorer keeps it.
+    EXPECT_EQ(DataEnv::ConOra.State(), ado::adStateOpen);
+
+    // No object of that name (the name goes into the catalogue query as a literal): said, and no window.
+    p.currentFile("gone'; x.sql");
+    p.pane.ExecOp(13, false);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(p.script->lastPrompt(), "Object gone'; x not found in database Sales.");
+
+    // Two marked files: one above the other.
+    p.selectFiles({"spLowStock.sql", "gone'; x.sql"});
+    p.pane.ExecOp(13, false);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(QStringList({shown[1].upper, shown[1].lower}).join("|").count("select 1"), 1);
+    EXPECT_EQ(QStringList({shown[1].upper, shown[1].lower}).join("|").count("edited here"), 1);
+    EXPECT_EQ(QStringList({shown[1].cap1, shown[1].cap2}).join("|").count(dir), 2);
+
+    // Run without parameters (the viewer's compare command): the window opens empty, its captions its own.
+    RURereza::LangCommand("RUN:" + RURereza::GetLvPath() + "/WorkShop/DBsProc/CmpFiles.txt");
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[2].cap1 + shown[2].cap2, "....");
+    EXPECT_EQ(shown[2].upper.trimmed() + shown[2].lower.trimmed(), QString());
+
+    DataEnv::ConOra.Close();
+    ado::setProviderFactory({});
+    RURereza::LangObj = nullptr;
+    RURereza::ResetSharedState();
 }
 
 TEST(FileOpsPane, FolderRenameFromTheDirectoryList)
