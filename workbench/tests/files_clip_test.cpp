@@ -994,6 +994,9 @@ TEST(PaneClip, EachPictureShowsInThePreviewWhileTheSheetFillsAndIsReadOnce)
         image.fill(colour);
         ASSERT_TRUE(image.save(dir + name, "JPG"));
     }
+    // A movie is drawn with the placeholder picture.
+    writeFile(dir + QStringLiteral("d.avi"), QByteArray("RIFF not a picture"));
+    writePicture(ProgramFolder::file(QStringLiteral("BackGrnd/Movie1.bmp")), 90, 60, "bmp");
     ClipPane p;
     p.open(dir);
     p.select({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
@@ -1045,6 +1048,21 @@ TEST(PaneClip, EachPictureShowsInThePreviewWhileTheSheetFillsAndIsReadOnce)
     const QImage shown = p.pane.Pict->canvas();
     EXPECT_TRUE(near(shown.pixelColor(200 / 15 + 60, 50 / 15 + 50), colour))
         << "the first thumbnail, its file gone since it was laid";
+
+    p.select({QStringLiteral("d.avi")});
+    p.pane.popupMenu = [](const QString &, bool) { return QStringLiteral("1"); }; // a new sheet, Large
+    p.pane.ShowPictureSheet(0, QString());
+    const auto movie = pictsheet::Thumbs(p.pane.sSheetMap).value(0);
+    ASSERT_EQ(movie.path, dir + QStringLiteral("d.avi"));
+    EXPECT_EQ(movie.width, 2250) << "the placeholder's ratio";
+    EXPECT_TRUE(near(p.pane.Pict->canvas().pixelColor((movie.left + movie.width / 2) / 15,
+                                                      (movie.top + movie.height / 2) / 15),
+                     QColor(Qt::darkCyan)));
+    // Drawn again from the files when the sheet is shown anew: the movie still has its placeholder.
+    p.pane.Pict->SetSheet(p.pane.sSheetMap);
+    const QImage again = p.pane.Pict->canvas();
+    EXPECT_TRUE(near(again.pixelColor((movie.left + movie.width / 2) / 15, (movie.top + movie.height / 2) / 15),
+                     QColor(Qt::darkCyan)));
 }
 
 TEST(PaneClip, CancelStopsTheSheetAndTheCompareWithWhatWasDone)
