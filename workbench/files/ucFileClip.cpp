@@ -543,7 +543,8 @@ void ucFile::showPreview(const pictsheet::Thumb &thumb, double ratio, const QStr
     // One read serves the preview and the thumbnail: at the larger of the two, the other scaled from it.
     const QSize preview = sheetmap::PreviewSize(ratio);
     const QSize onSheet = pictsheet::PictSheetView::ThumbSize(thumb);
-    const QImage image = sheetmap::Decode(thumb.path, onSheet.height() >= preview.height() ? onSheet : preview, placeholder);
+    const QSize larger = onSheet.height() >= preview.height() ? onSheet : preview;
+    const QImage image = sheetmap::Decode(thumb.path, larger, placeholder);
     Pict->TakeThumb(thumb, image);
     if (first) {
         StopAnimation(); // the preview takes the busy clip's place

@@ -136,7 +136,8 @@ void ucFile::RunCommand(QString &cmd)
     QString text = cmd;
     if (text.size() < 2) {
         const QString path = entryDir() + currentLeftLine().trimmed();
-        const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/PoldExec.txt"); // before the parameters
+        // The library's folder before the parameters: asking for it runs a script that would take them.
+        const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/PoldExec.txt");
         wizardCommand(QStringLiteral("PutParams:") + path);
         wizardCommand(QStringLiteral("RUN:") + script);
         text = wizardCommand(QStringLiteral("GetParams:"));
@@ -456,7 +457,8 @@ QString ucFile::compareTargetDir()
     }
     if (n != dirs.size() + 2)
         return QString();
-    const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/kvFiles.txt"); // before the parameters
+    // The library's folder before the parameters: asking for it runs a script that would take them.
+    const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/kvFiles.txt");
     wizardCommand(QStringLiteral("PutParams:") + st.sCurDir);
     wizardCommand(QStringLiteral("RUN:") + script);
     QString picked = wizardCommand(QStringLiteral("GetParams:")).remove(QChar(1)).trimmed();

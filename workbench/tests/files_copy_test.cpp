@@ -1018,7 +1018,8 @@ TEST(FileOpsPane, ShowAndMusicPanelsPickFilesThroughTheDialog)
     p.menus.clear();
     p.menuAnswers = {"7", "3"};
     panelRow(2);
-    EXPECT_TRUE(p.menus.value(0).endsWith(CRLF + "View as Pictures List /+\\here.q7m/-\\")) << p.menus.value(0).toStdString();
+    EXPECT_TRUE(p.menus.value(0).endsWith(CRLF + "View as Pictures List /+\\here.q7m/-\\"))
+        << p.menus.value(0).toStdString();
     EXPECT_TRUE(p.wizard.isEmpty());
     EXPECT_TRUE(p.pane.sSheetMap.startsWith(pics + "b.jpg|200|50|")) << p.pane.sSheetMap.toStdString();
     p.pane.cmdEnd_Click();
@@ -1104,7 +1105,8 @@ TEST(FileOpsPane, CompareRunsTheShippedScriptOnTwoFilesOrAFileAndItsDatabaseObje
 {
     const QString server = testsupport::freshSampleServer();
     ASSERT_FALSE(server.isEmpty());
-    ado::setProviderFactory([server](const ado::ConnectionParams &, QString *) { return makeEmbeddedProvider(server); });
+    ado::setProviderFactory(
+        [server](const ado::ConnectionParams &, QString *) { return makeEmbeddedProvider(server); });
     RURereza::ProfileKind = "MSSQL";
     RURereza::CurServer = "SAMPLE";
     RURereza::CurDatabase = "Sales";
