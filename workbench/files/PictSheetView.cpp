@@ -1,6 +1,7 @@
 #include "workbench/files/PictSheetView.h"
 
-#include <QImageReader>
+#include "workbench/files/SheetMap.h"
+
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -153,21 +154,35 @@ void PictSheetView::addMark(const Mark &m)
     update();
 }
 
+QSize PictSheetView::ThumbSize(const Thumb &t)
+{
+    return QSize(std::max(1, t.width / kTwipsPerPixel), std::max(1, t.height / kTwipsPerPixel));
+}
+
+bool PictSheetView::InView(const Thumb &t) const
+{
+    return pixels({t.left, t.top, t.left + t.width, t.top + t.height}).intersects(rect());
+}
+
+bool PictSheetView::TakeThumb(const Thumb &t, const QImage &decoded)
+{
+    if (decoded.isNull() || !InView(t))
+        return false;
+    const QSize size = ThumbSize(t);
+    images.insert(t.path, decoded.size() == size
+                              ? decoded
+                              : decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return true;
+}
+
 const QImage &PictSheetView::thumbImage(const Thumb &t)
 {
-    const QSize size(std::max(1, t.width / kTwipsPerPixel), std::max(1, t.height / kTwipsPerPixel));
+    const QSize size = ThumbSize(t);
     auto it = images.find(t.path);
     if (it != images.end() && (it->isNull() || it->size() == size))
         return *it;
     // A vanished or unreadable picture leaves its place empty.
-    QImageReader reader(t.path);
-    reader.setAutoTransform(true);
-    QImage image;
-    if (reader.canRead() && size.width() <= 4096 && size.height() <= 4096) {
-        reader.setScaledSize(size);
-        image = reader.read();
-    }
-    return *images.insert(t.path, image);
+    return *images.insert(t.path, sheetmap::Decode(t.path, size, moviePicture));
 }
 
 void PictSheetView::paintEvent(QPaintEvent *e)

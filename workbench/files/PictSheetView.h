@@ -33,6 +33,15 @@ public:
     // The same sheet grown by more thumbnails: the view stays where it is and keeps what it has drawn.
     void ExtendSheet(const QString &thumbList);
     void RunAction(int code); // iPictAct := code, then the action routine
+    // The picture drawn for a movie.
+    QString moviePicture;
+    // The thumbnail's size in pixels.
+    static QSize ThumbSize(const Thumb &t);
+    // True when the thumbnail's place is in view.
+    bool InView(const Thumb &t) const;
+    // A thumbnail its builder decoded already (at any size): kept for drawing when its place is in view, so the
+    // file is not read again; false when it is not kept.
+    bool TakeThumb(const Thumb &t, const QImage &decoded);
 
     // Scrolling: the sheet's top and the two lists' tops, all in the parent's twips. The view shows the sheet
     // shifted by its top less the view's own top.

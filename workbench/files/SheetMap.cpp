@@ -109,6 +109,24 @@ double Ratio(const QString &path, const QString &moviePlaceholder)
     return double(size.width()) / size.height();
 }
 
+QImage Decode(const QString &path, QSize size, const QString &moviePlaceholder)
+{
+    if (size.isEmpty() || size.width() > 4096 || size.height() > 4096)
+        return QImage();
+    QImageReader reader(KindOf(path) == Kind::Movie ? moviePlaceholder : path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return QImage();
+    reader.setScaledSize(size);
+    return reader.read();
+}
+
+QSize PreviewSize(double ratio)
+{
+    constexpr int kTwipsPerPixel = 15;
+    return QSize(std::max(1, int(std::lround(750 * ratio / kTwipsPerPixel))), 750 / kTwipsPerPixel);
+}
+
 int BarMax(double sheetTop, double sheetHeight, double detTop, int size)
 {
     const double rows = (sheetTop + sheetHeight - (detTop + size + 100)) / (size + 100) + 0.9;

@@ -2,6 +2,7 @@
 // script, and the layout of the thumbnails row by row as "path|x|y|width|height" records (twips, CR LF each) that
 // the sheet's handlers read.
 #pragma once
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,13 @@ private:
 // The width-to-height ratio of a picture from its header (nothing decoded); a movie takes the placeholder's.
 // 0 when it cannot be read.
 double Ratio(const QString &path, const QString &moviePlaceholder);
+
+// The picture (a movie: its placeholder) decoded at size pixels, turned by its own orientation; null when it
+// cannot be read or a side passes 4096.
+QImage Decode(const QString &path, QSize size, const QString &moviePlaceholder);
+
+// The preview box's size in pixels: 750 twips high, as wide as the ratio makes it.
+QSize PreviewSize(double ratio);
 
 // The scroll bar's maximum: the rows below the visible part, (sheet bottom − (detTop + size + 100)) / (size + 100)
 // + 0.9, rounded.

@@ -32,6 +32,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcFilePane)
 
 namespace pictsheet {
 class PictSheetView;
+struct Thumb;
 }
 namespace showlaunch {
 class SlideShow;
@@ -285,6 +286,7 @@ public:
     QPushButton *cmdEnd = nullptr;
     QString cmdEndTag = QStringLiteral("0");
     QLabel *img1 = nullptr; // covers the preview while it is enlarged
+    QLabel *Pict1 = nullptr; // a picture being worked on: a sheet's newest one, a web picture
     QMenu *mnuPicUp = nullptr;
     QString tmrTag = QStringLiteral("0"), tmr1Tag, tmr2Tag, cmdUcTag = QStringLiteral("0");
     qint64 iSwitchTick = 0;
@@ -309,6 +311,8 @@ private:
     void showCart(const QString &text);
     void addToCart();
     void extendSheet(const QString &map);
+    // The sheet's newest picture in the preview box on the cancel frame, its thumbnail handed to the sheet.
+    void showPreview(const pictsheet::Thumb &thumb, double ratio, const QString &placeholder, bool first);
     void buildControls();
     void layoutControls();
     void notInThisBuild(const QString &what);

@@ -26,6 +26,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -152,6 +153,15 @@ bool ucFile::MakeWebPicture(const QString &src, const QImage &drawn, int count)
     const QString image = fileclip::WriteWebJpeg(drawn, folder);
     if (image.isEmpty())
         return false;
+    // The resized picture shows over the folder list while its name is asked for.
+    Pict1->setPixmap(QPixmap::fromImage(drawn));
+    Pict1->setGeometry(QRect(ucMast->pos(), drawn.size()));
+    Pict1->show();
+    Pict1->raise();
+    const struct Hide {
+        QLabel *label;
+        ~Hide() { label->hide(); }
+    } hide{Pict1};
     if (count < 1) {
         const QString a = menu(QStringLiteral("/+\\Save/-\\ WEB-FileName into /+\\ClipBoard/-\\") + kCrLf
                                + QStringLiteral("/+\\Copy/-\\ created WEB-File"));
@@ -162,6 +172,7 @@ bool ucFile::MakeWebPicture(const QString &src, const QImage &drawn, int count)
     }
     const QString name = modal::InputBox(QStringLiteral("Input file name for WEB picture:"),
                                          QStringLiteral("Prepare WEB picture"), fileclip::WebDefaultName(src));
+    Pict1->hide();
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return false;
     const QString target = fileclip::WebTarget(src, name);
@@ -482,7 +493,7 @@ void ucFile::ShowPictureSheet(int mode, const QString &prefix)
     std::optional<sheetmap::Layout> layout;
     QString map;
     int left = int(paths.size());
-    bool shown = false;
+    bool shown = false, previewShown = false;
     for (const QString &path : std::as_const(paths)) {
         if (st.bCancel)
             break;
@@ -498,19 +509,24 @@ void ucFile::ShowPictureSheet(int mode, const QString &prefix)
                                          + QStringLiteral("/+\\Small/-\\ sized (Icons)") + kCrLf));
             layout.emplace(size, width);
         }
-        map += layout->Add(path, ratio);
+        const QString record = layout->Add(path, ratio);
+        map += record;
         lblCan->setText(QLatin1Char(' ') + QString::number(left));
-        // The sheet shows as soon as its first row is there and grows while the rest is gathered.
-        if (!shown && layout->y() > 50) {
+        // The sheet shows from its first picture and grows while the rest is gathered; what lands in view is
+        // handed over, so it is read once.
+        const pictsheet::Thumb thumb = pictsheet::Thumbs(record).value(0);
+        if (!shown) {
             ShowSheet(map);
-            frmCancel->raise(); // Cancel stays within reach over the sheet
             shown = true;
-        } else if (shown && left % 25 == 0) {
+        } else if (Pict->InView(thumb) || left % 25 == 0) {
             extendSheet(map);
         }
+        showPreview(thumb, ratio, placeholder, !previewShown);
+        previewShown = true;
         DoEvents();
     }
     st.bCancel = false;
+    Pict1->hide();
     StopAnimation();
     frmCancel->hide();
     if (map.isEmpty())
@@ -520,6 +536,30 @@ void ucFile::ShowPictureSheet(int mode, const QString &prefix)
         extendSheet(map);
     else
         ShowSheet(map);
+}
+
+void ucFile::showPreview(const pictsheet::Thumb &thumb, double ratio, const QString &placeholder, bool first)
+{
+    // One read serves the preview and the thumbnail: at the larger of the two, the other scaled from it.
+    const QSize preview = sheetmap::PreviewSize(ratio);
+    const QSize onSheet = pictsheet::PictSheetView::ThumbSize(thumb);
+    const QSize larger = onSheet.height() >= preview.height() ? onSheet : preview;
+    const QImage image = sheetmap::Decode(thumb.path, larger, placeholder);
+    Pict->TakeThumb(thumb, image);
+    if (first) {
+        StopAnimation(); // the preview takes the busy clip's place
+        frmCancel->show();
+        frmCancel->raise();
+    }
+    Pict1->clear();
+    const double paneW = forms::PixelsToTwips(width());
+    const double top = forms::PixelsToTwips(frmCancel->y()) + forms::PixelsToTwips(frmCancel->height()) / 6 + 8;
+    Pict1->setGeometry(px((paneW - 750 * ratio) / 2), px(top), preview.width(), preview.height());
+    if (!image.isNull())
+        Pict1->setPixmap(QPixmap::fromImage(
+            image.size() == preview ? image : image.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    Pict1->show();
+    Pict1->raise();
 }
 
 void ucFile::extendSheet(const QString &map)

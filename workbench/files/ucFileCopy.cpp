@@ -275,10 +275,11 @@ QString ucFile::pickTargetByScript(const QString &list)
 {
     if (!wizardCommand)
         return QString();
+    // The library's folder first: asking for it runs a script of its own, which would take the parameters.
+    const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/kvFiles.txt");
     if (list.size() > 2)
         wizardCommand(QStringLiteral("PutParams:") + QChar(2) + list);
-    const QString run =
-        wizardCommand(QStringLiteral("RUN:") + RURereza::GetLvPath() + QStringLiteral("/WorkShop/kvFiles.txt"));
+    const QString run = wizardCommand(QStringLiteral("RUN:") + script);
     // Without the wizard library (or its script) the pane's own picker offers the same lines.
     if (run.startsWith(QLatin1String("Error")))
         return PickTargetFromMenu(list);

@@ -136,8 +136,10 @@ void ucFile::RunCommand(QString &cmd)
     QString text = cmd;
     if (text.size() < 2) {
         const QString path = entryDir() + currentLeftLine().trimmed();
+        // The library's folder before the parameters: asking for it runs a script that would take them.
+        const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/PoldExec.txt");
         wizardCommand(QStringLiteral("PutParams:") + path);
-        wizardCommand(QStringLiteral("RUN:") + RURereza::GetLvPath() + QStringLiteral("/WorkShop/PoldExec.txt"));
+        wizardCommand(QStringLiteral("RUN:") + script);
         text = wizardCommand(QStringLiteral("GetParams:"));
         ucLeft->setFocus();
         if (text.size() < 5)
@@ -455,8 +457,10 @@ QString ucFile::compareTargetDir()
     }
     if (n != dirs.size() + 2)
         return QString();
+    // The library's folder before the parameters: asking for it runs a script that would take them.
+    const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/kvFiles.txt");
     wizardCommand(QStringLiteral("PutParams:") + st.sCurDir);
-    wizardCommand(QStringLiteral("RUN:") + RURereza::GetLvPath() + QStringLiteral("/WorkShop/kvFiles.txt"));
+    wizardCommand(QStringLiteral("RUN:") + script);
     QString picked = wizardCommand(QStringLiteral("GetParams:")).remove(QChar(1)).trimmed();
     if (picked.isEmpty() || picked.startsWith(QLatin1String("Error:")))
         return QString();

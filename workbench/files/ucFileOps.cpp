@@ -18,6 +18,7 @@
 #include "workbench/files/RenameRules.h"
 #include "workbench/files/TargetCandidates.h"
 #include "workbench/files/TreeText.h"
+#include "workbench/shell/Catalogue.h"
 #include "workbench/shell/ProcHeader.h"
 #include "workbench/shell/RURereza.h"
 #include "workbench/shell/WizardBridge.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -237,8 +239,10 @@ void ucFile::opOpenWith(const QString &path)
     RememberClicked(path, false);
     if (!wizardCommand)
         return;
+    // The library's folder first: asking for it runs a script of its own, which would take the parameters.
+    const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/Openfile.txt");
     wizardCommand(QStringLiteral("PutParams:") + path);
-    wizardCommand(QStringLiteral("RUN:") + RURereza::GetLvPath() + QStringLiteral("/WorkShop/Openfile.txt"));
+    wizardCommand(QStringLiteral("RUN:") + script);
 }
 
 void ucFile::opConcatenate(bool analyzer)
@@ -377,9 +381,13 @@ void ucFile::opCompare()
     }
     if (!wizardCommand)
         return;
+    // The library's folder first: asking for it runs a script of its own, which would take the parameters.
+    const QString script = RURereza::GetLvPath() + QStringLiteral("/WorkShop/DBsProc/CmpFiles.txt");
     wizardCommand(QStringLiteral("PutParams:")
                   + fileops::CompareParams(RURereza::CurServer, RURereza::CurDatabase, a, b, RURereza::ProfileKind));
-    wizardCommand(QStringLiteral("RUN:") + RURereza::GetLvPath() + QStringLiteral("/WorkShop/DBsProc/CmpFiles.txt"));
+    // The script reads a lone file's database object on the explorer's connection, lent for the run only.
+    RURereza::ConnectionLoan loan(DataEnv::ConOra);
+    wizardCommand(QStringLiteral("RUN:") + script);
 }
 
 void ucFile::opViewAs()
@@ -632,8 +640,9 @@ void ucFile::opListMenu(int code)
         ShowRecentFolders(ext);
         return;
     }
-    if (!music && (n == 4 || n == 7)) {
-        notInThisBuild(QStringLiteral("View as Pictures list")); // the picture list show's part
+    if (!music && n == 7) {
+        sPassedPaths = itemFolder() + current;
+        ShowPictureSheet(2, QString());
         return;
     }
     if (n == 2) {
@@ -646,18 +655,34 @@ void ucFile::opListMenu(int code)
             modal::MsgBox(QStringLiteral("File ") + name + QStringLiteral(" renamed successfully."));
         return;
     }
+    QString file = last;
     if (n != 1) {
-        // Picking any list or show file is the file dialog's part.
-        notInThisBuild(QStringLiteral("Pick a file"));
-        return;
+        const int view = music ? 0 : 4, edit = music ? 4 : 5;
+        if (n != 3 && n != view && n != edit)
+            return;
+        file = PickFileByDialog(music ? program : program + QStringLiteral("/ShowPold"), ext);
+        if (file.isEmpty())
+            return;
+        if (n == view) {
+            sPassedPaths = file;
+            ShowPictureSheet(2, QString());
+            return;
+        }
+        if (n == edit) {
+            tmr2Tag = QChar(3) + file; // the object editor opens it after this event
+            tmr2->start();
+            return;
+        }
+        if (file.size() <= 3)
+            return;
     }
-    if (!QFileInfo::exists(last))
+    if (!QFileInfo::exists(file))
         return;
     if (!music) {
-        StartViewer({last, QStringLiteral("/show:") + st.sShowSec});
+        StartViewer({file, QStringLiteral("/show:") + st.sShowSec});
         return;
     }
-    playMusicList(last);
+    playMusicList(file);
 }
 
 void ucFile::playMusicList(const QString &list)

@@ -86,7 +86,13 @@ void ucFile::buildPict()
         h, [this] { ExecOp(4, false); }, [this] { ExecOp(5, false); }, this);
     Pict->actions().fileCart = &FileCart();
     Pict->actions().lPictBack = qRgb(0x40, 0x40, 0x40);
+    Pict->moviePicture = ProgramFolder::file(QStringLiteral("BackGrnd/Movie1.bmp"));
     Pict->hide();
+
+    // The small picture of the cancel frame while a sheet fills, and of a web picture over the folder list.
+    Pict1 = new QLabel(this);
+    Pict1->setObjectName(QStringLiteral("Pict1"));
+    Pict1->hide();
 
     vs = new QScrollBar(Qt::Vertical, this);
     vs->setObjectName(QStringLiteral("vs"));

@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QFrame>
 #include <QMimeData>
 #include <QPushButton>
@@ -948,10 +949,23 @@ TEST(PaneClip, PictureAndWebPictureThroughTheClipboardMenu)
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(233, 117));
     EXPECT_EQ(p.script->records.at(0).prompt, QStringLiteral("Input Zoom number:"));
     // A web picture: the JPEG's path on the clipboard, no copy made.
+    // While it is asked what to do with it, the resized picture shows over the folder list.
     p.script->records.clear();
     p.script->inputAnswers = {QStringLiteral("1")};
     p.menuAnswers = {QStringLiteral("4"), QStringLiteral("1")};
+    QRect over;
+    QColor seen;
+    p.pane.popupMenu = [&p, &over, &seen](const QString &items, bool) {
+        if (items.startsWith(QStringLiteral("/+\\Save/-\\ WEB-FileName")) && p.pane.Pict1->isVisible()) {
+            over = p.pane.Pict1->geometry();
+            seen = p.pane.Pict1->pixmap().toImage().pixelColor(over.width() / 2, over.height() / 2);
+        }
+        return p.menuAnswers.isEmpty() ? QString() : p.menuAnswers.takeFirst();
+    };
     p.pane.CopySelectedToClipboard(list);
+    EXPECT_EQ(over, QRect(p.pane.ucMast->pos(), QSize(467, 233)));
+    EXPECT_EQ(seen, QColor(Qt::darkCyan));
+    EXPECT_FALSE(p.pane.Pict1->isVisible());
     const QString jpeg = sys::ClipboardText();
     EXPECT_EQ(QImageReader(jpeg).format(), QByteArray("jpeg"));
     EXPECT_EQ(QImageReader(jpeg).size(), QSize(467, 233));
@@ -966,6 +980,89 @@ TEST(PaneClip, PictureAndWebPictureThroughTheClipboardMenu)
     ASSERT_GE(p.script->records.size(), 3u);
     EXPECT_EQ(p.script->records.at(1).prompt, QStringLiteral("Input file name for WEB picture:"));
     EXPECT_EQ(p.script->records.back().prompt, dir + QStringLiteral("holidayWEB.jpg\r\ncreated sucessfully."));
+    EXPECT_FALSE(p.pane.Pict1->isVisible());
+}
+
+TEST(PaneClip, EachPictureShowsInThePreviewWhileTheSheetFillsAndIsReadOnce)
+{
+    const QString dir = freshFolder(QStringLiteral("preview")) + QLatin1Char('/');
+    const QList<QPair<QString, QColor>> pictures = {
+        {QStringLiteral("a.jpg"), QColor(220, 20, 20)}, {QStringLiteral("b.jpg"), QColor(20, 200, 20)},
+        {QStringLiteral("c.jpg"), QColor(20, 20, 220)}};
+    for (const auto &[name, colour] : pictures) {
+        QImage image(80, 60, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(dir + name, "JPG"));
+    }
+    // A movie is drawn with the placeholder picture.
+    writeFile(dir + QStringLiteral("d.avi"), QByteArray("RIFF not a picture"));
+    writePicture(ProgramFolder::file(QStringLiteral("BackGrnd/Movie1.bmp")), 90, 60, "bmp");
+    ClipPane p;
+    p.open(dir);
+    p.select({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+    struct Seen {
+        bool preview = false, cancel = false, clip = true;
+        QRect box, frame;
+        QColor colour;
+        QString first;
+    } seen;
+    // The size menu answers Large; the first look comes while the first picture is laid.
+    p.pane.popupMenu = [&](const QString &, bool) {
+        QMetaObject::invokeMethod(
+            &p.pane,
+            [&] {
+                seen.preview = p.pane.Pict1->isVisible();
+                seen.cancel = p.pane.frmCancel->isVisible();
+                seen.clip = p.pane.lblAnim->isVisible();
+                seen.box = p.pane.Pict1->geometry();
+                seen.frame = p.pane.frmCancel->geometry();
+                seen.colour = p.pane.Pict1->pixmap().toImage().pixelColor(seen.box.width() / 2, seen.box.height() / 2);
+                // The file goes: the sheet draws the thumbnail it was handed, not a second reading.
+                seen.first = p.pane.Pict->actions().sThumbList.section(QLatin1Char('|'), 0, 0);
+                QFile::remove(seen.first);
+            },
+            Qt::QueuedConnection);
+        return QStringLiteral("1");
+    };
+    p.pane.ShowPictureSheet(0, QString());
+    EXPECT_TRUE(seen.preview);
+    EXPECT_TRUE(seen.cancel);
+    EXPECT_FALSE(seen.clip) << "the preview takes the busy clip's place";
+    // 750 twips high, as wide as the picture's ratio, centred on the pane, on the cancel frame under its top sixth.
+    EXPECT_EQ(seen.box.size(), QSize(67, 50));
+    EXPECT_LE(std::abs(seen.box.center().x() - p.pane.width() / 2), 1);
+    EXPECT_GE(seen.box.top(), seen.frame.top() + seen.frame.height() / 6);
+    EXPECT_LE(seen.box.top(), seen.frame.top() + seen.frame.height() / 6 + 2);
+    QColor colour;
+    for (const auto &[name, c] : pictures)
+        if (dir + name == seen.first)
+            colour = c;
+    ASSERT_TRUE(colour.isValid()) << seen.first.toStdString();
+    const auto near = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
+    EXPECT_TRUE(near(seen.colour, colour)) << seen.colour.name().toStdString();
+    EXPECT_FALSE(p.pane.Pict1->isVisible());
+    ASSERT_EQ(p.pane.sSheetMap.count(kCrLf), 3);
+    EXPECT_TRUE(p.pane.sSheetMap.startsWith(seen.first + QStringLiteral("|200|50|")));
+    const QImage shown = p.pane.Pict->canvas();
+    EXPECT_TRUE(near(shown.pixelColor(200 / 15 + 60, 50 / 15 + 50), colour))
+        << "the first thumbnail, its file gone since it was laid";
+
+    p.select({QStringLiteral("d.avi")});
+    p.pane.popupMenu = [](const QString &, bool) { return QStringLiteral("1"); }; // a new sheet, Large
+    p.pane.ShowPictureSheet(0, QString());
+    const auto movie = pictsheet::Thumbs(p.pane.sSheetMap).value(0);
+    ASSERT_EQ(movie.path, dir + QStringLiteral("d.avi"));
+    EXPECT_EQ(movie.width, 2250) << "the placeholder's ratio";
+    EXPECT_TRUE(near(p.pane.Pict->canvas().pixelColor((movie.left + movie.width / 2) / 15,
+                                                      (movie.top + movie.height / 2) / 15),
+                     QColor(Qt::darkCyan)));
+    // Drawn again from the files when the sheet is shown anew: the movie still has its placeholder.
+    p.pane.Pict->SetSheet(p.pane.sSheetMap);
+    const QImage again = p.pane.Pict->canvas();
+    EXPECT_TRUE(near(again.pixelColor((movie.left + movie.width / 2) / 15, (movie.top + movie.height / 2) / 15),
+                     QColor(Qt::darkCyan)));
 }
 
 TEST(PaneClip, CancelStopsTheSheetAndTheCompareWithWhatWasDone)

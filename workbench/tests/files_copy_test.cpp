@@ -1,6 +1,7 @@
 // The file pane's copy, move, delete and measure commands on real trees in temporary folders, driven through the
 // pane's keys, buttons and menus under the offscreen platform; the copy-link file.
 #include "controls/listbox/LineStore.h"
+#include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/forms/Keys.h"
@@ -8,14 +9,24 @@
 #include "platform/system/FileCopy.h"
 #include "platform/text/TextFiles.h"
 #include "workbench/files/CopyLinks.h"
+#include "workbench/files/FileClip.h"
+#include "workbench/files/FilePanels.h"
+#include "workbench/files/PictSheetView.h"
 #include "workbench/files/ucFile.h"
+#include "sampleserver/core/EmbeddedProvider.h"
+#include "tests/support/SampleServer.h"
 #include "tests/support/TestHome.h"
+#include "workbench/shell/Catalogue.h"
+#include "workbench/shell/RURereza.h"
+#include "workbench/shell/WizardBridge.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QTimer>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -937,6 +948,98 @@ TEST(FileOpsPane, MusicListMenuFixesTheDriveAtLineStartsAndShowsStartInTheViewer
     QFile::remove(program + "/ShowPold/pictdb.q7m");
 }
 
+TEST(FileOpsPane, ShowAndMusicPanelsPickFilesThroughTheDialog)
+{
+    const QString program = ProgramFolder::path();
+    const QString pics = freshFolder("pickshow") + "/";
+    for (const char *name : {"a.jpg", "b.jpg"}) {
+        QImage image(60, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(pics + name));
+    }
+    // Any show of the show folder, its pictures relative to its $Path line; a show beside the pane's files.
+    const QString show = program + "/ShowPold/trip; 'x' ].q7m";
+    writeFile(show, ("$Path:" + pics + CRLF + "\\a.jpg" + CRLF + ":note" + CRLF + "\\b.jpg" + CRLF).toUtf8());
+    writeFile(pics + "here.q7m", (pics + "b.jpg" + CRLF).toUtf8());
+    const QString list = pics + "songs.m3u";
+    writeFile(list, "/m/a.mp3\r\n");
+
+    OpsPane p;
+    QStringList opened, edited;
+    p.pane.shellOpen = [&opened](const QString &path) {
+        opened << path;
+        return true;
+    };
+    p.pane.runDBEdit = [&edited](const QString &text) { edited << text; };
+    p.open(pics);
+    const auto panelRow = [&p](int row) {
+        QTest::mouseClick(p.pane.cmdShow, Qt::LeftButton);
+        ASSERT_TRUE(p.pane.Frame3->isVisible());
+        QTest::mouseClick(p.pane.Frame3, Qt::LeftButton, {}, QPoint(20, int((row + 0.5) * 387 / 15)));
+    };
+
+    // "Picture functions...", "View as Pictures list": the dialog in the show folder for *.q7m, then the sheet.
+    p.menuAnswers = {"4", "2"};
+    p.pickerAnswer = QChar(1) + show;
+    panelRow(2);
+    ASSERT_EQ(p.wizard.size(), 3);
+    EXPECT_EQ(p.wizard[0], "PutParams:" + fileclip::DialogCommand(program + "/ShowPold", ".q7m"));
+    EXPECT_TRUE(p.menus.value(0).contains("/+\\View as Pictures list/-\\ any *.q7m file."));
+    EXPECT_TRUE(p.menus.value(1).startsWith("Show pictures as /+\\Large/-\\ sized"));
+    EXPECT_TRUE(p.pane.sSheetMap.startsWith(pics + "a.jpg|200|50|")) << p.pane.sSheetMap.toStdString();
+    EXPECT_TRUE(p.pane.sSheetMap.contains(CRLF + pics + "b.jpg|"));
+    EXPECT_TRUE(p.pane.Pict->isVisible());
+    p.pane.cmdEnd_Click();
+
+    // Exec: the chosen show plays in the viewer; a cancelled dialog starts nothing.
+    p.menuAnswers = {"3"};
+    panelRow(2);
+    ASSERT_FALSE(p.started.isEmpty());
+    EXPECT_EQ(p.started.last().second.mid(p.started.last().second.size() - 2),
+              QStringList({show, "/show:" + p.pane.st.sShowSec}));
+    const auto startedBefore = p.started.size();
+    p.pickerAnswer.clear();
+    p.menuAnswers = {"3"};
+    panelRow(2);
+    EXPECT_EQ(p.started.size(), startedBefore);
+
+    // Edit: the object editor opens the chosen file after the event.
+    p.pickerAnswer = show;
+    p.menuAnswers = {"5"};
+    panelRow(2);
+    EXPECT_TRUE(p.pane.tmr2->isActive());
+    EXPECT_TRUE(edited.isEmpty());
+    p.pane.tmr2_Timer();
+    EXPECT_EQ(edited, QStringList({QChar(3) + show}));
+
+    // The current file-list item, a show, is the seventh line and shows as a sheet without the dialog.
+    p.currentFile("here.q7m");
+    p.wizard.clear();
+    p.menus.clear();
+    p.menuAnswers = {"7", "3"};
+    panelRow(2);
+    EXPECT_TRUE(p.menus.value(0).endsWith(CRLF + "View as Pictures List /+\\here.q7m/-\\"))
+        << p.menus.value(0).toStdString();
+    EXPECT_TRUE(p.wizard.isEmpty());
+    EXPECT_TRUE(p.pane.sSheetMap.startsWith(pics + "b.jpg|200|50|")) << p.pane.sSheetMap.toStdString();
+    p.pane.cmdEnd_Click();
+
+    // "Music functions...": exec opens the chosen list with the desktop's program, edit hands it to the editor.
+    p.wizard.clear();
+    p.pickerAnswer = list;
+    p.menuAnswers = {"3"};
+    panelRow(1);
+    EXPECT_EQ(p.wizard.value(0), "PutParams:" + fileclip::DialogCommand(program, ".m3u"));
+    EXPECT_EQ(opened, QStringList({list}));
+    p.menuAnswers = {"4"};
+    panelRow(1);
+    p.pane.tmr2_Timer();
+    EXPECT_EQ(edited.last(), QChar(3) + list);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(p.script->count("MsgBox"), 0) << p.script->lastPrompt().toStdString();
+    QFile::remove(show);
+}
+
 TEST(FileOpsPane, AFolderRemovedWhileListedOrAFullDiskLosesNothingAndSaysSo)
 {
     const QString dir = freshFolder("vanish") + "/";
@@ -996,6 +1099,78 @@ TEST(FileOpsPane, CompareTakesItsOtherSideFromTheDetailsList)
     p.pane.ExecOp(13, false);
     EXPECT_TRUE(p.wizard.value(0).contains(QChar(2) + dir + "two.sql" + QChar(2) + "ucFiles:" + dir + "one.sql" + QChar(2)))
         << p.wizard.value(0).toStdString();
+}
+
+TEST(FileOpsPane, CompareRunsTheShippedScriptOnTwoFilesOrAFileAndItsDatabaseObject)
+{
+    const QString server = testsupport::freshSampleServer();
+    ASSERT_FALSE(server.isEmpty());
+    ado::setProviderFactory(
+        [server](const ado::ConnectionParams &, QString *) { return makeEmbeddedProvider(server); });
+    RURereza::ProfileKind = "MSSQL";
+    RURereza::CurServer = "SAMPLE";
+    RURereza::CurDatabase = "Sales";
+    ASSERT_TRUE(DataEnv::ConOra.Open("Provider=SQLOLEDB.1;Initial Catalog=Sales;Data Source=SAMPLE;"))
+        << DataEnv::ConOra.Errors().toStdString();
+    const QString lib = testsupport::programFolder() + "/LibCode.txt";
+    if (!QFileInfo::exists(lib))
+        QFile::copy(testsupport::binFolder() + "/LibCode.txt", lib);
+    ASSERT_EQ(RURereza::InitLangObject(), QString());
+
+    const QString dir = freshFolder("cmpdb") + "/";
+    writeFile(dir + "spLowStock.sql", "CREATE PROCEDURE spLowStock -- edited here\r\n");
+    writeFile(dir + "gone'; x.sql", "select 1\r\n");
+    Pane p; // the pane's own wizard library and the shipped compare script
+    struct Shown {
+        QString upper, lower, cap1, cap2;
+    };
+    QList<Shown> shown;
+    p.script->onForm = [&shown](QWidget *f) {
+        EXPECT_EQ(f->objectName(), "frmSravn");
+        const auto labels = f->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        shown.append({f->findChild<ucEditor *>("txt1")->Text(), f->findChild<ucEditor *>("txt2")->Text(),
+                      labels.value(0) ? labels.value(0)->text() : QString(),
+                      labels.value(1) ? labels.value(1)->text() : QString()});
+        return 0;
+    };
+    p.open(dir);
+
+    // One file and no details line: B is "ucFiles" alone, the other side the database object of the file's name.
+    p.currentFile("spLowStock.sql");
+    p.pane.ExecOp(13, false);
+    ASSERT_EQ(shown.size(), 1) << p.script->lastPrompt().toStdString();
+    EXPECT_EQ(shown[0].upper, "CREATE PROCEDURE spLowStock -- edited here\r\n");
+    EXPECT_TRUE(shown[0].lower.startsWith("CREATE PROCEDURE spLowStock")) << shown[0].lower.toStdString();
+    EXPECT_NE(shown[0].lower, shown[0].upper);
+    EXPECT_EQ(shown[0].cap1, dir + "spLowStock.sql");
+    EXPECT_EQ(shown[0].cap2, "Sales: spLowStock");
+    // The connection was only lent: the explorer keeps it.
+    EXPECT_EQ(DataEnv::ConOra.State(), ado::adStateOpen);
+
+    // No object of that name (the name goes into the catalogue query as a literal): said, and no window.
+    p.currentFile("gone'; x.sql");
+    p.pane.ExecOp(13, false);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(p.script->lastPrompt(), "Object gone'; x not found in database Sales.");
+
+    // Two marked files: one above the other.
+    p.selectFiles({"spLowStock.sql", "gone'; x.sql"});
+    p.pane.ExecOp(13, false);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(QStringList({shown[1].upper, shown[1].lower}).join("|").count("select 1"), 1);
+    EXPECT_EQ(QStringList({shown[1].upper, shown[1].lower}).join("|").count("edited here"), 1);
+    EXPECT_EQ(QStringList({shown[1].cap1, shown[1].cap2}).join("|").count(dir), 2);
+
+    // Run without parameters (the viewer's compare command): the window opens empty, its captions its own.
+    RURereza::LangCommand("RUN:" + RURereza::GetLvPath() + "/WorkShop/DBsProc/CmpFiles.txt");
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[2].cap1 + shown[2].cap2, "....");
+    EXPECT_EQ(shown[2].upper.trimmed() + shown[2].lower.trimmed(), QString());
+
+    DataEnv::ConOra.Close();
+    ado::setProviderFactory({});
+    RURereza::LangObj = nullptr;
+    RURereza::ResetSharedState();
 }
 
 TEST(FileOpsPane, FolderRenameFromTheDirectoryList)
