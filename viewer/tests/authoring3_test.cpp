@@ -1,0 +1,316 @@
+// Photo and print layout, picture rotation and printing, script templates, the picture folder and preview,
+// move and sort, and the value pickers, as functions of their inputs.
+#include "viewer/authoring/PhotoLayout.h"
+
+#include <QSet>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace viewer;
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+const QChar I1(1);
+
+// A landscape screen-sized picture box and a tall window.
+LayoutInput Input(double imgW, double imgH)
+{
+    LayoutInput in;
+    in.imgWidth = imgW;
+    in.imgHeight = imgH;
+    in.boxWidth = 16000;
+    in.boxHeight = 13000;
+    in.scaleHeight = 13000;
+    in.windowHeight = 14000;
+    return in;
+}
+} // namespace
+
+TEST(PhotoLayoutTest, PresetsSetPaperAndResetToAlignState)
+{
+    struct Case {
+        PaperPreset preset;
+        double w, h, zoom;
+        const char *name;
+    } cases[] = {{PaperPreset::Photo15x10, 15, 10, 1, "15x10"},
+                 {PaperPreset::Cover12x12, 12, 12, 1, "12x12"},
+                 {PaperPreset::A4, 8.4, 11.8, 210.0 / 88, "A4"}};
+    for (const Case &c : cases) {
+        PhotoLayout l;
+        l.background = true;
+        l.offsetX = 70, l.offsetY = -3, l.scale = 2;
+        l.printItems = QStringLiteral("abc") + CRLF + QStringLiteral("x") + I1;
+        l.setPreset(c.preset);
+        EXPECT_DOUBLE_EQ(l.paperWidth, c.w) << c.name;
+        EXPECT_DOUBLE_EQ(l.paperHeight, c.h) << c.name;
+        EXPECT_DOUBLE_EQ(l.printZoom, c.zoom) << c.name;
+        EXPECT_EQ(l.paperName, QLatin1String(c.name));
+        EXPECT_FALSE(l.background);
+        EXPECT_EQ(l.offsetX, 0);
+        EXPECT_EQ(l.offsetY, 0);
+        EXPECT_EQ(l.scale, 1);
+        EXPECT_TRUE(l.printItems.isEmpty());
+        EXPECT_EQ(l.tip(LayoutStep::MoveDown), QLatin1String("00"));
+    }
+}
+
+TEST(PhotoLayoutTest, FirstPressAlignsThenSteps)
+{
+    PhotoLayout l;
+    l.setPreset(PaperPreset::Photo15x10);
+    const LayoutInput in = Input(4000, 3000); // 4:3
+    ASSERT_EQ(l.step(LayoutStep::MoveUp, false), 1);
+    LayoutGeometry g = DrawLayoutGeometry(l, in, 1);
+    EXPECT_NEAR(g.picture.top(), g.page.top(), 1.0); // picture top on the page top
+    EXPECT_NE(l.tip(LayoutStep::MoveDown), QLatin1String("00"));
+    const double before = l.offsetY;
+    EXPECT_EQ(l.step(LayoutStep::MoveUp, false), 0);
+    EXPECT_DOUBLE_EQ(l.offsetY, before - 40);
+    EXPECT_EQ(l.step(LayoutStep::MoveUp, true), 0);
+    EXPECT_DOUBLE_EQ(l.offsetY, before - 60);
+    l.step(LayoutStep::MoveRight, true);
+    EXPECT_DOUBLE_EQ(l.offsetX, 20);
+    EXPECT_EQ(l.tip(LayoutStep::MoveLeft), QStringLiteral("20"));
+    l.step(LayoutStep::SizeDown, false);
+    l.step(LayoutStep::SizeUp, false);
+    EXPECT_DOUBLE_EQ(l.scale, 1.0);
+    EXPECT_EQ(l.tip(LayoutStep::SizeUp), QStringLiteral("1"));
+}
+
+TEST(PhotoLayoutTest, AlignModesPutEdgesTogether)
+{
+    for (int mode : {1, 2, 3, 4}) {
+        PhotoLayout l;
+        l.setPreset(PaperPreset::Cover12x12);
+        l.scale = 1.3;
+        const LayoutGeometry g = DrawLayoutGeometry(l, Input(4000, 3000), mode);
+        const QRectF p = g.picture, page(g.x0 + g.dx, g.y0 + g.dy, g.W, g.H);
+        switch (mode) {
+        case 1: EXPECT_NEAR(p.top(), page.top(), 1e-6); break;
+        case 2: EXPECT_NEAR(p.bottom(), page.bottom(), 1e-6); break;
+        case 3: EXPECT_NEAR(p.left(), page.left(), 1e-6); break;
+        case 4: EXPECT_NEAR(p.right(), page.right(), 1e-6); break;
+        }
+    }
+}
+
+TEST(PhotoLayoutTest, FitsWideUprightAndSquarePictures)
+{
+    { // 16:9 on 15x10: height fitted, equal overflow left and right
+        PhotoLayout l;
+        l.setPreset(PaperPreset::Photo15x10);
+        const LayoutGeometry g = DrawLayoutGeometry(l, Input(16000, 9000), l.step(LayoutStep::SizeUp, false));
+        EXPECT_FALSE(g.turned);
+        EXPECT_NEAR(g.picture.height(), g.H, 1e-6);
+        const QRectF page(g.x0 + g.dx, g.y0 + g.dy, g.W, g.H);
+        EXPECT_NEAR(page.left() - g.picture.left(), g.picture.right() - page.right(), 1e-6);
+        EXPECT_GT(page.left(), g.picture.left());
+    }
+    { // upright on 15x10: the page turns, width fitted, centred up and down
+        PhotoLayout l;
+        l.setPreset(PaperPreset::Photo15x10);
+        const LayoutGeometry g = DrawLayoutGeometry(l, Input(3000, 4000), l.step(LayoutStep::SizeDown, false));
+        EXPECT_TRUE(g.turned);
+        EXPECT_NEAR(g.W, 10 * 567, 1e-6);
+        EXPECT_NEAR(g.H, 15 * 567, 1e-6);
+        EXPECT_NEAR(g.picture.width(), g.W, 1e-6);
+        const QRectF page(g.x0 + g.dx, g.y0 + g.dy, g.W, g.H);
+        EXPECT_NEAR(g.picture.top() - page.top(), page.bottom() - g.picture.bottom(), 1e-6);
+    }
+    { // 4:3 on 12x12 keeps scale 1, bottom edge on the page bottom
+        PhotoLayout l;
+        l.setPreset(PaperPreset::Cover12x12);
+        const LayoutGeometry g = DrawLayoutGeometry(l, Input(4000, 3000), l.step(LayoutStep::SizeUp, false));
+        EXPECT_DOUBLE_EQ(l.scale, 1);
+        EXPECT_NEAR(l.offsetY, (g.H - g.picH) / 2, 1e-6);
+        EXPECT_NEAR(g.picture.bottom(), g.y0 + g.dy + g.H, 1e-6);
+    }
+    { // with the background on the first press keeps the scale and centres
+        PhotoLayout l;
+        l.setPreset(PaperPreset::Cover12x12);
+        l.background = true;
+        l.scale = 0.5;
+        const LayoutGeometry g = DrawLayoutGeometry(l, Input(4000, 3000), 5);
+        EXPECT_DOUBLE_EQ(l.scale, 0.5);
+        EXPECT_NEAR(g.picture.center().x(), g.x0 + g.dx + g.W / 2, 1e-6);
+        EXPECT_NEAR(g.picture.center().y(), g.y0 + g.dy + g.H / 2, 1e-6);
+    }
+}
+
+TEST(PhotoLayoutTest, TurnedPageShrinksOnLowWindow)
+{
+    PhotoLayout l;
+    l.setPreset(PaperPreset::Photo15x10);
+    LayoutInput in = Input(3000, 4000);
+    in.windowHeight = 15 * 567 + 899;
+    LayoutGeometry g = DrawLayoutGeometry(l, in, 0);
+    EXPECT_NEAR(g.H, 15 * 567 * 0.89, 1e-6);
+    in.windowHeight = 15 * 567 + 900;
+    g = DrawLayoutGeometry(l, in, 0);
+    EXPECT_NEAR(g.H, 15 * 567, 1e-6);
+    // a 12x12 page never turns
+    l.setPreset(PaperPreset::Cover12x12);
+    EXPECT_FALSE(DrawLayoutGeometry(l, in, 0).turned);
+}
+
+TEST(PhotoLayoutTest, PageKeptOnScreen)
+{
+    PhotoLayout l;
+    l.setPreset(PaperPreset::Photo15x10);
+    LayoutInput in = Input(4000, 3000);
+    in.boxWidth = 100; // narrower than the page
+    in.scaleHeight = 3000; // lower than the page
+    const LayoutGeometry fit = FitLayout(l, in);
+    const LayoutGeometry g = DrawLayoutGeometry(l, in, 0);
+    EXPECT_EQ(g.pageLeft, 100);
+    ASSERT_GT(fit.y0 + fit.dy, 100);
+    const double excess = (fit.y0 + fit.dy + g.H) - 3000 + 200; // y0 is the negative excess, not y0 less it
+    EXPECT_NEAR(g.y0, -excess, 1e-6);
+}
+
+TEST(PhotoLayoutTest, MarginMark)
+{
+    struct Case {
+        const char *paper, *margin;
+        double W, H;
+        long inset;
+    } cases[] = {
+        {"15x10", "10", 8505, 5670, std::lround(8505 / (150.0 / 10))},
+        {"A4", "10", 4762.8, 6690.6, std::lround(6690.6 / (300.0 / 10))},
+        {"210x297", "5", 1000, 2000, std::lround(2000 / (300.0 / 5))}, // n over 100 counts tenths
+        {"x12", "5", 1000, 1000, std::lround(1000 / (300.0 / 5))},
+        {"15x10", "0", 8505, 5670, 0},
+        {"15x10", "-3", 8505, 5670, 0},
+        {"15x10", "abc", 8505, 5670, 0},
+        {"0x0", "5", 8505, 5670, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MarginMarkInset(QLatin1String(c.paper), QLatin1String(c.margin), c.W, c.H), c.inset)
+            << c.paper << " " << c.margin;
+    PhotoLayout l;
+    l.setPreset(PaperPreset::A4);
+    l.marginText.clear();
+    const LayoutGeometry g = DrawLayoutGeometry(l, Input(4000, 3000), 0);
+    EXPECT_EQ(l.marginText, QStringLiteral("0"));
+    EXPECT_TRUE(g.marginMark.isEmpty());
+    l.marginText = QStringLiteral("10");
+    const LayoutGeometry m = DrawLayoutGeometry(l, Input(4000, 3000), 0);
+    const long d = MarginMarkInset(QStringLiteral("A4"), QStringLiteral("10"), m.W, m.H);
+    EXPECT_EQ(m.marginMark, QRectF(m.pageLeft + d, m.pageTop + d, m.W - 2 * d, m.H - 2 * d));
+}
+
+TEST(PhotoLayoutTest, PrintedPageRectanglesAndCornerMarks)
+{
+    PhotoLayout l;
+    l.setPreset(PaperPreset::Photo15x10);
+    l.offsetX = 100;
+    const LayoutGeometry g = DrawLayoutGeometry(l, Input(4000, 3000), 0);
+    const PrintedPage p = PrintLayoutPage(l, g);
+    EXPECT_EQ(p.page, QRectF(500, 500, 8505, 5670));
+    EXPECT_NEAR(p.picture.left(), 100 + 500, 1e-6);
+    EXPECT_NEAR(p.picture.width(), 8505, 1e-6);
+    EXPECT_EQ(p.cornerMarks.size(), 8);
+    for (const QLineF &mark : p.cornerMarks)
+        EXPECT_DOUBLE_EQ(mark.length(), 80);
+    EXPECT_EQ(p.cornerMarks[6].p1(), QPointF(8505 + 500, 5670 + 500));
+    EXPECT_EQ(p.whiteCovers[3], QRectF(0, 5670 + 500, 8505 + 4000, 2500));
+
+    l.setPreset(PaperPreset::A4);
+    const LayoutGeometry a = DrawLayoutGeometry(l, Input(3000, 4000), 0);
+    const PrintedPage pa = PrintLayoutPage(l, a);
+    EXPECT_EQ(pa.margin, 0);
+    EXPECT_TRUE(pa.cornerMarks.isEmpty());
+    EXPECT_NEAR(pa.W, 8.4 * 567 * 210 / 88, 1e-6);
+    EXPECT_NEAR(pa.pointerWidth, pa.picture.width(), 1e-6);
+}
+
+TEST(PhotoLayoutTest, ComposedPageNeverCoarserThanPicture)
+{
+    PhotoLayout l;
+    l.setPreset(PaperPreset::Photo15x10);
+    const LayoutGeometry g = DrawLayoutGeometry(l, Input(4000, 3000), 0);
+    // a small picture: the box height decides
+    ComposedPage c = ComposeSavedPage(l, g, 600, 100);
+    EXPECT_NEAR(c.picture.height(), 600, 1e-6);
+    EXPECT_NEAR(c.size.width() / c.size.height(), g.W / g.H, 1e-9);
+    // a 6000-pixel picture: the page grows so the picture keeps its pixels
+    c = ComposeSavedPage(l, g, 600, 6000);
+    EXPECT_NEAR(c.picture.width(), 6000, 1e-6);
+    // nothing to measure: no size
+    PhotoLayout empty;
+    const LayoutGeometry e = DrawLayoutGeometry(empty, Input(0, 0), 0);
+    EXPECT_TRUE(ComposeSavedPage(empty, e, 600, 0).size.isEmpty());
+}
+
+TEST(PhotoLayoutTest, PrintItemsWalkSplitAndRemove)
+{
+    const QString a = QStringLiteral("{$x}") + CRLF + QStringLiteral("first") + CRLF + QStringLiteral("line");
+    const QString b = QStringLiteral("{$y}") + CRLF + QStringLiteral("second");
+    const QString c = QStringLiteral("{$z}") + CRLF + QStringLiteral("third");
+    const QString items = a + I1 + b + I1 + c + I1;
+    EXPECT_EQ(PrintItemList(items), QStringList({a, b, c}));
+    // a one-character second item ends the walk after the first
+    EXPECT_EQ(PrintItemList(a + I1 + QStringLiteral("q") + I1 + c + I1), QStringList({a}));
+    EXPECT_EQ(SplitPrintItem(a).head, QStringLiteral("{$x}") + CRLF);
+    EXPECT_EQ(SplitPrintItem(a).text, QStringLiteral("first") + CRLF + QStringLiteral("line"));
+    EXPECT_TRUE(SplitPrintItem(QStringLiteral("ab") + CRLF + QStringLiteral("t")).head.isEmpty());
+    EXPECT_EQ(PrintItemRemovalList(items),
+              QStringLiteral("first line") + CRLF + QStringLiteral("second") + CRLF + QStringLiteral("third") + CRLF);
+    EXPECT_TRUE(PrintItemRemovalList(QString()).isEmpty());
+    EXPECT_EQ(RemovePrintItem(items, QStringLiteral("2|second")), a + I1 + c + I1);
+    EXPECT_EQ(RemovePrintItem(items, QStringLiteral("0|x")), items);
+    EXPECT_EQ(RemovePrintItem(items, QStringLiteral("")), items);
+}
+
+TEST(PhotoLayoutTest, SaveNames)
+{
+    EXPECT_EQ(ProposedSaveName(QStringLiteral("/home/u/pics/photo.jpg"), QStringLiteral("12x12")),
+              QStringLiteral("/home/u/pics/12x12_photo.BMP"));
+    EXPECT_EQ(ProposedSaveName(QStringLiteral("C:\\pics\\photo.jpg"), QStringLiteral("15x10")),
+              QStringLiteral("C:\\pics\\15x10_photo.BMP"));
+    EXPECT_EQ(ProposedSaveName(QStringLiteral("/a.b/photo"), QStringLiteral("A4")), QStringLiteral("/a.b/A4_photo.BMP"));
+    EXPECT_EQ(ProposedSaveName(QStringLiteral("photo"), QStringLiteral("A4")), QStringLiteral("photo.BMP"));
+
+    const QString base = QStringLiteral("/p/12x12_photo.BMP");
+    QSet<QString> existing;
+    auto exists = [&](const QString &n) { return existing.contains(n); };
+    EXPECT_EQ(FreeSaveName(base, exists).name, base);
+    existing << base << QStringLiteral("/p/12x12_photo_1.BMP");
+    SaveName s = FreeSaveName(base, exists);
+    EXPECT_EQ(s.name, QStringLiteral("/p/12x12_photo_2.BMP"));
+    EXPECT_FALSE(s.askOverwrite);
+    for (int i = 2; i <= 8; ++i)
+        existing << QStringLiteral("/p/12x12_photo_%1.BMP").arg(i);
+    s = FreeSaveName(base, exists);
+    EXPECT_EQ(s.name, QStringLiteral("/p/12x12_photo_8.BMP"));
+    EXPECT_TRUE(s.askOverwrite);
+}
+
+TEST(PrintPicturesTest, FittedZoomedAndCount)
+{
+    EXPECT_EQ(FittedPrintRect(300, 400), QRectF(1300, 900, 7200, 9600));
+    EXPECT_EQ(FittedPrintRect(400, 300), QRectF(1100, 900, 10200, 7650));
+    EXPECT_TRUE(FittedPrintRect(0, 300).isNull());
+
+    ZoomedPrint z = ZoomedPrintPlan(400, 300, 1);
+    EXPECT_EQ(z.size, QSizeF(11200, 8400));
+    EXPECT_EQ(z.origins, QList<QPointF>({QPointF(100, 100)}));
+    z = ZoomedPrintPlan(400, 300, 2);
+    EXPECT_EQ(z.size, QSizeF(22400, 16800));
+    EXPECT_EQ(z.origins.size(), 4);
+    EXPECT_EQ(z.origins.last(), QPointF(-11100, -15900));
+    z = ZoomedPrintPlan(4, 5, 1); // upright but wider than 11200:16000
+    EXPECT_DOUBLE_EQ(z.size.width(), 11200);
+    EXPECT_DOUBLE_EQ(z.size.height(), 14000);
+    z = ZoomedPrintPlan(2, 3, 1); // narrow enough: full height
+    EXPECT_DOUBLE_EQ(z.size.height(), 16000);
+    EXPECT_NEAR(z.size.width(), 16000.0 * 2 / 3, 1e-9);
+    EXPECT_TRUE(ZoomedPrintPlan(400, 300, 0).origins.isEmpty());
+    EXPECT_TRUE(ZoomedPrintPlan(400, 300, NAN).origins.isEmpty());
+
+    EXPECT_EQ(PrintCountFromAnswer(QStringLiteral("  ")), 0);
+    EXPECT_EQ(PrintCountFromAnswer(QStringLiteral("0")), 1000);
+    EXPECT_EQ(PrintCountFromAnswer(QStringLiteral("abc")), 1000);
+    EXPECT_EQ(PrintCountFromAnswer(QStringLiteral("3")), 3);
+    EXPECT_EQ(PrintCountFromAnswer(QStringLiteral("1e30")), 1000000000);
+}
