@@ -1,6 +1,7 @@
 // Photo and print layout, picture rotation and printing, script templates, the picture folder and preview,
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/PhotoLayout.h"
+#include "viewer/authoring/Rotation.h"
 
 #include <QSet>
 #include <cmath>
@@ -313,4 +314,60 @@ TEST(PrintPicturesTest, FittedZoomedAndCount)
     EXPECT_EQ(PrintCountFromAnswer(QStringLiteral("abc")), 1000);
     EXPECT_EQ(PrintCountFromAnswer(QStringLiteral("3")), 3);
     EXPECT_EQ(PrintCountFromAnswer(QStringLiteral("1e30")), 1000000000);
+}
+
+TEST(RotationTest, SizeFactorsAndQuarterTurnBox)
+{
+    struct Case {
+        double w, h, screen, factor;
+    } cases[] = {{1920, 1080, 1920, 1}, {3840, 100, 1920, 1}, {3841, 100, 1920, 0.5}, {100, 5760, 1920, 0.5},
+                 {5761, 100, 1920, 0.35}, {7000, 7000, 0, 1}};
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(RotationSizeFactor(c.w, c.h, c.screen), c.factor) << c.w << "x" << c.h;
+    const QSize work = RotationWorkSize(6000, 4000, 0.5);
+    EXPECT_EQ(work, QSize(3000, 2000));
+    EXPECT_EQ(QuarterTurnBox(work), QSize(2000, 3000));
+}
+
+TEST(RotationTest, AngleSums)
+{
+    const QString line = QStringLiteral("\\Pics\\a.jpg");
+    struct Case {
+        const char *state, *text, *previous, *angleText;
+        bool ask, reloads;
+    } cases[] = {
+        {"", "-90", "", "-90", false, false},                       // first Rotate Left: no question
+        {"\\Pics\\a.jpg|90", "-90", "90", "0", false, true},       // right then left: back to 0
+        {"\\Pics\\a.jpg|90", "90", "90", "180", true, true},       // right twice: 180 asked
+        {"\\Pics\\a.jpg|45", "-90", "45", "315", true, true},      // -45 becomes 315
+        {"\\Pics\\a.jpg|0", "90", "0", "90", false, false},
+        {"\\Pics\\a.jpg|300", "90", "300", "30", true, true},      // 390 wraps
+        {"\\Pics\\a.jpg|0.5", "-0.2", "0.5", "0", false, true},    // below one degree is none
+        {"\\Pics\\b.jpg|90", "-90", "", "-90", false, false},      // another page's turn does not count
+    };
+    for (const Case &c : cases) {
+        const RotationStep s = NextRotation(QLatin1String(c.state), line, QLatin1String(c.text));
+        EXPECT_EQ(s.previous, QLatin1String(c.previous)) << c.state << " " << c.text;
+        EXPECT_EQ(s.angleText, QLatin1String(c.angleText)) << c.state << " " << c.text;
+        EXPECT_EQ(s.ask, c.ask) << c.state << " " << c.text;
+        EXPECT_EQ(RotationReloads(s), c.reloads) << c.state << " " << c.text;
+    }
+    EXPECT_EQ(RotationStateFor(line, -90), QStringLiteral("\\Pics\\a.jpg|-90"));
+    EXPECT_EQ(RotationStateFor(line, 22.5), QStringLiteral("\\Pics\\a.jpg|22.5"));
+}
+
+TEST(RotationTest, AngleAnswersInLatinAndCyrillic)
+{
+    struct Case {
+        QString answer;
+        const char *result;
+    } cases[] = {{QStringLiteral("R"), "90"},           {QStringLiteral("right"), "90"},
+                 {QStringLiteral("\u041a"), "90"},      {QStringLiteral("\u043a\u0443\u0434\u0430"), "90"},
+                 {QStringLiteral("L"), "270"},          {QStringLiteral("l"), "270"},
+                 {QStringLiteral("\u0414"), "270"},     {QStringLiteral("\u0434"), "270"},
+                 {QStringLiteral("360"), "0"},          {QStringLiteral("-360"), "0"},
+                 {QStringLiteral("45"), "45"},          {QStringLiteral("\U0001F600"), "\xF0\x9F\x98\x80"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(RotationAnswer(c.answer).value_or(QStringLiteral("<none>")), QString::fromUtf8(c.result)) << c.answer.toStdString();
+    EXPECT_FALSE(RotationAnswer(QString()).has_value());
 }
