@@ -2,6 +2,7 @@
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/PhotoLayout.h"
 #include "viewer/authoring/Rotation.h"
+#include "viewer/authoring/ScriptTemplates.h"
 
 #include <QSet>
 #include <cmath>
@@ -370,4 +371,80 @@ TEST(RotationTest, AngleAnswersInLatinAndCyrillic)
     for (const Case &c : cases)
         EXPECT_EQ(RotationAnswer(c.answer).value_or(QStringLiteral("<none>")), QString::fromUtf8(c.result)) << c.answer.toStdString();
     EXPECT_FALSE(RotationAnswer(QString()).has_value());
+}
+
+TEST(ScriptTemplatesTest, ChooserListAndAnswers)
+{
+    ASSERT_EQ(ChooserTemplates().size(), 21);
+    const QString all = ChooserTemplates().join(CRLF) + CRLF;
+    EXPECT_EQ(TemplateChooserList(QString()), all);
+    EXPECT_EQ(TemplateChooserList(QStringLiteral("$ZO")), QStringLiteral("$Zoom 0,0") + CRLF + CRLF + all);
+    EXPECT_EQ(TemplateChooserList(QStringLiteral("$F")),
+              QStringLiteral("$Frame") + CRLF + QStringLiteral("$FADE 1") + CRLF + QStringLiteral("$FONT DEFAULT") +
+                  CRLF + CRLF + all);
+    EXPECT_EQ(TemplateChooserList(QStringLiteral("$")), all);      // one character: no filter
+    EXPECT_EQ(TemplateChooserList(QStringLiteral("ZO")), all);     // not a command
+    EXPECT_EQ(TemplateChooserList(QStringLiteral("$QQ")), all);    // nothing matches
+    EXPECT_EQ(TemplateChooserList(QString(100000, QLatin1Char('$'))), all);
+
+    EXPECT_EQ(TemplateFromAnswer(QStringLiteral("17|$Kar{#}")), QStringLiteral("$Kar{") + CRLF + QStringLiteral("}"));
+    EXPECT_EQ(TemplateFromAnswer(QStringLiteral("4|$Zoom 0,0")), QStringLiteral("$Zoom 0,0"));
+    EXPECT_EQ(TemplateFromAnswer(QStringLiteral("2|")), QString()); // the empty separator line
+    EXPECT_EQ(TemplateFromAnswer(QStringLiteral("|x")), QString());
+    EXPECT_EQ(TemplateFromAnswer(QString()), QString());
+}
+
+TEST(ScriptTemplatesTest, TemplateListEdits)
+{
+    using K = EditorEdit::Kind;
+    struct Case {
+        int index;
+        QString line, chosen;
+        K kind;
+        QString text;
+    } cases[] = {
+        {0, {}, {}, K::Search, QStringLiteral("$REM || ::")},
+        {1, {}, {}, K::Search, QStringLiteral("$MENU")},
+        {2, {}, {}, K::Search, QStringLiteral("$LBL || $GOTO")},
+        {5, QStringLiteral("  "), {}, K::Insert, QStringLiteral("$SET {$back=def} {$Color=def} {$Frame=def}") + CRLF},
+        {5, QStringLiteral("$set  "), {}, K::ReplaceLine, QStringLiteral("$SET {$back=def} {$Color=def} {$Frame=def}")},
+        {4, QStringLiteral("\\a.jpg"), {}, K::Insert, CRLF + QStringLiteral("$MENUITEM \\p.jpg,lbl,Title") + CRLF},
+        {6, QString(), {}, K::Insert,
+         QStringLiteral("::Put title#here {$pic=\\p.jpg} $SET {$back=default} {$Color=default}") + CRLF},
+        {7, QStringLiteral("\\a.jpg"), QStringLiteral("$Kar{") + CRLF + QStringLiteral("}"), K::Insert,
+         CRLF + QStringLiteral("$Kar{") + CRLF + QStringLiteral("}") + CRLF},
+        {3, QStringLiteral("\\a.jpg"), QStringLiteral("{Off}"), K::Insert, QStringLiteral("{Off}")},
+        {7, QStringLiteral("$zo"), QStringLiteral("$Zoom 0,0"), K::ReplaceLine, QStringLiteral("$Zoom 0,0")},
+        {7, QStringLiteral("x"), QStringLiteral("x"), K::None, {}},  // nothing chosen
+        {9, QStringLiteral("x"), {}, K::None, {}},
+    };
+    for (const Case &c : cases) {
+        const EditorEdit e = TemplateListEdit(c.index, c.line, c.chosen);
+        EXPECT_EQ(e.kind, c.kind) << c.index << " " << c.line.toStdString();
+        EXPECT_EQ(e.text, c.text) << c.index << " " << c.line.toStdString();
+    }
+    EXPECT_EQ(TemplateListItems().size(), 8);
+    EXPECT_EQ(TemplateListItems().at(3), QString(10, QLatin1Char('-')));
+}
+
+TEST(ScriptTemplatesTest, CtrlSpaceCompletion)
+{
+    using K = EditorEdit::Kind;
+    EXPECT_EQ(CompletionFilter(QStringLiteral("$Zo  ")), QStringLiteral("$ZO"));
+    struct Case {
+        QString line, chosen;
+        K kind;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("$Zo"), QStringLiteral("$Zoom 0,0"), K::ReplaceLine, QStringLiteral("$Zoom 0,0")},
+        {QStringLiteral("\\a.jpg {x}"), QStringLiteral("$REM"), K::ReplaceLine, QStringLiteral("$REM \\a.jpg {x}")},
+        {QStringLiteral("\\a.jpg"), QStringLiteral("{Off}"), K::Insert, QStringLiteral("{Off}")},
+        {QStringLiteral("\\a.jpg"), QStringLiteral("DEFAULT"), K::Insert, QStringLiteral("DEFAULT")},
+        {QStringLiteral("\\a.jpg"), QString(), K::None, QString()},
+    };
+    for (const Case &c : cases) {
+        const EditorEdit e = CompletionEdit(c.line, c.chosen);
+        EXPECT_EQ(e.kind, c.kind) << c.chosen.toStdString();
+        EXPECT_EQ(e.text, c.text) << c.chosen.toStdString();
+    }
 }
