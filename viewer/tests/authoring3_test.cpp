@@ -1,6 +1,11 @@
 // Photo and print layout, picture rotation and printing, script templates, the picture folder and preview,
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/PhotoLayout.h"
+#include "viewer/authoring/PicturePreview.h"
+#include "platform/forms/Colors.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include "viewer/authoring/Rotation.h"
 #include "viewer/authoring/ScriptTemplates.h"
 
@@ -447,4 +452,140 @@ TEST(ScriptTemplatesTest, CtrlSpaceCompletion)
         EXPECT_EQ(e.kind, c.kind) << c.chosen.toStdString();
         EXPECT_EQ(e.text, c.text) << c.chosen.toStdString();
     }
+}
+
+TEST(PicturePreviewTest, PictureFolderRules)
+{
+    const QString show = QStringLiteral("D:\\Shows\\Trip.q7m");
+    struct Case {
+        QString text;
+        int caretFromEnd; // caret this many characters before the end
+        const char *folder;
+    } cases[] = {
+        {QStringLiteral("$PATH:") + CRLF + QStringLiteral("\\a.jpg") + CRLF, 0, "D:\\Shows"},
+        {QStringLiteral("$PATH: ") + CRLF + QStringLiteral("\\a.jpg") + CRLF, 0, "D:\\Shows"}, // CRLF at position 2
+        {QStringLiteral("$path:\\Pics\\") + CRLF + QStringLiteral("\\a.jpg") + CRLF, 0, "D:\\Shows\\Pics"},
+        {QStringLiteral("$PATH:\\\\srv\\share") + CRLF, 0, "\\\\srv\\share"},
+        {QStringLiteral("$PATH:E:\\Photos\\") + CRLF, 0, "E:\\Photos"},
+        {QStringLiteral("$PATH:E:\\Photos"), 0, "D:\\Shows"}, // no line end within reach
+        {QStringLiteral("\\a.jpg") + CRLF, 0, ""},
+        {QStringLiteral("$PATH:E:\\One") + CRLF + QStringLiteral("\\a.jpg") + CRLF + QStringLiteral("$PATH:E:\\Two") +
+             CRLF + QStringLiteral("\\b.jpg") + CRLF,
+         0, "E:\\Two"},
+        {QStringLiteral("$PATH:E:\\One") + CRLF + QStringLiteral("\\a.jpg") + CRLF + QStringLiteral("$PATH:E:\\Two") +
+             CRLF + QStringLiteral("\\b.jpg") + CRLF,
+         30, "E:\\One"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GetPictureFolder(c.text, c.text.size() - c.caretFromEnd, show), QLatin1String(c.folder))
+            << c.text.toStdString();
+    EXPECT_EQ(GetPictureFolder(QStringLiteral("$PATH:") + CRLF, 0, QStringLiteral("Trip.q7m")), QString());
+    EXPECT_EQ(GetPictureFolder(QStringLiteral("$PATH:\\Pics") + CRLF, 3, QStringLiteral("/home/u/Trip.q7m")),
+              QStringLiteral("/home/u\\Pics"));
+    const QString huge = QStringLiteral("$PATH:") + QString(100000, QLatin1Char('x'));
+    EXPECT_EQ(GetPictureFolder(huge, huge.size(), show), QStringLiteral("D:\\Shows"));
+}
+
+TEST(PicturePreviewTest, PreviewPaths)
+{
+    const QString prog = QStringLiteral("/opt/nelgar"), pics = QStringLiteral("D:\\Pics");
+    QSet<QString> files = {QStringLiteral("D:\\Pics\\A.JPG"),
+                           QStringLiteral("/opt/nelgar\\BackGrnd\\MOVIE1.BMP"),
+                           QStringLiteral("/opt/nelgar\\BackGrnd\\Baget\\GOLD.JPG"),
+                           QStringLiteral("/opt/nelgar\\BackGrnd\\BOOK.BMP")};
+    auto exists = [&](const QString &p) { return files.contains(p); };
+    struct Case {
+        const char *payload, *path;
+    } cases[] = {
+        {"\\A.JPG {$back=3} (x)", "D:\\Pics\\A.JPG"},
+        {"\\A.JPG,5", "D:\\Pics\\A.JPG"},
+        {"\\!GOLD.JPG", "/opt/nelgar\\BackGrnd\\Baget\\GOLD.JPG"},
+        {"\\|GOLD.JPG", "/opt/nelgar\\BackGrnd\\Baget\\GOLD.JPG"},
+        {"\\CLIP.AVI", "D:\\Pics\\of_CLIP.jpg"},
+        {"\\OTHER.MOV", "/opt/nelgar\\BackGrnd\\MOVIE1.BMP"},
+        {"\\BOOK.BMP", "/opt/nelgar\\BackGrnd\\BOOK.BMP"},
+        {"\\GOLD.JPG", "/opt/nelgar\\BackGrnd\\Baget\\GOLD.JPG"},
+        {"\\MISSING.JPG", ""},
+        {"", ""},
+    };
+    files << QStringLiteral("D:\\Pics\\of_CLIP.jpg");
+    files << QStringLiteral("D:\\Pics\\OF_OTHER.jpg"); // the still's "of_" is written in small letters
+    for (const Case &c : cases)
+        EXPECT_EQ(PreviewPicturePath(QLatin1String(c.payload), prog, pics, exists), QLatin1String(c.path)) << c.payload;
+    EXPECT_EQ(PreviewColor(QStringLiteral("3")), forms::QBColor(3));
+    EXPECT_EQ(PreviewColor(QStringLiteral("7")), forms::QBColor(7)); // "DEFAULT" arrives as 7
+    EXPECT_EQ(PreviewColor(QStringLiteral("16777215")), 0xFFFFFFu);
+}
+
+TEST(PicturePreviewTest, PageBlocksAndPreviewScript)
+{
+    const QStringList lines = {QStringLiteral("$SET {$back=1}"), QStringLiteral(" \\a.jpg "),
+                               QStringLiteral("\\b.jpg"), QStringLiteral("::Title"), QStringLiteral("\\c.jpg"),
+                               QStringLiteral("$REF {x}"), QStringLiteral("pointer text"), QStringLiteral("$NOTES"),
+                               QStringLiteral("note")};
+    EXPECT_EQ(PageBlock(lines, 1), QStringLiteral("$SET {$back=1}") + CRLF + QStringLiteral("\\a.jpg") + CRLF);
+    EXPECT_EQ(PageBlock(lines, 2), QString()); // the first line counts only as the current line
+    EXPECT_EQ(PageBlock(lines, 3), QString());
+    EXPECT_EQ(PageBlock(lines, 5), QStringLiteral("::Title") + CRLF + QStringLiteral("\\c.jpg") + CRLF);
+    EXPECT_EQ(PageBlock(lines, 6), QStringLiteral("::Title") + CRLF + QStringLiteral("\\c.jpg") + CRLF +
+                                       QStringLiteral("$REF {x}") + CRLF + QStringLiteral("pointer text") + CRLF);
+    EXPECT_EQ(PageBlock({QStringLiteral("::T")}, 1), QStringLiteral("::T") + CRLF); // no line after the start
+    EXPECT_EQ(PageBlock(lines, 0), QString());
+    EXPECT_EQ(PageBlock(lines, 99), QString());
+
+    const QString text = lines.join(CRLF) + CRLF;
+    const QString block = PageBlock(lines, 6);
+    EXPECT_EQ(PreviewScript(QStringLiteral("D:\\P"), block, text),
+              QStringLiteral("$PATH:D:\\P") + CRLF + block + CRLF + QStringLiteral("$NOTES") + CRLF +
+                  QStringLiteral("note") + CRLF);
+    const QString plain = PageBlock(lines, 1);
+    EXPECT_EQ(PreviewScript(QStringLiteral("D:\\P"), plain, text), QStringLiteral("$PATH:D:\\P") + CRLF + plain);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pictdb.q7m"));
+    ASSERT_TRUE(WritePreviewScript(path, QStringLiteral("$PATH:x") + CRLF));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("$PATH:x\r\n"));
+    f.close();
+    // a folder that cannot be written: nothing written, and the old file stays whole
+    EXPECT_FALSE(WritePreviewScript(dir.filePath(QStringLiteral("no/such/pictdb.q7m")), QStringLiteral("x")));
+}
+
+TEST(PicturePreviewTest, ViewCurrentAndRunOneByOne)
+{
+    const QStringList lines = {QStringLiteral("$SET {$back=1}"), QStringLiteral("\\a.jpg (3) {x}"),
+                               QStringLiteral("D:\\Other\\b.jpg {$z}"), QStringLiteral("::Page"),
+                               QStringLiteral("\\notes.txt"),
+                               QStringLiteral("ab"), QStringLiteral("b.jpg {y}")};
+    ViewRequest r = ViewCurrent({}, lines, 2, QStringLiteral("D:\\P"), {});
+    EXPECT_EQ(r.kind, ViewRequest::Picture);
+    EXPECT_EQ(r.arguments, QStringList({QStringLiteral("D:\\P\\a.jpg"), QStringLiteral("/pic")}));
+    r = ViewCurrent({}, lines, 3, QStringLiteral("D:\\P"), {});
+    EXPECT_EQ(r.arguments, QStringList({QStringLiteral("D:\\Other\\b.jpg {$z}"), QStringLiteral("/pic")}));
+    r = ViewCurrent({}, lines, 7, QStringLiteral("D:\\P"), {});
+    EXPECT_EQ(r.arguments, QStringList({QStringLiteral("D:\\P\\b.jpg"), QStringLiteral("/pic")}));
+    EXPECT_EQ(ViewCurrent({}, lines, 2, QString(), {}).kind, ViewRequest::Nothing); // no picture folder
+    EXPECT_EQ(ViewCurrent({}, lines, 6, QStringLiteral("D:\\P"), {}).kind, ViewRequest::Nothing);
+    r = ViewCurrent({}, lines, 5, QStringLiteral("D:\\P"), {}); // a text page previews its page
+    EXPECT_EQ(r.kind, ViewRequest::Page);
+    EXPECT_EQ(r.script, QStringLiteral("$PATH:D:\\P") + CRLF + QStringLiteral("::Page") + CRLF +
+                            QStringLiteral("\\notes.txt") + CRLF);
+    EXPECT_EQ(ViewCurrent({}, lines, 5, QString(), {}).kind, ViewRequest::Nothing);
+    r = ViewCurrent(QStringLiteral("\\x.jpg"), lines, 2, QStringLiteral("D:\\P"), {});
+    EXPECT_EQ(r.script, QStringLiteral("$PATH:D:\\P") + CRLF + QStringLiteral("\\x.jpg") + CRLF);
+
+    const QString sel = QStringLiteral("\\a.jpg {x}") + CRLF + QStringLiteral("$REM y") + CRLF +
+                        QStringLiteral("b; ].jpg") + CRLF + QStringLiteral("\\\\srv\\c.jpg");
+    const QList<QStringList> starts = RunOneByOne(sel, QStringLiteral("D:\\P"));
+    ASSERT_EQ(starts.size(), 3);
+    EXPECT_EQ(starts[0], QStringList({QStringLiteral("D:\\P\\a.jpg "), QStringLiteral("/pic:off")}));
+    EXPECT_EQ(starts[1], QStringList({QStringLiteral("D:\\P\\b; ].jpg"), QStringLiteral("/pic:off")}));
+    EXPECT_EQ(starts[2], QStringList({QStringLiteral("\\\\srv\\c.jpg"), QStringLiteral("/pic:off")}));
+
+    EXPECT_EQ(TextPageLinkArguments(QStringLiteral("goto  Lbl 1 "), QStringLiteral("/s/Show.q7m"), QStringLiteral("/s")),
+              QStringList({QStringLiteral("/s/Show.q7m"), QStringLiteral("/show:4"), QStringLiteral("/lbl:Lbl 1")}));
+    EXPECT_EQ(TextPageLinkArguments(QStringLiteral("pic \"1\".jpg /exit"), QStringLiteral("/s/Show.q7m"),
+                                    QStringLiteral("/s")),
+              QStringList({QStringLiteral("/s\\pic \"1\".jpg /exit"), QStringLiteral("/pic")}));
 }
