@@ -2,6 +2,8 @@
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/PhotoLayout.h"
 #include "viewer/authoring/PicturePreview.h"
+#include "viewer/authoring/MoveSort.h"
+#include "viewer/authoring/ValuePickers.h"
 #include "platform/forms/Colors.h"
 #include <QDir>
 #include <QFile>
@@ -588,4 +590,102 @@ TEST(PicturePreviewTest, ViewCurrentAndRunOneByOne)
     EXPECT_EQ(TextPageLinkArguments(QStringLiteral("pic \"1\".jpg /exit"), QStringLiteral("/s/Show.q7m"),
                                     QStringLiteral("/s")),
               QStringList({QStringLiteral("/s\\pic \"1\".jpg /exit"), QStringLiteral("/pic")}));
+}
+
+TEST(MoveSortTest, RefusalsMenuAndAnswers)
+{
+    EXPECT_EQ(MoveSortRefusal(true, QString()), QStringLiteral("Can't do this operation. Script locked from changes."));
+    EXPECT_EQ(MoveSortRefusal(false, QStringLiteral("\\a.jpg\r\n$set {x}\r\n")),
+              QStringLiteral("Can't do this operation. $Set operator found."));
+    EXPECT_TRUE(MoveSortRefusal(false, QStringLiteral("\\a.jpg\r\n")).isEmpty());
+    EXPECT_EQ(MoveSortMenu(), QStringLiteral("/+\\Move Movies/-\\ to the end of filelist\r\n"
+                                             "/+\\Sort Pictures/-\\ by FileName\r\n"));
+    EXPECT_EQ(MoveSortModeFromAnswer(QStringLiteral("2|x")), MoveSortMode::SortPictures);
+    EXPECT_EQ(MoveSortModeFromAnswer(QStringLiteral("1|x")), MoveSortMode::MoveMovies);
+    EXPECT_FALSE(MoveSortModeFromAnswer(QStringLiteral("")).has_value());
+    EXPECT_FALSE(MoveSortModeFromAnswer(QStringLiteral("2")).has_value());
+}
+
+TEST(MoveSortTest, MoveMoviesKeepsOrderAndEveryLine)
+{
+    EXPECT_EQ(MoveMoviesToEnd(QStringLiteral("D:\\p\\one.jpg\r\n D:\\p\\clip.avi \r\nD:\\p\\two.jpg\r\n")),
+              QStringLiteral("D:\\p\\one.jpg\r\nD:\\p\\two.jpg\r\nD:\\p\\clip.avi\r\n"));
+    // a last line without CRLF is kept, empty lines too
+    EXPECT_EQ(MoveMoviesToEnd(QStringLiteral("a.MOV\r\n\r\nb.jpg\r\nc.htm")),
+              QStringLiteral("\r\nb.jpg\r\na.MOV\r\nc.htm\r\n"));
+    EXPECT_EQ(MoveMoviesToEnd(QString()), QString());
+    for (const char *movie : {"x.mov", "x.AVI", "x.pps", "x.ppt", "x.swf", "x.HTM"})
+        EXPECT_TRUE(IsMovieLine(QLatin1String(movie))) << movie;
+    for (const char *other : {"x.html", "x.jpg", "MOV", ""})
+        EXPECT_FALSE(IsMovieLine(QLatin1String(other))) << other;
+}
+
+TEST(MoveSortTest, SortByFileNameNeverDropsALine)
+{
+    const QString text = QStringLiteral("::Title\r\n"
+                                        "E:\\zeta\\y.jpg\r\n"
+                                        "$REM note\r\n"
+                                        "D:\\alpha\\z.jpg\r\n"
+                                        "\\rel\\b.jpg\r\n"
+                                        "C:\\b\\same.jpg\r\n"
+                                        "C:\\a\\SAME.jpg\r\n"
+                                        "\\a.jpg\r\n"
+                                        "loose.jpg");
+    EXPECT_EQ(SortPicturesByName(text), QStringLiteral("::Title\r\n"
+                                                       "$REM note\r\n"
+                                                       "\\a.jpg\r\n"
+                                                       "\\rel\\b.jpg\r\n"
+                                                       "loose.jpg\r\n"
+                                                       "C:\\a\\SAME.jpg\r\n"
+                                                       "C:\\b\\same.jpg\r\n"
+                                                       "E:\\zeta\\y.jpg\r\n"
+                                                       "D:\\alpha\\z.jpg\r\n"));
+    // an option holding "\" moves the name part to the option's last "\"
+    EXPECT_EQ(SortPicturesByName(QStringLiteral("D:\\p\\a.jpg {$pic=\\zz.jpg}\r\nD:\\p\\b.jpg\r\n")),
+              QStringLiteral("D:\\p\\b.jpg\r\nD:\\p\\a.jpg {$pic=\\zz.jpg}\r\n"));
+    // quotes, "]", ";", ".." and switch words are just names
+    const QString odd = QStringLiteral("D:\\p\\\"q\".jpg\r\nD:\\p\\..\\].jpg\r\nD:\\p\\;x /exit.jpg\r\n");
+    EXPECT_EQ(SortPicturesByName(odd).split(CRLF).size(), 4);
+}
+
+TEST(MoveSortTest, FortyThousandLinesKeepEveryLine)
+{
+    QString text;
+    for (int i = 0; i < 40000; ++i)
+        text += QStringLiteral("D:\\f%1\\p%2.jpg\r\n").arg(i % 97).arg((i * 7919) % 40000);
+    const QString sorted = SortPicturesByName(text);
+    EXPECT_EQ(sorted.size(), text.size());
+    EXPECT_EQ(MoveMoviesToEnd(text), text);
+    const QStringList out = sorted.split(CRLF);
+    EXPECT_EQ(out.size(), 40001);
+    EXPECT_TRUE(out.first().endsWith(QStringLiteral("\\p0.jpg")));
+}
+
+TEST(ValuePickersTest, ListsAndValues)
+{
+    struct Case {
+        const char *name;
+        bool picture;
+    } cases[] = {{"a.BMP", true},  {"a.jpg", true},  {"a.GiF", true},  {"a.JPEG", true}, {"a.jpeg", true},
+                 {"a.PNG", false}, {"a.txt", false}, {"jpeg", false},   {".jpg", true},  {"ini", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(IsBackgroundPictureName(QLatin1String(c.name)), c.picture) << c.name;
+    EXPECT_EQ(BackgroundPickerList({QStringLiteral("B.jpg"), QStringLiteral("x.png"), QStringLiteral("A.JPEG")}),
+              QString(QChar(3)) + QStringLiteral("B.jpg\r\nA.JPEG\r\n"));
+    EXPECT_EQ(BackgroundPickerList({}), QString(QChar(3)));
+    EXPECT_EQ(FramePickerList(QStringLiteral("Gold|1")), QString(QChar(2)) + QStringLiteral("Gold|1\r\n"));
+    EXPECT_EQ(ColorPickerValue(forms::FromQColor(Qt::white)), QStringLiteral("16777215"));
+    EXPECT_EQ(ColorPickerValue(forms::RGB(1, 2, 3)), QString::number(1 + 2 * 256 + 3 * 65536));
+    EXPECT_EQ(BackgroundPickerValue(QString(QChar(3)) + QStringLiteral("Blue.jpg")), QStringLiteral("\\Blue.jpg"));
+    EXPECT_EQ(BackgroundPickerValue(QString(QChar(3))), QString());
+    EXPECT_EQ(FramePickerValue(QString(QChar(2)) + QStringLiteral("Gold")), QStringLiteral("\\!Gold"));
+    EXPECT_EQ(FramePickerValue(QString()), QString());
+
+    QTemporaryDir dir;
+    EXPECT_FALSE(ReadBagetIni(dir.filePath(QStringLiteral("Baget.ini"))).has_value());
+    QFile f(dir.filePath(QStringLiteral("Baget.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Gold\xE9|1\r\n");
+    f.close();
+    EXPECT_EQ(ReadBagetIni(f.fileName()).value_or(QString()), QString::fromLatin1("Gold\xE9|1\r\n"));
 }
