@@ -2,6 +2,10 @@
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/PhotoLayout.h"
 #include "viewer/authoring/PicturePreview.h"
+#include "viewer/authoring/PicturePrinting.h"
+#include "platform/system/Printer.h"
+#include <QImageReader>
+#include <QPainter>
 #include "viewer/authoring/MoveSort.h"
 #include "viewer/authoring/ValuePickers.h"
 #include "platform/forms/Colors.h"
@@ -688,4 +692,119 @@ TEST(ValuePickersTest, ListsAndValues)
     f.write("Gold\xE9|1\r\n");
     f.close();
     EXPECT_EQ(ReadBagetIni(f.fileName()).value_or(QString()), QString::fromLatin1("Gold\xE9|1\r\n"));
+}
+
+namespace {
+QImage Filled(int w, int h, const QColor &c)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(c);
+    return image;
+}
+
+int PdfPages(const QString &folder)
+{
+    int pages = 0;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        QFile f(QDir(folder).filePath(name));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray pdf = f.readAll();
+            pages += pdf.count("/Type /Page") - pdf.count("/Type /Pages");
+        }
+    }
+    return pages;
+}
+} // namespace
+
+TEST(PicturePrintingTest, TilesCoverTheArea)
+{
+    const QList<QPointF> tiles = BackgroundTiles(QSizeF(11, 6), QSizeF(25, 10));
+    // columns at 0, 10, 20; rows at 0, 5
+    EXPECT_EQ(tiles, QList<QPointF>({QPointF(0, 0), QPointF(10, 0), QPointF(20, 0), QPointF(0, 5), QPointF(10, 5),
+                                     QPointF(20, 5)}));
+    EXPECT_TRUE(BackgroundTiles(QSizeF(1, 1), QSizeF(1000, 1000)).isEmpty());
+    EXPECT_TRUE(TilesBackground(100, 150));
+    EXPECT_FALSE(TilesBackground(101, 150));
+}
+
+TEST(PicturePrintingTest, ComposedPageHoldsBackgroundAndPicture)
+{
+    PhotoLayout l;
+    l.setPreset(PaperPreset::Cover12x12);
+    const LayoutGeometry g = DrawLayoutGeometry(l, Input(4000, 3000), 0);
+    const ComposedPage c = ComposeSavedPage(l, g, 300, 40);
+    const QImage picture = Filled(40, 30, Qt::red);
+    const QImage page = ComposePage(c, picture, {QColor(Qt::blue), {}});
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(std::lround(c.size.width()), std::lround(c.size.height())));
+    EXPECT_EQ(page.pixelColor(c.picture.center().toPoint()), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() - 2), QColor(Qt::blue)); // below the 4:3 picture
+    // a small background picture is tiled over the page
+    const QImage tiled = ComposePage(c, picture, {QColor(), Filled(8, 8, Qt::green)});
+    EXPECT_EQ(tiled.pixelColor(page.width() - 1, page.height() - 1), QColor(Qt::green));
+    EXPECT_TRUE(ComposePage(ComposedPage{}, picture, {}).isNull());
+    EXPECT_TRUE(ComposePage(c, QImage(), {}).isNull());
+}
+
+TEST(PicturePrintingTest, SavedPageIsABitmapOrNothing)
+{
+    QTemporaryDir dir;
+    const QImage page = Filled(30, 20, Qt::yellow);
+    const QString path = dir.filePath(QStringLiteral("12x12_photo.BMP"));
+    QString error;
+    ASSERT_TRUE(SaveComposedPage(page, path, &error)) << error.toStdString();
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+    const QImage back = reader.read();
+    EXPECT_EQ(back.size(), QSize(30, 20));
+    EXPECT_EQ(back.pixelColor(5, 5), QColor(Qt::yellow));
+
+    EXPECT_FALSE(SaveComposedPage(page, dir.filePath(QStringLiteral("missing/x.BMP")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(SaveComposedPage(QImage(), dir.filePath(QStringLiteral("y.BMP")), &error));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("y.BMP"))));
+
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString inLocked = locked + QStringLiteral("/z.BMP");
+    bool ignoresPermissions = false; // root writes anywhere
+    if (QFile f(inLocked); f.open(QIODevice::WriteOnly)) {
+        f.close();
+        f.remove();
+        ignoresPermissions = true;
+    }
+    if (!ignoresPermissions) {
+        EXPECT_FALSE(SaveComposedPage(page, inLocked, &error));
+        EXPECT_FALSE(QFile::exists(inLocked));
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(PicturePrintingTest, PrintsFittedZoomedAndLayoutPagesToPdf)
+{
+    if (sys::Printer::HasPrinter())
+        GTEST_SKIP() << "a printer is installed here";
+    QTemporaryDir dir;
+    sys::Printer::SetPdfFolder(dir.path());
+    {
+        sys::Printer printer;
+        const QImage picture = Filled(400, 300, Qt::red);
+        QString error;
+        ASSERT_TRUE(PrintPictureFitted(printer, picture, &error)) << error.toStdString();
+        EXPECT_EQ(PdfPages(dir.path()), 1);
+        EXPECT_EQ(PrintPictureZoomed(printer, picture, 2, &error), 4);
+        EXPECT_EQ(PdfPages(dir.path()), 5);
+        EXPECT_EQ(PrintPictureZoomed(printer, picture, 0, &error), 0); // not a zoom: nothing printed
+        EXPECT_FALSE(PrintPictureFitted(printer, QImage(), &error));
+        EXPECT_EQ(PdfPages(dir.path()), 5);
+
+        PhotoLayout l;
+        l.setPreset(PaperPreset::Photo15x10);
+        const LayoutGeometry g = DrawLayoutGeometry(l, Input(4000, 3000), 0);
+        ASSERT_TRUE(PrintLayout(printer, PrintLayoutPage(l, g), picture, {QColor(Qt::blue), {}}, &error))
+            << error.toStdString();
+        EXPECT_EQ(PdfPages(dir.path()), 6);
+    }
+    sys::Printer::SetPdfFolder(QString());
 }

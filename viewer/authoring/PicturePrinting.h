@@ -1,0 +1,42 @@
+// Pictures on paper and the photo tool's pages: printing through the system printer (a PDF where none is
+// installed), composing the page that is saved, and writing it as a bitmap.
+#pragma once
+#include "viewer/authoring/PhotoLayout.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+namespace sys {
+class Printer;
+}
+
+namespace viewer {
+
+// The page's background: a colour, or a picture tiled when it is at most two thirds of the page wide, else
+// stretched. Neither = no background.
+struct PageBackground {
+    QColor colour;
+    QImage picture;
+};
+// Top-left corners of the background tiles over an area: steps of the tile's size less one.
+QList<QPointF> BackgroundTiles(const QSizeF &tile, const QSizeF &area);
+bool TilesBackground(double tileWidth, double pageWidth);
+
+// Each call prints one page and ends the document; false with the reason when printing failed.
+bool PrintPictureAt(sys::Printer &printer, const QImage &picture, const QRectF &rect, QString *error = nullptr);
+bool PrintPictureFitted(sys::Printer &printer, const QImage &picture, QString *error = nullptr);
+// The pages printed (up to 4); stops at the first failure.
+int PrintPictureZoomed(sys::Printer &printer, const QImage &picture, double zoom, QString *error = nullptr);
+// The photo tool's page on one sheet: background, picture, white covers and corner marks.
+bool PrintLayout(sys::Printer &printer, const PrintedPage &page, const QImage &picture,
+                 const PageBackground &background, QString *error = nullptr);
+
+// The composed page to save; a null image when the page has no size.
+QImage ComposePage(const ComposedPage &page, const QImage &picture, const PageBackground &background);
+// Writes the page as a Windows bitmap, whole or not at all; false with the reason.
+bool SaveComposedPage(const QImage &page, const QString &path, QString *error = nullptr);
+
+} // namespace viewer
