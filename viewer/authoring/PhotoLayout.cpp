@@ -87,7 +87,7 @@ QString PhotoLayout::tip(LayoutStep kind) const
     return {};
 }
 
-LayoutGeometry FitLayout(const PhotoLayout &layout, const LayoutInput &in)
+LayoutGeometry FitLayout(const PhotoLayout &layout, const PhotoLayoutInput &in)
 {
     LayoutGeometry g;
     g.W = layout.paperWidth * TwipsPerCm;
@@ -139,7 +139,7 @@ long MarginMarkInset(const QString &paperName, const QString &marginText, double
     return std::lround(L / ((n * 10.0) / mm));
 }
 
-LayoutGeometry DrawLayoutGeometry(PhotoLayout &layout, const LayoutInput &in, int mode)
+LayoutGeometry DrawLayoutGeometry(PhotoLayout &layout, const PhotoLayoutInput &in, int mode)
 {
     if (layout.marginText.isEmpty())
         layout.marginText = QStringLiteral("0");

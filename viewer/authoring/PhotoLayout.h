@@ -37,7 +37,7 @@ struct PhotoLayout {
 };
 
 // What the drawing reads from the picture box and the window, in twips.
-struct LayoutInput {
+struct PhotoLayoutInput {
     double imgWidth = 0, imgHeight = 0; // the picture as shown
     double boxWidth = 0, boxHeight = 0; // usable size of pic
     double scaleHeight = 0;             // pic.ScaleHeight
@@ -59,9 +59,9 @@ struct LayoutGeometry {
 };
 
 // Page size, turn and fit (steps 2 to 5); no align mode applied, the origin not yet kept on screen.
-LayoutGeometry FitLayout(const PhotoLayout &layout, const LayoutInput &in);
+LayoutGeometry FitLayout(const PhotoLayout &layout, const PhotoLayoutInput &in);
 // The whole drawing's arithmetic for mode 0 to 5: applies the align mode to layout and answers the rectangles.
-LayoutGeometry DrawLayoutGeometry(PhotoLayout &layout, const LayoutInput &in, int mode);
+LayoutGeometry DrawLayoutGeometry(PhotoLayout &layout, const PhotoLayoutInput &in, int mode);
 // Distance of the margin mark from the page edges in layout twips; 0 = no mark.
 long MarginMarkInset(const QString &paperName, const QString &marginText, double W, double H);
 

@@ -74,7 +74,7 @@ int PrintPictureZoomed(sys::Printer &printer, const QImage &picture, double zoom
     return pages;
 }
 
-bool PrintLayout(sys::Printer &printer, const PrintedPage &page, const QImage &picture,
+bool PrintPhotoPage(sys::Printer &printer, const PrintedPage &page, const QImage &picture,
                  const PageBackground &background, QString *error)
 {
     if (picture.isNull() || page.picture.isEmpty()) {

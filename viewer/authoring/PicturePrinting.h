@@ -31,7 +31,7 @@ bool PrintPictureFitted(sys::Printer &printer, const QImage &picture, QString *e
 // The pages printed (up to 4); stops at the first failure.
 int PrintPictureZoomed(sys::Printer &printer, const QImage &picture, double zoom, QString *error = nullptr);
 // The photo tool's page on one sheet: background, picture, white covers and corner marks.
-bool PrintLayout(sys::Printer &printer, const PrintedPage &page, const QImage &picture,
+bool PrintPhotoPage(sys::Printer &printer, const PrintedPage &page, const QImage &picture,
                  const PageBackground &background, QString *error = nullptr);
 
 // The composed page to save; a null image when the page has no size.

@@ -26,9 +26,9 @@ const QString CRLF = QStringLiteral("\r\n");
 const QChar I1(1);
 
 // A landscape screen-sized picture box and a tall window.
-LayoutInput Input(double imgW, double imgH)
+PhotoLayoutInput Input(double imgW, double imgH)
 {
-    LayoutInput in;
+    PhotoLayoutInput in;
     in.imgWidth = imgW;
     in.imgHeight = imgH;
     in.boxWidth = 16000;
@@ -71,7 +71,7 @@ TEST(PhotoLayoutTest, FirstPressAlignsThenSteps)
 {
     PhotoLayout l;
     l.setPreset(PaperPreset::Photo15x10);
-    const LayoutInput in = Input(4000, 3000); // 4:3
+    const PhotoLayoutInput in = Input(4000, 3000); // 4:3
     ASSERT_EQ(l.step(LayoutStep::MoveUp, false), 1);
     LayoutGeometry g = DrawLayoutGeometry(l, in, 1);
     EXPECT_NEAR(g.picture.top(), g.page.top(), 1.0); // picture top on the page top
@@ -154,7 +154,7 @@ TEST(PhotoLayoutTest, TurnedPageShrinksOnLowWindow)
 {
     PhotoLayout l;
     l.setPreset(PaperPreset::Photo15x10);
-    LayoutInput in = Input(3000, 4000);
+    PhotoLayoutInput in = Input(3000, 4000);
     in.windowHeight = 15 * 567 + 899;
     LayoutGeometry g = DrawLayoutGeometry(l, in, 0);
     EXPECT_NEAR(g.H, 15 * 567 * 0.89, 1e-6);
@@ -170,7 +170,7 @@ TEST(PhotoLayoutTest, PageKeptOnScreen)
 {
     PhotoLayout l;
     l.setPreset(PaperPreset::Photo15x10);
-    LayoutInput in = Input(4000, 3000);
+    PhotoLayoutInput in = Input(4000, 3000);
     in.boxWidth = 100; // narrower than the page
     in.scaleHeight = 3000; // lower than the page
     const LayoutGeometry fit = FitLayout(l, in);
@@ -802,7 +802,7 @@ TEST(PicturePrintingTest, PrintsFittedZoomedAndLayoutPagesToPdf)
         PhotoLayout l;
         l.setPreset(PaperPreset::Photo15x10);
         const LayoutGeometry g = DrawLayoutGeometry(l, Input(4000, 3000), 0);
-        ASSERT_TRUE(PrintLayout(printer, PrintLayoutPage(l, g), picture, {QColor(Qt::blue), {}}, &error))
+        ASSERT_TRUE(PrintPhotoPage(printer, PrintLayoutPage(l, g), picture, {QColor(Qt::blue), {}}, &error))
             << error.toStdString();
         EXPECT_EQ(PdfPages(dir.path()), 6);
     }
