@@ -1,6 +1,13 @@
 #include "viewer/authoring/Rotation.h"
 
+#include "platform/modal/Modal.h"
 #include "platform/text/TextHelpers.h"
+#include "viewer/ModBas.h"
+#include "viewer/ViewerState.h"
+#include "viewer/authoring/PageLineEdit.h"
+#include "viewer/player/ShowFiles.h"
+#include "viewer/player/ShowText.h"
+#include "viewer/render/PageRules.h"
 #include "viewer/authoring/SpecNumber.h"
 
 #include <cmath>
@@ -74,6 +81,61 @@ std::optional<QString> RotationAnswer(const QString &answer)
 bool RotationReloads(const RotationStep &step)
 {
     return step.angle == 0 || (!step.previous.isEmpty() && step.previous != QLatin1String("0"));
+}
+
+QImage TurnPicture(const QImage &picture, double angle, double screenWidth)
+{
+    if (picture.isNull())
+        return picture;
+    const double factor = RotationSizeFactor(picture.width(), picture.height(), screenWidth);
+    const QSize work = RotationWorkSize(picture.width(), picture.height(), factor);
+    if (work.isEmpty())
+        return picture;
+    const QImage scaled = factor == 1 ? picture : picture.scaled(work, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage target(QuarterTurnBox(work), QImage::Format_RGB32);
+    if (target.isNull())
+        return picture; // more than memory allows: the picture stays as it is
+    target.fill(Qt::black);
+    RotatePoints(scaled, target, angle, true);
+    return target;
+}
+
+bool RotateByAngle(ViewerState &s, QString &rotationState, const QString &angleText, double screenWidth)
+{
+    if (!render::IsPageLine(s.CurLine, s.img.Tag))
+        return false;
+    s.tmr.setEnabled(false);
+    RotationStep step = NextRotation(rotationState, s.CurLine, angleText);
+    if (step.previous.isEmpty())
+        rotationState.clear();
+    else
+        rotationState = step.previous;
+    if (step.ask) {
+        const std::optional<QString> answer = RotationAnswer(
+            modal::InputBox(QStringLiteral("Input Angle (or Use R-Right L-left):"), QStringLiteral("MenuItem caption"),
+                            step.angleText));
+        if (!answer)
+            return false;
+        step.angle = vb::Val(*answer);
+    }
+    try {
+        if (step.angle == 0) {
+            rotationState.clear();
+            LoadThumb(s, s.CurLine, 0);
+            ApplyLineOption(s, QStringLiteral("$Angle="), QStringLiteral("0"));
+            return true;
+        }
+        if (RotationReloads(step))
+            LoadThumb(s, s.CurLine, 0);
+    } catch (const ShowError &) {
+        return false; // the picture cannot be loaded again: nothing turned, nothing recorded
+    }
+    rotationState.clear();
+    s.ImgPicture = TurnPicture(s.ImgPicture, step.angle, screenWidth);
+    rotationState = RotationStateFor(s.CurLine, step.angle);
+    // The number, not the typed text, goes into the script.
+    ApplyLineOption(s, QStringLiteral("$Angle="), AngleText(step.angle));
+    return true;
 }
 
 QString RotationStateFor(const QString &curLine, double angle)

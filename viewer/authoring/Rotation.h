@@ -1,6 +1,7 @@
 // Turning the current page's picture: the working size of a turn, the running sum of turns of one page and the
 // typed angle answer.
 #pragma once
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -31,5 +32,15 @@ bool RotationReloads(const RotationStep &step);
 QString RotationStateFor(const QString &curLine, double angle);
 // The angle's shortest decimal text.
 QString AngleText(double angle);
+
+struct ViewerState;
+
+// The picture turned by angle into the quarter-turn box of its working copy (RotatePoints), as the viewer turns
+// a page's picture; a null picture stays null.
+QImage TurnPicture(const QImage &picture, double angle, double screenWidth);
+// Turns the current page's picture by angleText more than its present turn (the angle question when the sum
+// is not a quarter turn), records "$Angle=" on the page line and stops the show timer. True when the picture
+// changed and the page wants a redraw. rotationState is the viewer's "line|angle" of the last turn.
+bool RotateByAngle(ViewerState &s, QString &rotationState, const QString &angleText, double screenWidth);
 
 } // namespace viewer

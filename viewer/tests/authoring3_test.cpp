@@ -4,6 +4,8 @@
 #include "viewer/authoring/PicturePreview.h"
 #include "viewer/authoring/PicturePrinting.h"
 #include "platform/system/Printer.h"
+#include "platform/modal/Modal.h"
+#include "viewer/ViewerState.h"
 #include <QImageReader>
 #include <QPainter>
 #include "viewer/authoring/MoveSort.h"
@@ -807,4 +809,97 @@ TEST(PicturePrintingTest, PrintsFittedZoomedAndLayoutPagesToPdf)
         EXPECT_EQ(PdfPages(dir.path()), 6);
     }
     sys::Printer::SetPdfFolder(QString());
+}
+
+namespace {
+// A show of one picture page in design mode, its picture a wide red-left, blue-right image on disk.
+struct RotationShow {
+    QTemporaryDir dir;
+    ViewerState s;
+    QString rotation;
+    RotationShow()
+    {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QPainter(&image).fillRect(0, 0, 20, 20, Qt::red);
+        const QString path = dir.filePath(QStringLiteral("a.jpg"));
+        image.save(path, "PNG");
+        s.CurLine = path;
+        s.ImgPicture = image;
+        s.ShowScript = path + CRLF + QStringLiteral("b.jpg") + CRLF;
+        s.PageLinePos = 1;
+        s.ScriptPos = int(path.size()) + 3;
+        s.mnuDesign.Checked = true;
+        s.tmr.setEnabled(true);
+    }
+    QString pageLine() const { return s.ShowScript.left(s.ShowScript.indexOf(CRLF)); }
+};
+} // namespace
+
+TEST(RotationTest, TurnPictureUsesQuarterTurnBox)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, 20, 20, Qt::red);
+    const QImage right = TurnPicture(image, 90, 1000);
+    EXPECT_EQ(right.size(), QSize(20, 40));
+    EXPECT_EQ(right.pixelColor(10, 5), QColor(Qt::red)); // the left half turned right is on top
+    EXPECT_EQ(right.pixelColor(10, 34), QColor(Qt::blue));
+    EXPECT_EQ(TurnPicture(image, -90, 1000).pixelColor(10, 34), QColor(Qt::red));
+    EXPECT_EQ(TurnPicture(image, 90, 10).size(), QSize(7, 14)); // over three screens wide: 0.35
+    EXPECT_TRUE(TurnPicture(QImage(), 90, 1000).isNull());
+}
+
+TEST(RotationTest, RotateByButtonsAndTypedAngle)
+{
+    RotationShow show;
+    modal::ScopedScript answers;
+    ASSERT_TRUE(RotateByAngle(show.s, show.rotation, QStringLiteral("-90"), 1920));
+    EXPECT_FALSE(show.s.tmr.Enabled());
+    EXPECT_EQ(answers->count(QStringLiteral("InputBox")), 0);
+    EXPECT_EQ(show.pageLine(), show.s.CurLine + QStringLiteral(" {$Angle=-90}"));
+    EXPECT_EQ(show.s.ImgPicture.size(), QSize(20, 40));
+    EXPECT_EQ(show.rotation, show.s.CurLine + QStringLiteral("|-90"));
+
+    // back to 0: the unturned picture is loaded again
+    ASSERT_TRUE(RotateByAngle(show.s, show.rotation, QStringLiteral("90"), 1920));
+    EXPECT_EQ(show.pageLine(), show.s.CurLine + QStringLiteral(" {$Angle=0}"));
+    EXPECT_EQ(show.s.ImgPicture.size(), QSize(40, 20));
+    EXPECT_TRUE(show.rotation.isEmpty());
+
+    // right twice: 180 is offered, "Д" answers left
+    RotateByAngle(show.s, show.rotation, QStringLiteral("90"), 1920);
+    answers->inputAnswers.push_back(QStringLiteral("\u0414"));
+    ASSERT_TRUE(RotateByAngle(show.s, show.rotation, QStringLiteral("90"), 1920));
+    ASSERT_EQ(answers->count(QStringLiteral("InputBox")), 1);
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Input Angle (or Use R-Right L-left):"));
+    EXPECT_EQ(show.pageLine(), show.s.CurLine + QStringLiteral(" {$Angle=270}"));
+    EXPECT_EQ(show.s.ImgPicture.size(), QSize(20, 40)); // turned from the unturned picture
+    EXPECT_EQ(show.rotation, show.s.CurLine + QStringLiteral("|270"));
+
+    // a typed answer with junk records only its number; Cancel turns nothing
+    answers->inputAnswers.push_back(QStringLiteral("45 or so}"));
+    ASSERT_TRUE(RotateByAngle(show.s, show.rotation, QStringLiteral("45"), 1920));
+    EXPECT_EQ(show.pageLine(), show.s.CurLine + QStringLiteral(" {$Angle=45}"));
+    const QString before = show.s.ShowScript;
+    answers->inputAnswers.push_back(QString());
+    EXPECT_FALSE(RotateByAngle(show.s, show.rotation, QStringLiteral("-90"), 1920));
+    EXPECT_EQ(show.s.ShowScript, before);
+}
+
+TEST(RotationTest, CommandsAndMissingPicturesAreNotTurned)
+{
+    RotationShow show;
+    modal::ScopedScript answers;
+    show.s.CurLine = QStringLiteral("$SET {$back=1}");
+    EXPECT_FALSE(RotateByAngle(show.s, show.rotation, QStringLiteral("90"), 1920));
+    EXPECT_TRUE(show.s.tmr.Enabled());
+
+    RotationShow missing;
+    const QString path = missing.s.CurLine;
+    RotateByAngle(missing.s, missing.rotation, QStringLiteral("90"), 1920);
+    QFile::remove(path);
+    const QString before = missing.s.ShowScript;
+    EXPECT_FALSE(RotateByAngle(missing.s, missing.rotation, QStringLiteral("-90"), 1920)); // needs the file again
+    EXPECT_EQ(missing.s.ShowScript, before);
 }
