@@ -1,9 +1,11 @@
 #include "viewer/authoring/PicturePrinting.h"
 
+#include "platform/forms/Colors.h"
 #include "platform/system/Printer.h"
 
 #include <QImageWriter>
 #include <QPainter>
+#include <QPen>
 #include <QSaveFile>
 #include <cmath>
 
@@ -100,6 +102,45 @@ bool PrintPhotoPage(sys::Printer &printer, const PrintedPage &page, const QImage
     for (const QLineF &mark : page.cornerMarks)
         printer.Line(mark.x1(), mark.y1(), mark.x2(), mark.y2(), Qt::black);
     return EndPage(printer, error);
+}
+
+void DrawLayoutPage(QImage &surface, const LayoutGeometry &g, const QImage &picture, const PageBackground &background)
+{
+    if (surface.isNull())
+        return;
+    auto px = [](const QRectF &twips) {
+        return QRectF(twips.x() / TwipsPerPixel, twips.y() / TwipsPerPixel, twips.width() / TwipsPerPixel,
+                      twips.height() / TwipsPerPixel);
+    };
+    surface.fill(forms::ToQColor(forms::QBColor(7)));
+    QPainter painter(&surface);
+    const QRectF page = px(g.page);
+    painter.fillRect(page, forms::ToQColor(forms::QBColor(15)));
+    painter.save();
+    painter.setClipRect(page); // tiles never spill over the page
+    if (background.colour.isValid()) {
+        painter.fillRect(page, background.colour);
+    } else if (!background.picture.isNull()) {
+        if (TilesBackground(background.picture.width() * TwipsPerPixel, g.W)) {
+            for (const QPointF &at : BackgroundTiles(background.picture.size(), page.size()))
+                painter.drawImage(page.topLeft() + at, background.picture);
+        } else {
+            painter.drawImage(page, background.picture);
+        }
+    }
+    painter.restore();
+    if (!picture.isNull() && !g.picture.isEmpty()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(px(g.picture), picture);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(forms::ToQColor(forms::QBColor(0)), 2));
+    painter.drawRect(px(g.outline));
+    if (!g.marginMark.isEmpty()) {
+        painter.setPen(QPen(forms::ToQColor(forms::QBColor(14)), 1));
+        painter.drawRect(px(g.marginMark));
+    }
 }
 
 QImage ComposePage(const ComposedPage &page, const QImage &picture, const PageBackground &background)

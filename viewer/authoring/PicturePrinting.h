@@ -34,6 +34,10 @@ int PrintPictureZoomed(sys::Printer &printer, const QImage &picture, double zoom
 bool PrintPhotoPage(sys::Printer &printer, const PrintedPage &page, const QImage &picture,
                  const PageBackground &background, QString *error = nullptr);
 
+// The layout on the picture box's surface (15 twips a pixel): the grey box, the white page, the background
+// when it is switched on, the picture, the black outline and the yellow margin mark.
+void DrawLayoutPage(QImage &surface, const LayoutGeometry &g, const QImage &picture, const PageBackground &background);
+
 // The composed page to save; a null image when the page has no size.
 QImage ComposePage(const ComposedPage &page, const QImage &picture, const PageBackground &background);
 // Writes the page as a Windows bitmap, whole or not at all; false with the reason.

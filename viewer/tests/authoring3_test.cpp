@@ -903,3 +903,35 @@ TEST(RotationTest, CommandsAndMissingPicturesAreNotTurned)
     EXPECT_FALSE(RotateByAngle(missing.s, missing.rotation, QStringLiteral("-90"), 1920)); // needs the file again
     EXPECT_EQ(missing.s.ShowScript, before);
 }
+
+TEST(PicturePrintingTest, LayoutDrawnOnThePictureBox)
+{
+    PhotoLayout l;
+    l.setPreset(PaperPreset::Cover12x12);
+    l.marginText = QStringLiteral("10");
+    PhotoLayoutInput in = Input(4000, 3000);
+    const LayoutGeometry g = DrawLayoutGeometry(l, in, 0);
+    QImage surface(int(in.boxWidth / 15), int(in.scaleHeight / 15), QImage::Format_RGB32);
+    DrawLayoutPage(surface, g, Filled(40, 30, Qt::red), {});
+    const QRectF page(g.page.x() / 15, g.page.y() / 15, g.W / 15, g.H / 15);
+    const QRectF pic(g.picture.x() / 15, g.picture.y() / 15, g.picture.width() / 15, g.picture.height() / 15);
+    EXPECT_EQ(surface.pixelColor(pic.center().toPoint()), QColor(Qt::red));
+    // below the 4:3 picture the white page shows, outside it the grey box
+    EXPECT_EQ(surface.pixelColor(QPoint(int(page.center().x()), int(page.bottom()) - 3)), QColor(Qt::white));
+    EXPECT_EQ(surface.pixelColor(3, 3), forms::ToQColor(forms::QBColor(7)));
+    const QRectF outline(g.outline.x() / 15, g.outline.y() / 15, g.outline.width() / 15, g.outline.height() / 15);
+    EXPECT_EQ(surface.pixelColor(QPoint(int(outline.left()), int(outline.center().y()))), QColor(Qt::black));
+    const QRectF mark(g.marginMark.x() / 15, g.marginMark.y() / 15, g.marginMark.width() / 15, g.marginMark.height() / 15);
+    EXPECT_EQ(surface.pixelColor(QPoint(int(mark.center().x()), int(mark.bottom()))), forms::ToQColor(forms::QBColor(14)));
+
+    // a background colour fills the page around the picture, never beyond it
+    DrawLayoutPage(surface, g, Filled(40, 30, Qt::red), {QColor(Qt::green), {}});
+    EXPECT_EQ(surface.pixelColor(QPoint(int(page.center().x()), int(page.bottom()) - 3)), QColor(Qt::green));
+    EXPECT_EQ(surface.pixelColor(3, 3), forms::ToQColor(forms::QBColor(7)));
+    // small tiles stay inside the page
+    DrawLayoutPage(surface, g, QImage(), {QColor(), Filled(9, 9, Qt::cyan)});
+    EXPECT_EQ(surface.pixelColor(QPoint(int(page.right()) - 2, int(page.bottom()) - 3)), QColor(Qt::cyan));
+    EXPECT_NE(surface.pixelColor(QPoint(int(outline.right()) + 3, int(page.center().y()))), QColor(Qt::cyan));
+    QImage none;
+    DrawLayoutPage(none, g, QImage(), {}); // no surface: nothing to draw, no crash
+}
