@@ -1,6 +1,11 @@
 // Photo and print layout, picture rotation and printing, script templates, the picture folder and preview,
 // move and sort, and the value pickers, as functions of their inputs.
+#include "viewer/authoring/Fram2.h"
 #include "viewer/authoring/PhotoLayout.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include "viewer/authoring/PicturePreview.h"
 #include "viewer/authoring/PicturePrinting.h"
 #include "platform/system/Printer.h"
@@ -15,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include "viewer/authoring/Rotation.h"
+#include "viewer/authoring/SpecNumber.h"
 #include "viewer/authoring/ScriptTemplates.h"
 
 #include <QSet>
@@ -934,4 +940,79 @@ TEST(PicturePrintingTest, LayoutDrawnOnThePictureBox)
     EXPECT_NE(surface.pixelColor(QPoint(int(outline.right()) + 3, int(page.center().y()))), QColor(Qt::cyan));
     QImage none;
     DrawLayoutPage(none, g, QImage(), {}); // no surface: nothing to draw, no crash
+}
+
+namespace {
+// Fram2 with a host that draws the layout whenever asked, as the viewer does.
+struct PhotoPanel {
+    Fram2 panel;
+    PhotoLayoutInput in = Input(4000, 3000);
+    LayoutGeometry last;
+    QList<int> modes;
+    int prints = 0, saves = 0, exits = 0;
+    PhotoPanel()
+    {
+        QObject::connect(&panel, &Fram2::drawRequested, &panel, [this](int mode) {
+            modes << mode;
+            last = DrawLayoutGeometry(panel.layout, in, mode);
+            panel.LayoutDrawn();
+        });
+        QObject::connect(&panel, &Fram2::printRequested, &panel, [this] { ++prints; });
+        QObject::connect(&panel, &Fram2::saveRequested, &panel, [this] { ++saves; });
+        QObject::connect(&panel, &Fram2::exitRequested, &panel, [this] { ++exits; });
+        panel.show();
+    }
+};
+} // namespace
+
+TEST(Fram2Test, ButtonsStepAlignAndShowTheirNumbers)
+{
+    PhotoPanel p;
+    EXPECT_FALSE(p.panel.cmSave->isEnabled());
+    p.panel.SetPreset(PaperPreset::Photo15x10);
+    EXPECT_EQ(p.panel.cmDown->toolTip(), QStringLiteral("00"));
+    EXPECT_TRUE(p.panel.cmSave->isEnabled());
+    QTest::mouseClick(p.panel.cmUp, Qt::LeftButton);
+    EXPECT_EQ(p.modes.last(), 1);
+    EXPECT_NEAR(p.last.picture.top(), p.last.page.top(), 1.0);
+    const double aligned = p.panel.layout.offsetY;
+    EXPECT_EQ(p.panel.cmUp->toolTip(), SpecNumber(aligned, 6));
+    EXPECT_EQ(p.panel.cmDown->toolTip(), SpecNumber(aligned, 6));
+    QTest::mouseClick(p.panel.cmUp, Qt::LeftButton);
+    EXPECT_EQ(p.modes.last(), 0);
+    EXPECT_DOUBLE_EQ(p.panel.layout.offsetY, aligned - 40);
+    p.panel.Step(LayoutStep::MoveDown, true); // Shift on the picture box's key
+    EXPECT_DOUBLE_EQ(p.panel.layout.offsetY, aligned - 20);
+    QTest::mouseClick(p.panel.cmEup, Qt::LeftButton);
+    EXPECT_EQ(p.panel.cmErt->toolTip(), QStringLiteral("1.01"));
+    QTest::mouseClick(p.panel.cmErt, Qt::LeftButton);
+    EXPECT_EQ(p.panel.cmEup->toolTip(), QStringLiteral("1"));
+}
+
+TEST(Fram2Test, BackgroundMarginPrintSaveAndExit)
+{
+    PhotoPanel p;
+    p.panel.SetPreset(PaperPreset::Cover12x12);
+    const int draws = int(p.modes.size());
+    QTest::mouseClick(p.panel.chkBck, Qt::LeftButton, {}, QPoint(6, p.panel.chkBck->height() / 2)); // on the box
+    EXPECT_TRUE(p.panel.layout.background);
+    EXPECT_EQ(p.modes.size(), draws + 1); // the switch redraws
+    p.panel.txtPrip->clear();
+    p.panel.Step(LayoutStep::MoveLeft, false);
+    EXPECT_EQ(p.panel.txtPrip->text(), QStringLiteral("0")); // an empty margin becomes "0"
+    p.panel.txtPrip->setText(QStringLiteral("5"));
+    p.panel.Step(LayoutStep::MoveLeft, false);
+    EXPECT_FALSE(p.last.marginMark.isEmpty());
+    QTest::mouseClick(p.panel.cmPrint, Qt::LeftButton);
+    QTest::mouseClick(p.panel.cmSave, Qt::LeftButton);
+    EXPECT_EQ(p.prints, 1);
+    EXPECT_EQ(p.saves, 1);
+    p.panel.layout.printItems = QStringLiteral("{$x}") + CRLF + QStringLiteral("t") + I1;
+    QTest::mouseClick(p.panel.cmExit, Qt::LeftButton);
+    EXPECT_EQ(p.exits, 1);
+    EXPECT_FALSE(p.panel.isVisible());
+    EXPECT_FALSE(p.panel.chkBck->isChecked());
+    EXPECT_EQ(p.panel.layout.offsetX, 0);
+    EXPECT_EQ(p.panel.layout.paperName, QStringLiteral("12x12")); // paper and items stay
+    EXPECT_FALSE(p.panel.layout.printItems.isEmpty());
 }
