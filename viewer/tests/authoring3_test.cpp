@@ -1,6 +1,10 @@
 // Photo and print layout, picture rotation and printing, script templates, the picture folder and preview,
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/Fram2.h"
+#include "viewer/authoring/ScriptEditorKeys.h"
+#include "viewer/frmFont.h"
+#include "controls/ucEditor.h"
+#include "controls/ucListBox.h"
 #include "viewer/authoring/PhotoLayout.h"
 #include <QCheckBox>
 #include <QLineEdit>
@@ -1015,4 +1019,81 @@ TEST(Fram2Test, BackgroundMarginPrintSaveAndExit)
     EXPECT_EQ(p.panel.layout.offsetX, 0);
     EXPECT_EQ(p.panel.layout.paperName, QStringLiteral("12x12")); // paper and items stay
     EXPECT_FALSE(p.panel.layout.printItems.isEmpty());
+}
+
+namespace {
+// Answers the next popup list with line n (0: cancels it).
+std::function<int(QWidget *)> PickLine(int n)
+{
+    return [n](QWidget *form) {
+        auto *f = qobject_cast<frmFont *>(form);
+        if (!f || n == 0)
+            return 0;
+        f->list()->SetStrPos(n);
+        f->ucList_DblClick();
+        return 1;
+    };
+}
+
+struct ScriptEditor {
+    ucEditor editor{ControlBuild::HelpViewer};
+    explicit ScriptEditor(const QString &text, int line)
+    {
+        editor.Text(text);
+        editor.Locked = false;
+        editor.SetStrPos(line);
+    }
+};
+} // namespace
+
+TEST(ScriptEditorKeysTest, F12MovesSortsOrRefuses)
+{
+    modal::ScopedScript answers;
+    ScriptEditor e(QStringLiteral("D:\\p\\b.jpg\r\nD:\\p\\clip.avi\r\nD:\\p\\a.jpg\r\n"), 1);
+    answers->onForm = PickLine(1);
+    MoveOrSort(e.editor);
+    EXPECT_EQ(e.editor.Text(), QStringLiteral("D:\\p\\b.jpg\r\nD:\\p\\a.jpg\r\nD:\\p\\clip.avi\r\n"));
+    answers->onForm = PickLine(2);
+    MoveOrSort(e.editor);
+    EXPECT_EQ(e.editor.Text(), QStringLiteral("D:\\p\\a.jpg\r\nD:\\p\\b.jpg\r\nD:\\p\\clip.avi\r\n"));
+    answers->onForm = PickLine(0); // cancelled: unchanged
+    MoveOrSort(e.editor);
+    EXPECT_EQ(e.editor.Text(), QStringLiteral("D:\\p\\a.jpg\r\nD:\\p\\b.jpg\r\nD:\\p\\clip.avi\r\n"));
+    EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0);
+
+    e.editor.Locked = true;
+    MoveOrSort(e.editor);
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Can't do this operation. Script locked from changes."));
+    ScriptEditor set(QStringLiteral("$set {x}\r\nb.jpg\r\n"), 1);
+    const QString before = set.editor.Text(); // the editor writes command words its own way
+    MoveOrSort(set.editor);
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Can't do this operation. $Set operator found."));
+    EXPECT_EQ(set.editor.Text(), before);
+}
+
+TEST(ScriptEditorKeysTest, CtrlSpaceAndTemplateList)
+{
+    modal::ScopedScript answers;
+    ScriptEditor e(QStringLiteral("\\a.jpg\r\n$Zo\r\n\\b.jpg\r\n"), 2);
+    answers->onForm = PickLine(1); // the first match
+    CompleteTemplate(e.editor);
+    EXPECT_EQ(e.editor.List(2).toUpper(), QStringLiteral("$ZOOM 0,0")); // command words in the editor's case
+
+    e.editor.SetStrPos(1);
+    answers->onForm = PickLine(1); // no filter: "$REM"
+    CompleteTemplate(e.editor);
+    EXPECT_EQ(e.editor.List(1).toUpper(), QStringLiteral("$REM \\A.JPG"));
+    EXPECT_EQ(e.editor.ListCount(), 3);
+
+    ScriptEditor set(QStringLiteral("$set\r\n"), 1);
+    TemplateListClick(set.editor, 5);
+    EXPECT_EQ(set.editor.List(1).toUpper(), QStringLiteral("$SET {$BACK=DEF} {$COLOR=DEF} {$FRAME=DEF}"));
+    EXPECT_EQ(set.editor.ListCount(), 1); // completed, no line added
+
+    ScriptEditor locked(QStringLiteral("$Zo\r\n"), 1);
+    locked.editor.Locked = true;
+    const QString lockedText = locked.editor.Text();
+    answers->onForm = PickLine(1);
+    CompleteTemplate(locked.editor);
+    EXPECT_EQ(locked.editor.Text(), lockedText); // a locked editor keeps its text
 }
