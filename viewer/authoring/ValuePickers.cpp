@@ -1,5 +1,9 @@
 #include "viewer/authoring/ValuePickers.h"
 
+#include "platform/modal/Modal.h"
+#include "platform/system/Clipboard.h"
+#include "viewer/ModBas.h"
+
 #include <QFile>
 
 namespace viewer {
@@ -51,6 +55,34 @@ QString BackgroundPickerValue(const QString &answer)
 QString FramePickerValue(const QString &answer)
 {
     return answer.isEmpty() ? QString() : QStringLiteral("\\!") + answer.mid(1);
+}
+
+void CopyWithMessage(const QString &text, const QString &message)
+{
+    sys::ClearClipboard();
+    sys::SetClipboardText(text);
+    modal::MsgBox(message, modal::vbOKOnly);
+}
+
+bool PickBackgroundColour()
+{
+    const QString answer = ShowCommonDialog(QStringLiteral("C"), QString(), QString(), QString(), 0);
+    if (answer.isEmpty())
+        return false;
+    CopyWithMessage(answer, QLatin1String(ColorPickedMessage));
+    return true;
+}
+
+bool PickFrame(const QString &bagetIniPath, const std::function<QString(const QString &list)> &chooseEntry)
+{
+    const std::optional<QString> ini = ReadBagetIni(bagetIniPath);
+    if (!ini)
+        return false; // no frame pictures: nothing to offer
+    const QString value = FramePickerValue(chooseEntry(FramePickerList(*ini)));
+    if (value.isEmpty())
+        return false;
+    CopyWithMessage(value, QLatin1String(FramePickedMessage));
+    return true;
 }
 
 } // namespace viewer

@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace viewer {
@@ -20,6 +21,13 @@ std::optional<QString> ReadBagetIni(const QString &path);
 QString ColorPickerValue(quint32 colour); // &H00BBGGRR as a decimal number
 QString BackgroundPickerValue(const QString &answer);
 QString FramePickerValue(const QString &answer);
+
+// Empties the clipboard, puts text on it and shows message (OK, no title).
+void CopyWithMessage(const QString &text, const QString &message);
+// "Get Background color": the colour chooser's colour as a number on the clipboard; false when cancelled.
+bool PickBackgroundColour();
+// "Get Baget": true when Baget.ini could be read and an entry was chosen in chooseEntry (given the list).
+bool PickFrame(const QString &bagetIniPath, const std::function<QString(const QString &list)> &chooseEntry);
 
 inline constexpr const char *ColorPickedMessage = "BackColor value placed to ClipBoard";
 inline constexpr const char *BackgroundPickedMessage = "BackGound Picture name placed to ClipBoard";

@@ -3,6 +3,7 @@
 #include "viewer/authoring/Fram2.h"
 #include "viewer/authoring/ScriptEditorKeys.h"
 #include "viewer/frmFont.h"
+#include "platform/system/Clipboard.h"
 #include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
 #include "viewer/authoring/PhotoLayout.h"
@@ -1096,4 +1097,33 @@ TEST(ScriptEditorKeysTest, CtrlSpaceAndTemplateList)
     answers->onForm = PickLine(1);
     CompleteTemplate(locked.editor);
     EXPECT_EQ(locked.editor.Text(), lockedText); // a locked editor keeps its text
+}
+
+TEST(ValuePickersTest, ColourAndFrameGoToTheClipboard)
+{
+    modal::ScopedScript answers;
+    sys::SetClipboardText(QStringLiteral("before"));
+    answers->colourAnswers.push_back(QColor(Qt::white));
+    ASSERT_TRUE(PickBackgroundColour());
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("16777215"));
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("BackColor value placed to ClipBoard"));
+    answers->colourAnswers.push_back(QColor());
+    EXPECT_FALSE(PickBackgroundColour()); // cancelled: clipboard and messages untouched
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("16777215"));
+    EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 1);
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Baget.ini"));
+    int offered = 0;
+    EXPECT_FALSE(PickFrame(ini, [&](const QString &) { ++offered; return QString(); }));
+    EXPECT_EQ(offered, 0); // a missing Baget.ini opens nothing
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Gold.jpg|10\r\n");
+    f.close();
+    QString list;
+    ASSERT_TRUE(PickFrame(ini, [&](const QString &l) { list = l; return QString(QChar(2)) + QStringLiteral("Gold.jpg|10"); }));
+    EXPECT_EQ(list, QString(QChar(2)) + QStringLiteral("Gold.jpg|10\r\n\r\n"));
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("\\!Gold.jpg|10"));
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Baget value placed to ClipBoard"));
 }
