@@ -1,8 +1,10 @@
 #include "viewer/authoring/PicturePrinting.h"
 
 #include "platform/forms/Colors.h"
+#include "platform/modal/Modal.h"
 #include "platform/system/Printer.h"
 
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPen>
@@ -192,6 +194,24 @@ bool SaveComposedPage(const QImage &page, const QString &path, QString *error)
         return false;
     }
     return true;
+}
+
+QString SaveLayoutPage(const QString &pageLine, const QString &paperName,
+                       const std::function<QString(const QString &proposed)> &askName,
+                       const std::function<QImage()> &compose, QString *error)
+{
+    Fail(error, QString());
+    const QString answered = askName(ProposedSaveName(pageLine, paperName));
+    if (answered.isEmpty())
+        return {};
+    const SaveName name = FreeSaveName(answered, [](const QString &n) { return QFileInfo::exists(n); });
+    if (name.askOverwrite &&
+        modal::MsgBox(QStringLiteral("File ") + name.name + QStringLiteral(" exists.\r\nOverwrite it?"),
+                      modal::vbOKCancel) != modal::vbOK)
+        return {};
+    if (!SaveComposedPage(compose(), name.name, error))
+        return {};
+    return name.name;
 }
 
 } // namespace viewer

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <functional>
 
 namespace sys {
 class Printer;
@@ -42,5 +43,12 @@ void DrawLayoutPage(QImage &surface, const LayoutGeometry &g, const QImage &pict
 QImage ComposePage(const ComposedPage &page, const QImage &picture, const PageBackground &background);
 // Writes the page as a Windows bitmap, whole or not at all; false with the reason.
 bool SaveComposedPage(const QImage &page, const QString &path, QString *error = nullptr);
+
+// "Save changes": offers the proposed name (askName answers the chosen one, empty = nothing saved), takes the
+// first free numbered name, asks before overwriting the last one, then writes the page compose() draws. The
+// saved path, or empty with the reason in *error (empty reason when the user cancelled).
+QString SaveLayoutPage(const QString &pageLine, const QString &paperName,
+                       const std::function<QString(const QString &proposed)> &askName,
+                       const std::function<QImage()> &compose, QString *error = nullptr);
 
 } // namespace viewer

@@ -1127,3 +1127,35 @@ TEST(ValuePickersTest, ColourAndFrameGoToTheClipboard)
     EXPECT_EQ(sys::ClipboardText(), QStringLiteral("\\!Gold.jpg|10"));
     EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Baget value placed to ClipBoard"));
 }
+
+TEST(PicturePrintingTest, SaveChangesNamesAsksAndWrites)
+{
+    modal::ScopedScript answers;
+    QTemporaryDir dir;
+    const QString line = dir.filePath(QStringLiteral("photo.jpg"));
+    const QString proposed = dir.filePath(QStringLiteral("12x12_photo.BMP"));
+    auto compose = [] { return Filled(12, 12, Qt::magenta); };
+    QString offered, error;
+    auto keep = [&](const QString &p) { offered = p; return p; };
+    EXPECT_EQ(SaveLayoutPage(line, QStringLiteral("12x12"), keep, compose, &error), proposed);
+    EXPECT_EQ(offered, proposed);
+    EXPECT_EQ(SaveLayoutPage(line, QStringLiteral("12x12"), keep, compose, &error),
+              dir.filePath(QStringLiteral("12x12_photo_1.BMP")));
+    for (int i = 2; i <= 8; ++i)
+        ASSERT_FALSE(SaveLayoutPage(line, QStringLiteral("12x12"), keep, compose, &error).isEmpty());
+    EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0); // _2 to _8 were free
+    EXPECT_EQ(SaveLayoutPage(line, QStringLiteral("12x12"), keep, compose, &error),
+              dir.filePath(QStringLiteral("12x12_photo_8.BMP"))); // OK overwrites the last numbered name
+    EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("File ") + dir.filePath(QStringLiteral("12x12_photo_8.BMP")) +
+                                         QStringLiteral(" exists.\r\nOverwrite it?"));
+    answers->msgBoxAnswers.push_back(modal::vbCancel);
+    EXPECT_TRUE(SaveLayoutPage(line, QStringLiteral("12x12"), keep, compose, &error).isEmpty());
+    EXPECT_TRUE(error.isEmpty()); // cancelled, no failure
+    EXPECT_TRUE(SaveLayoutPage(line, QStringLiteral("12x12"), [](const QString &) { return QString(); }, compose, &error)
+                    .isEmpty());
+    EXPECT_TRUE(SaveLayoutPage(line, QStringLiteral("12x12"),
+                               [&](const QString &) { return dir.filePath(QStringLiteral("gone/x.BMP")); }, compose, &error)
+                    .isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
