@@ -1,0 +1,93 @@
+// Nelgar's photo tool and script sorting: composing the saved page for 6, 12 and 24-megapixel pictures beside one
+// QPainter::drawImage of that size; F12's sort of 10,000 / 20,000 / 40,000 picture lines beside std::stable_sort
+// of the same keys.
+#include "viewer/authoring/MoveSort.h"
+#include "viewer/authoring/PhotoLayout.h"
+#include "viewer/authoring/PicturePrinting.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+QImage picture(int megapixels)
+{
+    const int w = megapixels == 6 ? 3000 : megapixels == 12 ? 4000 : 6000;
+    QImage image(w, megapixels * 1000000 / w, QImage::Format_RGB32); // 3:2, 4:3, 3:2
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+void BM_ComposeSavedPage(benchmark::State &state)
+{
+    const QImage pic = picture(int(state.range(0)));
+    viewer::PhotoLayout layout;
+    layout.setPreset(viewer::PaperPreset::Photo15x10);
+    viewer::PhotoLayoutInput in;
+    in.imgWidth = 8000, in.imgHeight = 8000.0 * pic.height() / pic.width();
+    in.boxWidth = 16000, in.boxHeight = 13000, in.scaleHeight = 13000, in.windowHeight = 14000;
+    const viewer::LayoutGeometry g = viewer::DrawLayoutGeometry(layout, in, 0);
+    const viewer::ComposedPage page = viewer::ComposeSavedPage(layout, g, 600, pic.width());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(viewer::ComposePage(page, pic, {QColor(Qt::white), {}}));
+}
+BENCHMARK(BM_ComposeSavedPage)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+
+void BM_DrawImageOfThatSize(benchmark::State &state)
+{
+    const QImage pic = picture(int(state.range(0)));
+    QImage target(pic.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.drawImage(QPointF(0, 0), pic);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_DrawImageOfThatSize)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+
+QString pictureList(int lines)
+{
+    QString s;
+    for (int i = 0; i < lines; ++i)
+        s += QStringLiteral("C:\\Album\\F%1\\picture%2.jpg\r\n").arg(i % 97).arg((i * 7919) % lines);
+    return s;
+}
+
+void BM_SortPictures(benchmark::State &state)
+{
+    const QString text = pictureList(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(viewer::SortPicturesByName(text));
+}
+BENCHMARK(BM_SortPictures)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_StableSortKeys(benchmark::State &state)
+{
+    const QStringList lines = pictureList(int(state.range(0))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    std::vector<QString> keys;
+    for (const QString &l : lines)
+        keys.push_back(l.mid(l.lastIndexOf(QLatin1Char('\\'))));
+    for (auto _ : state) {
+        std::vector<QString> copy = keys;
+        std::stable_sort(copy.begin(), copy.end(),
+                         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_StableSortKeys)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
