@@ -217,10 +217,10 @@ TitlePictureResult DrawTitlePicture(ViewerState &s, PageSurfaces &p, DrawingCont
             paint = false;
         }
     }
-    if (paint) {
+    // A picture that could not be loaded is left out with its outline.
+    if (paint && !p.img.isNull()) {
         const double x = r.posterShown ? 100 : left;
-        if (!p.img.isNull())
-            pic.PaintPicture(p.img.image, x, 100, picW, picH);
+        pic.PaintPicture(p.img.image, x, 100, picW, picH);
         pic.Line(x - 10, 90, x - 10 + picW + 20, 90 + picH + 20, PaletteColor(15), true);
     }
     s.AnimatePointers = true;

@@ -159,7 +159,13 @@ TEST_F(TitlePictureFixture, MissingOrHostilePicturesLeaveTheTitleDrawn)
     for (const char *path : {"\\gone.png", "\\..\\..\\\xd0\x96\\\xf0\x9f\x98\x80.png", "/dev/null", "\\"}) {
         drawTitle(QStringLiteral("Title {$pic=%1}").arg(QString::fromUtf8(path)));
         EXPECT_EQ(s.PictComment, QStringLiteral("Title")) << path;
-        EXPECT_EQ(px(s.PicBoxWidth / 2.0, 1500), QColor(128, 128, 128)) << path; // no picture painted
+        // No picture and no outline above the text.
+        const QImage top = pic->Image().copy(0, 0, pic->width(), 1000 / 15);
+        EXPECT_EQ(top, [&] {
+            QImage grey(top.size(), top.format());
+            grey.fill(QColor(128, 128, 128));
+            return grey;
+        }()) << path;
         int white = 0;
         const QImage image = pic->Image();
         for (int y = 0; y < image.height(); ++y)
