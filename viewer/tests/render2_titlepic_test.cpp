@@ -284,3 +284,57 @@ TEST_F(TitlePictureFixture, MenuPageWithoutAPagePictureIsDrawn)
     EXPECT_TRUE(s.MenuList.startsWith(QStringLiteral("One|"))) << s.MenuList.toStdString();
     EXPECT_TRUE(s.MenuList.contains(QStringLiteral("Two|")));
 }
+
+TEST_F(TitlePictureFixture, WebPageShowsThePlaceholderSquare)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("BackGrnd")));
+    ASSERT_TRUE(filled(30, 30, Qt::cyan).save(program.path() + QStringLiteral("/BackGrnd/pichtm.jpg"), "jpg"));
+    renderer->surfaces().programFolder = program.path();
+    ASSERT_TRUE(filled(80, 20, Qt::yellow).save(dir.path() + QStringLiteral("/movie.png")));
+    s.img.Tag = dir.path() + QStringLiteral("/page.HTM");
+    drawTitle(QStringLiteral("Web {$pic=\\movie.png}"));
+    const double h = boxHeight() / 2 - 200;
+    EXPECT_TRUE(near(px(s.PicBoxWidth / 2.0, 100 + h / 2), QColor(Qt::cyan)));
+    // Square, not the icon's 4:1.
+    EXPECT_TRUE(near(px((s.PicBoxWidth - h) / 2 + 60, 100 + h / 2), QColor(Qt::cyan)));
+    EXPECT_FALSE(near(px((s.PicBoxWidth - h) / 2 - 200, 100 + h / 2), QColor(Qt::cyan)));
+    EXPECT_FALSE(near(px((s.PicBoxWidth - h) / 2 - 200, 100 + h / 2), QColor(Qt::yellow)));
+}
+
+TEST_F(TitlePictureFixture, ShowCopyCollectsTitlePicturesThumbnailsAndPageFiles)
+{
+    QTemporaryDir copy;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("img/Thumbs")));
+    ASSERT_TRUE(filled(40, 30, Qt::red).save(dir.path() + QStringLiteral("/img/lake.jpg"), "jpg"));
+    ASSERT_TRUE(filled(40, 30, Qt::blue).save(dir.path() + QStringLiteral("/img/Thumbs/hdr_lake.jpg"), "jpg"));
+    ASSERT_TRUE(filled(40, 40, Qt::green).save(dir.path() + QStringLiteral("/book.bmp")));
+    QFile story(dir.path() + QStringLiteral("/story.txt"));
+    ASSERT_TRUE(story.open(QIODevice::WriteOnly));
+    story.write("Once upon a time");
+    story.close();
+    s.ThumbMode = true;
+    s.ShowCopyFolder = copy.path();
+    drawTitle(QStringLiteral("Lake {$pic=\\img\\lake.jpg}"));
+    EXPECT_TRUE(QFileInfo::exists(copy.path() + QStringLiteral("/img/lake.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(copy.path() + QStringLiteral("/img/Thumbs/hdr_lake.jpg")));
+    s.img.Tag = story.fileName();
+    drawTitle(QStringLiteral("Story {$pic=\\book.bmp}"));
+    EXPECT_TRUE(QFileInfo::exists(copy.path() + QStringLiteral("/story.txt")));
+    EXPECT_EQ(s.MenuItemCount, 100);
+}
+
+TEST_F(TitlePictureFixture, ThousandLineTitleUnderAPictureSteps)
+{
+    QString title;
+    for (int i = 0; i < 1000; ++i)
+        title += QStringLiteral("Line %1 \u0416 \U0001F600#").arg(i);
+    drawTitle(title + QStringLiteral("End {$pic=\\lake.png}"));
+    // A photo title of many lines is stepped by the player's ticks.
+    EXPECT_EQ(s.tmr2.Tag(), QStringLiteral("0"));
+    EXPECT_TRUE(s.tmr.Enabled());
+    EXPECT_EQ(px(s.PicBoxWidth / 2.0, 400), QColor(Qt::red));
+    QString step(QChar(1));
+    renderer->DrawPicture(step);
+    EXPECT_TRUE(s.PassedTitleLines.startsWith(QStringLiteral("Line 0 ")));
+}
