@@ -309,7 +309,9 @@ void drawPictureUnguarded(ViewerState &s, PageSurfaces &p, QString &options, con
         finishPage(s, p, c, Next::BlackWhite);
         return;
     }
-    c.aspect = PictureAspect(p.img.Width, p.img.Height, s.XRate);
+    // A menu page may come without a page picture: then it has no aspect.
+    if (!p.img.isNull() && p.img.Height > 0)
+        c.aspect = PictureAspect(p.img.Width, p.img.Height, s.XRate);
     if (s.StripMode) {
         runHook(hooks.stripBookkeeping, c, p, "strip bookkeeping");
         runHook(hooks.stripCell, c, p, "strip cell");

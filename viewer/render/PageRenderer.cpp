@@ -68,7 +68,9 @@ void PageRenderer::DrawPicture(QString &options)
     PageSurfaces &p = surfaces();
     PageKindHooks hooks;
     const bool back = options == QString(QChar(3));
-    hooks.titlePage = [this](DrawingContext &c) { DrawTitlePage(s, surfaces(), c, false, false); };
+    hooks.titlePage = [this, &hooks](DrawingContext &c) {
+        DrawTitlePage(s, surfaces(), c, false, false, hooks.stripBookkeeping);
+    };
     hooks.titleStep = [this, back](DrawingContext &c) { DrawTitlePage(s, surfaces(), c, true, back); };
     hooks.menuPage = [this](DrawingContext &c) { DrawMenuPage(s, surfaces(), c.menuItems); };
     // Page options written into the braces ("$back=" and the others) are read as the plain drawing reads them;

@@ -1,5 +1,6 @@
 // Snapshot scenes of the sample show's pages: the hills page with its pointers (a framed label with its place
-// line and a cropped picture pointer, then the next step's label), its title page, and a menu page of its pictures.
+// line and a cropped picture pointer, then the next step's label), its title pages (stepped, with a picture), and a
+// menu page of its pictures.
 #include "platform/ProgramFolder.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/snapshot/Scenes.h"
@@ -68,6 +69,17 @@ const scenes::Registrar title(QStringLiteral("NelgarTitlePage"),
     w->s.TextFrameNo = 2;
     QString step(QChar(2));
     w->renderer->DrawPicture(step);
+    return w;
+});
+
+const scenes::Registrar titlePicture(QStringLiteral("NelgarTitlePicture"),
+                                     QStringLiteral("Nelgar: a title page with the sample's hills picture above it"), [] {
+    auto *w = new PointerScene;
+    w->s.BackSpec = QStringLiteral("12632256");
+    w->s.CurLine.clear();
+    w->s.PictComment = QStringLiteral("Hills above the lake#Nelgar {$pic=\\Hills.jpg} {$color=14}");
+    QString none;
+    w->renderer->DrawPicture(none);
     return w;
 });
 

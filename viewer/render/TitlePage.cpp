@@ -8,6 +8,7 @@
 #include "viewer/render/PageSurfaces.h"
 #include "viewer/render/RenderMath.h"
 #include "viewer/render/TextDrawing.h"
+#include "viewer/render/TitlePicture.h"
 
 #include <algorithm>
 
@@ -24,7 +25,8 @@ void StepTitleLine(QString &pictComment, QString &passedTitleLines, bool back)
     from.remove(0, hash + 1);
 }
 
-void DrawTitlePage(ViewerState &s, PageSurfaces &p, DrawingContext &c, bool stepping, bool back)
+void DrawTitlePage(ViewerState &s, PageSurfaces &p, DrawingContext &c, bool stepping, bool back,
+                   const std::function<void(DrawingContext &)> &stripBookkeeping)
 {
     forms::PictureBox &pic = *p.pic;
     double picW = 0, picH = 0;
@@ -55,8 +57,10 @@ void DrawTitlePage(ViewerState &s, PageSurfaces &p, DrawingContext &c, bool step
                 v = QString::number(s.DefTextColorNo);
             textColor = WholeOf(v);
         }
+        QString backValue;
         if (!s.StripMode) {
             v = GetOptionValue(s.PictComment, QStringLiteral("$back="));
+            backValue = v;
             if (!v.isEmpty())
                 DrawBackground(s, p, v);
             else
@@ -79,6 +83,14 @@ void DrawTitlePage(ViewerState &s, PageSurfaces &p, DrawingContext &c, bool step
         s.TitleMinX = 0;
         s.HrefRight = RoundLong(pic.width() * 15.0);
         s.HrefTop = 0;
+        const QString picturePath = GetOptionValue(s.PictComment, QStringLiteral("$pic="));
+        if (!picturePath.isEmpty()) {
+            const TitlePictureResult shown = DrawTitlePicture(s, p, c, picturePath, backValue, stripBookkeeping);
+            if (shown.pageEnded)
+                return;
+            frameNo = shown.frameNo;
+            picH = shown.textOffset;
+        }
         const int open = s.PictComment.indexOf(QLatin1Char('{'));
         if (open >= 0) {
             QString text = s.PictComment.left(open);

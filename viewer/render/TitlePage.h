@@ -2,6 +2,7 @@
 // first and framed when a frame number applies, and stepped line by line forward and back when it is too long.
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace viewer {
 struct ViewerState;
@@ -16,6 +17,8 @@ struct DrawingContext;
 void StepTitleLine(QString &pictComment, QString &passedTitleLines, bool back);
 
 // A new title page (stepping false) or one step of its text (back: the Chr(3) call).
-void DrawTitlePage(ViewerState &s, PageSurfaces &p, DrawingContext &c, bool stepping, bool back);
+// A title picture in StripMode hands the page to stripBookkeeping.
+void DrawTitlePage(ViewerState &s, PageSurfaces &p, DrawingContext &c, bool stepping, bool back,
+                   const std::function<void(DrawingContext &)> &stripBookkeeping = {});
 
 } // namespace viewer::render
