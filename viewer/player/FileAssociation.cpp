@@ -1,5 +1,7 @@
 #include "viewer/player/FileAssociation.h"
 
+#include "platform/modal/Modal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -323,6 +325,31 @@ bool Assign(const QString &program, QString *error)
         || !writeWhole(list, WithDefault(text, MimeType(), DesktopId()).toUtf8(), error))
         return false;
     qCInfo(lcAssoc) << "show files now open with" << program;
+    return true;
+}
+
+bool AssignShowFiles(const QString &program)
+{
+    const Probe probe = ProbeDefault();
+    const QString assigned = QStringLiteral("\r\nalready assigned to <Q7M>.");
+    if (IsAssignedTo(probe, program)) {
+        modal::MsgBox(program + assigned);
+        return false;
+    }
+    if (!probe.desktopId.isEmpty()) {
+        const QString other = probe.program.isEmpty() ? probe.desktopId : probe.program;
+        if (modal::MsgBox(other + assigned + QStringLiteral("\r\n\r\nDo you really want to assign new Executable ?"),
+                          modal::vbOKCancel)
+            != modal::vbOK)
+            return false;
+    }
+    QString error;
+    if (!Assign(program, &error)) {
+        qCWarning(lcAssoc) << "association failed:" << error;
+        modal::MsgBox(QStringLiteral("Nelgar could not be associated with <.Q7M>.\r\n") + error, modal::vbExclamation);
+        return false;
+    }
+    modal::MsgBox(QStringLiteral("Nelgar associated with <.Q7M> successfully."));
     return true;
 }
 

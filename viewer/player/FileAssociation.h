@@ -34,4 +34,8 @@ bool IsAssignedTo(const Probe &probe, const QString &program);
 // Writes entry, type and default for the program. False, with the reason in *error, when any step failed.
 bool Assign(const QString &program, QString *error);
 
+// The menu command: says when the viewer already opens show files, asks before taking them from another
+// program, assigns and reports the result (the reason on failure). True when the association was written.
+bool AssignShowFiles(const QString &program);
+
 } // namespace viewer::FileAssociation

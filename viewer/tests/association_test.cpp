@@ -1,4 +1,5 @@
 // Show files associated with the viewer per user: entry, MIME type and default in temporary XDG folders.
+#include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/player/FileAssociation.h"
 
@@ -154,6 +155,45 @@ TEST(Association, BlockedStepsFailWithTheirReason)
         EXPECT_FALSE(FA::Assign(rig.root + QStringLiteral("/Nelgar"), &error)) << c.blocker;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.named))) << c.blocker << ": " << error.toStdString();
         EXPECT_TRUE(FA::ProbeDefault().desktopId.isEmpty()) << c.blocker;
+    }
+}
+
+TEST(Association, MenuCommandAsksReportsAndKeepsAnotherProgramOnCancel)
+{
+    XdgRig rig;
+    const QString program = rig.root + QStringLiteral("/Nelgar");
+    writeFile(rig.data + QStringLiteral("/applications/other.desktop"),
+              "[Desktop Entry]\nType=Application\nExec=/usr/bin/other-viewer %f\n");
+    writeFile(rig.config + QStringLiteral("/mimeapps.list"),
+              "[Default Applications]\napplication/x-nelgar-show=other.desktop;\n");
+    {
+        modal::ScopedScript script;
+        script->msgBoxAnswers = {modal::vbCancel};
+        EXPECT_FALSE(FA::AssignShowFiles(program));
+        ASSERT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+        EXPECT_EQ(script->lastPrompt(), QStringLiteral("/usr/bin/other-viewer\r\nalready assigned to <Q7M>.\r\n\r\n"
+                                                       "Do you really want to assign new Executable ?"));
+        EXPECT_EQ(FA::ProbeDefault().desktopId, QStringLiteral("other.desktop"));
+    }
+    {
+        modal::ScopedScript script;
+        script->msgBoxAnswers = {modal::vbOK, modal::vbOK};
+        EXPECT_TRUE(FA::AssignShowFiles(program));
+        EXPECT_EQ(script->lastPrompt(), QStringLiteral("Nelgar associated with <.Q7M> successfully."));
+    }
+    {
+        modal::ScopedScript script;
+        EXPECT_FALSE(FA::AssignShowFiles(program));
+        EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+        EXPECT_EQ(script->lastPrompt(), program + QStringLiteral("\r\nalready assigned to <Q7M>."));
+    }
+    {
+        XdgRig blocked;
+        writeFile(blocked.data, "x");
+        modal::ScopedScript script;
+        EXPECT_FALSE(FA::AssignShowFiles(program));
+        EXPECT_TRUE(script->lastPrompt().startsWith(QStringLiteral("Nelgar could not be associated")));
+        EXPECT_FALSE(script->lastPrompt().contains(QStringLiteral("successfully")));
     }
 }
 
