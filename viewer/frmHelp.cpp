@@ -19,6 +19,7 @@
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
 #include "viewer/player/ShowControl.h"
+#include "viewer/player/PictureMouse.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
@@ -107,6 +108,8 @@ void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
     m_renderer = m_own.get();
     m_player->setRenderer(*m_renderer);
     m_control->setRenderer(*m_renderer);
+    if (m_mouse)
+        m_mouse->setRenderer(*m_renderer);
 }
 
 void frmHelp::RunPictureMenuOff()
@@ -461,6 +464,20 @@ void frmHelp::wireControl()
     connect(pic, &forms::PictureBox::MouseUp, this, [this](int, int, double x, double y) {
         m_state.MouseUpX = x;
         m_state.MouseUpY = y;
+    });
+    // Drags on the held page turn, zoom and pan it.
+    m_mouse = std::make_unique<PictureMouse>(s, *c);
+    m_mouse->setRenderer(*m_renderer);
+    connect(pic, &forms::PictureBox::MouseDown, this, [this](int b, int sh, double x, double y) {
+        m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
+        m_mouse->MouseDown(b, sh, x, y);
+    });
+    connect(pic, &forms::PictureBox::MouseMove, this,
+            [this](int b, int sh, double x, double y) { m_mouse->MouseMove(b, sh, x, y); });
+    connect(pic, &forms::PictureBox::MouseUp, this, [this](int b, int sh, double x, double y) {
+        m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
+        m_mouse->MouseUp(b, sh, x, y);
+        syncMenus();
     });
 
     PlayerHost &ph = m_player->host();

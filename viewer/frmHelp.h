@@ -23,6 +23,7 @@ class PlainRenderer;
 class ShowAuthoring;
 class Renderer;
 class ShowControl;
+class PictureMouse;
 class ShowPlayer;
 struct StartRequest;
 
@@ -95,6 +96,7 @@ private:
     Renderer *m_renderer = nullptr;
     std::unique_ptr<ShowPlayer> m_player;
     std::unique_ptr<ShowControl> m_control;
+    std::unique_ptr<PictureMouse> m_mouse;
     QLabel *lblKara = nullptr;
     QLabel *pic5 = nullptr;
     QWidget *pic2 = nullptr;

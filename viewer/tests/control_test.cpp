@@ -9,6 +9,7 @@
 #include "viewer/ViewerState.h"
 #include "viewer/player/Effects.h"
 #include "viewer/player/PageOptions.h"
+#include "viewer/player/PictureMouse.h"
 #include "viewer/player/ShowSave.h"
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
@@ -1315,4 +1316,81 @@ TEST(ShowControlButtons, WaitAsksForTheDelayOnlyWithTheMenuBarShown)
     g.c.cmdWait_Click();
     EXPECT_EQ(dialogs->count(QStringLiteral("InputBox")), 1);
     EXPECT_EQ(g.s.ShowInterval, 6000);
+}
+
+// ---------------------------------------------------------------- the mouse on the page
+
+TEST(PictureMouseDrags, SwipesTurnPagesShiftDragsZoomMiddleDragsPan)
+{
+    using viewer::MouseRules::DragAction;
+    {   // A swipe to the left turns to the next page, one to the right back.
+        Rig g;
+        threePages(g);
+        g.p.tmr_Timer();
+        g.s.tmr.setEnabled(false);
+        g.s.PicWidth = 3000;
+        PictureMouse m(g.s, g.c);
+        m.setRenderer(g.r);
+        m.setScale(6000, 4500);
+        const int before = int(g.r.pages.size());
+        m.MouseDown(1, 0, 1000, 1000);
+        EXPECT_TRUE(g.s.Shape1.Visible);
+        m.MouseMove(1, 0, 1400, 1010);
+        m.MouseUp(1, 0, 1400, 1010);
+        EXPECT_FALSE(g.s.Shape1.Visible);
+        EXPECT_EQ(m.lastAction(), DragAction::NextPage);
+        EXPECT_EQ(int(g.r.pages.size()), before + 1);
+        g.s.tmr.setEnabled(false);
+        m.MouseDown(1, 0, 1400, 1000);
+        m.MouseUp(1, 0, 1100, 1024); // drift 24 on 300: ratio 12.5
+        EXPECT_EQ(m.lastAction(), DragAction::PrevPage);
+        g.s.tmr.setEnabled(false);
+        m.MouseDown(1, 0, 1400, 1000);
+        m.MouseUp(1, 0, 1100, 1026); // ratio 11.5: nothing
+        EXPECT_EQ(m.lastAction(), DragAction::None);
+    }
+    {   // Shift dragged down zooms in around the box's centre; the middle button pans.
+        Rig g;
+        g.picturePage();
+        g.s.tmr.setEnabled(false);
+        PictureMouse m(g.s, g.c);
+        m.setRenderer(g.r);
+        m.setScale(6000, 4500);
+        m.MouseDown(1, 1, 2000, 1000);
+        m.MouseMove(1, 1, 2100, 1600); // a modifier holds the rectangle at its press size
+        EXPECT_EQ(m.selection().width, 2);
+        m.MouseUp(1, 1, 2100, 1600);
+        EXPECT_EQ(m.lastAction(), DragAction::Zoom);
+        EXPECT_NEAR(g.s.PicWidth, 3000 * 1.1, 1);
+        m.MouseDown(1, 4, 2000, 1600); // Alt dragged up by the same zooms back out
+        m.MouseUp(1, 4, 2100, 1000);
+        EXPECT_EQ(m.lastAction(), DragAction::Zoom);
+        EXPECT_NEAR(g.s.PicWidth, 3000, 1);
+
+        const double left = g.s.PicLeft, top = g.s.PicTop;
+        g.r.calls.clear();
+        m.MouseDown(4, 0, 3000, 3000);
+        m.MouseUp(4, 0, 2500, 3100);
+        EXPECT_EQ(m.lastAction(), DragAction::Pan);
+        EXPECT_EQ(g.s.PicLeft, left - 500);
+        EXPECT_EQ(g.s.PicTop, top + 100);
+        EXPECT_TRUE(g.r.calls.contains(QStringLiteral("QuickRedraw")));
+    }
+    {   // While the show runs a press arms nothing and the left release pauses it; a menu page takes no drag.
+        Rig g;
+        g.picturePage();
+        g.s.tmr.setEnabled(true);
+        PictureMouse m(g.s, g.c);
+        m.MouseDown(1, 0, 1000, 1000);
+        EXPECT_FALSE(g.s.Shape1.Visible);
+        m.MouseUp(1, 0, 1500, 1000);
+        EXPECT_FALSE(g.s.tmr.Enabled());
+        g.s.MenuList = QStringLiteral("4|1000|2500|300\r\n");
+        m.MouseDown(1, 0, 1000, 1000);
+        EXPECT_FALSE(g.s.Shape1.Visible);
+        g.s.MenuList.clear();
+        g.s.BagetDrawing = true; // a frame fading in takes no mouse
+        m.MouseDown(1, 0, 1000, 1000);
+        EXPECT_FALSE(g.s.Shape1.Visible);
+    }
 }

@@ -511,3 +511,37 @@ TEST(ViewerWindow, GlassPathWithTheGlassAlreadyOpenStillResumesTheShow)
     EXPECT_TRUE(s.tmr.Enabled());
     EXPECT_FALSE(s.pic5.Visible);
 }
+
+TEST(ViewerWindow, MouseSwipesTurnPagesAndTheReleasePausesTheShow)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    for (int i = 0; i < 3 && s.PicWidth <= 0; ++i)
+        s.tmr.Tick();
+    ASSERT_GT(s.PicWidth, 0);
+    forms::PictureBox *pic = w.picture();
+    // A left click while the show runs holds it.
+    ASSERT_TRUE(s.tmr.Enabled());
+    QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_FALSE(s.tmr.Enabled());
+
+    const QString first = s.CurLine;
+    QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(pic, QPoint(200, 301));
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(200, 301));
+    EXPECT_FALSE(s.Shape1.Visible);
+    const QString second = s.CurLine;
+    EXPECT_NE(second, first);
+    QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(200, 300));
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(s.CurLine, first);
+    // Short or steep drags turn nothing.
+    QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(290, 300));
+    QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(200, 350));
+    EXPECT_EQ(s.CurLine, first);
+}

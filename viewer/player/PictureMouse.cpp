@@ -1,0 +1,93 @@
+#include "viewer/player/PictureMouse.h"
+
+#include "viewer/Renderer.h"
+#include "viewer/ViewerState.h"
+#include "viewer/player/ShowControl.h"
+
+namespace viewer {
+
+using namespace MouseRules;
+
+PictureMouse::PictureMouse(ViewerState &state, ShowControl &control) : s(state), m_control(control) {}
+
+void PictureMouse::MouseDown(int button, int shift, double x, double y)
+{
+    if (s.BagetDrawing)
+        return;
+    m_downShift = 0;
+    if ((button != 1 && button != 4) || s.tmr.Enabled())
+        return;
+    // Menu pages take their clicks as item choices, not drags.
+    if (s.MenuList.size() > 2)
+        return;
+    if (s.PicWidth == 0 && s.mnuDesign.Checked)
+        return;
+    m_downShift = button == 4 ? 0 : shift;
+    m_sel = {x, y, 2, 2};
+    s.Shape1Left = x;
+    s.Shape1Top = y;
+    s.Shape1.Visible = true;
+}
+
+void PictureMouse::MouseMove(int button, int shift, double x, double y)
+{
+    if (s.BagetDrawing || s.tmr.Enabled() || !s.Shape1.Visible)
+        return;
+    GrowSelection(m_sel, button, shift, x, y);
+}
+
+void PictureMouse::MouseUp(int button, int shift, double x, double y)
+{
+    m_last = DragAction::None;
+    if (s.BagetDrawing)
+        return;
+    if (s.Shape1.Visible) {
+        s.Shape1.Visible = false;
+        DragInput in;
+        in.button = button;
+        in.shift = shift;
+        in.x = x;
+        in.y = y;
+        in.sel = m_sel;
+        in.picWidth = s.PicWidth;
+        in.scaleWidth = m_scaleWidth;
+        in.scaleHeight = m_scaleHeight;
+        in.designMode = s.mnuDesign.Checked;
+        in.printToolShown = s.Fram2.Visible;
+        const DragResult r = ReleaseDrag(in);
+        // Only the page turns, zooms and pans act here; the decorate and print tools take theirs elsewhere.
+        switch (r.action) {
+        case DragAction::NextPage:
+            m_control.cmdNext_Click();
+            break;
+        case DragAction::PrevPage:
+            m_control.cmdPrev_Click();
+            break;
+        case DragAction::Zoom:
+            s.ZoomX = r.zoomX;
+            s.ZoomY = r.zoomY;
+            m_control.ZoomPicture(r.factor);
+            break;
+        case DragAction::Pan:
+            s.PicLeft += r.panLeft;
+            s.PicTop += r.panTop;
+            s.PageTextShown = false;
+            if (m_renderer)
+                m_renderer->QuickRedraw(false);
+            break;
+        default:
+            return;
+        }
+        // In design mode the page line keeps the new place and size.
+        if ((r.action == DragAction::Zoom || r.action == DragAction::Pan) && m_control.host().putBagetIntoLine)
+            m_control.host().putBagetIntoLine(true, false);
+        m_last = r.action;
+        return;
+    }
+    if (button == 2 || s.MenuList.size() > 2)
+        return;
+    // A left release pauses a running show; nothing else of the show changes.
+    s.tmr.setEnabled(false);
+}
+
+} // namespace viewer
