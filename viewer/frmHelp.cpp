@@ -38,6 +38,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QLoggingCategory>
+#include <QFrame>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -58,6 +59,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     m_state.StartArgs = arguments;
     setCentralWidget(pic);
     pic->setFocusPolicy(Qt::StrongFocus);
+    pic->setMouseTracking(true); // hover feedback: menu-page items are framed under the pointer
     pic->setBackColor(forms::QBColor(7));
     txt->hide();
     txt->setReadOnly(true);
@@ -466,17 +468,21 @@ void frmHelp::wireControl()
         m_state.MouseUpY = y;
     });
     // Drags on the held page turn, zoom and pan it.
-    m_mouse = std::make_unique<PictureMouse>(s, *c);
+    m_mouse = std::make_unique<PictureMouse>(s, *c, *m_player);
     m_mouse->setRenderer(*m_renderer);
     connect(pic, &forms::PictureBox::MouseDown, this, [this](int b, int sh, double x, double y) {
         m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
         m_mouse->MouseDown(b, sh, x, y);
+        showSelection();
     });
-    connect(pic, &forms::PictureBox::MouseMove, this,
-            [this](int b, int sh, double x, double y) { m_mouse->MouseMove(b, sh, x, y); });
+    connect(pic, &forms::PictureBox::MouseMove, this, [this](int b, int sh, double x, double y) {
+        m_mouse->MouseMove(b, sh, x, y);
+        showSelection();
+    });
     connect(pic, &forms::PictureBox::MouseUp, this, [this](int b, int sh, double x, double y) {
         m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
         m_mouse->MouseUp(b, sh, x, y);
+        showSelection();
         syncMenus();
     });
 
@@ -596,6 +602,27 @@ void frmHelp::wireControl()
     // The effect timers' ticks also move what the window shows.
     connect(&s.tmr1, &forms::FormTimer::Timer, this, [this] { syncMenus(); });
     connect(&s.tmr2, &forms::FormTimer::Timer, this, [this] { showCurtain(); });
+}
+
+void frmHelp::showSelection()
+{
+    if (!m_mouse || !m_state.Shape1.Visible) {
+        if (m_shape1)
+            m_shape1->hide();
+        return;
+    }
+    if (!m_shape1) {
+        m_shape1 = new QFrame(pic);
+        m_shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const MouseRules::Rect &r = m_mouse->selection();
+    const double t = forms::TwipsPerPixel;
+    m_shape1->setStyleSheet(QStringLiteral("QFrame { border: %1px solid white; background: transparent; }")
+                                .arg(m_mouse->selectionBorder()));
+    m_shape1->setGeometry(qRound(r.left / t), qRound(r.top / t), qMax(2, qRound(r.width / t)),
+                          qMax(2, qRound(r.height / t)));
+    m_shape1->show();
+    m_shape1->raise();
 }
 
 void frmHelp::syncMenus()

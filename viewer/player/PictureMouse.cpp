@@ -3,12 +3,25 @@
 #include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
 #include "viewer/player/ShowControl.h"
+#include "viewer/player/ShowPlayer.h"
 
 namespace viewer {
 
 using namespace MouseRules;
 
-PictureMouse::PictureMouse(ViewerState &state, ShowControl &control) : s(state), m_control(control) {}
+PictureMouse::PictureMouse(ViewerState &state, ShowControl &control, ShowPlayer &player)
+    : s(state), m_control(control), m_player(player)
+{
+}
+
+const QList<MenuItemBand> &PictureMouse::menuItems()
+{
+    if (m_menuText != s.MenuList) {
+        m_menuText = s.MenuList;
+        m_items = ParseMenuList(m_menuText);
+    }
+    return m_items;
+}
 
 void PictureMouse::MouseDown(int button, int shift, double x, double y)
 {
@@ -18,12 +31,15 @@ void PictureMouse::MouseDown(int button, int shift, double x, double y)
     if ((button != 1 && button != 4) || s.tmr.Enabled())
         return;
     // Menu pages take their clicks as item choices, not drags.
-    if (s.MenuList.size() > 2)
+    if (s.MenuList.size() > 2) {
+        m_pressY = RoundHalfEven(y);
         return;
+    }
     if (s.PicWidth == 0 && s.mnuDesign.Checked)
         return;
     m_downShift = button == 4 ? 0 : shift;
     m_sel = {x, y, 2, 2};
+    m_border = 2;
     s.Shape1Left = x;
     s.Shape1Top = y;
     s.Shape1.Visible = true;
@@ -31,7 +47,23 @@ void PictureMouse::MouseDown(int button, int shift, double x, double y)
 
 void PictureMouse::MouseMove(int button, int shift, double x, double y)
 {
-    if (s.BagetDrawing || s.tmr.Enabled() || !s.Shape1.Visible)
+    if (s.BagetDrawing)
+        return;
+    if (s.MenuList.size() > 3) {
+        if (s.tmr.Enabled())
+            return;
+        const QList<MenuItemBand> &items = menuItems();
+        const int i = MenuItemAt(items, y);
+        if (i >= 0 && button != 4) {
+            m_sel = HighlightFrame(items[i]);
+            m_border = 3;
+            s.Shape1Left = m_sel.left;
+            s.Shape1Top = m_sel.top;
+            s.Shape1.Visible = true;
+        }
+        return;
+    }
+    if (s.tmr.Enabled() || !s.Shape1.Visible)
         return;
     GrowSelection(m_sel, button, shift, x, y);
 }
@@ -41,6 +73,22 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
     m_last = DragAction::None;
     if (s.BagetDrawing)
         return;
+    if (s.MenuList.size() > 3 && (button == 2 || button == 4))
+        return;
+    if (s.Shape1.Visible && s.MenuList.size() > 2) {
+        s.Shape1.Visible = false;
+        if (button == 2)
+            return;
+        const QList<MenuItemBand> &items = menuItems();
+        const int i = MenuItemAt(items, y);
+        if (i < 0)
+            return;
+        const QString target = items[i].target;
+        s.MenuList.clear();
+        s.MenuItemCount = 0;
+        m_player.GotoPage(0, target);
+        return;
+    }
     if (s.Shape1.Visible) {
         s.Shape1.Visible = false;
         DragInput in;

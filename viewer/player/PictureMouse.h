@@ -1,18 +1,20 @@
 // The mouse on the page box while the show is held: the selection rectangle armed by a press, grown by the
 // moves and acted on at the release (swipes and Shift drags turn pages and zoom, Ctrl and middle drags pan);
-// a left release pauses a running show.
+// a left release pauses a running show. On a menu page the item under the pointer is framed and a left release
+// opens it.
 #pragma once
 #include "viewer/player/MouseRules.h"
 
 namespace viewer {
 
 class ShowControl;
+class ShowPlayer;
 class Renderer;
 struct ViewerState;
 
 class PictureMouse {
 public:
-    PictureMouse(ViewerState &state, ShowControl &control);
+    PictureMouse(ViewerState &state, ShowControl &control, ShowPlayer &player);
     void setRenderer(Renderer &renderer) { m_renderer = &renderer; }
     // The box's inside size in twips, for the zoom's centre and factor.
     void setScale(double width, double height)
@@ -25,12 +27,20 @@ public:
     void MouseMove(int button, int shift, double x, double y);
     void MouseUp(int button, int shift, double x, double y);
 
+    // The selection rectangle, or on a menu page the highlight frame, while Shape1 is visible.
     const MouseRules::Rect &selection() const { return m_sel; }
+    int selectionBorder() const { return m_border; }
     MouseRules::DragAction lastAction() const { return m_last; }
 
 private:
     ViewerState &s;
     ShowControl &m_control;
+    ShowPlayer &m_player;
+    int m_border = 2;
+    long m_pressY = 0;
+    QString m_menuText; // the menu page whose items m_items holds
+    QList<MouseRules::MenuItemBand> m_items;
+    const QList<MouseRules::MenuItemBand> &menuItems();
     Renderer *m_renderer = nullptr;
     MouseRules::Rect m_sel;
     int m_downShift = 0;

@@ -1329,7 +1329,7 @@ TEST(PictureMouseDrags, SwipesTurnPagesShiftDragsZoomMiddleDragsPan)
         g.p.tmr_Timer();
         g.s.tmr.setEnabled(false);
         g.s.PicWidth = 3000;
-        PictureMouse m(g.s, g.c);
+        PictureMouse m(g.s, g.c, g.p);
         m.setRenderer(g.r);
         m.setScale(6000, 4500);
         const int before = int(g.r.pages.size());
@@ -1353,7 +1353,7 @@ TEST(PictureMouseDrags, SwipesTurnPagesShiftDragsZoomMiddleDragsPan)
         Rig g;
         g.picturePage();
         g.s.tmr.setEnabled(false);
-        PictureMouse m(g.s, g.c);
+        PictureMouse m(g.s, g.c, g.p);
         m.setRenderer(g.r);
         m.setScale(6000, 4500);
         m.MouseDown(1, 1, 2000, 1000);
@@ -1380,7 +1380,7 @@ TEST(PictureMouseDrags, SwipesTurnPagesShiftDragsZoomMiddleDragsPan)
         Rig g;
         g.picturePage();
         g.s.tmr.setEnabled(true);
-        PictureMouse m(g.s, g.c);
+        PictureMouse m(g.s, g.c, g.p);
         m.MouseDown(1, 0, 1000, 1000);
         EXPECT_FALSE(g.s.Shape1.Visible);
         m.MouseUp(1, 0, 1500, 1000);
@@ -1393,4 +1393,53 @@ TEST(PictureMouseDrags, SwipesTurnPagesShiftDragsZoomMiddleDragsPan)
         m.MouseDown(1, 0, 1000, 1000);
         EXPECT_FALSE(g.s.Shape1.Visible);
     }
+}
+
+TEST(PictureMouseMenuPage, HoverFramesTheItemAndALeftReleaseOpensIt)
+{
+    Rig g;
+    threePages(g);
+    g.load(lines({QStringLiteral("$PATH:\\"), QStringLiteral("\\a.png"), QStringLiteral("$LBL:second"),
+                  QStringLiteral("\\b.png"), QStringLiteral("\\c.png")}));
+    g.s.mnuDesign.Checked = false;
+    g.s.tmr.setEnabled(false);
+    g.s.MenuList = QStringLiteral("second|1000|2500|300\r\nthird|2000|2500|300\r\n");
+    g.s.MenuItemCount = 2;
+    PictureMouse m(g.s, g.c, g.p);
+    m.MouseMove(0, 0, 4000, 1200);
+    ASSERT_TRUE(g.s.Shape1.Visible);
+    EXPECT_EQ(m.selection(), (viewer::MouseRules::Rect{730, 930, 2640, 440}));
+    EXPECT_EQ(m.selectionBorder(), 3);
+    m.MouseMove(0, 0, 4000, 1700); // between the bands: the frame stays where it was
+    EXPECT_EQ(m.selection().top, 930);
+    // The right and the middle button open nothing.
+    m.MouseDown(2, 0, 4000, 1200);
+    m.MouseUp(2, 0, 4000, 1200);
+    m.MouseUp(4, 0, 4000, 1200);
+    EXPECT_TRUE(g.r.pages.isEmpty());
+    EXPECT_FALSE(g.s.MenuList.isEmpty());
+    m.MouseDown(1, 0, 4000, 1200);
+    m.MouseUp(1, 0, 4000, 1200);
+    EXPECT_FALSE(g.s.Shape1.Visible);
+    EXPECT_TRUE(g.s.MenuList.isEmpty());
+    EXPECT_EQ(g.s.MenuItemCount, 0);
+    ASSERT_EQ(g.r.pages.size(), 1);
+    EXPECT_TRUE(g.r.pages.value(0).endsWith(QStringLiteral("b.png"))) << g.r.pages.value(0).toStdString();
+}
+
+TEST(PictureMouseMenuPage, HugeMenuPagesAreParsedOnce)
+{
+    Rig g;
+    g.s.tmr.setEnabled(false);
+    QString menu;
+    for (int i = 0; i < 1000; ++i)
+        menu += QStringLiteral("item%1|%2|2500|300\r\n").arg(i).arg(1000 + i * 700);
+    g.s.MenuList = menu;
+    PictureMouse m(g.s, g.c, g.p);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 1000; ++i)
+        m.MouseMove(0, 0, 4000, 1000 + i * 700 + 10);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(m.selection().top, 1000 + 999 * 700 - 70);
 }

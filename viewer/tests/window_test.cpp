@@ -3,6 +3,7 @@
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
@@ -544,4 +545,38 @@ TEST(ViewerWindow, MouseSwipesTurnPagesAndTheReleasePausesTheShow)
     QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(300, 300));
     QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(200, 350));
     EXPECT_EQ(s.CurLine, first);
+}
+
+TEST(ViewerWindow, MenuPageItemIsFramedUnderTheMouseAndOpensOnRelease)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    s.tmr.setEnabled(false);
+    s.MenuList = QStringLiteral("nowhere|1500|3000|300\r\n");
+    forms::PictureBox *pic = w.picture();
+    const double t = forms::TwipsPerPixel;
+    QTest::mouseMove(pic, QPoint(qRound(4000 / t), qRound(1600 / t)));
+    ASSERT_TRUE(s.Shape1.Visible);
+    QFrame *frame = nullptr;
+    for (QFrame *f : pic->findChildren<QFrame *>())
+        if (f->isVisible())
+            frame = f;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry(), QRect(qRound(730 / t), qRound(1430 / t), qRound(3140 / t), qRound(440 / t)));
+    const QImage shot = pic->grab().toImage();
+    EXPECT_EQ(shot.pixel(qRound(730 / t) + 1, qRound(1430 / t) + qRound(220 / t)), qRgb(255, 255, 255));
+    // Away from the band the frame stays; a right click over it opens nothing.
+    QTest::mouseClick(pic, Qt::RightButton, {}, QPoint(qRound(4000 / t), qRound(1600 / t)));
+    EXPECT_FALSE(s.MenuList.isEmpty());
+    // A left click goes to the item's target; this one names no label, so the page search asks.
+    QTest::mouseMove(pic, QPoint(qRound(4000 / t), qRound(1600 / t)));
+    modal::ScopedScript answers;
+    answers->inputAnswers.push_back(QString());
+    QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(qRound(4000 / t), qRound(1600 / t)));
+    EXPECT_TRUE(s.MenuList.isEmpty());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(answers->count(QStringLiteral("InputBox")), 1);
 }
