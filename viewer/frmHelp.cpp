@@ -470,6 +470,12 @@ void frmHelp::wireControl()
     // Drags on the held page turn, zoom and pan it.
     m_mouse = std::make_unique<PictureMouse>(s, *c, *m_player);
     m_mouse->setRenderer(*m_renderer);
+    m_mouse->shellOpen = [](const QString &path) { return sys::ShellOpen(path); };
+    m_mouse->startViewer = [](const QStringList &args, int style) { StartViewer(args, style); };
+    connect(pic, &forms::PictureBox::Click, this, [this] {
+        m_mouse->Click();
+        pic->unsetCursor();
+    });
     connect(pic, &forms::PictureBox::MouseDown, this, [this](int b, int sh, double x, double y) {
         m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
         m_mouse->MouseDown(b, sh, x, y);
@@ -477,6 +483,10 @@ void frmHelp::wireControl()
     });
     connect(pic, &forms::PictureBox::MouseMove, this, [this](int b, int sh, double x, double y) {
         m_mouse->MouseMove(b, sh, x, y);
+        if (m_mouse->overLink())
+            pic->setCursor(Qt::PointingHandCursor);
+        else
+            pic->unsetCursor();
         showSelection();
     });
     connect(pic, &forms::PictureBox::MouseUp, this, [this](int b, int sh, double x, double y) {

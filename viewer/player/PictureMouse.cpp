@@ -5,6 +5,10 @@
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcMouse, "nelgar.mouse")
+
 namespace viewer {
 
 using namespace MouseRules;
@@ -49,6 +53,7 @@ void PictureMouse::MouseMove(int button, int shift, double x, double y)
 {
     if (s.BagetDrawing)
         return;
+    m_overLink = OverLink(s.HrefTarget, x, y, long(s.HrefTop), long(s.HrefRight), s.pic5.Visible);
     if (s.MenuList.size() > 3) {
         if (s.tmr.Enabled())
             return;
@@ -136,6 +141,35 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
         return;
     // A left release pauses a running show; nothing else of the show changes.
     s.tmr.setEnabled(false);
+}
+
+void PictureMouse::Click()
+{
+    if (!m_overLink)
+        return;
+    m_overLink = false;
+    QString target = s.HrefTarget;
+    if (target.startsWith(QChar(1)))
+        target.remove(0, 1);
+    if (target.size() <= 1)
+        return;
+    const LinkOpen link = ResolveLink(target, s.ShowFolder);
+    // A whole-picture link is used once.
+    if (s.HrefTop < 1)
+        s.HrefTarget.clear();
+    switch (link.kind) {
+    case LinkOpen::SecondViewer:
+        if (startViewer)
+            startViewer({link.path}, 2);
+        break;
+    case LinkOpen::Desktop:
+        if (shellOpen && !shellOpen(link.path))
+            qCInfo(lcMouse) << "link not opened:" << link.path;
+        break;
+    case LinkOpen::Nothing:
+        qCWarning(lcMouse) << link.reason;
+        break;
+    }
 }
 
 } // namespace viewer

@@ -5,6 +5,9 @@
 #pragma once
 #include "viewer/player/MouseRules.h"
 
+#include <QStringList>
+#include <functional>
+
 namespace viewer {
 
 class ShowControl;
@@ -26,6 +29,14 @@ public:
     void MouseDown(int button, int shift, double x, double y);
     void MouseMove(int button, int shift, double x, double y);
     void MouseUp(int button, int shift, double x, double y);
+    // After every release: opens the page link when the pointer was over it.
+    void Click();
+
+    // True while the pointer is over the page link (the window shows the link cursor).
+    bool overLink() const { return m_overLink; }
+    // How links leave the viewer: the desktop's handler (one path) and a second viewer (argument vector).
+    std::function<bool(const QString &path)> shellOpen;
+    std::function<void(const QStringList &arguments, int windowStyle)> startViewer;
 
     // The selection rectangle, or on a menu page the highlight frame, while Shape1 is visible.
     const MouseRules::Rect &selection() const { return m_sel; }
@@ -37,6 +48,7 @@ private:
     ShowControl &m_control;
     ShowPlayer &m_player;
     int m_border = 2;
+    bool m_overLink = false;
     long m_pressY = 0;
     QString m_menuText; // the menu page whose items m_items holds
     QList<MouseRules::MenuItemBand> m_items;

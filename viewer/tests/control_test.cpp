@@ -1443,3 +1443,53 @@ TEST(PictureMouseMenuPage, HugeMenuPagesAreParsedOnce)
     EXPECT_LT(t.elapsed(), 2000);
     EXPECT_EQ(m.selection().top, 1000 + 999 * 700 - 70);
 }
+
+TEST(PictureMouseLinks, TheLinkOpensThroughTheViewerOrTheDesktopAsOneArgument)
+{
+    Rig g;
+    g.picturePage();
+    g.s.tmr.setEnabled(false);
+    g.s.ShowFolder = g.dir;
+    PictureMouse m(g.s, g.c, g.p);
+    QStringList opened;
+    m.shellOpen = [&](const QString &path) { opened << QStringLiteral("open:") + path; return true; };
+    m.startViewer = [&](const QStringList &args, int style) {
+        opened << QStringLiteral("viewer:%1:").arg(style) + args.join(u'|');
+    };
+    g.s.HrefTarget = QStringLiteral("Next part.q7m");
+    g.s.HrefTop = 500;
+    g.s.HrefRight = 1000;
+    m.MouseMove(0, 0, 1149, 500); // not below the link's top
+    EXPECT_FALSE(m.overLink());
+    m.MouseMove(0, 0, 1150, 600); // not left of its right end + 150
+    EXPECT_FALSE(m.overLink());
+    g.s.pic5.Visible = true; // never while the glass is shown
+    m.MouseMove(0, 0, 100, 600);
+    EXPECT_FALSE(m.overLink());
+    g.s.pic5.Visible = false;
+    m.MouseMove(0, 0, 1149, 501);
+    EXPECT_TRUE(m.overLink());
+    m.Click();
+    EXPECT_EQ(opened, QStringList({QStringLiteral("viewer:2:") + g.dir + QStringLiteral("/Next part.q7m")}));
+    EXPECT_FALSE(m.overLink());
+    EXPECT_FALSE(g.s.HrefTarget.isEmpty());
+
+    // A whole-picture link opens once, through the desktop, quotes and ";" and all in one argument.
+    opened.clear();
+    g.s.HrefTarget = QStringLiteral("http://example.org/a;b \"c\"");
+    g.s.HrefTop = 0;
+    m.MouseMove(0, 0, 100, 100);
+    m.Click();
+    m.MouseMove(0, 0, 100, 100);
+    m.Click();
+    EXPECT_EQ(opened, QStringList({QStringLiteral("open:http://example.org/a;b \"c\"")}));
+    EXPECT_TRUE(g.s.HrefTarget.isEmpty());
+
+    // A file of the show that climbs out of its folder is not opened.
+    opened.clear();
+    g.s.HrefTarget = QStringLiteral("..\\..\\secret.txt");
+    g.s.HrefTop = 500;
+    m.MouseMove(0, 0, 100, 600);
+    m.Click();
+    EXPECT_TRUE(opened.isEmpty());
+}
