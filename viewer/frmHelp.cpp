@@ -38,6 +38,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QLoggingCategory>
+#include <QCursor>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -472,6 +473,11 @@ void frmHelp::wireControl()
     m_mouse->setRenderer(*m_renderer);
     m_mouse->shellOpen = [](const QString &path) { return sys::ShellOpen(path); };
     m_mouse->startViewer = [](const QStringList &args, int style) { StartViewer(args, style); };
+    m_mouse->popupMenu = [this] {
+        if (!menuBar()->actions().isEmpty())
+            if (QMenu *m = menuBar()->actions().first()->menu())
+                m->popup(QCursor::pos());
+    };
     connect(pic, &forms::PictureBox::Click, this, [this] {
         m_mouse->Click();
         pic->unsetCursor();

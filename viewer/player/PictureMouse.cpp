@@ -137,7 +137,20 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
         m_last = r.action;
         return;
     }
-    if (button == 2 || s.MenuList.size() > 2)
+    if (button == 2) {
+        if (s.Fram2.Visible)
+            return;
+        if (s.HrefTop == 0)
+            s.HrefTarget.clear();
+        s.fram.Visible = false;
+        s.ZoomX = x;
+        s.ZoomY = y;
+        s.pic5.Visible = false;
+        if (popupMenu)
+            popupMenu();
+        return;
+    }
+    if (s.MenuList.size() > 2)
         return;
     // A left release pauses a running show; nothing else of the show changes.
     s.tmr.setEnabled(false);

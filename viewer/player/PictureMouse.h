@@ -37,6 +37,8 @@ public:
     // How links leave the viewer: the desktop's handler (one path) and a second viewer (argument vector).
     std::function<bool(const QString &path)> shellOpen;
     std::function<void(const QStringList &arguments, int windowStyle)> startViewer;
+    // A right click pops up the show's menu at the pointer.
+    std::function<void()> popupMenu;
 
     // The selection rectangle, or on a menu page the highlight frame, while Shape1 is visible.
     const MouseRules::Rect &selection() const { return m_sel; }

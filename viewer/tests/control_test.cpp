@@ -1493,3 +1493,29 @@ TEST(PictureMouseLinks, TheLinkOpensThroughTheViewerOrTheDesktopAsOneArgument)
     m.Click();
     EXPECT_TRUE(opened.isEmpty());
 }
+
+TEST(PictureMouseRightClick, PopsUpTheMenuUnlessThePrintToolIsOpen)
+{
+    Rig g;
+    g.picturePage();
+    g.s.tmr.setEnabled(false);
+    PictureMouse m(g.s, g.c, g.p);
+    int popups = 0;
+    m.popupMenu = [&] { ++popups; };
+    g.s.HrefTarget = QStringLiteral("x.q7m");
+    g.s.HrefTop = 0;
+    m.MouseDown(2, 0, 1234, 2345);
+    EXPECT_FALSE(g.s.Shape1.Visible); // the right button arms no rectangle
+    m.MouseUp(2, 0, 1234, 2345);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(g.s.ZoomX, 1234);
+    EXPECT_EQ(g.s.ZoomY, 2345);
+    EXPECT_TRUE(g.s.HrefTarget.isEmpty()); // a whole-picture link is dropped
+    g.s.Fram2.Visible = true;
+    m.MouseUp(2, 0, 10, 10);
+    EXPECT_EQ(popups, 1);
+    g.s.Fram2.Visible = false;
+    g.s.MenuList = QStringLiteral("a|1|1|1\r\n"); // on a menu page the right button does nothing
+    m.MouseUp(2, 0, 10, 10);
+    EXPECT_EQ(popups, 1);
+}

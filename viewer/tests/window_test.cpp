@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <cmath>
 #include <QLabel>
@@ -545,6 +546,12 @@ TEST(ViewerWindow, MouseSwipesTurnPagesAndTheReleasePausesTheShow)
     QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(300, 300));
     QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(200, 350));
     EXPECT_EQ(s.CurLine, first);
+    // The right button pops up the show's menu.
+    QTest::mouseClick(pic, Qt::RightButton, {}, QPoint(300, 300));
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(qobject_cast<QMenu *>(popup)->title(), QStringLiteral("Picture Show"));
+    popup->close();
 }
 
 TEST(ViewerWindow, MenuPageItemIsFramedUnderTheMouseAndOpensOnRelease)
