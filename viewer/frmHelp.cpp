@@ -482,6 +482,7 @@ void frmHelp::wireControl()
         m_mouse->Click();
         pic->unsetCursor();
     });
+    connect(pic, &forms::PictureBox::DblClick, this, [this] { m_mouse->DblClick(); });
     connect(pic, &forms::PictureBox::MouseDown, this, [this](int b, int sh, double x, double y) {
         m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
         m_mouse->MouseDown(b, sh, x, y);

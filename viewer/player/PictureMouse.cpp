@@ -156,6 +156,29 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
     s.tmr.setEnabled(false);
 }
 
+void PictureMouse::DblClick()
+{
+    const int shiftAtPress = m_downShift;
+    m_downShift = 0;
+    if (s.freeText.Visible || s.Fram2.Visible || !m_renderer)
+        return;
+    if (!s.CurLine.isEmpty()) {
+        if (s.PicWidth != 0 && shiftAtPress != 0) {
+            m_renderer->RedrawPage();
+        } else {
+            s.PicMoving = !s.RefBlock.isEmpty();
+            QString mode;
+            m_renderer->DrawPicture(mode);
+            if (m_control.host().putBagetIntoLine)
+                m_control.host().putBagetIntoLine(true, true);
+        }
+    } else if (!s.img.Tag.isEmpty() && shellOpen) {
+        if (!shellOpen(s.img.Tag))
+            qCInfo(lcMouse) << "not opened:" << s.img.Tag;
+    }
+    s.PicMoving = false;
+}
+
 void PictureMouse::Click()
 {
     if (!m_overLink)

@@ -31,6 +31,9 @@ public:
     void MouseUp(int button, int shift, double x, double y);
     // After every release: opens the page link when the pointer was over it.
     void Click();
+    // Draws the page anew; with a modifier held at the press, redraws it as it stands. A document or movie page
+    // shown by its icon opens through the desktop.
+    void DblClick();
 
     // True while the pointer is over the page link (the window shows the link cursor).
     bool overLink() const { return m_overLink; }

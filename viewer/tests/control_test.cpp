@@ -1519,3 +1519,36 @@ TEST(PictureMouseRightClick, PopsUpTheMenuUnlessThePrintToolIsOpen)
     m.MouseUp(2, 0, 10, 10);
     EXPECT_EQ(popups, 1);
 }
+
+TEST(PictureMouseDoubleClick, DrawsAnewOrAsItStandsAndOpensDocuments)
+{
+    Rig g;
+    g.picturePage();
+    g.s.tmr.setEnabled(false);
+    PictureMouse m(g.s, g.c, g.p);
+    m.setRenderer(g.r);
+    QStringList opened;
+    m.shellOpen = [&](const QString &path) { opened << path; return true; };
+    m.MouseDown(1, 0, 100, 100);
+    m.MouseUp(1, 0, 100, 100);
+    g.r.calls.clear();
+    m.DblClick();
+    EXPECT_FALSE(g.r.calls.contains(QStringLiteral("RedrawPage")));
+    EXPECT_EQ(g.r.pages.size(), 1); // the page drawn anew
+    m.MouseDown(1, 2, 100, 100);
+    m.MouseUp(1, 2, 100, 100);
+    g.r.calls.clear();
+    m.DblClick();
+    EXPECT_TRUE(g.r.calls.contains(QStringLiteral("RedrawPage")));
+    // The pointer editor open: nothing.
+    g.s.freeText.Visible = true;
+    g.r.calls.clear();
+    m.DblClick();
+    EXPECT_TRUE(g.r.calls.isEmpty());
+    g.s.freeText.Visible = false;
+    // A document page: its file goes to the desktop as it stands, ".SWF" too.
+    g.s.CurLine.clear();
+    g.s.img.Tag = g.dir + QStringLiteral("/clip; \"x\".SWF");
+    m.DblClick();
+    EXPECT_EQ(opened, QStringList({g.dir + QStringLiteral("/clip; \"x\".SWF")}));
+}
