@@ -20,6 +20,7 @@
 #include "viewer/frmParam.h"
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/PictureMouse.h"
+#include "viewer/player/FileAssociation.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
@@ -71,6 +72,9 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     m_last = show->addAction(QStringLiteral("Last played show"));
     connect(m_open, &QAction::triggered, this, &frmHelp::cmdOpen_Click);
     connect(m_last, &QAction::triggered, this, &frmHelp::mnuLastShow_Click);
+    QAction *q7m = show->addMenu(QStringLiteral("Properties"))->addAction(QStringLiteral("Assign Q7M extention to Nelgar.exe"));
+    q7m->setObjectName(QStringLiteral("mnuQ7M"));
+    connect(q7m, &QAction::triggered, this, [] { FileAssociation::AssignShowFiles(GetExeCommand()); });
 
     m_plain = std::make_unique<PlainRenderer>(m_state, *pic);
     m_renderer = m_plain.get();

@@ -587,3 +587,39 @@ TEST(ViewerWindow, MenuPageItemIsFramedUnderTheMouseAndOpensOnRelease)
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(answers->count(QStringLiteral("InputBox")), 1);
 }
+
+TEST(ViewerWindow, AssignCommandWritesTheAssociationAndASecondRunSaysItIsAssigned)
+{
+    const QString root = testsupport::freshFolder(QStringLiteral("xdg"));
+    // The XDG folders point into the test's folder for this test only.
+    struct EnvGuard {
+        QList<QPair<const char *, QByteArray>> saved;
+        bool had[4] = {};
+        EnvGuard()
+        {
+            for (const char *n : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+                saved.append({n, qgetenv(n)});
+            for (int i = 0; i < 4; ++i)
+                had[i] = qEnvironmentVariableIsSet(saved[i].first);
+        }
+        ~EnvGuard()
+        {
+            for (int i = 0; i < 4; ++i)
+                had[i] ? void(qputenv(saved[i].first, saved[i].second)) : void(qunsetenv(saved[i].first));
+        }
+    } guard;
+    qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_DIRS", (root + QStringLiteral("/sys")).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", (root + QStringLiteral("/sysconfig")).toUtf8());
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    QAction *assign = w.findChild<QAction *>(QStringLiteral("mnuQ7M"));
+    ASSERT_NE(assign, nullptr);
+    EXPECT_EQ(assign->text(), QStringLiteral("Assign Q7M extention to Nelgar.exe"));
+    modal::ScopedScript answers;
+    assign->trigger();
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Nelgar associated with <.Q7M> successfully."));
+    assign->trigger();
+    EXPECT_EQ(answers->lastPrompt(), GetExeCommand() + QStringLiteral("\r\nalready assigned to <Q7M>."));
+    EXPECT_TRUE(testsupport::readFile(root + QStringLiteral("/config/mimeapps.list")).contains("nelgar-show.desktop"));
+}
