@@ -105,8 +105,13 @@ TEST(Association, AssignWritesEntryTypeAndDefaultAndTheProbeReadsIt)
     EXPECT_TRUE(FA::IsAssignedTo(probe, program + QStringLiteral(" ")));
     EXPECT_FALSE(FA::IsAssignedTo(probe, rig.root + QStringLiteral("/Other/Nelgar")));
 
+    // The desktop's own tool names the entry too (it only reports programs that exist and run).
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (!xdgMime.isEmpty()) {
+        const QString runnable = rig.root + QStringLiteral("/bin/Nelgar");
+        writeFile(runnable, "#!/bin/sh\n");
+        QFile::setPermissions(runnable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(FA::Assign(runnable, &error)) << error.toStdString();
         QProcess p;
         p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), FA::MimeType()});
         ASSERT_TRUE(p.waitForFinished(30000));
