@@ -1,5 +1,5 @@
 // Snapshot scenes of the viewer: a page of the sample show, its end screen, the effects show's karaoke text and
-// zooming glass, and the parameters dialog.
+// zooming glass, the parameters dialog, a framed menu item and the Picture Show menu.
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/frmHelp.h"
