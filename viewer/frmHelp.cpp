@@ -524,6 +524,11 @@ void frmHelp::wireControl()
     };
 
     ControlHost &h = c->host();
+    // Enter on a menu page is a left release at a fixed point of the page.
+    h.picMouseUp = [this](int b, int sh, double x, double y) {
+        m_mouse->MouseUp(b, sh, x, y);
+        showSelection();
+    };
     h.focusPic = [this] { pic->setFocus(); };
     h.doEvents = [] { forms::DoEvents(); };
     h.menuBarChanged = [this] { syncMenus(); };

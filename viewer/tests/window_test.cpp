@@ -623,3 +623,25 @@ TEST(ViewerWindow, AssignCommandWritesTheAssociationAndASecondRunSaysItIsAssigne
     EXPECT_EQ(answers->lastPrompt(), GetExeCommand() + QStringLiteral("\r\nalready assigned to <Q7M>."));
     EXPECT_TRUE(testsupport::readFile(root + QStringLiteral("/config/mimeapps.list")).contains("nelgar-show.desktop"));
 }
+
+TEST(ViewerWindow, EnterOnAMenuPageOpensTheFramedItemAtTheFixedPoint)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    s.tmr.setEnabled(false);
+    s.MenuList = QStringLiteral("evening|600|3000|300\r\n");
+    forms::PictureBox *pic = w.picture();
+    const double t = forms::TwipsPerPixel;
+    // Without a framed item Enter opens nothing.
+    QTest::keyClick(pic, Qt::Key_Return);
+    EXPECT_FALSE(s.MenuList.isEmpty());
+    QTest::mouseMove(pic, QPoint(qRound(4000 / t), qRound(700 / t)));
+    ASSERT_TRUE(s.Shape1.Visible);
+    const QString before = s.CurLine;
+    QTest::keyClick(pic, Qt::Key_Return);
+    EXPECT_TRUE(s.MenuList.isEmpty());
+    EXPECT_NE(s.CurLine, before); // the "evening" label's page
+}
