@@ -37,6 +37,7 @@ void PictureMouse::MouseDown(int button, int shift, double x, double y)
     // Menu pages take their clicks as item choices, not drags.
     if (s.MenuList.size() > 2) {
         m_pressY = RoundHalfEven(y);
+        s.tmr1.setTag(QStringLiteral("0"));
         return;
     }
     if (s.PicWidth == 0 && s.mnuDesign.Checked)
@@ -57,6 +58,17 @@ void PictureMouse::MouseMove(int button, int shift, double x, double y)
     if (s.MenuList.size() > 3) {
         if (s.tmr.Enabled())
             return;
+        // A middle-button drag over the framed menu moves the selection a row per frame height and a half.
+        if (button == 4 && s.Shape1.Visible) {
+            const int step = MenuScrollStep(y, m_pressY, m_sel.height, s.tmr1.Tag().toDouble() != 0);
+            if (step != 0) {
+                s.tmr1.setTag(step > 0 ? QStringLiteral("-201") : QStringLiteral("-202"));
+                s.tmr1.setInterval(100);
+                s.tmr1.setEnabled(true);
+                m_pressY = RoundHalfEven(y);
+            }
+            return;
+        }
         const QList<MenuItemBand> &items = menuItems();
         const int i = MenuItemAt(items, y);
         if (i >= 0 && button != 4) {

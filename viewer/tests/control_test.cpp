@@ -1552,3 +1552,26 @@ TEST(PictureMouseDoubleClick, DrawsAnewOrAsItStandsAndOpensDocuments)
     m.DblClick();
     EXPECT_EQ(opened, QStringList({g.dir + QStringLiteral("/clip; \"x\".SWF")}));
 }
+
+TEST(PictureMouseMenuPage, MiddleDragMovesTheSelectionOneStepAtATime)
+{
+    Rig g;
+    g.s.tmr.setEnabled(false);
+    g.s.MenuList = QStringLiteral("a|1000|2500|220\r\nb|2000|2500|220\r\n"); // frame 360 high: steps past 240
+    PictureMouse m(g.s, g.c, g.p);
+    m.MouseMove(0, 0, 4000, 1100);
+    ASSERT_TRUE(g.s.Shape1.Visible);
+    m.MouseDown(4, 0, 4000, 1100);
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("0"));
+    m.MouseMove(4, 0, 4000, 1300); // 200: no step
+    EXPECT_FALSE(g.s.tmr1.Enabled());
+    m.MouseMove(4, 0, 4000, 1400); // 300 down
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("-201"));
+    EXPECT_TRUE(g.s.tmr1.Enabled());
+    m.MouseMove(4, 0, 4000, 1000); // an action is pending: no second step
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("-201"));
+    g.s.tmr1.setTag(QStringLiteral("0"));
+    g.s.tmr1.setEnabled(false);
+    m.MouseMove(4, 0, 4000, 1100); // 300 up from the last step
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("-202"));
+}
