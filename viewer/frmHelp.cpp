@@ -491,9 +491,13 @@ void frmHelp::wireControl()
         m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
         m_mouse->MouseDown(b, sh, x, y);
         showSelection();
+        syncMenus();
     });
     connect(pic, &forms::PictureBox::MouseMove, this, [this](int b, int sh, double x, double y) {
+        const bool barShown = m_state.fram.Visible;
         m_mouse->MouseMove(b, sh, x, y);
+        if (barShown != m_state.fram.Visible)
+            syncMenus();
         if (m_mouse->overLink())
             pic->setCursor(Qt::PointingHandCursor);
         else

@@ -32,6 +32,8 @@ void PictureMouse::MouseDown(int button, int shift, double x, double y)
     if (s.BagetDrawing)
         return;
     m_downShift = 0;
+    s.fram.Visible = false;
+    s.fram.Tag = QStringLiteral("2");
     if ((button != 1 && button != 4) || s.tmr.Enabled())
         return;
     // Menu pages take their clicks as item choices, not drags.
@@ -55,9 +57,22 @@ void PictureMouse::MouseMove(int button, int shift, double x, double y)
     if (s.BagetDrawing)
         return;
     m_overLink = OverLink(s.HrefTarget, x, y, long(s.HrefTop), long(s.HrefRight), s.pic5.Visible);
-    if (s.MenuList.size() > 3) {
-        if (s.tmr.Enabled())
+    if (s.tmr.Enabled()) {
+        // While the show runs the button bar the renderer just showed gets one move of grace.
+        if (s.fram.Visible) {
+            if (s.fram.Tag.toDouble() == 1)
+                s.fram.Tag = QStringLiteral("2");
+            else
+                s.fram.Visible = false;
             return;
+        }
+        if (s.pic5.Visible || s.MenuList.size() > 3)
+            return;
+        s.fram.Visible = ToolPanelShown(false, s.mnuDesign.Checked, x, y);
+        return;
+    }
+    s.fram.Tag = QStringLiteral("2");
+    if (s.MenuList.size() > 3) {
         // A middle-button drag over the framed menu moves the selection a row per frame height and a half.
         if (button == 4 && s.Shape1.Visible) {
             const int step = MenuScrollStep(y, m_pressY, m_sel.height, s.tmr1.Tag().toDouble() != 0);
@@ -80,9 +95,9 @@ void PictureMouse::MouseMove(int button, int shift, double x, double y)
         }
         return;
     }
-    if (s.tmr.Enabled() || !s.Shape1.Visible)
-        return;
-    GrowSelection(m_sel, button, shift, x, y);
+    s.fram.Visible = ToolPanelShown(s.fram.Visible, s.mnuDesign.Checked, x, y);
+    if (s.Shape1.Visible)
+        GrowSelection(m_sel, button, shift, x, y);
 }
 
 void PictureMouse::MouseUp(int button, int shift, double x, double y)

@@ -1575,3 +1575,41 @@ TEST(PictureMouseMenuPage, MiddleDragMovesTheSelectionOneStepAtATime)
     m.MouseMove(4, 0, 4000, 1100); // 300 up from the last step
     EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("-202"));
 }
+
+TEST(PictureMouseHover, ButtonBarComesFromTheTopLeftCorner)
+{
+    Rig g;
+    g.s.tmr.setEnabled(false);
+    PictureMouse m(g.s, g.c, g.p);
+    g.s.fram.Visible = false;
+    const struct { bool design; double x, y; bool shown; } cases[] = {
+        {true, 1499, 399, true}, {true, 1500, 399, false}, {false, 1999, 999, true}, {false, 2000, 999, false},
+    };
+    for (const auto &c : cases) {
+        g.s.fram.Visible = false;
+        g.s.mnuDesign.Checked = c.design;
+        m.MouseMove(0, 0, c.x, c.y);
+        EXPECT_EQ(g.s.fram.Visible, c.shown) << c.x << "," << c.y;
+        EXPECT_EQ(g.s.fram.Tag, QStringLiteral("2"));
+    }
+    g.s.mnuDesign.Checked = false;
+    m.MouseMove(0, 0, 100, 100);
+    ASSERT_TRUE(g.s.fram.Visible);
+    m.MouseMove(0, 0, 2000, 1000); // on the corner's edge it stays
+    EXPECT_TRUE(g.s.fram.Visible);
+    m.MouseMove(0, 0, 2001, 100);
+    EXPECT_FALSE(g.s.fram.Visible);
+
+    // While the show runs, a bar the renderer showed survives one move; a press hides it.
+    g.s.tmr.setEnabled(true);
+    g.s.fram.Visible = true;
+    g.s.fram.Tag = QStringLiteral("1");
+    m.MouseMove(0, 0, 5000, 5000);
+    EXPECT_TRUE(g.s.fram.Visible);
+    m.MouseMove(0, 0, 5000, 5000);
+    EXPECT_FALSE(g.s.fram.Visible);
+    m.MouseMove(0, 0, 100, 100);
+    EXPECT_TRUE(g.s.fram.Visible);
+    m.MouseDown(1, 0, 100, 100);
+    EXPECT_FALSE(g.s.fram.Visible);
+}
