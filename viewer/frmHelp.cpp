@@ -498,6 +498,8 @@ void frmHelp::wireControl()
         m_mouse->MouseMove(b, sh, x, y);
         if (barShown != m_state.fram.Visible)
             syncMenus();
+        if (m_mouse->hint().isEmpty() && !pic->toolTip().isEmpty())
+            pic->setToolTip(QString());
         if (m_mouse->overLink())
             pic->setCursor(Qt::PointingHandCursor);
         else
@@ -507,6 +509,7 @@ void frmHelp::wireControl()
     connect(pic, &forms::PictureBox::MouseUp, this, [this](int b, int sh, double x, double y) {
         m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
         m_mouse->MouseUp(b, sh, x, y);
+        pic->setToolTip(m_mouse->hint());
         showSelection();
         syncMenus();
     });

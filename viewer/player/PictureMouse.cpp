@@ -56,6 +56,8 @@ void PictureMouse::MouseMove(int button, int shift, double x, double y)
 {
     if (s.BagetDrawing)
         return;
+    if (m_hint.size() > 2 && !HintStays(x, y, m_hintX, m_hintY))
+        m_hint.clear();
     m_overLink = OverLink(s.HrefTarget, x, y, long(s.HrefTop), long(s.HrefRight), s.pic5.Visible);
     if (s.tmr.Enabled()) {
         // While the show runs the button bar the renderer just showed gets one move of grace.
@@ -179,8 +181,11 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
     }
     if (s.MenuList.size() > 2)
         return;
-    // A left release pauses a running show; nothing else of the show changes.
+    // A left release pauses a running show; nothing else of the show changes. The page line shows as the hint.
     s.tmr.setEnabled(false);
+    m_hint = s.CurLine;
+    m_hintX = x;
+    m_hintY = y;
 }
 
 void PictureMouse::DblClick()

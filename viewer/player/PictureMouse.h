@@ -35,6 +35,8 @@ public:
     // shown by its icon opens through the desktop.
     void DblClick();
 
+    // The page-line hint a left release shows; "" once the pointer moved away.
+    const QString &hint() const { return m_hint; }
     // True while the pointer is over the page link (the window shows the link cursor).
     bool overLink() const { return m_overLink; }
     // How links leave the viewer: the desktop's handler (one path) and a second viewer (argument vector).
@@ -54,6 +56,8 @@ private:
     ShowPlayer &m_player;
     int m_border = 2;
     bool m_overLink = false;
+    QString m_hint;
+    double m_hintX = 0, m_hintY = 0;
     long m_pressY = 0;
     QString m_menuText; // the menu page whose items m_items holds
     QList<MouseRules::MenuItemBand> m_items;

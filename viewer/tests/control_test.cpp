@@ -1613,3 +1613,18 @@ TEST(PictureMouseHover, ButtonBarComesFromTheTopLeftCorner)
     m.MouseDown(1, 0, 100, 100);
     EXPECT_FALSE(g.s.fram.Visible);
 }
+
+TEST(PictureMouseHover, TheReleaseHintStaysWithinTwoHundredTwips)
+{
+    Rig g;
+    g.picturePage();
+    g.s.tmr.setEnabled(true);
+    PictureMouse m(g.s, g.c, g.p);
+    m.MouseDown(1, 0, 5000, 3000);
+    m.MouseUp(1, 0, 5000, 3000);
+    EXPECT_EQ(m.hint(), QStringLiteral("\\Harbour.jpg"));
+    m.MouseMove(0, 0, 5200, 2800);
+    EXPECT_EQ(m.hint(), QStringLiteral("\\Harbour.jpg"));
+    m.MouseMove(0, 0, 5201, 3000);
+    EXPECT_TRUE(m.hint().isEmpty());
+}
