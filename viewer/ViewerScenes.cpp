@@ -1,15 +1,23 @@
 // Snapshot scenes of the viewer: pages of the sample show (plain, framed, on a gradient), its end screen, the effects
-// show's karaoke text and zooming glass, and the parameters dialog.
+// show's karaoke text and zooming glass, the parameters dialog, a framed menu item and the Picture Show menu.
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/frmHelp.h"
 #include "viewer/frmParam.h"
 #include "viewer/ViewerState.h"
 #include "viewer/player/ShowPlayer.h"
+#include "viewer/player/ViewerMenus.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 
 namespace viewer {
 
@@ -85,6 +93,31 @@ const scenes::Registrar params(QStringLiteral("NelgarParameters"), QStringLitera
     forms::DoEvents();
     d->Pict->setPixmap(QPixmap::fromImage(frmParam::Gradient(d->Pict->width(), d->Pict->height())));
     return d;
+});
+// A menu page's item framed under the pointer, on the held sample page.
+const scenes::Registrar menuHighlight(QStringLiteral("NelgarMenuHighlight"),
+                                      QStringLiteral("Nelgar: the item under the pointer framed on a menu page"), [] {
+    frmHelp *w = sampleAt({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    ViewerState &s = w->state();
+    s.tmr.setEnabled(false);
+    s.MenuList = QStringLiteral("evening|1500|4000|300\r\nmorning|2700|4000|300\r\n");
+    const double t = forms::TwipsPerPixel;
+    const QPointF at(3000 / t, 2800 / t);
+    QMouseEvent move(QEvent::MouseMove, at, w->picture()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->picture(), &move);
+    forms::DoEvents();
+    return w;
+});
+
+// The "Picture Show" menu of the viewer's menu tree, opened.
+const scenes::Registrar showMenu(QStringLiteral("NelgarShowMenu"), QStringLiteral("Nelgar: the Picture Show menu"), [] {
+    QMainWindow holder;
+    ViewerMenus menus(holder.menuBar());
+    QMenu *m = menus.menu(QStringLiteral("mnuPS"));
+    m->setParent(nullptr, Qt::Popup); // it outlives the bar it was built in
+    m->show();
+    forms::DoEvents();
+    return static_cast<QWidget *>(m);
 });
 } // namespace
 

@@ -21,6 +21,8 @@
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
 #include "viewer/player/ShowControl.h"
+#include "viewer/player/PictureMouse.h"
+#include "viewer/player/FileAssociation.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
@@ -39,6 +41,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QLoggingCategory>
+#include <QCursor>
+#include <QFrame>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -59,6 +63,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     m_state.StartArgs = arguments;
     setCentralWidget(pic);
     pic->setFocusPolicy(Qt::StrongFocus);
+    pic->setMouseTracking(true); // hover feedback: menu-page items are framed under the pointer
     pic->setBackColor(forms::QBColor(7));
     txt->hide();
     txt->setReadOnly(true);
@@ -69,6 +74,9 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     m_last = show->addAction(QStringLiteral("Last played show"));
     connect(m_open, &QAction::triggered, this, &frmHelp::cmdOpen_Click);
     connect(m_last, &QAction::triggered, this, &frmHelp::mnuLastShow_Click);
+    QAction *q7m = show->addMenu(QStringLiteral("Properties"))->addAction(QStringLiteral("Assign Q7M extention to Nelgar.exe"));
+    q7m->setObjectName(QStringLiteral("mnuQ7M"));
+    connect(q7m, &QAction::triggered, this, [] { FileAssociation::AssignShowFiles(GetExeCommand()); });
 
     m_plain = std::make_unique<PlainRenderer>(m_state, *pic);
     m_renderer = m_plain.get();
@@ -118,6 +126,8 @@ void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
     m_renderer = m_own.get();
     m_player->setRenderer(*m_renderer);
     m_control->setRenderer(*m_renderer);
+    if (m_mouse)
+        m_mouse->setRenderer(*m_renderer);
 }
 
 void frmHelp::RunPictureMenuOff()
@@ -473,6 +483,47 @@ void frmHelp::wireControl()
         m_state.MouseUpX = x;
         m_state.MouseUpY = y;
     });
+    // Drags on the held page turn, zoom and pan it.
+    m_mouse = std::make_unique<PictureMouse>(s, *c, *m_player);
+    m_mouse->setRenderer(*m_renderer);
+    m_mouse->shellOpen = [](const QString &path) { return sys::ShellOpen(path); };
+    m_mouse->startViewer = [](const QStringList &args, int style) { StartViewer(args, style); };
+    m_mouse->popupMenu = [this] {
+        if (!menuBar()->actions().isEmpty())
+            if (QMenu *m = menuBar()->actions().first()->menu())
+                m->popup(QCursor::pos());
+    };
+    connect(pic, &forms::PictureBox::Click, this, [this] {
+        m_mouse->Click();
+        pic->unsetCursor();
+    });
+    connect(pic, &forms::PictureBox::DblClick, this, [this] { m_mouse->DblClick(); });
+    connect(pic, &forms::PictureBox::MouseDown, this, [this](int b, int sh, double x, double y) {
+        m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
+        m_mouse->MouseDown(b, sh, x, y);
+        showSelection();
+        syncMenus();
+    });
+    connect(pic, &forms::PictureBox::MouseMove, this, [this](int b, int sh, double x, double y) {
+        const bool barShown = m_state.fram.Visible;
+        m_mouse->MouseMove(b, sh, x, y);
+        if (barShown != m_state.fram.Visible)
+            syncMenus();
+        if (m_mouse->hint().isEmpty() && !pic->toolTip().isEmpty())
+            pic->setToolTip(QString());
+        if (m_mouse->overLink())
+            pic->setCursor(Qt::PointingHandCursor);
+        else
+            pic->unsetCursor();
+        showSelection();
+    });
+    connect(pic, &forms::PictureBox::MouseUp, this, [this](int b, int sh, double x, double y) {
+        m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
+        m_mouse->MouseUp(b, sh, x, y);
+        pic->setToolTip(m_mouse->hint());
+        showSelection();
+        syncMenus();
+    });
 
     PlayerHost &ph = m_player->host();
     ph.keyDown = [c](int key, int shift) { c->pic_KeyDown(key, shift); };
@@ -491,6 +542,11 @@ void frmHelp::wireControl()
     };
 
     ControlHost &h = c->host();
+    // Enter on a menu page is a left release at a fixed point of the page.
+    h.picMouseUp = [this](int b, int sh, double x, double y) {
+        m_mouse->MouseUp(b, sh, x, y);
+        showSelection();
+    };
     h.focusPic = [this] { pic->setFocus(); };
     h.doEvents = [] { forms::DoEvents(); };
     h.menuBarChanged = [this] { syncMenus(); };
@@ -590,6 +646,27 @@ void frmHelp::wireControl()
     // The effect timers' ticks also move what the window shows.
     connect(&s.tmr1, &forms::FormTimer::Timer, this, [this] { syncMenus(); });
     connect(&s.tmr2, &forms::FormTimer::Timer, this, [this] { showCurtain(); });
+}
+
+void frmHelp::showSelection()
+{
+    if (!m_mouse || !m_state.Shape1.Visible) {
+        if (m_shape1)
+            m_shape1->hide();
+        return;
+    }
+    if (!m_shape1) {
+        m_shape1 = new QFrame(pic);
+        m_shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const MouseRules::Rect &r = m_mouse->selection();
+    const double t = forms::TwipsPerPixel;
+    m_shape1->setStyleSheet(QStringLiteral("QFrame { border: %1px solid white; background: transparent; }")
+                                .arg(m_mouse->selectionBorder()));
+    m_shape1->setGeometry(qRound(r.left / t), qRound(r.top / t), qMax(2, qRound(r.width / t)),
+                          qMax(2, qRound(r.height / t)));
+    m_shape1->show();
+    m_shape1->raise();
 }
 
 void frmHelp::syncMenus()

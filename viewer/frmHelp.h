@@ -5,6 +5,7 @@
 #include "viewer/ViewerState.h"
 
 #include <QMainWindow>
+class QFrame;
 #include <QStringList>
 #include <memory>
 
@@ -23,6 +24,7 @@ class PlainRenderer;
 class ShowAuthoring;
 class Renderer;
 class ShowControl;
+class PictureMouse;
 class ShowPlayer;
 struct StartRequest;
 
@@ -95,6 +97,9 @@ private:
     Renderer *m_renderer = nullptr;
     std::unique_ptr<ShowPlayer> m_player;
     std::unique_ptr<ShowControl> m_control;
+    std::unique_ptr<PictureMouse> m_mouse;
+    QFrame *m_shape1 = nullptr; // the selection rectangle, or a menu page's highlight
+    void showSelection();
     QLabel *lblKara = nullptr;
     QLabel *pic5 = nullptr;
     QWidget *pic2 = nullptr;

@@ -9,6 +9,7 @@
 #include "viewer/ViewerState.h"
 #include "viewer/player/Effects.h"
 #include "viewer/player/PageOptions.h"
+#include "viewer/player/PictureMouse.h"
 #include "viewer/player/ShowSave.h"
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
@@ -1315,4 +1316,315 @@ TEST(ShowControlButtons, WaitAsksForTheDelayOnlyWithTheMenuBarShown)
     g.c.cmdWait_Click();
     EXPECT_EQ(dialogs->count(QStringLiteral("InputBox")), 1);
     EXPECT_EQ(g.s.ShowInterval, 6000);
+}
+
+// ---------------------------------------------------------------- the mouse on the page
+
+TEST(PictureMouseDrags, SwipesTurnPagesShiftDragsZoomMiddleDragsPan)
+{
+    using viewer::MouseRules::DragAction;
+    {   // A swipe to the left turns to the next page, one to the right back.
+        Rig g;
+        threePages(g);
+        g.p.tmr_Timer();
+        g.s.tmr.setEnabled(false);
+        g.s.PicWidth = 3000;
+        PictureMouse m(g.s, g.c, g.p);
+        m.setRenderer(g.r);
+        m.setScale(6000, 4500);
+        const int before = int(g.r.pages.size());
+        m.MouseDown(1, 0, 1000, 1000);
+        EXPECT_TRUE(g.s.Shape1.Visible);
+        m.MouseMove(1, 0, 1400, 1010);
+        m.MouseUp(1, 0, 1400, 1010);
+        EXPECT_FALSE(g.s.Shape1.Visible);
+        EXPECT_EQ(m.lastAction(), DragAction::NextPage);
+        EXPECT_EQ(int(g.r.pages.size()), before + 1);
+        g.s.tmr.setEnabled(false);
+        m.MouseDown(1, 0, 1400, 1000);
+        m.MouseUp(1, 0, 1100, 1024); // drift 24 on 300: ratio 12.5
+        EXPECT_EQ(m.lastAction(), DragAction::PrevPage);
+        g.s.tmr.setEnabled(false);
+        m.MouseDown(1, 0, 1400, 1000);
+        m.MouseUp(1, 0, 1100, 1026); // ratio 11.5: nothing
+        EXPECT_EQ(m.lastAction(), DragAction::None);
+    }
+    {   // Shift dragged down zooms in around the box's centre; the middle button pans.
+        Rig g;
+        g.picturePage();
+        g.s.tmr.setEnabled(false);
+        PictureMouse m(g.s, g.c, g.p);
+        m.setRenderer(g.r);
+        m.setScale(6000, 4500);
+        m.MouseDown(1, 1, 2000, 1000);
+        m.MouseMove(1, 1, 2100, 1600); // a modifier holds the rectangle at its press size
+        EXPECT_EQ(m.selection().width, 2);
+        m.MouseUp(1, 1, 2100, 1600);
+        EXPECT_EQ(m.lastAction(), DragAction::Zoom);
+        EXPECT_NEAR(g.s.PicWidth, 3000 * 1.1, 1);
+        m.MouseDown(1, 4, 2000, 1600); // Alt dragged up by the same zooms back out
+        m.MouseUp(1, 4, 2100, 1000);
+        EXPECT_EQ(m.lastAction(), DragAction::Zoom);
+        EXPECT_NEAR(g.s.PicWidth, 3000, 1);
+
+        const double left = g.s.PicLeft, top = g.s.PicTop;
+        g.r.calls.clear();
+        m.MouseDown(4, 0, 3000, 3000);
+        m.MouseUp(4, 0, 2500, 3100);
+        EXPECT_EQ(m.lastAction(), DragAction::Pan);
+        EXPECT_EQ(g.s.PicLeft, left - 500);
+        EXPECT_EQ(g.s.PicTop, top + 100);
+        EXPECT_TRUE(g.r.calls.contains(QStringLiteral("QuickRedraw")));
+    }
+    {   // While the show runs a press arms nothing and the left release pauses it; a menu page takes no drag.
+        Rig g;
+        g.picturePage();
+        g.s.tmr.setEnabled(true);
+        PictureMouse m(g.s, g.c, g.p);
+        m.MouseDown(1, 0, 1000, 1000);
+        EXPECT_FALSE(g.s.Shape1.Visible);
+        m.MouseUp(1, 0, 1500, 1000);
+        EXPECT_FALSE(g.s.tmr.Enabled());
+        g.s.MenuList = QStringLiteral("4|1000|2500|300\r\n");
+        m.MouseDown(1, 0, 1000, 1000);
+        EXPECT_FALSE(g.s.Shape1.Visible);
+        g.s.MenuList.clear();
+        g.s.BagetDrawing = true; // a frame fading in takes no mouse
+        m.MouseDown(1, 0, 1000, 1000);
+        EXPECT_FALSE(g.s.Shape1.Visible);
+    }
+}
+
+TEST(PictureMouseMenuPage, HoverFramesTheItemAndALeftReleaseOpensIt)
+{
+    Rig g;
+    threePages(g);
+    g.load(lines({QStringLiteral("$PATH:\\"), QStringLiteral("\\a.png"), QStringLiteral("$LBL:second"),
+                  QStringLiteral("\\b.png"), QStringLiteral("\\c.png")}));
+    g.s.mnuDesign.Checked = false;
+    g.s.tmr.setEnabled(false);
+    g.s.MenuList = QStringLiteral("second|1000|2500|300\r\nthird|2000|2500|300\r\n");
+    g.s.MenuItemCount = 2;
+    PictureMouse m(g.s, g.c, g.p);
+    m.MouseMove(0, 0, 4000, 1200);
+    ASSERT_TRUE(g.s.Shape1.Visible);
+    EXPECT_EQ(m.selection(), (viewer::MouseRules::Rect{730, 930, 2640, 440}));
+    EXPECT_EQ(m.selectionBorder(), 3);
+    m.MouseMove(0, 0, 4000, 1700); // between the bands: the frame stays where it was
+    EXPECT_EQ(m.selection().top, 930);
+    // The right and the middle button open nothing.
+    m.MouseDown(2, 0, 4000, 1200);
+    m.MouseUp(2, 0, 4000, 1200);
+    m.MouseUp(4, 0, 4000, 1200);
+    EXPECT_TRUE(g.r.pages.isEmpty());
+    EXPECT_FALSE(g.s.MenuList.isEmpty());
+    m.MouseDown(1, 0, 4000, 1200);
+    m.MouseUp(1, 0, 4000, 1200);
+    EXPECT_FALSE(g.s.Shape1.Visible);
+    EXPECT_TRUE(g.s.MenuList.isEmpty());
+    EXPECT_EQ(g.s.MenuItemCount, 0);
+    ASSERT_EQ(g.r.pages.size(), 1);
+    EXPECT_TRUE(g.r.pages.value(0).endsWith(QStringLiteral("b.png"))) << g.r.pages.value(0).toStdString();
+}
+
+TEST(PictureMouseMenuPage, HugeMenuPagesAreParsedOnce)
+{
+    Rig g;
+    g.s.tmr.setEnabled(false);
+    QString menu;
+    for (int i = 0; i < 1000; ++i)
+        menu += QStringLiteral("item%1|%2|2500|300\r\n").arg(i).arg(1000 + i * 700);
+    g.s.MenuList = menu;
+    PictureMouse m(g.s, g.c, g.p);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 1000; ++i)
+        m.MouseMove(0, 0, 4000, 1000 + i * 700 + 10);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(m.selection().top, 1000 + 999 * 700 - 70);
+}
+
+TEST(PictureMouseLinks, TheLinkOpensThroughTheViewerOrTheDesktopAsOneArgument)
+{
+    Rig g;
+    g.picturePage();
+    g.s.tmr.setEnabled(false);
+    g.s.ShowFolder = g.dir;
+    PictureMouse m(g.s, g.c, g.p);
+    QStringList opened;
+    m.shellOpen = [&](const QString &path) { opened << QStringLiteral("open:") + path; return true; };
+    m.startViewer = [&](const QStringList &args, int style) {
+        opened << QStringLiteral("viewer:%1:").arg(style) + args.join(u'|');
+    };
+    g.s.HrefTarget = QStringLiteral("Next part.q7m");
+    g.s.HrefTop = 500;
+    g.s.HrefRight = 1000;
+    m.MouseMove(0, 0, 1149, 500); // not below the link's top
+    EXPECT_FALSE(m.overLink());
+    m.MouseMove(0, 0, 1150, 600); // not left of its right end + 150
+    EXPECT_FALSE(m.overLink());
+    g.s.pic5.Visible = true; // never while the glass is shown
+    m.MouseMove(0, 0, 100, 600);
+    EXPECT_FALSE(m.overLink());
+    g.s.pic5.Visible = false;
+    m.MouseMove(0, 0, 1149, 501);
+    EXPECT_TRUE(m.overLink());
+    m.Click();
+    EXPECT_EQ(opened, QStringList({QStringLiteral("viewer:2:") + g.dir + QStringLiteral("/Next part.q7m")}));
+    EXPECT_FALSE(m.overLink());
+    EXPECT_FALSE(g.s.HrefTarget.isEmpty());
+
+    // A whole-picture link opens once, through the desktop, quotes and ";" and all in one argument.
+    opened.clear();
+    g.s.HrefTarget = QStringLiteral("http://example.org/a;b \"c\"");
+    g.s.HrefTop = 0;
+    m.MouseMove(0, 0, 100, 100);
+    m.Click();
+    m.MouseMove(0, 0, 100, 100);
+    m.Click();
+    EXPECT_EQ(opened, QStringList({QStringLiteral("open:http://example.org/a;b \"c\"")}));
+    EXPECT_TRUE(g.s.HrefTarget.isEmpty());
+
+    // A file of the show that climbs out of its folder is not opened.
+    opened.clear();
+    g.s.HrefTarget = QStringLiteral("..\\..\\secret.txt");
+    g.s.HrefTop = 500;
+    m.MouseMove(0, 0, 100, 600);
+    m.Click();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST(PictureMouseRightClick, PopsUpTheMenuUnlessThePrintToolIsOpen)
+{
+    Rig g;
+    g.picturePage();
+    g.s.tmr.setEnabled(false);
+    PictureMouse m(g.s, g.c, g.p);
+    int popups = 0;
+    m.popupMenu = [&] { ++popups; };
+    g.s.HrefTarget = QStringLiteral("x.q7m");
+    g.s.HrefTop = 0;
+    m.MouseDown(2, 0, 1234, 2345);
+    EXPECT_FALSE(g.s.Shape1.Visible); // the right button arms no rectangle
+    m.MouseUp(2, 0, 1234, 2345);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(g.s.ZoomX, 1234);
+    EXPECT_EQ(g.s.ZoomY, 2345);
+    EXPECT_TRUE(g.s.HrefTarget.isEmpty()); // a whole-picture link is dropped
+    g.s.Fram2.Visible = true;
+    m.MouseUp(2, 0, 10, 10);
+    EXPECT_EQ(popups, 1);
+    g.s.Fram2.Visible = false;
+    g.s.MenuList = QStringLiteral("a|1|1|1\r\n"); // on a menu page the right button does nothing
+    m.MouseUp(2, 0, 10, 10);
+    EXPECT_EQ(popups, 1);
+}
+
+TEST(PictureMouseDoubleClick, DrawsAnewOrAsItStandsAndOpensDocuments)
+{
+    Rig g;
+    g.picturePage();
+    g.s.tmr.setEnabled(false);
+    PictureMouse m(g.s, g.c, g.p);
+    m.setRenderer(g.r);
+    QStringList opened;
+    m.shellOpen = [&](const QString &path) { opened << path; return true; };
+    m.MouseDown(1, 0, 100, 100);
+    m.MouseUp(1, 0, 100, 100);
+    g.r.calls.clear();
+    m.DblClick();
+    EXPECT_FALSE(g.r.calls.contains(QStringLiteral("RedrawPage")));
+    EXPECT_EQ(g.r.pages.size(), 1); // the page drawn anew
+    m.MouseDown(1, 2, 100, 100);
+    m.MouseUp(1, 2, 100, 100);
+    g.r.calls.clear();
+    m.DblClick();
+    EXPECT_TRUE(g.r.calls.contains(QStringLiteral("RedrawPage")));
+    // The pointer editor open: nothing.
+    g.s.freeText.Visible = true;
+    g.r.calls.clear();
+    m.DblClick();
+    EXPECT_TRUE(g.r.calls.isEmpty());
+    g.s.freeText.Visible = false;
+    // A document page: its file goes to the desktop as it stands, ".SWF" too.
+    g.s.CurLine.clear();
+    g.s.img.Tag = g.dir + QStringLiteral("/clip; \"x\".SWF");
+    m.DblClick();
+    EXPECT_EQ(opened, QStringList({g.dir + QStringLiteral("/clip; \"x\".SWF")}));
+}
+
+TEST(PictureMouseMenuPage, MiddleDragMovesTheSelectionOneStepAtATime)
+{
+    Rig g;
+    g.s.tmr.setEnabled(false);
+    g.s.MenuList = QStringLiteral("a|1000|2500|220\r\nb|2000|2500|220\r\n"); // frame 360 high: steps past 240
+    PictureMouse m(g.s, g.c, g.p);
+    m.MouseMove(0, 0, 4000, 1100);
+    ASSERT_TRUE(g.s.Shape1.Visible);
+    m.MouseDown(4, 0, 4000, 1100);
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("0"));
+    m.MouseMove(4, 0, 4000, 1300); // 200: no step
+    EXPECT_FALSE(g.s.tmr1.Enabled());
+    m.MouseMove(4, 0, 4000, 1400); // 300 down
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("-201"));
+    EXPECT_TRUE(g.s.tmr1.Enabled());
+    m.MouseMove(4, 0, 4000, 1000); // an action is pending: no second step
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("-201"));
+    g.s.tmr1.setTag(QStringLiteral("0"));
+    g.s.tmr1.setEnabled(false);
+    m.MouseMove(4, 0, 4000, 1100); // 300 up from the last step
+    EXPECT_EQ(g.s.tmr1.Tag(), QStringLiteral("-202"));
+}
+
+TEST(PictureMouseHover, ButtonBarComesFromTheTopLeftCorner)
+{
+    Rig g;
+    g.s.tmr.setEnabled(false);
+    PictureMouse m(g.s, g.c, g.p);
+    g.s.fram.Visible = false;
+    const struct { bool design; double x, y; bool shown; } cases[] = {
+        {true, 1499, 399, true}, {true, 1500, 399, false}, {false, 1999, 999, true}, {false, 2000, 999, false},
+    };
+    for (const auto &c : cases) {
+        g.s.fram.Visible = false;
+        g.s.mnuDesign.Checked = c.design;
+        m.MouseMove(0, 0, c.x, c.y);
+        EXPECT_EQ(g.s.fram.Visible, c.shown) << c.x << "," << c.y;
+        EXPECT_EQ(g.s.fram.Tag, QStringLiteral("2"));
+    }
+    g.s.mnuDesign.Checked = false;
+    m.MouseMove(0, 0, 100, 100);
+    ASSERT_TRUE(g.s.fram.Visible);
+    m.MouseMove(0, 0, 2000, 1000); // on the corner's edge it stays
+    EXPECT_TRUE(g.s.fram.Visible);
+    m.MouseMove(0, 0, 2001, 100);
+    EXPECT_FALSE(g.s.fram.Visible);
+
+    // While the show runs, a bar the renderer showed survives one move; a press hides it.
+    g.s.tmr.setEnabled(true);
+    g.s.fram.Visible = true;
+    g.s.fram.Tag = QStringLiteral("1");
+    m.MouseMove(0, 0, 5000, 5000);
+    EXPECT_TRUE(g.s.fram.Visible);
+    m.MouseMove(0, 0, 5000, 5000);
+    EXPECT_FALSE(g.s.fram.Visible);
+    m.MouseMove(0, 0, 100, 100);
+    EXPECT_TRUE(g.s.fram.Visible);
+    m.MouseDown(1, 0, 100, 100);
+    EXPECT_FALSE(g.s.fram.Visible);
+}
+
+TEST(PictureMouseHover, TheReleaseHintStaysWithinTwoHundredTwips)
+{
+    Rig g;
+    g.picturePage();
+    g.s.tmr.setEnabled(true);
+    PictureMouse m(g.s, g.c, g.p);
+    m.MouseDown(1, 0, 5000, 3000);
+    m.MouseUp(1, 0, 5000, 3000);
+    EXPECT_EQ(m.hint(), QStringLiteral("\\Harbour.jpg"));
+    m.MouseMove(0, 0, 5200, 2800);
+    EXPECT_EQ(m.hint(), QStringLiteral("\\Harbour.jpg"));
+    m.MouseMove(0, 0, 5201, 3000);
+    EXPECT_TRUE(m.hint().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "controls/ucListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/Twips.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <cmath>
 #include <QLabel>
@@ -537,4 +539,136 @@ TEST(ViewerWindow, ATextPageTopicOpensInTheTextEditor)
         w.state().tmr.Tick();
     EXPECT_EQ(shown, QStringLiteral("Sparrows\r\nand tits\r\n"));
     w.close();
+}
+
+TEST(ViewerWindow, MouseSwipesTurnPagesAndTheReleasePausesTheShow)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    for (int i = 0; i < 3 && s.PicWidth <= 0; ++i)
+        s.tmr.Tick();
+    ASSERT_GT(s.PicWidth, 0);
+    forms::PictureBox *pic = w.picture();
+    // A left click while the show runs holds it.
+    ASSERT_TRUE(s.tmr.Enabled());
+    QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_FALSE(s.tmr.Enabled());
+
+    const QString first = s.CurLine;
+    QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(pic, QPoint(200, 301));
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(200, 301));
+    EXPECT_FALSE(s.Shape1.Visible);
+    const QString second = s.CurLine;
+    EXPECT_NE(second, first);
+    QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(200, 300));
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(s.CurLine, first);
+    // Short or steep drags turn nothing.
+    QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(290, 300));
+    QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(200, 350));
+    EXPECT_EQ(s.CurLine, first);
+    // The right button pops up the show's menu.
+    QTest::mouseClick(pic, Qt::RightButton, {}, QPoint(300, 300));
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(qobject_cast<QMenu *>(popup)->title(), QStringLiteral("Picture Show"));
+    popup->close();
+}
+
+TEST(ViewerWindow, MenuPageItemIsFramedUnderTheMouseAndOpensOnRelease)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    s.tmr.setEnabled(false);
+    s.MenuList = QStringLiteral("nowhere|1500|3000|300\r\n");
+    forms::PictureBox *pic = w.picture();
+    const double t = forms::TwipsPerPixel;
+    QTest::mouseMove(pic, QPoint(qRound(4000 / t), qRound(1600 / t)));
+    ASSERT_TRUE(s.Shape1.Visible);
+    QFrame *frame = nullptr;
+    for (QFrame *f : pic->findChildren<QFrame *>())
+        if (f->isVisible())
+            frame = f;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry(), QRect(qRound(730 / t), qRound(1430 / t), qRound(3140 / t), qRound(440 / t)));
+    const QImage shot = pic->grab().toImage();
+    EXPECT_EQ(shot.pixel(qRound(730 / t) + 1, qRound(1430 / t) + qRound(220 / t)), qRgb(255, 255, 255));
+    // Away from the band the frame stays; a right click over it opens nothing.
+    QTest::mouseClick(pic, Qt::RightButton, {}, QPoint(qRound(4000 / t), qRound(1600 / t)));
+    EXPECT_FALSE(s.MenuList.isEmpty());
+    // A left click goes to the item's target; this one names no label, so the page search asks.
+    QTest::mouseMove(pic, QPoint(qRound(4000 / t), qRound(1600 / t)));
+    modal::ScopedScript answers;
+    answers->inputAnswers.push_back(QString());
+    QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(qRound(4000 / t), qRound(1600 / t)));
+    EXPECT_TRUE(s.MenuList.isEmpty());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(answers->count(QStringLiteral("InputBox")), 1);
+}
+
+TEST(ViewerWindow, AssignCommandWritesTheAssociationAndASecondRunSaysItIsAssigned)
+{
+    const QString root = testsupport::freshFolder(QStringLiteral("xdg"));
+    // The XDG folders point into the test's folder for this test only.
+    struct EnvGuard {
+        QList<QPair<const char *, QByteArray>> saved;
+        bool had[4] = {};
+        EnvGuard()
+        {
+            for (const char *n : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+                saved.append({n, qgetenv(n)});
+            for (int i = 0; i < 4; ++i)
+                had[i] = qEnvironmentVariableIsSet(saved[i].first);
+        }
+        ~EnvGuard()
+        {
+            for (int i = 0; i < 4; ++i)
+                had[i] ? void(qputenv(saved[i].first, saved[i].second)) : void(qunsetenv(saved[i].first));
+        }
+    } guard;
+    qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_DIRS", (root + QStringLiteral("/sys")).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", (root + QStringLiteral("/sysconfig")).toUtf8());
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    QAction *assign = w.findChild<QAction *>(QStringLiteral("mnuQ7M"));
+    ASSERT_NE(assign, nullptr);
+    EXPECT_EQ(assign->text(), QStringLiteral("Assign Q7M extention to Nelgar.exe"));
+    modal::ScopedScript answers;
+    assign->trigger();
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Nelgar associated with <.Q7M> successfully."));
+    assign->trigger();
+    EXPECT_EQ(answers->lastPrompt(), GetExeCommand() + QStringLiteral("\r\nalready assigned to <Q7M>."));
+    EXPECT_TRUE(testsupport::readFile(root + QStringLiteral("/config/mimeapps.list")).contains("nelgar-show.desktop"));
+}
+
+TEST(ViewerWindow, EnterOnAMenuPageOpensTheFramedItemAtTheFixedPoint)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    s.tmr.setEnabled(false);
+    s.MenuList = QStringLiteral("evening|600|3000|300\r\n");
+    forms::PictureBox *pic = w.picture();
+    const double t = forms::TwipsPerPixel;
+    // Without a framed item Enter opens nothing.
+    QTest::keyClick(pic, Qt::Key_Return);
+    EXPECT_FALSE(s.MenuList.isEmpty());
+    QTest::mouseMove(pic, QPoint(qRound(4000 / t), qRound(700 / t)));
+    ASSERT_TRUE(s.Shape1.Visible);
+    const QString before = s.CurLine;
+    QTest::keyClick(pic, Qt::Key_Return);
+    EXPECT_TRUE(s.MenuList.isEmpty());
+    EXPECT_NE(s.CurLine, before); // the "evening" label's page
 }
