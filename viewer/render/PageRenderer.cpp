@@ -8,6 +8,7 @@
 #include "viewer/render/PageDrawing.h"
 #include "viewer/render/MenuPage.h"
 #include "viewer/render/PageRules.h"
+#include "viewer/render/StripCell.h"
 #include "viewer/render/TitlePage.h"
 #include "viewer/render/PointerDrawing.h"
 #include "viewer/render/TextDrawing.h"
@@ -71,6 +72,8 @@ void PageRenderer::DrawPicture(QString &options)
     hooks.titlePage = [this](DrawingContext &c) { DrawTitlePage(s, surfaces(), c, false, false); };
     hooks.titleStep = [this, back](DrawingContext &c) { DrawTitlePage(s, surfaces(), c, true, back); };
     hooks.menuPage = [this](DrawingContext &c) { DrawMenuPage(s, surfaces(), c.menuItems); };
+    hooks.stripBookkeeping = [this](DrawingContext &c) { strip().Serve(s, surfaces(), c, false); };
+    hooks.stripCell = [this](DrawingContext &c) { strip().Serve(s, surfaces(), c, true); };
     // Page options written into the braces ("$back=" and the others) are read as the plain drawing reads them;
     // what is left for the placement is then nothing.
     if (options.startsWith(QLatin1Char('$'))) {
@@ -87,6 +90,13 @@ void PageRenderer::DrawPicture(QString &options)
     render::DrawPicture(s, p, options, hooks);
 }
 
+
+ThumbStrip &PageRenderer::strip()
+{
+    if (!m_strip)
+        m_strip = std::make_unique<ThumbStrip>(m_pic.parentWidget());
+    return *m_strip;
+}
 
 void PageRenderer::DrawBackground(const QString &spec)
 {
