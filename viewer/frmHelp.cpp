@@ -490,6 +490,7 @@ void frmHelp::wireControl()
 
     ControlHost &h = c->host();
     h.focusPic = [this] { pic->setFocus(); };
+    h.vs2Change = [this] { m_renderer->ScrollMenu(m_state.vs2Value); };
     h.doEvents = [] { forms::DoEvents(); };
     h.menuBarChanged = [this] { syncMenus(); };
     h.karaokeLabelChanged = [this] { showKaraokeLabel(); };

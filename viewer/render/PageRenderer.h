@@ -17,6 +17,7 @@ namespace render {
 
 struct PointerSurfaces;
 class ThumbStrip;
+class MenuScroll;
 
 class PageRenderer : public Renderer {
 public:
@@ -30,6 +31,7 @@ public:
     void PaintBaget() override;
     void ShowPointers(int selectMode) override;
     void FadePage() override;
+    void ScrollMenu(int value) override;
     bool PanStep() override;
     void ArrangePicBox(bool wideWindow) override;
     bool IsPictureBigger() override;
@@ -45,6 +47,8 @@ public:
     PageSurfaces &surfaces();
     // The strip pic1 with vs1, made at its first cell.
     ThumbStrip &strip();
+    // vs2 and the rows of a long menu page.
+    MenuScroll &menu();
 
 private:
     ViewerState &s;
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<PointerSurfaces> m_pointers; // made at the first pointer walk
     PointerSurfaces &pointers();
     std::unique_ptr<ThumbStrip> m_strip;
+    std::unique_ptr<MenuScroll> m_menu;
 };
 
 } // namespace render

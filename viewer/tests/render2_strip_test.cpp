@@ -5,7 +5,9 @@
 #include "viewer/render/PageDrawing.h"
 #include "viewer/render/PageSurfaces.h"
 #include "viewer/render/RenderMath.h"
+#include "viewer/render/MenuScroll.h"
 #include "viewer/render/StripCell.h"
+#include "platform/forms/Twips.h"
 
 #include <QDir>
 #include <QScrollBar>
@@ -228,4 +230,64 @@ TEST(StripCellLimit, AStripThatCannotGrowEndsTheFilling)
     EXPECT_DOUBLE_EQ(strip.LogicalHeight(), 6000 + 2 * 1333);
     EXPECT_EQ(strip.vs1().maximum(), 2);
     EXPECT_EQ(pages, 36);
+}
+
+TEST(MenuScroll, LongMenuRowsArePaintedWhenScrolledIntoView)
+{
+    QTemporaryDir dir;
+    QImage wide(200, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(dir.filePath(QStringLiteral("Wide.png"))));
+    QImage other(200, 100, QImage::Format_RGB32);
+    other.fill(Qt::green);
+    ASSERT_TRUE(other.save(dir.filePath(QStringLiteral("Last.png"))));
+    QWidget window;
+    window.resize(800, 600);
+    forms::PictureBox pic(&window);
+    pic.setGeometry(10, 0, 640, 480);
+    pic.setFontName(QStringLiteral("DejaVu Sans"));
+    ViewerState s;
+    s.ShowFolder = dir.path();
+    s.PicBoxWidth = 9600;
+    s.PicBoxHeight = 8000;
+    s.BackSpec = QString::number(forms::RGB(255, 255, 255));
+    PageSurfaces p;
+    p.pic = &pic;
+    pic.setBackColor(forms::RGB(255, 255, 255));
+    for (int i = 1; i <= 7; ++i)
+        s.CurLine += QStringLiteral("Wide.png,L%1,Item %1\r\n").arg(i);
+    s.CurLine += QStringLiteral("Last.png,L8,Item 8\r\n");
+    MenuScroll menu(pic);
+    DrawMenuPage(s, p, 8, &menu.rows);
+    menu.Show(s, p, 8, MenuRowHeight(0, s.PicBoxHeight, 8));
+    ASSERT_EQ(menu.rows.size(), 8u);
+    EXPECT_EQ(menu.vs2().maximum(), 4);
+    EXPECT_EQ(s.vs2Max, 4);
+    EXPECT_DOUBLE_EQ(menu.pitch(), 1500);
+    EXPECT_EQ(menu.vs2().x() - pic.x(), forms::TwipsToPixels(9600 - 340));
+    EXPECT_EQ(menu.vs2().height(), forms::TwipsToPixels(8000 - 50));
+    auto px = [&pic](double x, double y) {
+        return pic.Image().pixelColor(int((x - pic.ViewLeft()) / 15), int((y - pic.ViewTop()) / 15));
+    };
+    EXPECT_EQ(px(2000, 1000), QColor(Qt::red)); // first row drawn
+    // The last row (10900) is reached by the bar: the view moves four rows, the row comes into view drawn.
+    menu.vs2().setValue(4);
+    EXPECT_EQ(s.vs2Value, 4);
+    EXPECT_DOUBLE_EQ(pic.ViewTop(), 6000);
+    EXPECT_EQ(pic.Image().size(), QSize(640, 480));
+    EXPECT_EQ(px(2000, 10900 + 600), QColor(Qt::green));
+    EXPECT_EQ(px(2000, 7900 + 600), QColor(Qt::red));
+    EXPECT_EQ(px(2000, 10900 - 150), QColor(Qt::white)); // between the rows: the background again
+    // The hot spots keep their page coordinates: mouse positions are in them too.
+    EXPECT_TRUE(s.MenuList.contains(QStringLiteral("L8|10900|2400|1200")));
+    // A key moves it back (the player sets the value, then calls the change), beyond the end is refused.
+    menu.ScrollTo(1);
+    EXPECT_DOUBLE_EQ(pic.ViewTop(), 1500);
+    EXPECT_EQ(menu.vs2().value(), 1);
+    menu.ScrollTo(99);
+    EXPECT_DOUBLE_EQ(pic.ViewTop(), 6000);
+    menu.Hide(s);
+    EXPECT_DOUBLE_EQ(pic.ViewTop(), 0);
+    EXPECT_EQ(s.vs2Max, 0);
+    EXPECT_FALSE(menu.Active());
 }
