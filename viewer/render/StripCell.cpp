@@ -135,6 +135,7 @@ void ThumbStrip::setUp(ViewerState &s, PageSurfaces &p)
         s.StripX = s.StripY = 100;
     }
     m_cellSize = s.StripCellSize;
+    m_cells.clear(); // a strip shown again is a new one: the cells of the last are gone from it
     const double S = m_cellSize;
     MovePic(*m_pic1, 0, 0, kPerRow * S + 200, innerHeight);
     m_pic1->setViewTop(0);

@@ -146,6 +146,15 @@ TEST_F(StripFixture, RowsAndPixels)
     EXPECT_EQ(px(800, 300), QColor(64, 64, 64));
     EXPECT_EQ(px(100 + 800, 1600 + 800), QColor(Qt::green));        // seventh cell
     EXPECT_NE(px(100 + 1500 + 800, 1600 + 800), QColor(Qt::green)); // no eighth
+
+    // The owner hides the strip; the next filling starts a new strip without the old cells.
+    s.pic1.Visible = false;
+    s.StripX = s.StripY = 100;
+    s.StripCount = 0;
+    page(dir.filePath(QStringLiteral("wide.png")));
+    EXPECT_EQ(strip->CellCount(), 1);
+    strip->ScrollTo(0);
+    EXPECT_NE(px(100 + 800, 1600 + 800), QColor(Qt::green)); // the old seventh cell is not painted again
 }
 
 TEST_F(StripFixture, CellsBelowTheWindowArePaintedWhenScrolledIntoView)
