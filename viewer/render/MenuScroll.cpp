@@ -60,9 +60,14 @@ void MenuScroll::ScrollTo(int value)
         m_vs2->setValue(value);
     }
     m_state->vs2Value = value;
-    m_pic.setViewTop(value * m_pitch);
-    // What came into view is blank: the background again, then the rows that reach into the view.
+    // The background belongs to the window, not to the rows: drawn at the top, then laid under the moved view.
+    m_pic.setViewTop(0);
     DrawBackground(*m_state, *m_page, m_state->BackSpec);
+    const QImage background = m_pic.Image().copy();
+    const double top = value * m_pitch;
+    m_pic.setViewTop(top);
+    m_pic.PaintPicture(background, 0, top, forms::PixelsToTwips(background.width()),
+                       forms::PixelsToTwips(background.height()));
     PaintMenuRows(*m_state, m_pic, rows);
     m_pic.setFocus();
 }

@@ -257,11 +257,14 @@ TEST(MenuScroll, LongMenuRowsArePaintedWhenScrolledIntoView)
     pic.setFontName(QStringLiteral("DejaVu Sans"));
     ViewerState s;
     s.ShowFolder = dir.path();
+    s.ShowFile = dir.filePath(QStringLiteral("Menu.q7m"));
     s.PicBoxWidth = 9600;
     s.PicBoxHeight = 8000;
     s.BackSpec = QString::number(forms::RGB(255, 255, 255));
     PageSurfaces p;
     p.pic = &pic;
+    p.windowWidth = 12000;
+    p.windowHeight = 9000;
     pic.setBackColor(forms::RGB(255, 255, 255));
     for (int i = 1; i <= 7; ++i)
         s.CurLine += QStringLiteral("Wide.png,L%1,Item %1\r\n").arg(i);
@@ -287,6 +290,18 @@ TEST(MenuScroll, LongMenuRowsArePaintedWhenScrolledIntoView)
     EXPECT_EQ(px(2000, 10900 + 600), QColor(Qt::green));
     EXPECT_EQ(px(2000, 7900 + 600), QColor(Qt::red));
     EXPECT_EQ(px(2000, 10900 - 150), QColor(Qt::white)); // between the rows: the background again
+    // A tiled background stays with the window: the view shows it from its top, as before the scroll.
+    QImage tile(64, 64, QImage::Format_RGB32);
+    tile.fill(Qt::yellow);
+    ASSERT_TRUE(tile.save(dir.filePath(QStringLiteral("tile.png"))));
+    s.BackSpec = QStringLiteral("\\tile.png");
+    menu.ScrollTo(3);
+    EXPECT_DOUBLE_EQ(pic.ViewTop(), 4500);
+    EXPECT_EQ(px(9000, 4500 + 100), QColor(Qt::yellow));
+    EXPECT_EQ(px(9000, 4500 + 7000), QColor(Qt::yellow));
+    EXPECT_EQ(px(2000, 10900 + 600), QColor(Qt::green));
+    menu.ScrollTo(4);
+    s.BackSpec = QString::number(forms::RGB(255, 255, 255));
     // The hot spots keep their page coordinates: mouse positions are in them too.
     EXPECT_TRUE(s.MenuList.contains(QStringLiteral("L8|10900|2400|1200")));
     // A key moves it back (the player sets the value, then calls the change), beyond the end is refused.
