@@ -6,6 +6,7 @@
 #include "viewer/render/PageSurfaces.h"
 #include "viewer/render/RenderMath.h"
 #include "viewer/render/MenuScroll.h"
+#include "viewer/render/PageRenderer.h"
 #include "viewer/render/StripCell.h"
 #include "platform/forms/Twips.h"
 
@@ -314,4 +315,61 @@ TEST(MenuScroll, LongMenuRowsArePaintedWhenScrolledIntoView)
     EXPECT_DOUBLE_EQ(pic.ViewTop(), 0);
     EXPECT_EQ(s.vs2Max, 0);
     EXPECT_FALSE(menu.Active());
+}
+
+// Through the page renderer, as the player calls it: a page in StripMode becomes a cell, a long menu gets its bar.
+TEST(StripThroughRenderer, PagesBecomeCellsAndLongMenusScroll)
+{
+    QTemporaryDir dir;
+    QWidget window;
+    window.resize(640, 450);
+    auto *pic = new forms::PictureBox(&window);
+    pic->setGeometry(0, 0, 640, 450);
+    ViewerState s;
+    PageRenderer renderer(s, *pic);
+    QImage picture(300, 150, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    s.ImgPicture = picture;
+    s.StripMode = true;
+    s.StripCellSize = 1500;
+    s.StripX = s.StripY = 100;
+    s.StripSkip = 1;
+    for (int i = 0; i < 3; ++i) {
+        s.CurLine = QStringLiteral("/shows/P%1.jpg").arg(i);
+        QString none;
+        renderer.DrawPicture(none);
+    }
+    EXPECT_EQ(renderer.strip().CellCount(), 2); // the first page skipped
+    EXPECT_EQ(s.StripCount, 2);
+    EXPECT_TRUE(s.pic1.Visible);
+    const forms::PictureBox &strip = renderer.strip().pic1();
+    EXPECT_EQ(strip.Image().pixelColor((100 + 1500 + 700) / 15, (100 + 700) / 15), QColor(Qt::red));
+
+    s.StripMode = false;
+    s.pic1.Visible = false;
+    QImage wide(200, 100, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(dir.filePath(QStringLiteral("Wide.png"))));
+    s.ShowFolder = dir.path();
+    s.PicBoxWidth = 9600;
+    s.PicBoxHeight = 6750;
+    s.CurLine.clear();
+    for (int i = 1; i <= 9; ++i)
+        s.CurLine += QStringLiteral("Wide.png,L%1,Item %1\r\n").arg(i);
+    s.MenuItemCount = 9;
+    QString none;
+    renderer.DrawPicture(none);
+    EXPECT_EQ(pic->height(), 450); // the page area, not a box as tall as the menu
+    EXPECT_EQ(s.vs2Max, 5);
+    renderer.ScrollMenu(5);
+    EXPECT_GT(pic->ViewTop(), 0);
+    const QStringList rows = s.MenuList.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 9);
+    const double lastTop = rows.last().section(QLatin1Char('|'), 1, 1).toDouble();
+    EXPECT_EQ(pic->Image().pixelColor(2000 / 15, int((lastTop + 300 - pic->ViewTop()) / 15)), QColor(Qt::blue));
+    // The next page takes the bar away and shows the page from its top.
+    s.CurLine = QStringLiteral("/shows/P9.jpg");
+    renderer.DrawPicture(none);
+    EXPECT_DOUBLE_EQ(pic->ViewTop(), 0);
+    EXPECT_EQ(s.vs2Max, 0);
 }
