@@ -29,6 +29,8 @@ public:
     virtual bool PanStep() { return true; }
     // The page-change effect over the page still shown, before pic is emptied for the next page line.
     virtual void FadePage() {}
+    // The menu page's scroll bar moved to that value (a long menu page shows rows further down).
+    virtual void ScrollMenu(int value) { (void)value; }
     // Empties the picture of pic.
     virtual void ClearPicture() = 0;
     // The page canvas, where the player prints its end screen; nullptr when there is none.

@@ -548,6 +548,7 @@ void frmHelp::wireControl()
         showSelection();
     };
     h.focusPic = [this] { pic->setFocus(); };
+    h.vs2Change = [this] { m_renderer->ScrollMenu(m_state.vs2Value); };
     h.doEvents = [] { forms::DoEvents(); };
     h.menuBarChanged = [this] { syncMenus(); };
     h.karaokeLabelChanged = [this] { showKaraokeLabel(); };

@@ -258,8 +258,9 @@ void drawPictureUnguarded(ViewerState &s, PageSurfaces &p, QString &options, con
         s.PendingRefSteps.clear();
         s.HrefTarget.clear();
         c.menuItems = MenuItemsAtEntry(c.menuItems);
+        // A long menu keeps pic the size of the page area: its rows further down are reached by scrolling.
         if (c.menuItems > 5)
-            MovePic(pic, s.PicBoxLeft, 0, s.PicBoxWidth, s.PicBoxHeight / 5.0 * (c.menuItems + 2));
+            MovePic(pic, s.PicBoxLeft, 0, s.PicBoxWidth, s.PicBoxHeight);
     }
     s.MoreMarkX = 0;
     s.MoreMarkY = 0;

@@ -7,7 +7,9 @@
 #include "viewer/render/Frames.h"
 #include "viewer/render/PageDrawing.h"
 #include "viewer/render/MenuPage.h"
+#include "viewer/render/MenuScroll.h"
 #include "viewer/render/PageRules.h"
+#include "viewer/render/StripCell.h"
 #include "viewer/render/TitlePage.h"
 #include "viewer/render/PointerDrawing.h"
 #include "viewer/render/TextDrawing.h"
@@ -72,7 +74,14 @@ void PageRenderer::DrawPicture(QString &options)
         DrawTitlePage(s, surfaces(), c, false, false, hooks.stripBookkeeping);
     };
     hooks.titleStep = [this, back](DrawingContext &c) { DrawTitlePage(s, surfaces(), c, true, back); };
-    hooks.menuPage = [this](DrawingContext &c) { DrawMenuPage(s, surfaces(), c.menuItems); };
+    hooks.menuPage = [this](DrawingContext &c) {
+        MenuScroll &m = menu();
+        DrawMenuPage(s, surfaces(), c.menuItems, &m.rows);
+        if (c.menuItems > 5)
+            m.Show(s, surfaces(), c.menuItems, MenuRowHeight(0, s.PicBoxHeight, c.menuItems));
+    };
+    hooks.stripBookkeeping = [this](DrawingContext &c) { strip().Serve(s, surfaces(), c, false); };
+    hooks.stripCell = [this](DrawingContext &c) { strip().Serve(s, surfaces(), c, true); };
     // Page options written into the braces ("$back=" and the others) are read as the plain drawing reads them;
     // what is left for the placement is then nothing.
     if (options.startsWith(QLatin1Char('$'))) {
@@ -86,9 +95,31 @@ void PageRenderer::DrawPicture(QString &options)
     for (forms::PictureBox *panel : {p.pic2, p.pic3})
         if (panel && !step)
             panel->hide();
+    if (m_menu && !step)
+        m_menu->Hide(s);
     render::DrawPicture(s, p, options, hooks);
 }
 
+
+MenuScroll &PageRenderer::menu()
+{
+    if (!m_menu)
+        m_menu = std::make_unique<MenuScroll>(m_pic);
+    return *m_menu;
+}
+
+void PageRenderer::ScrollMenu(int value)
+{
+    if (m_menu && m_menu->Active())
+        m_menu->ScrollTo(value);
+}
+
+ThumbStrip &PageRenderer::strip()
+{
+    if (!m_strip)
+        m_strip = std::make_unique<ThumbStrip>(m_pic.parentWidget());
+    return *m_strip;
+}
 
 void PageRenderer::DrawBackground(const QString &spec)
 {

@@ -1,5 +1,5 @@
 // The renderer the player calls: picture, title and menu pages, backgrounds, frames, pointers, page-change effects,
-// redraw, panning, layout and fonts; the thumbnail strip's cells are not drawn yet.
+// redraw, panning, layout and fonts, and the thumbnail strip's cells.
 // Built on the same window parts as the plain renderer, so the window swaps one for the other.
 #pragma once
 #include "viewer/Renderer.h"
@@ -16,6 +16,8 @@ struct ViewerState;
 namespace render {
 
 struct PointerSurfaces;
+class ThumbStrip;
+class MenuScroll;
 
 class PageRenderer : public Renderer {
 public:
@@ -29,6 +31,7 @@ public:
     void PaintBaget() override;
     void ShowPointers(int selectMode) override;
     void FadePage() override;
+    void ScrollMenu(int value) override;
     bool PanStep() override;
     void ArrangePicBox(bool wideWindow) override;
     bool IsPictureBigger() override;
@@ -42,6 +45,10 @@ public:
     std::function<void()> onMoveDone;
     // The surfaces as the next drawing sees them (the page picture taken from the state).
     PageSurfaces &surfaces();
+    // The strip pic1 with vs1, made at its first cell.
+    ThumbStrip &strip();
+    // vs2 and the rows of a long menu page.
+    MenuScroll &menu();
 
 private:
     ViewerState &s;
@@ -51,6 +58,8 @@ private:
     qint64 m_pictureKey = 0;
     std::unique_ptr<PointerSurfaces> m_pointers; // made at the first pointer walk
     PointerSurfaces &pointers();
+    std::unique_ptr<ThumbStrip> m_strip;
+    std::unique_ptr<MenuScroll> m_menu;
 };
 
 } // namespace render

@@ -327,7 +327,7 @@ TEST_F(PageFixture, DispatchToThePageKinds)
                                   QStringLiteral("title"), QStringLiteral("strip"), QStringLiteral("strip"),
                                   QStringLiteral("cell"), QStringLiteral("menu:3"), QStringLiteral("menu:6")}));
     EXPECT_EQ(s.MenuItemCount, 0);
-    EXPECT_EQ(pic.height(), 533); // 5000 / 5 x 8 twips: the box grows for the menu rows
+    EXPECT_EQ(pic.height(), 333); // the page area: a long menu's rows are reached by scrolling, not a taller box
 
     // The thumbnail run paints the picture into a third-size box centred in the window.
     kinds.clear();
