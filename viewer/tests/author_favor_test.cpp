@@ -9,6 +9,7 @@
 #include "viewer/ViewerState.h"
 #include "controls/LvButton.h"
 #include "viewer/authoring/BagetSides.h"
+#include "viewer/authoring/DesignWiring.h"
 #include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/frmFavor.h"
@@ -27,6 +28,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -461,4 +463,117 @@ TEST(ShowToolsWindow, DecoratePanelFavouritesAndFrameButtons)
     EXPECT_TRUE(grown.contains(QStringLiteral(",\\!") + first + QStringLiteral(",1.05}"))) << grown.toStdString();
     EXPECT_TRUE(s.ScriptChanged);
     w.close();
+}
+
+TEST(ShowToolsWindow, AlignButtonsTextColourBackPictureAndDesignKeys)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
+    viewer::ShowAuthoring &a = w.authoring();
+    const auto line = [&] {
+        const int at = int(s.ShowScript.indexOf(QStringLiteral("\\Harbour.jpg")));
+        return s.ShowScript.mid(at, s.ShowScript.indexOf(QStringLiteral("\r\n"), at) - at);
+    };
+    modal::ScopedScript script;
+    QStringList forms;
+    script->onForm = [&](QWidget *form) {
+        forms << QString::fromLatin1(form->metaObject()->className());
+        return 0;
+    };
+
+    // Alt+R switches design mode and the menu shows it.
+    ASSERT_FALSE(s.mnuDesign.Checked);
+    QTest::keyClick(w.picture(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(s.mnuDesign.Checked);
+    EXPECT_TRUE(a.mnuDesign->isChecked());
+    EXPECT_TRUE(a.edt0->isEnabled());
+    w.player().PauseShow();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
+
+    struct AlignCase {
+        const char *button;
+        const char *from;
+        const char *to;
+    };
+    const AlignCase cases[] = {
+        {"LvBgtPic", "\\|Gold.jpg", "\\!Gold.jpg"},
+        {"LvBgtWin", "\\!Gold.jpg", "\\Gold.jpg"},
+        {"LvBgtBgt", "\\Gold.jpg", "\\|Gold.jpg"},
+        {"LvBgtWin", "\\!3", "\\!3"}, // a built-in frame keeps its mark
+    };
+    for (const AlignCase &c : cases) {
+        LvButton *b = a.button(QString::fromLatin1(c.button));
+        ASSERT_TRUE(b->Enabled()) << c.button;
+        s.BagetSpec = QString::fromLatin1(c.from);
+        b->Click();
+        EXPECT_EQ(s.BagetSpec, QString::fromLatin1(c.to)) << c.button;
+        EXPECT_TRUE(line().contains(QLatin1Char(',') + QString::fromLatin1(c.to) + QLatin1Char('}')))
+            << c.button << " " << line().toStdString();
+    }
+    s.BagetSpec.clear();
+    const QString unframed = line();
+    a.button(QStringLiteral("LvBgtPic"))->Click(); // no frame: nothing to align
+    EXPECT_EQ(line(), unframed);
+
+    // Text colour: a cancelled dialog changes nothing, a colour goes into "$Color=".
+    script->colourAnswers.push_back(QColor());
+    a.button(QStringLiteral("LvTxtColor"))->Click();
+    EXPECT_EQ(line(), unframed);
+    script->colourAnswers.push_back(QColor(0, 0, 255));
+    ASSERT_TRUE(a.button(QStringLiteral("LvTxtColor"))->Enabled());
+    a.button(QStringLiteral("LvTxtColor"))->Click();
+    EXPECT_EQ(s.TextColorNo, 0xFF0000);
+    EXPECT_TRUE(line().contains(QStringLiteral("{$Color=16711680}"))) << line().toStdString();
+
+    // Background picture: the chooser shows only the pictures; a typed name becomes the page's "$back=".
+    bool onlyPictures = false;
+    script->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmFavor *>(form);
+        if (!f)
+            return 0;
+        onlyPictures = f->optBackPic->isChecked() && !f->optBaget->isEnabled();
+        f->show();
+        f->txtFile->setText(QStringLiteral("Marble.jpg"));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        return 1;
+    };
+    ASSERT_TRUE(a.button(QStringLiteral("LvBgrPict"))->Enabled());
+    a.button(QStringLiteral("LvBgrPict"))->Click();
+    EXPECT_TRUE(onlyPictures);
+    EXPECT_EQ(s.BackSpec, QStringLiteral("\\Marble.jpg"));
+    EXPECT_TRUE(line().contains(QStringLiteral("{$back=\\Marble.jpg}"))) << line().toStdString();
+    script->onForm = [&](QWidget *form) {
+        forms << QString::fromLatin1(form->metaObject()->className());
+        return 0;
+    };
+
+    // Ctrl+E edits the comment, Ctrl+A offers the additions: each opens its window.
+    QTest::keyClick(w.picture(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(w.picture(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(forms, (QStringList{QStringLiteral("viewer::frmEdit"), QStringLiteral("viewer::frmFont")}));
+    w.close();
+}
+
+TEST(DesignPicturePath, ChooserResults)
+{
+    const QString C2(QChar(2));
+    struct Case {
+        QString result, path;
+    } cases[] = {
+        {C2 + QStringLiteral("Marble.jpg"), QStringLiteral("\\Marble.jpg")},
+        {C2 + QStringLiteral("\\Stone.jpg"), QStringLiteral("\\Stone.jpg")},
+        {C2 + QStringLiteral("C:\\Pics\\Sky.jpg"), QStringLiteral("C:\\Pics\\Sky.jpg")},
+        {C2 + QStringLiteral("(0.1|0.2|0.5|0.5)"), QStringLiteral("(0.1|0.2|0.5|0.5)")},
+        {C2 + QStringLiteral("a"), QString()},
+        {QString(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BackPicturePath(c.result), c.path) << c.result.toStdString();
 }

@@ -1,0 +1,37 @@
+// The design panel's frame alignment, text colour and background picture buttons, and the player's design keys
+// (Alt+R, Ctrl+A, Ctrl+E, Ctrl+W, Ctrl+V, F2) handed to the authoring operations of the window.
+#pragma once
+#include <QObject>
+#include <QString>
+
+namespace viewer {
+class frmHelp;
+struct ViewerState;
+enum class BagetAlign;
+}
+
+namespace viewer::authoring {
+
+// The "$back=" value of a background picture the chooser returned (code character first): a picture of the
+// backgrounds folder as "\" + its name, a typed path as it stands; "" when nothing was chosen.
+QString BackPicturePath(const QString &chooserResult);
+
+class DesignWiring : public QObject {
+    Q_OBJECT
+public:
+    explicit DesignWiring(frmHelp &form);
+
+    // "Align by Baget", "Align by Picture", "Align by Window": nothing without a frame.
+    void AlignBaget(BagetAlign align);
+    // The text colour of the page, or of its title when a title governs it; -1 (no colour) only focuses.
+    void ApplyColorOption(qint64 colour);
+    void LvTxtColor_Click();
+    // "Background Picture...": the chooser of the backgrounds folder's pictures, its choice as "$back=".
+    void SetPageBackPicture(const QString &path);
+    void LvBgrPict_Click();
+
+private:
+    frmHelp &m_form;
+};
+
+} // namespace viewer::authoring
