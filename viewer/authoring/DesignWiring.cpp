@@ -13,12 +13,16 @@
 #include "viewer/authoring/Measures.h"
 #include "viewer/authoring/PageLineEdit.h"
 #include "viewer/authoring/ShowAuthoring.h"
+#include "viewer/authoring/ShowTools.h"
 #include "viewer/authoring/frmFavor.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
+#include "viewer/player/ShowSave.h"
+#include "viewer/render/Clipboard.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace viewer::authoring {
 
@@ -33,6 +37,17 @@ QString BackPicturePath(const QString &chooserResult)
         path.startsWith(QLatin1Char('(')))
         return path;
     return QLatin1Char('\\') + path;
+}
+
+QString ScriptForClipboard(const QString &script, const QString &notesTail)
+{
+    QString text = script;
+    if (notesTail.size() > 4) {
+        if (!text.endsWith(QLatin1String("\r\n")))
+            text += QStringLiteral("\r\n");
+        text += QStringLiteral("\r\n$Notes\r\n") + notesTail;
+    }
+    return text;
 }
 
 DesignWiring::DesignWiring(frmHelp &form) : QObject(&form), m_form(form)
@@ -62,6 +77,42 @@ DesignWiring::DesignWiring(frmHelp &form) : QObject(&form), m_form(form)
     h.lvSaveAsClick = [&a] { a.LvSaveAs_Click(); };
     h.mnuGetWndClick = [&a] { a.mnuGetWnd_Click(); };
     h.mnuPastePicClick = [&a] { a.mnuPastePic_Click(); };
+    h.quickSaveImage = [this] { QuickSaveImage(); };
+    a.saveItem = [this](int item) { SaveItem(item); };
+}
+
+void DesignWiring::SaveItem(int item)
+{
+    auto *tools = m_form.findChild<ShowTools *>();
+    if (!tools)
+        return;
+    const ViewerState &s = m_form.state();
+    switch (item) {
+    case 1: tools->SavePictureAs(0); break;
+    case 2: tools->SaveImageForWeb(); break;
+    case 3: tools->SavePictureAs(1); break;
+    case 6: tools->mnClpSavPic_Click(); break;
+    case 7: tools->mnClpSavScr_Click(); break;
+    case 8:
+        render::CopyToClipboard(ScriptForClipboard(s.ShowScript, s.NotesTail),
+                                QStringLiteral("Picture Show script is placed into ClipBoard."));
+        break;
+    case 9: QuickSaveImage(); break;
+    default: break;
+    }
+}
+
+void DesignWiring::QuickSaveImage()
+{
+    ViewerState &s = m_form.state();
+    s.LastImageName = NextQuickSaveName(s.LastImageName, [](const QString &path) {
+        // Quick saves are written as ".BMP": either case counts as taken.
+        return QFileInfo::exists(path) || QFileInfo::exists(path.left(path.size() - 4) + QStringLiteral(".BMP"));
+    });
+    s.QuickSaveFlag = true;
+    if (auto *tools = m_form.findChild<ShowTools *>())
+        tools->SavePictureAs(0);
+    s.QuickSaveFlag = false;
 }
 
 void DesignWiring::AlignBaget(BagetAlign align)

@@ -16,6 +16,10 @@ namespace viewer::authoring {
 // backgrounds folder as "\" + its name, a typed path as it stands; "" when nothing was chosen.
 QString BackPicturePath(const QString &chooserResult);
 
+// The show script as the clipboard gets it: the notes tail after an empty line and "$Notes" when it has more
+// than four characters.
+QString ScriptForClipboard(const QString &script, const QString &notesTail);
+
 class DesignWiring : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +33,11 @@ public:
     // "Background Picture...": the chooser of the backgrounds folder's pictures, its choice as "$back=".
     void SetPageBackPicture(const QString &path);
     void LvBgrPict_Click();
+
+    // Items 1 to 3 and 6 to 9 of the "Save..." menu.
+    void SaveItem(int item);
+    // The current image under the next numbered name (proposed in the save dialog).
+    void QuickSaveImage();
 
 private:
     frmHelp &m_form;

@@ -16,10 +16,13 @@
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/Renderer.h"
 #include "viewer/frmHelp.h"
+#include "viewer/frmFont.h"
+#include "controls/ucListBox.h"
 #include "viewer/player/ShowPlayer.h"
 #include <QFileInfo>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -576,4 +579,67 @@ TEST(DesignPicturePath, ChooserResults)
     };
     for (const Case &c : cases)
         EXPECT_EQ(BackPicturePath(c.result), c.path) << c.result.toStdString();
+}
+
+TEST(ShowToolsWindow, SaveMenuItemsAndQuickSave)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("quicksave"));
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
+    modal::ScopedScript script;
+    int item = 0;
+    script->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<viewer::frmFont *>(form);
+        if (!f)
+            return 0;
+        f->list()->SetStrPos(item);
+        f->ucList_DblClick();
+        return 1;
+    };
+    const auto save = [&](int n) {
+        item = n;
+        w.authoring().msav_Click();
+    };
+
+    // Item 8: the script with its notes tail onto the clipboard, with the message.
+    s.NotesTail = QStringLiteral("note one");
+    save(8);
+    EXPECT_EQ(QApplication::clipboard()->text(), s.ShowScript + QStringLiteral("\r\n$Notes\r\nnote one"));
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Picture Show script is placed into ClipBoard."));
+
+    // Item 1: the page image as a bitmap under the name given.
+    script->fileAnswers.push_back(dir + QStringLiteral("/page.bmp"));
+    save(1);
+    QImageReader first(dir + QStringLiteral("/page.bmp"));
+    EXPECT_EQ(first.format(), QByteArray("bmp"));
+    EXPECT_FALSE(first.read().isNull());
+
+    // Ctrl+Q: with no name yet the dialog names the first image; then numbered names follow it.
+    s.LastImageName.clear();
+    script->fileAnswers.push_back(dir + QStringLiteral("/shot.bmp"));
+    QTest::keyClick(w.picture(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/shot.bmp")));
+    EXPECT_EQ(QFileInfo(s.LastImageName).fileName(), QStringLiteral("shot.bmp"));
+    testsupport::writeFile(dir + QStringLiteral("/shot_1.BMP"), "taken");
+    script->fileAnswers.push_back(dir + QStringLiteral("/shot_2.BMP"));
+    save(9);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/shot_2.BMP")));
+    EXPECT_FALSE(s.QuickSaveFlag);
+    EXPECT_EQ(QFileInfo(s.LastImageName).fileName(), QStringLiteral("shot_2.BMP"));
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/shot_1.BMP")), QByteArray("taken"));
+    w.close();
+}
+
+TEST(DesignPicturePath, ScriptForClipboardNotes)
+{
+    EXPECT_EQ(ScriptForClipboard(QStringLiteral("a\r\n"), QStringLiteral("1234")), QStringLiteral("a\r\n"));
+    EXPECT_EQ(ScriptForClipboard(QStringLiteral("a"), QStringLiteral("12345")), QStringLiteral("a\r\n\r\n$Notes\r\n12345"));
+    EXPECT_EQ(ScriptForClipboard(QStringLiteral("a\r\n"), QStringLiteral("12345")), QStringLiteral("a\r\n\r\n$Notes\r\n12345"));
 }
