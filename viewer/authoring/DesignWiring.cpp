@@ -21,7 +21,10 @@
 #include "viewer/player/ShowSave.h"
 #include "viewer/render/Clipboard.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFileInfo>
 
 namespace viewer::authoring {
@@ -79,6 +82,50 @@ DesignWiring::DesignWiring(frmHelp &form) : QObject(&form), m_form(form)
     h.mnuPastePicClick = [&a] { a.mnuPastePic_Click(); };
     h.quickSaveImage = [this] { QuickSaveImage(); };
     a.saveItem = [this](int item) { SaveItem(item); };
+    h.mnuCutClick = [this] { mnuCut_Click(); };
+
+    // "Cut Picture" beside the other clipboard items of the Actions menu.
+    for (QAction *top : form.menuBar()->actions()) {
+        if (!top->menu() || top->text() != QLatin1String("Actions"))
+            continue;
+        for (QAction *sub : top->menu()->actions()) {
+            if (sub->menu() && sub->text() == QLatin1String("Clipboard")) {
+                mnsCut = sub->menu()->addAction(QStringLiteral("Cut Picture  (Ctrl-X)"));
+                mnsCut->setObjectName(QStringLiteral("mnsCut"));
+                connect(mnsCut, &QAction::triggered, this, &DesignWiring::mnuCut_Click);
+                connect(sub->menu(), &QMenu::aboutToShow, this,
+                        [this] { mnsCut->setEnabled(m_form.state().mnuCut.Enabled); });
+                mnsCut->setEnabled(form.state().mnuCut.Enabled);
+            }
+        }
+    }
+}
+
+bool DesignWiring::PrepareCut(const QRect &region)
+{
+    ViewerState &s = m_form.state();
+    s.mnuCut.Enabled = false;
+    const QImage box = m_form.picture()->Image();
+    const QRect part = region.normalized().intersected(box.rect());
+    m_cut = part.isEmpty() ? QImage() : box.copy(part);
+    s.mnuCut.Enabled = !m_cut.isNull();
+    if (mnsCut)
+        mnsCut->setEnabled(s.mnuCut.Enabled);
+    return s.mnuCut.Enabled;
+}
+
+void DesignWiring::mnuCut_Click()
+{
+    ViewerState &s = m_form.state();
+    if (!s.mnuCut.Enabled || m_cut.isNull())
+        return;
+    s.mnuCut.Enabled = false;
+    if (mnsCut)
+        mnsCut->setEnabled(false);
+    s.ImgPicture = m_cut;
+    s.BagetSpec.clear();
+    QString none;
+    m_form.renderer().DrawPicture(none);
 }
 
 void DesignWiring::SaveItem(int item)

@@ -1,8 +1,12 @@
 // The design panel's frame alignment, text colour and background picture buttons, and the player's design keys
 // (Alt+R, Ctrl+A, Ctrl+E, Ctrl+W, Ctrl+V, F2) handed to the authoring operations of the window.
 #pragma once
+#include <QImage>
 #include <QObject>
 #include <QString>
+
+class QAction;
+class QRect;
 
 namespace viewer {
 class frmHelp;
@@ -39,8 +43,15 @@ public:
     // The current image under the next numbered name (proposed in the save dialog).
     void QuickSaveImage();
 
+    // The region (pixels of the picture box) kept as the cut-out; "Cut Picture" is enabled when it holds any.
+    bool PrepareCut(const QRect &region);
+    // "Cut Picture  (Ctrl-X)": the cut-out becomes the page picture, without its frame.
+    void mnuCut_Click();
+    QAction *mnsCut = nullptr;
+
 private:
     frmHelp &m_form;
+    QImage m_cut;
 };
 
 } // namespace viewer::authoring

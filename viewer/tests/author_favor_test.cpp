@@ -643,3 +643,46 @@ TEST(DesignPicturePath, ScriptForClipboardNotes)
     EXPECT_EQ(ScriptForClipboard(QStringLiteral("a"), QStringLiteral("12345")), QStringLiteral("a\r\n\r\n$Notes\r\n12345"));
     EXPECT_EQ(ScriptForClipboard(QStringLiteral("a\r\n"), QStringLiteral("12345")), QStringLiteral("a\r\n\r\n$Notes\r\n12345"));
 }
+
+TEST(ShowToolsWindow, CutPictureTakesThePreparedRegion)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
+    auto *wiring = w.findChild<DesignWiring *>();
+    ASSERT_NE(wiring, nullptr);
+    ASSERT_NE(wiring->mnsCut, nullptr);
+    const QSize page = s.ImgPicture.size();
+
+    // Nothing prepared: Ctrl+X and the menu item do nothing.
+    EXPECT_FALSE(s.mnuCut.Enabled);
+    EXPECT_FALSE(wiring->mnsCut->isEnabled());
+    QTest::keyClick(w.picture(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(s.ImgPicture.size(), page);
+    EXPECT_FALSE(wiring->PrepareCut(QRect(10, 10, 0, 0)));
+    EXPECT_FALSE(wiring->PrepareCut(QRect(5000, 5000, 40, 40))); // outside the box
+    EXPECT_FALSE(s.mnuCut.Enabled);
+
+    const QImage box = w.picture()->Image();
+    ASSERT_TRUE(wiring->PrepareCut(QRect(120, 90, 100, 80)));
+    EXPECT_TRUE(wiring->mnsCut->isEnabled());
+    s.BagetSpec = QStringLiteral("\\!3");
+    QTest::keyClick(w.picture(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(s.ImgPicture.size(), QSize(100, 80));
+    EXPECT_EQ(s.ImgPicture.pixel(0, 0), box.pixel(120, 90));
+    EXPECT_EQ(s.ImgPicture.pixel(99, 79), box.pixel(219, 169));
+    EXPECT_TRUE(s.BagetSpec.isEmpty());
+    EXPECT_FALSE(s.mnuCut.Enabled);
+    EXPECT_FALSE(wiring->mnsCut->isEnabled());
+    // Used once: a second Ctrl+X changes nothing.
+    const QImage cut = s.ImgPicture;
+    QTest::keyClick(w.picture(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(s.ImgPicture, cut);
+    w.close();
+}
