@@ -686,3 +686,25 @@ TEST(ShowToolsWindow, CutPictureTakesThePreparedRegion)
     EXPECT_EQ(s.ImgPicture, cut);
     w.close();
 }
+
+TEST(ShowToolsWindow, TextColourOnATitlePageGoesIntoItsTitleLine)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    w.player().PauseShow();
+    s.mnuDesign.Checked = true;
+    const QString head = QStringLiteral("$PATH:\\\r\n\\Harbour.jpg\r\n");
+    const QString title = QStringLiteral("::Second title#Nelgar\r\n");
+    s.ShowScript = head + title + QStringLiteral("\\Hills.jpg\r\n");
+    s.ScriptPos = int(head.size() + title.size()) + 1; // the title is on show
+    s.PageLinePos = 0;
+    s.CurLine.clear();
+    modal::ScopedScript script;
+    script->colourAnswers.push_back(QColor(255, 0, 0));
+    w.findChild<DesignWiring *>()->LvTxtColor_Click();
+    EXPECT_EQ(s.ShowScript, head + QStringLiteral("::Second title#Nelgar {$Color=255}\r\n\\Hills.jpg\r\n"));
+    w.close();
+}
