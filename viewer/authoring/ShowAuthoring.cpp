@@ -824,7 +824,10 @@ void ShowAuthoring::msav_Click()
     case 0: break;
     default:
         // Saving images and the clipboard items belong to the picture-file tools.
-        qCInfo(lcAuthoring) << "save item not available in this viewer:" << chosen;
+        if (saveItem)
+            saveItem(chosen.left(bar).toInt());
+        else
+            qCInfo(lcAuthoring) << "save item not available in this viewer:" << chosen;
         break;
     }
 }

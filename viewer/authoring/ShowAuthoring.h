@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class LvButton;
 class QAction;
 class QComboBox;
@@ -58,6 +60,9 @@ public:
     void mnuPSclp_Click();
     void mnuPSclpDel_Click();
     void mnuClipBoard_Click();
+
+    // The "Save..." items other than the script's (1 to 3, 6 to 9), run by the picture-file tools.
+    std::function<void(int item)> saveItem;
 
     QFrame *frMenu = nullptr;
     QFrame *FrameTools = nullptr;

@@ -9,16 +9,20 @@
 #include "viewer/ViewerState.h"
 #include "controls/LvButton.h"
 #include "viewer/authoring/BagetSides.h"
+#include "viewer/authoring/DesignWiring.h"
 #include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/frmFavor.h"
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/Renderer.h"
 #include "viewer/frmHelp.h"
+#include "viewer/frmFont.h"
+#include "controls/ucListBox.h"
 #include "viewer/player/ShowPlayer.h"
 #include <QFileInfo>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -27,6 +31,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -460,5 +465,246 @@ TEST(ShowToolsWindow, DecoratePanelFavouritesAndFrameButtons)
     const QString grown = s.ShowScript.mid(at, s.ShowScript.indexOf(QStringLiteral("\r\n"), at) - at);
     EXPECT_TRUE(grown.contains(QStringLiteral(",\\!") + first + QStringLiteral(",1.05}"))) << grown.toStdString();
     EXPECT_TRUE(s.ScriptChanged);
+    w.close();
+}
+
+TEST(ShowToolsWindow, AlignButtonsTextColourBackPictureAndDesignKeys)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
+    viewer::ShowAuthoring &a = w.authoring();
+    const auto line = [&] {
+        const int at = int(s.ShowScript.indexOf(QStringLiteral("\\Harbour.jpg")));
+        return s.ShowScript.mid(at, s.ShowScript.indexOf(QStringLiteral("\r\n"), at) - at);
+    };
+    modal::ScopedScript script;
+    QStringList forms;
+    script->onForm = [&](QWidget *form) {
+        forms << QString::fromLatin1(form->metaObject()->className());
+        return 0;
+    };
+
+    // Alt+R switches design mode and the menu shows it.
+    ASSERT_FALSE(s.mnuDesign.Checked);
+    QTest::keyClick(w.picture(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(s.mnuDesign.Checked);
+    EXPECT_TRUE(a.mnuDesign->isChecked());
+    EXPECT_TRUE(a.edt0->isEnabled());
+    w.player().PauseShow();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
+
+    struct AlignCase {
+        const char *button;
+        const char *from;
+        const char *to;
+    };
+    const AlignCase cases[] = {
+        {"LvBgtPic", "\\|Gold.jpg", "\\!Gold.jpg"},
+        {"LvBgtWin", "\\!Gold.jpg", "\\Gold.jpg"},
+        {"LvBgtBgt", "\\Gold.jpg", "\\|Gold.jpg"},
+        {"LvBgtWin", "\\!3", "\\!3"}, // a built-in frame keeps its mark
+    };
+    for (const AlignCase &c : cases) {
+        LvButton *b = a.button(QString::fromLatin1(c.button));
+        ASSERT_TRUE(b->Enabled()) << c.button;
+        s.BagetSpec = QString::fromLatin1(c.from);
+        b->Click();
+        EXPECT_EQ(s.BagetSpec, QString::fromLatin1(c.to)) << c.button;
+        EXPECT_TRUE(line().contains(QLatin1Char(',') + QString::fromLatin1(c.to) + QLatin1Char('}')))
+            << c.button << " " << line().toStdString();
+    }
+    s.BagetSpec.clear();
+    const QString unframed = line();
+    a.button(QStringLiteral("LvBgtPic"))->Click(); // no frame: nothing to align
+    EXPECT_EQ(line(), unframed);
+
+    // Text colour: a cancelled dialog changes nothing, a colour goes into "$Color=".
+    script->colourAnswers.push_back(QColor());
+    a.button(QStringLiteral("LvTxtColor"))->Click();
+    EXPECT_EQ(line(), unframed);
+    script->colourAnswers.push_back(QColor(0, 0, 255));
+    ASSERT_TRUE(a.button(QStringLiteral("LvTxtColor"))->Enabled());
+    a.button(QStringLiteral("LvTxtColor"))->Click();
+    EXPECT_EQ(s.TextColorNo, 0xFF0000);
+    EXPECT_TRUE(line().contains(QStringLiteral("{$Color=16711680}"))) << line().toStdString();
+
+    // Background picture: the chooser shows only the pictures; a typed name becomes the page's "$back=".
+    bool onlyPictures = false;
+    script->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmFavor *>(form);
+        if (!f)
+            return 0;
+        onlyPictures = f->optBackPic->isChecked() && !f->optBaget->isEnabled();
+        f->show();
+        f->txtFile->setText(QStringLiteral("Marble.jpg"));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        return 1;
+    };
+    ASSERT_TRUE(a.button(QStringLiteral("LvBgrPict"))->Enabled());
+    a.button(QStringLiteral("LvBgrPict"))->Click();
+    EXPECT_TRUE(onlyPictures);
+    EXPECT_EQ(s.BackSpec, QStringLiteral("\\Marble.jpg"));
+    EXPECT_TRUE(line().contains(QStringLiteral("{$back=\\Marble.jpg}"))) << line().toStdString();
+    script->onForm = [&](QWidget *form) {
+        forms << QString::fromLatin1(form->metaObject()->className());
+        return 0;
+    };
+
+    // Ctrl+E edits the comment, Ctrl+A offers the additions: each opens its window.
+    QTest::keyClick(w.picture(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(w.picture(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(forms, (QStringList{QStringLiteral("viewer::frmEdit"), QStringLiteral("viewer::frmFont")}));
+    w.close();
+}
+
+TEST(DesignPicturePath, ChooserResults)
+{
+    const QString C2(QChar(2));
+    struct Case {
+        QString result, path;
+    } cases[] = {
+        {C2 + QStringLiteral("Marble.jpg"), QStringLiteral("\\Marble.jpg")},
+        {C2 + QStringLiteral("\\Stone.jpg"), QStringLiteral("\\Stone.jpg")},
+        {C2 + QStringLiteral("C:\\Pics\\Sky.jpg"), QStringLiteral("C:\\Pics\\Sky.jpg")},
+        {C2 + QStringLiteral("(0.1|0.2|0.5|0.5)"), QStringLiteral("(0.1|0.2|0.5|0.5)")},
+        {C2 + QStringLiteral("a"), QString()},
+        {QString(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BackPicturePath(c.result), c.path) << c.result.toStdString();
+}
+
+TEST(ShowToolsWindow, SaveMenuItemsAndQuickSave)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("quicksave"));
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
+    modal::ScopedScript script;
+    int item = 0;
+    script->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<viewer::frmFont *>(form);
+        if (!f)
+            return 0;
+        f->list()->SetStrPos(item);
+        f->ucList_DblClick();
+        return 1;
+    };
+    const auto save = [&](int n) {
+        item = n;
+        w.authoring().msav_Click();
+    };
+
+    // Item 8: the script with its notes tail onto the clipboard, with the message.
+    s.NotesTail = QStringLiteral("note one");
+    save(8);
+    EXPECT_EQ(QApplication::clipboard()->text(), s.ShowScript + QStringLiteral("\r\n$Notes\r\nnote one"));
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Picture Show script is placed into ClipBoard."));
+
+    // Item 1: the page image as a bitmap under the name given.
+    script->fileAnswers.push_back(dir + QStringLiteral("/page.bmp"));
+    save(1);
+    QImageReader first(dir + QStringLiteral("/page.bmp"));
+    EXPECT_EQ(first.format(), QByteArray("bmp"));
+    EXPECT_FALSE(first.read().isNull());
+
+    // Ctrl+Q: with no name yet the dialog names the first image; then numbered names follow it.
+    s.LastImageName.clear();
+    script->fileAnswers.push_back(dir + QStringLiteral("/shot.bmp"));
+    QTest::keyClick(w.picture(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/shot.bmp")));
+    EXPECT_EQ(QFileInfo(s.LastImageName).fileName(), QStringLiteral("shot.bmp"));
+    testsupport::writeFile(dir + QStringLiteral("/shot_1.BMP"), "taken");
+    script->fileAnswers.push_back(dir + QStringLiteral("/shot_2.BMP"));
+    save(9);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/shot_2.BMP")));
+    EXPECT_FALSE(s.QuickSaveFlag);
+    EXPECT_EQ(QFileInfo(s.LastImageName).fileName(), QStringLiteral("shot_2.BMP"));
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/shot_1.BMP")), QByteArray("taken"));
+    w.close();
+}
+
+TEST(DesignPicturePath, ScriptForClipboardNotes)
+{
+    EXPECT_EQ(ScriptForClipboard(QStringLiteral("a\r\n"), QStringLiteral("1234")), QStringLiteral("a\r\n"));
+    EXPECT_EQ(ScriptForClipboard(QStringLiteral("a"), QStringLiteral("12345")), QStringLiteral("a\r\n\r\n$Notes\r\n12345"));
+    EXPECT_EQ(ScriptForClipboard(QStringLiteral("a\r\n"), QStringLiteral("12345")), QStringLiteral("a\r\n\r\n$Notes\r\n12345"));
+}
+
+TEST(ShowToolsWindow, CutPictureTakesThePreparedRegion)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
+    auto *wiring = w.findChild<DesignWiring *>();
+    ASSERT_NE(wiring, nullptr);
+    ASSERT_NE(wiring->mnsCut, nullptr);
+    const QSize page = s.ImgPicture.size();
+
+    // Nothing prepared: Ctrl+X and the menu item do nothing.
+    EXPECT_FALSE(s.mnuCut.Enabled);
+    EXPECT_FALSE(wiring->mnsCut->isEnabled());
+    QTest::keyClick(w.picture(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(s.ImgPicture.size(), page);
+    EXPECT_FALSE(wiring->PrepareCut(QRect(10, 10, 0, 0)));
+    EXPECT_FALSE(wiring->PrepareCut(QRect(5000, 5000, 40, 40))); // outside the box
+    EXPECT_FALSE(s.mnuCut.Enabled);
+
+    const QImage box = w.picture()->Image();
+    ASSERT_TRUE(wiring->PrepareCut(QRect(120, 90, 100, 80)));
+    EXPECT_TRUE(wiring->mnsCut->isEnabled());
+    s.BagetSpec = QStringLiteral("\\!3");
+    QTest::keyClick(w.picture(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(s.ImgPicture.size(), QSize(100, 80));
+    EXPECT_EQ(s.ImgPicture.pixel(0, 0), box.pixel(120, 90));
+    EXPECT_EQ(s.ImgPicture.pixel(99, 79), box.pixel(219, 169));
+    EXPECT_TRUE(s.BagetSpec.isEmpty());
+    EXPECT_FALSE(s.mnuCut.Enabled);
+    EXPECT_FALSE(wiring->mnsCut->isEnabled());
+    // Used once: a second Ctrl+X changes nothing.
+    const QImage cut = s.ImgPicture;
+    QTest::keyClick(w.picture(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(s.ImgPicture, cut);
+    w.close();
+}
+
+TEST(ShowToolsWindow, TextColourOnATitlePageGoesIntoItsTitleLine)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    w.player().PauseShow();
+    s.mnuDesign.Checked = true;
+    const QString head = QStringLiteral("$PATH:\\\r\n\\Harbour.jpg\r\n");
+    const QString title = QStringLiteral("::Second title#Nelgar\r\n");
+    s.ShowScript = head + title + QStringLiteral("\\Hills.jpg\r\n");
+    s.ScriptPos = int(head.size() + title.size()) + 1; // the title is on show
+    s.PageLinePos = 0;
+    s.CurLine.clear();
+    modal::ScopedScript script;
+    script->colourAnswers.push_back(QColor(255, 0, 0));
+    w.findChild<DesignWiring *>()->LvTxtColor_Click();
+    EXPECT_EQ(s.ShowScript, head + QStringLiteral("::Second title#Nelgar {$Color=255}\r\n\\Hills.jpg\r\n"));
     w.close();
 }

@@ -732,9 +732,10 @@ TEST(DesignWindow, SwitchPanelsAndDisabledButtons)
     EXPECT_FALSE(a.frMenu->isVisible());
     EXPECT_TRUE(a.FrameTools->isVisible());
     for (const char *name : {"LvBgrColor", "LvBordColor", "LvRectPlus", "LvRectMinus", "LvCmnt1", "LvCmnt", "LvFavor",
-                             "LvPrev", "LvAddBaget", "LvBgtPlus", "LvBgtMinus"})
+                             "LvPrev", "LvAddBaget", "LvBgtPlus", "LvBgtMinus", "LvBgtBgt", "LvBgtPic", "LvBgtWin",
+                             "LvTxtColor", "LvBgrPict"})
         EXPECT_TRUE(a.button(QString::fromLatin1(name))->Enabled()) << name;
-    for (const char *name : {"LvBgtPic", "LvBuild", "LvTxtColor"})
+    for (const char *name : {"LvBuild"})
         EXPECT_FALSE(a.button(QString::fromLatin1(name))->Enabled()) << name;
     EXPECT_EQ(a.cmbRGB->count(), 12);
     QTest::mouseClick(w.picture(), Qt::LeftButton, {}, QPoint(300, 300));
