@@ -18,6 +18,7 @@
 #include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/authoring/frmEdit.h"
 #include "viewer/authoring/ShowTools.h"
+#include "viewer/authoring/PhotoTools.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
 #include "viewer/player/ShowControl.h"
@@ -108,6 +109,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
         editor.Edit(false, topic, true, backSpec);
     };
     new authoring::ShowTools(*this);
+    new authoring::PhotoTools(*this);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)

@@ -1,6 +1,9 @@
 // Photo and print layout, picture rotation and printing, script templates, the picture folder and preview,
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/Fram2.h"
+#include "viewer/frmHelp.h"
+#include "viewer/player/ShowPlayer.h"
+#include "platform/forms/PictureBox.h"
 #include "viewer/authoring/ScriptEditorKeys.h"
 #include "viewer/frmFont.h"
 #include "platform/system/Clipboard.h"
@@ -1158,4 +1161,81 @@ TEST(PicturePrintingTest, SaveChangesNamesAsksAndWrites)
                                [&](const QString &) { return dir.filePath(QStringLiteral("gone/x.BMP")); }, compose, &error)
                     .isEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+// The sample show in the window, paused in design mode on the harbour picture.
+struct SampleWindow {
+    viewer::frmHelp w{{QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")}};
+    SampleWindow()
+    {
+        w.resize(800, 600);
+        w.show();
+        w.Form_Activate();
+        for (int i = 0; i < 6 && !w.state().CurLine.contains(QStringLiteral("Harbour")); ++i)
+            w.state().tmr.Tick();
+        w.player().PauseShow();
+        w.state().mnuDesign.Checked = true;
+        w.buttonBar()->show();
+    }
+    QString pageLine() const
+    {
+        const ViewerState &s = const_cast<viewer::frmHelp &>(w).state();
+        const qsizetype end = s.ShowScript.indexOf(CRLF, s.PageLinePos - 1);
+        return s.ShowScript.mid(s.PageLinePos - 1, end - s.PageLinePos + 1);
+    }
+    QPushButton *button(const char *name) { return w.findChild<QPushButton *>(QLatin1String(name)); }
+};
+} // namespace
+
+TEST(PhotoToolsWindow, RotateButtonsAndAngleAnswerTurnThePage)
+{
+    SampleWindow win;
+    ViewerState &s = win.w.state();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour"))) << s.CurLine.toStdString();
+    QPushButton *left = win.button("cmdRotL");
+    QPushButton *right = win.button("cmdRotR");
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->toolTip(), QStringLiteral("Rotate Left"));
+    EXPECT_EQ(right->toolTip(), QStringLiteral("Rotate Right"));
+    const QSize upright = s.ImgPicture.size();
+    ASSERT_FALSE(upright.isEmpty());
+    const QImage before = win.w.picture()->ScreenImage().copy();
+    s.tmr.setEnabled(true);
+
+    QTest::mouseClick(left, Qt::LeftButton);
+    EXPECT_EQ(s.ImgPicture.size(), upright.transposed());
+    EXPECT_TRUE(win.pageLine().endsWith(QStringLiteral("{$Angle=-90}"))) << win.pageLine().toStdString();
+    EXPECT_FALSE(s.tmr.Enabled());
+    EXPECT_NE(win.w.picture()->ScreenImage(), before); // the page was drawn again, turned
+
+    QTest::mouseClick(right, Qt::LeftButton); // back to 0: the unturned picture
+    EXPECT_EQ(s.ImgPicture.size(), upright);
+    EXPECT_TRUE(win.pageLine().endsWith(QStringLiteral("{$Angle=0}"))) << win.pageLine().toStdString();
+
+    // right twice: 180 is offered; the Cyrillic "К" answers right
+    modal::ScopedScript answers;
+    QTest::mouseClick(right, Qt::LeftButton);
+    answers->inputAnswers.push_back(QStringLiteral("\u041a"));
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(answers->count(QStringLiteral("InputBox")), 1);
+    EXPECT_TRUE(win.pageLine().endsWith(QStringLiteral("{$Angle=90}"))) << win.pageLine().toStdString();
+    EXPECT_EQ(s.ImgPicture.size(), upright.transposed());
+    EXPECT_TRUE(s.ScriptChanged);
+    win.w.close();
+}
+
+TEST(PhotoToolsWindow, RotateButtonsDoNothingWhileThePointerPanelIsOpen)
+{
+    SampleWindow win;
+    ViewerState &s = win.w.state();
+    s.freeText.Visible = true;
+    const QString script = s.ShowScript;
+    const QSize size = s.ImgPicture.size();
+    ASSERT_TRUE(win.button("cmdRotL") && win.button("cmdRotR"));
+    QTest::mouseClick(win.button("cmdRotL"), Qt::LeftButton);
+    QTest::mouseClick(win.button("cmdRotR"), Qt::LeftButton);
+    EXPECT_EQ(s.ShowScript, script);
+    EXPECT_EQ(s.ImgPicture.size(), size);
+    win.w.close();
 }
