@@ -1,14 +1,32 @@
 #include "viewer/authoring/PhotoTools.h"
 
+#include "platform/forms/Colors.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/modal/Modal.h"
+#include "platform/system/Printer.h"
 #include "viewer/Renderer.h"
+#include "viewer/authoring/Fram2.h"
+#include "viewer/authoring/PicturePrinting.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/Rotation.h"
+#include "viewer/authoring/ShowAuthoring.h"
+#include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/ShowControl.h"
+#include "viewer/player/ShowPlayer.h"
 
+#include <QCheckBox>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
+
+Q_LOGGING_CATEGORY(lcPhoto, "nelgar.photo")
 
 namespace viewer::authoring {
 
@@ -30,6 +48,48 @@ PhotoTools::PhotoTools(frmHelp &form)
     };
     cmdRotL = button(QStringLiteral("cmdRotL"), QStringLiteral("<<"), QStringLiteral("Rotate Left"), &PhotoTools::cmdRotL_Click);
     cmdRotR = button(QStringLiteral("cmdRotR"), QStringLiteral(">>"), QStringLiteral("Rotate Right"), &PhotoTools::cmdRotR_Click);
+
+    fram2 = new Fram2(&form);
+    fram2->hide();
+    // Changes made on the panel go into the viewer's state before the drawing reads it.
+    connect(fram2, &Fram2::drawRequested, this, [this](int mode) {
+        pushState();
+        DrawPrintLayout(mode);
+    });
+    connect(fram2, &Fram2::printRequested, this, &PhotoTools::cmPrint_Click);
+    connect(fram2, &Fram2::saveRequested, this, &PhotoTools::cmSave_Click);
+    connect(fram2, &Fram2::exitRequested, this, [this] {
+        pushState();
+        m_form.state().Fram2.Visible = false;
+        m_form.renderer().RedrawPage();
+    });
+
+    if (!form.menuBar()->actions().isEmpty()) {
+        if (QMenu *show = form.menuBar()->actions().first()->menu()) {
+            mnu_Size = show->addAction(QStringLiteral("Photo size..."));
+            mnu_Size->setObjectName(QStringLiteral("mnu_Size"));
+            connect(mnu_Size, &QAction::triggered, this, &PhotoTools::ofSize);
+        }
+    }
+    wireHooks();
+}
+
+void PhotoTools::wireHooks()
+{
+    ControlHost &h = m_form.control().host();
+    h.setPrintSize15x10 = [this] { SetPrintSize(PaperPreset::Photo15x10); };
+    h.resetPrintLayout = [this] { ResetPrintLayout(); };
+    // The player's keys change the offsets in the state itself: the panel takes them before it draws.
+    h.drawPrintLayout = [this](int mode) {
+        pullState();
+        DrawPrintLayout(mode);
+    };
+    h.printMoveLeft = [this](int shift) { step(LayoutStep::MoveLeft, shift); };
+    h.printMoveRight = [this](int shift) { step(LayoutStep::MoveRight, shift); };
+    h.printMoveUp = [this](int shift) { step(LayoutStep::MoveUp, shift); };
+    h.printSizeUp = [this](int shift) { step(LayoutStep::SizeUp, shift); };
+    h.printSizeDown = [this](int shift) { step(LayoutStep::SizeDown, shift); };
+    h.cmExitClick = [this] { cmExit_Click(); };
 }
 
 bool PhotoTools::pointerPanelOpen() const
@@ -58,6 +118,184 @@ void PhotoTools::RotateByAngle(const QString &angleText)
         return;
     QString options;
     m_form.renderer().DrawPicture(options);
+}
+
+void PhotoTools::ofSize()
+{
+    QString chosen;
+    {
+        frmFont list(&m_form);
+        chosen = list.ovMenu(8);
+    }
+    const int bar = int(chosen.indexOf(QLatin1Char('|')));
+    switch (bar > 0 ? chosen.left(bar).toInt() : 0) {
+    case 1: SetPrintSize(PaperPreset::Photo15x10); break;
+    case 2: SetPrintSize(PaperPreset::Cover12x12); break;
+    case 4: SetPrintSize(PaperPreset::A4); break;
+    case 0: break;
+    default: qCInfo(lcPhoto) << "photo size item not available here:" << chosen; break;
+    }
+}
+
+void PhotoTools::SetPrintSize(PaperPreset preset)
+{
+    m_form.player().PauseShow();
+    pullState();
+    fram2->SetPreset(preset); // draws, then the next press aligns
+    pushState();
+}
+
+void PhotoTools::ResetPrintLayout()
+{
+    m_form.player().PauseShow();
+    pullState();
+    fram2->layout.reset();
+    pushState();
+    DrawPrintLayout(0);
+    fram2->layout.alignOnNextPress = true;
+    fram2->LayoutDrawn();
+    pushState();
+}
+
+void PhotoTools::step(LayoutStep kind, int shift)
+{
+    pullState();
+    fram2->Step(kind, shift == 1);
+}
+
+void PhotoTools::pullState()
+{
+    const ViewerState &s = m_form.state();
+    PhotoLayout &l = fram2->layout;
+    l.offsetX = s.PrintOffsetX;
+    l.offsetY = s.PrintOffsetY;
+    l.scale = s.PrintScale;
+    l.printItems = s.PrintItems;
+    l.alignOnNextPress = s.cmDown.Caption == QLatin1String("00");
+}
+
+void PhotoTools::pushState()
+{
+    ViewerState &s = m_form.state();
+    const PhotoLayout &l = fram2->layout;
+    s.PrintOffsetX = l.offsetX;
+    s.PrintOffsetY = l.offsetY;
+    s.PrintScale = l.scale;
+    s.PrintItems = l.printItems;
+    s.PaperName = l.paperName;
+    s.cmDown.Caption = l.tip(LayoutStep::MoveDown);
+}
+
+PageBackground PhotoTools::background() const
+{
+    const ViewerState &s = m_form.state();
+    PageBackground bg;
+    bool number = false;
+    const qulonglong colour = s.BackSpec.trimmed().toULongLong(&number);
+    if (number)
+        bg.colour = forms::ToQColor(forms::Color(colour));
+    else if (!s.BackSpec.isEmpty() && !s.BackSpec.startsWith(QLatin1String("(F"), Qt::CaseInsensitive))
+        bg.picture = QImage(s.BackSpec);
+    return bg;
+}
+
+void PhotoTools::DrawPrintLayout(int mode)
+{
+    ViewerState &s = m_form.state();
+    forms::PictureBox *pic = m_form.picture();
+    PhotoLayout &l = fram2->layout;
+    if (fram2->txtPrip->text().isEmpty())
+        fram2->txtPrip->setText(QStringLiteral("0"));
+    if (s.ImgPicture.isNull())
+        return;
+    PhotoLayoutInput in;
+    in.imgWidth = s.ImgPicture.width() * TwipsPerPixel;
+    in.imgHeight = s.ImgPicture.height() * TwipsPerPixel;
+    in.boxWidth = pic->width() * TwipsPerPixel;
+    in.boxHeight = pic->height() * TwipsPerPixel;
+    in.scaleHeight = in.boxHeight;
+    in.windowHeight = m_form.height() * TwipsPerPixel;
+    const PageBackground bg = l.background ? background() : PageBackground{};
+
+    const bool busy = s.PanelBusy;
+    s.PanelBusy = false;
+    if (busy && mode != 100) {
+        const LayoutGeometry g = FitLayout(l, in);
+        m_composed = ComposePage(ComposeSavedPage(l, g, pic->height(), s.ImgPicture.width()), s.ImgPicture, bg);
+        pushState();
+        fram2->LayoutDrawn();
+        return;
+    }
+    if (busy) {
+        sys::Printer printer;
+        QString error;
+        if (!PrintPhotoPage(printer, PrintLayoutPage(l, FitLayout(l, in)), s.ImgPicture, bg, &error))
+            modal::MsgBox(QStringLiteral("Picture not printed: ") + error);
+        mode = 0;
+    }
+    const LayoutGeometry g = DrawLayoutGeometry(l, in, mode);
+    QImage surface(pic->size(), QImage::Format_RGB32);
+    DrawLayoutPage(surface, g, s.ImgPicture, bg);
+    pic->Cls();
+    pic->PaintPicture(surface, 0, 0, pic->ScaleWidth(), pic->ScaleHeight());
+    s.PageLeft = g.pageLeft;
+    s.PageTop = g.pageTop;
+    s.PrintPicLeft = g.picture.left();
+    s.PrintPicTop = g.picture.top();
+    s.PrintPicW = g.picture.width();
+    s.PrintPicH = g.picture.height();
+    s.LayoutPicHeight = g.picture.height();
+
+    fram2->adjustSize();
+    fram2->move(m_form.width() - fram2->width(), pic->mapTo(&m_form, QPoint(0, 0)).y());
+    fram2->show();
+    fram2->raise();
+    s.Fram2.Visible = true;
+    if (QFrame *tools = m_form.authoring().frMenu)
+        tools->hide();
+    s.frMenu.Visible = false;
+    pushState();
+    fram2->LayoutDrawn();
+    pic->setFocus();
+}
+
+void PhotoTools::cmPrint_Click()
+{
+    m_form.state().PanelBusy = true;
+    DrawPrintLayout(100);
+    DrawPrintLayout(0);
+}
+
+void PhotoTools::cmSave_Click()
+{
+    ViewerState &s = m_form.state();
+    auto askName = [](const QString &proposed) {
+        modal::FileDialogRequest req;
+        req.fileName = proposed;
+        return modal::SaveFile(req);
+    };
+    auto compose = [this, &s] {
+        m_composed = QImage();
+        s.PanelBusy = true;
+        DrawPrintLayout(0);
+        return m_composed;
+    };
+    QString error;
+    const QString saved = SaveLayoutPage(s.CurLine, fram2->layout.paperName, askName, compose, &error);
+    s.PanelBusy = false;
+    if (saved.isEmpty()) {
+        if (!error.isEmpty())
+            modal::MsgBox(QStringLiteral("Picture not saved: ") + error);
+        return;
+    }
+    qCInfo(lcPhoto) << "photo page saved:" << saved;
+    m_form.control().cmdNext_Click();
+}
+
+void PhotoTools::cmExit_Click()
+{
+    if (fram2->isVisible())
+        fram2->cmExit->click();
 }
 
 } // namespace viewer::authoring

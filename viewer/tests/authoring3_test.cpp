@@ -2,6 +2,8 @@
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/Fram2.h"
 #include "viewer/frmHelp.h"
+#include <QFileInfo>
+#include "viewer/authoring/PhotoTools.h"
 #include "viewer/player/ShowPlayer.h"
 #include "platform/forms/PictureBox.h"
 #include "viewer/authoring/ScriptEditorKeys.h"
@@ -1237,5 +1239,69 @@ TEST(PhotoToolsWindow, RotateButtonsDoNothingWhileThePointerPanelIsOpen)
     QTest::mouseClick(win.button("cmdRotR"), Qt::LeftButton);
     EXPECT_EQ(s.ShowScript, script);
     EXPECT_EQ(s.ImgPicture.size(), size);
+    win.w.close();
+}
+
+TEST(PhotoToolsWindow, PhotoSizeMenuStepsPrintSaveAndExit)
+{
+    SampleWindow win;
+    ViewerState &s = win.w.state();
+    auto *tools = win.w.findChild<authoring::PhotoTools *>();
+    ASSERT_TRUE(tools && tools->mnu_Size && tools->fram2);
+    Fram2 &panel = *tools->fram2;
+    EXPECT_EQ(tools->mnu_Size->text(), QStringLiteral("Photo size..."));
+    modal::ScopedScript answers;
+    answers->onForm = PickLine(1); // "Photo size 15x10"
+    tools->mnu_Size->trigger();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(s.Fram2.Visible);
+    EXPECT_EQ(s.PaperName, QStringLiteral("15x10"));
+    EXPECT_EQ(panel.cmDown->toolTip(), QStringLiteral("00"));
+    EXPECT_EQ(s.cmDown.Caption, QStringLiteral("00"));
+    // the white page on the grey layout
+    const QImage layout = win.w.picture()->ScreenImage();
+    EXPECT_EQ(layout.pixelColor(2, 2), QColor(192, 192, 192));
+    EXPECT_EQ(layout.pixelColor(int(s.PageLeft / 15) + 2, int(s.PageTop / 15) + 2), QColor(Qt::white));
+
+    // the first press aligns the top edges, the next steps 40 twips, Shift and the arrow key 20
+    QTest::mouseClick(panel.cmUp, Qt::LeftButton);
+    EXPECT_NE(panel.cmDown->toolTip(), QStringLiteral("00"));
+    const double top = s.PrintOffsetY;
+    QTest::mouseClick(panel.cmUp, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetY, top - 40);
+    QTest::keyClick(win.w.picture(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetY, top - 60);
+    EXPECT_EQ(panel.cmUp->toolTip(), AngleText(top - 60));
+    QTest::mouseClick(panel.cmDown, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetY, top - 20);
+    EXPECT_EQ(panel.cmUp->toolTip(), AngleText(top - 20));
+
+    // print: one PDF page where no printer is installed
+    QTemporaryDir out;
+    sys::Printer::SetPdfFolder(out.path());
+    if (!sys::Printer::HasPrinter()) {
+        QTest::mouseClick(panel.cmPrint, Qt::LeftButton);
+        EXPECT_EQ(PdfPages(out.path()), 1);
+    }
+    sys::Printer::SetPdfFolder(QString());
+    EXPECT_TRUE(panel.isVisible());
+
+    // save: the composed page as a bitmap, then the next picture
+    const QString page = out.filePath(QStringLiteral("page.BMP"));
+    answers->fileAnswers.push_back(page);
+    const QString line = s.CurLine;
+    QTest::mouseClick(panel.cmSave, Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(page));
+    QImageReader reader(page);
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+    EXPECT_FALSE(reader.read().isNull());
+    EXPECT_NE(s.CurLine, line);
+
+    QTest::mouseClick(panel.cmExit, Qt::LeftButton);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(s.Fram2.Visible);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetX, 0);
+    EXPECT_DOUBLE_EQ(s.PrintScale, 1);
+    EXPECT_EQ(s.PaperName, QStringLiteral("15x10")); // the paper stays
     win.w.close();
 }
