@@ -279,7 +279,8 @@ void frmHelp::showPicture(const StartRequest &req)
     m_renderer->DrawPicture(none);
     setWindowTitle(NamePart(req.picturePath) + QStringLiteral(" - Nelgar"));
     if (req.picOption.size() == 2)
-        qCInfo(lcHelp) << "print preset asked:" << req.picOption;
+        if (auto *photo = findChild<authoring::PhotoTools *>())
+            photo->StartPreset(req.picOption.mid(1).toInt());
 }
 
 void frmHelp::showTips()

@@ -69,6 +69,9 @@ PhotoTools::PhotoTools(frmHelp &form)
             mnu_Size = show->addAction(QStringLiteral("Photo size..."));
             mnu_Size->setObjectName(QStringLiteral("mnu_Size"));
             connect(mnu_Size, &QAction::triggered, this, &PhotoTools::ofSize);
+            mnuPrintPic = show->addAction(QStringLiteral("Print Picture(s)..."));
+            mnuPrintPic->setObjectName(QStringLiteral("mnuPrintPic"));
+            connect(mnuPrintPic, &QAction::triggered, this, &PhotoTools::mnuPrintPic_Click);
         }
     }
     wireHooks();
@@ -143,6 +146,93 @@ void PhotoTools::SetPrintSize(PaperPreset preset)
     pullState();
     fram2->SetPreset(preset); // draws, then the next press aligns
     pushState();
+}
+
+void PhotoTools::StartPreset(int number)
+{
+    switch (number) {
+    case 1: SetPrintSize(PaperPreset::Photo15x10); break;
+    case 2: SetPrintSize(PaperPreset::Cover12x12); break;
+    case 3: SetPrintSize(PaperPreset::A4); break;
+    default: qCInfo(lcPhoto) << "no photo layout numbered" << number; break;
+    }
+}
+
+void PhotoTools::mnuPrintPic_Click()
+{
+    QString chosen;
+    {
+        frmFont list(&m_form);
+        chosen = list.ovMenu(9);
+    }
+    const int bar = int(chosen.indexOf(QLatin1Char('|')));
+    switch (bar > 0 ? chosen.left(bar).toInt() : 0) {
+    case 1: PrintPictureFitted(); break;
+    case 2: AskPrintZoom(); break;
+    case 3: PrintSeveralPictures(); break;
+    default: break;
+    }
+}
+
+namespace {
+void ReportPrintFailure(const QString &error)
+{
+    modal::MsgBox(QStringLiteral("Picture not printed: ") + error);
+}
+} // namespace
+
+void PhotoTools::PrintPictureFitted()
+{
+    m_form.player().PauseShow();
+    sys::Printer printer;
+    QString error;
+    if (!viewer::PrintPictureFitted(printer, m_form.state().ImgPicture, &error))
+        ReportPrintFailure(error);
+}
+
+void PhotoTools::AskPrintZoom()
+{
+    m_form.player().PauseShow();
+    const QString answer = modal::InputBox(QStringLiteral("Input Zoom number:"), QStringLiteral("Zoom Picture"),
+                                           QStringLiteral("1"));
+    if (answer.isEmpty())
+        return;
+    bool number = false;
+    const double zoom = answer.trimmed().toDouble(&number);
+    if (!number || zoom <= 0) {
+        qCInfo(lcPhoto) << "zoom not a number:" << answer;
+        return;
+    }
+    sys::Printer printer;
+    QString error;
+    const QImage &picture = m_form.state().ImgPicture;
+    const int wanted = int(ZoomedPrintPlan(picture.width(), picture.height(), zoom).origins.size());
+    const int printed = PrintPictureZoomed(printer, picture, zoom, &error);
+    if (printed == 0 || printed < wanted)
+        ReportPrintFailure(error);
+}
+
+void PhotoTools::PrintSeveralPictures()
+{
+    ViewerState &s = m_form.state();
+    const int count = PrintCountFromAnswer(modal::InputBox(QStringLiteral("Input number of pictures to Print:"),
+                                                           QStringLiteral("How much pictures"), QStringLiteral("0")));
+    for (int i = 0; i < count; ++i) {
+        m_form.player().PauseShow();
+        sys::Printer printer;
+        QString error;
+        if (!viewer::PrintPictureFitted(printer, s.ImgPicture, &error)) {
+            ReportPrintFailure(error);
+            return;
+        }
+        const QString line = s.CurLine;
+        m_form.control().cmdNext_Click();
+        if (s.CurLine.isEmpty() || s.CurLine == line) {
+            QString options;
+            m_form.renderer().DrawPicture(options);
+            return;
+        }
+    }
 }
 
 void PhotoTools::ResetPrintLayout()

@@ -33,6 +33,13 @@ public:
     // "Photo size...": the paper presets; a choice lays the page out and opens the panel.
     void ofSize();
     void SetPrintSize(PaperPreset preset);
+    // The start's "/pic:N": 1 photo 15x10, 2 CD cover, 3 A4; other numbers open nothing.
+    void StartPreset(int number);
+    // "Print Picture(s)...": fitted on A4, zoomed over up to four pages, or this and the next pictures.
+    void mnuPrintPic_Click();
+    void PrintPictureFitted();
+    void AskPrintZoom();
+    void PrintSeveralPictures();
     void ResetPrintLayout();
     // 0 draws the layout, 1 to 5 align or fit first; with PanelBusy, 100 prints and any other mode composes
     // the page to save (kept in composed()).
@@ -46,6 +53,7 @@ public:
     QPushButton *cmdRotL = nullptr;
     QPushButton *cmdRotR = nullptr;
     QAction *mnu_Size = nullptr;
+    QAction *mnuPrintPic = nullptr;
     Fram2 *fram2 = nullptr;
 
 private:

@@ -2,6 +2,7 @@
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/Fram2.h"
 #include "viewer/frmHelp.h"
+#include "platform/ProgramFolder.h"
 #include <QFileInfo>
 #include "viewer/authoring/PhotoTools.h"
 #include "viewer/player/ShowPlayer.h"
@@ -1304,4 +1305,67 @@ TEST(PhotoToolsWindow, PhotoSizeMenuStepsPrintSaveAndExit)
     EXPECT_DOUBLE_EQ(s.PrintScale, 1);
     EXPECT_EQ(s.PaperName, QStringLiteral("15x10")); // the paper stays
     win.w.close();
+}
+
+TEST(PhotoToolsWindow, PrintMenuFittedZoomedAndAll)
+{
+    if (sys::Printer::HasPrinter())
+        GTEST_SKIP() << "a printer is installed: pages would go to it";
+    SampleWindow win;
+    ViewerState &s = win.w.state();
+    auto *tools = win.w.findChild<authoring::PhotoTools *>();
+    ASSERT_TRUE(tools && tools->mnuPrintPic);
+    EXPECT_EQ(tools->mnuPrintPic->text(), QStringLiteral("Print Picture(s)..."));
+    QTemporaryDir out;
+    sys::Printer::SetPdfFolder(out.path());
+    modal::ScopedScript answers;
+
+    answers->onForm = PickLine(1); // "A4 Best fit"
+    tools->mnuPrintPic->trigger();
+    EXPECT_EQ(PdfPages(out.path()), 1);
+
+    answers->onForm = PickLine(2); // "A4 MaxSize", zoom 2
+    answers->inputAnswers.push_back(QStringLiteral("2"));
+    tools->mnuPrintPic->trigger();
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Input Zoom number:"));
+    const int zoomed = int(ZoomedPrintPlan(s.ImgPicture.width(), s.ImgPicture.height(), 2).origins.size());
+    EXPECT_GT(zoomed, 1);
+    EXPECT_EQ(PdfPages(out.path()), 1 + zoomed);
+    for (const QString &answer : {QStringLiteral("two"), QString()}) { // not a number, Cancel: nothing printed
+        answers->onForm = PickLine(2);
+        answers->inputAnswers.push_back(answer);
+        tools->mnuPrintPic->trigger();
+        EXPECT_EQ(PdfPages(out.path()), 1 + zoomed);
+    }
+
+    // "Print All pictures of Show": two pictures, one page each, the show moved on
+    answers->onForm = PickLine(3);
+    answers->inputAnswers.push_back(QStringLiteral("2"));
+    const QString first = s.CurLine;
+    tools->mnuPrintPic->trigger();
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Input number of pictures to Print:"));
+    EXPECT_EQ(PdfPages(out.path()), 3 + zoomed);
+    EXPECT_NE(s.CurLine, first);
+    // 0: to the end of the show, which stops the loop
+    answers->onForm = PickLine(3);
+    answers->inputAnswers.push_back(QStringLiteral("0"));
+    tools->mnuPrintPic->trigger();
+    EXPECT_GT(PdfPages(out.path()), 3 + zoomed);
+    EXPECT_LT(PdfPages(out.path()), 100);
+    sys::Printer::SetPdfFolder(QString());
+    win.w.close();
+}
+
+TEST(PhotoToolsWindow, PicSwitchOpensThePhotoLayout)
+{
+    viewer::frmHelp w({ProgramFolder::path() + QStringLiteral("/ShowPold/Harbour.jpg"), QStringLiteral("/pic:2")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    auto *tools = w.findChild<authoring::PhotoTools *>();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->fram2->isVisible());
+    EXPECT_EQ(w.state().PaperName, QStringLiteral("12x12"));
+    EXPECT_EQ(tools->fram2->cmDown->toolTip(), QStringLiteral("00"));
+    w.close();
 }
