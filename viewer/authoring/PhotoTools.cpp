@@ -14,6 +14,7 @@
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
+#include "viewer/render/PageRenderer.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -93,6 +94,11 @@ void PhotoTools::wireHooks()
     h.printSizeUp = [this](int shift) { step(LayoutStep::SizeUp, shift); };
     h.printSizeDown = [this](int shift) { step(LayoutStep::SizeDown, shift); };
     h.cmExitClick = [this] { cmExit_Click(); };
+    h.handlePrintItems = [this](int kind) { HandlePrintItems(kind); };
+    if (auto *page = dynamic_cast<render::PageRenderer *>(&m_form.renderer())) {
+        page->printLayoutShown = [this] { return fram2->isVisible(); };
+        page->drawPrintLayout = [this] { DrawPrintLayout(0); };
+    }
 }
 
 bool PhotoTools::pointerPanelOpen() const
@@ -347,6 +353,29 @@ void PhotoTools::DrawPrintLayout(int mode)
     pushState();
     fram2->LayoutDrawn();
     pic->setFocus();
+}
+
+void PhotoTools::HandlePrintItems(int kind)
+{
+    if (kind != 3) {
+        qCInfo(lcPhoto) << "pointer items are not drawn on the photo page here, kind" << kind;
+        return;
+    }
+    pullState();
+    const QString offered = PrintItemRemovalList(fram2->layout.printItems);
+    if (offered.size() < 2)
+        return;
+    QString answer;
+    {
+        frmFont list(&m_form);
+        answer = list.ofMenu(offered, 0);
+    }
+    const QString kept = RemovePrintItem(fram2->layout.printItems, answer);
+    if (kept == fram2->layout.printItems)
+        return;
+    fram2->layout.printItems = kept;
+    pushState();
+    DrawPrintLayout(0);
 }
 
 void PhotoTools::cmPrint_Click()

@@ -44,6 +44,8 @@ public:
     // 0 draws the layout, 1 to 5 align or fit first; with PanelBusy, 100 prints and any other mode composes
     // the page to save (kept in composed()).
     void DrawPrintLayout(int mode);
+    // Kind 3 offers the page's pointer items for removal; the others draw them where the layout goes.
+    void HandlePrintItems(int kind);
     void cmPrint_Click();
     void cmSave_Click();
     void cmExit_Click();

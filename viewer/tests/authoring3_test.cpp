@@ -2,6 +2,7 @@
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/Fram2.h"
 #include "viewer/frmHelp.h"
+#include "viewer/Renderer.h"
 #include "platform/ProgramFolder.h"
 #include <QFileInfo>
 #include "viewer/authoring/PhotoTools.h"
@@ -1368,4 +1369,33 @@ TEST(PhotoToolsWindow, PicSwitchOpensThePhotoLayout)
     EXPECT_EQ(w.state().PaperName, QStringLiteral("12x12"));
     EXPECT_EQ(tools->fram2->cmDown->toolTip(), QStringLiteral("00"));
     w.close();
+}
+
+TEST(PhotoToolsWindow, RedrawKeepsTheLayoutAndDeleteRemovesAPointerItem)
+{
+    SampleWindow win;
+    ViewerState &s = win.w.state();
+    auto *tools = win.w.findChild<authoring::PhotoTools *>();
+    ASSERT_NE(tools, nullptr);
+    tools->SetPrintSize(PaperPreset::Cover12x12);
+    ASSERT_TRUE(tools->fram2->isVisible());
+    const QImage layout = win.w.picture()->ScreenImage().copy();
+    win.w.picture()->Cls();
+    win.w.renderer().RedrawPage();
+    EXPECT_EQ(win.w.picture()->ScreenImage(), layout); // the layout, not the page
+
+    s.PrintItems = QStringLiteral("$point (1,2)\r\nBoats") + I1 + QStringLiteral("$point (3,4)\r\nGulls") + I1;
+    modal::ScopedScript answers;
+    QString offered;
+    answers->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmFont *>(form);
+        if (!f)
+            return 0;
+        offered = f->list()->Text();
+        return PickLine(2)(form);
+    };
+    QTest::keyClick(win.w.picture(), Qt::Key_Delete);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Gulls"))) << offered.toStdString();
+    EXPECT_EQ(s.PrintItems, QStringLiteral("$point (1,2)\r\nBoats") + I1);
+    win.w.close();
 }
