@@ -19,6 +19,7 @@
 #include "viewer/authoring/frmEdit.h"
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/authoring/DesignWiring.h"
+#include "viewer/authoring/PhotoTools.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
 #include "viewer/player/ShowControl.h"
@@ -118,6 +119,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     };
     new authoring::ShowTools(*this);
     new authoring::DesignWiring(*this);
+    new authoring::PhotoTools(*this);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
@@ -289,7 +291,8 @@ void frmHelp::showPicture(const StartRequest &req)
     m_renderer->DrawPicture(none);
     setWindowTitle(NamePart(req.picturePath) + QStringLiteral(" - Nelgar"));
     if (req.picOption.size() == 2)
-        qCInfo(lcHelp) << "print preset asked:" << req.picOption;
+        if (auto *photo = findChild<authoring::PhotoTools *>())
+            photo->StartPreset(req.picOption.mid(1).toInt());
 }
 
 void frmHelp::showTips()

@@ -43,6 +43,9 @@ public:
     PlainRenderer &plain() { return *m_plain; }
     // Called when a move has nothing to pan and so ends at once.
     std::function<void()> onMoveDone;
+    // While the photo tool is up a redraw draws its layout instead of the page.
+    std::function<bool()> printLayoutShown;
+    std::function<void()> drawPrintLayout;
     // The surfaces as the next drawing sees them (the page picture taken from the state).
     PageSurfaces &surfaces();
     // The strip pic1 with vs1, made at its first cell.

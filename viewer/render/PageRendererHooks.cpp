@@ -49,6 +49,8 @@ void PageRenderer::RedrawPage()
         DrawPicture(comment);
     };
     hooks.focusPic = [this] { m_pic.setFocus(); };
+    hooks.printLayoutShown = printLayoutShown;
+    hooks.drawPrintLayout = drawPrintLayout;
     render::RedrawPage(s, surfaces(), hooks);
 }
 

@@ -1,6 +1,13 @@
 // Photo and print layout, picture rotation and printing, script templates, the picture folder and preview,
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/Fram2.h"
+#include "viewer/frmHelp.h"
+#include "viewer/Renderer.h"
+#include "platform/ProgramFolder.h"
+#include <QFileInfo>
+#include "viewer/authoring/PhotoTools.h"
+#include "viewer/player/ShowPlayer.h"
+#include "platform/forms/PictureBox.h"
 #include "viewer/authoring/ScriptEditorKeys.h"
 #include "viewer/frmFont.h"
 #include "platform/system/Clipboard.h"
@@ -1158,4 +1165,237 @@ TEST(PicturePrintingTest, SaveChangesNamesAsksAndWrites)
                                [&](const QString &) { return dir.filePath(QStringLiteral("gone/x.BMP")); }, compose, &error)
                     .isEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+// The sample show in the window, paused in design mode on the harbour picture.
+struct SampleWindow {
+    viewer::frmHelp w{{QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")}};
+    SampleWindow()
+    {
+        w.resize(800, 600);
+        w.show();
+        w.Form_Activate();
+        for (int i = 0; i < 6 && !w.state().CurLine.contains(QStringLiteral("Harbour")); ++i)
+            w.state().tmr.Tick();
+        w.player().PauseShow();
+        w.state().mnuDesign.Checked = true;
+        w.buttonBar()->show();
+    }
+    QString pageLine() const
+    {
+        const ViewerState &s = const_cast<viewer::frmHelp &>(w).state();
+        const qsizetype end = s.ShowScript.indexOf(CRLF, s.PageLinePos - 1);
+        return s.ShowScript.mid(s.PageLinePos - 1, end - s.PageLinePos + 1);
+    }
+    QPushButton *button(const char *name) { return w.findChild<QPushButton *>(QLatin1String(name)); }
+};
+} // namespace
+
+TEST(PhotoToolsWindow, RotateButtonsAndAngleAnswerTurnThePage)
+{
+    SampleWindow win;
+    ViewerState &s = win.w.state();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour"))) << s.CurLine.toStdString();
+    QPushButton *left = win.button("cmdRotL");
+    QPushButton *right = win.button("cmdRotR");
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->toolTip(), QStringLiteral("Rotate Left"));
+    EXPECT_EQ(right->toolTip(), QStringLiteral("Rotate Right"));
+    const QSize upright = s.ImgPicture.size();
+    ASSERT_FALSE(upright.isEmpty());
+    const QImage before = win.w.picture()->ScreenImage().copy();
+    s.tmr.setEnabled(true);
+
+    QTest::mouseClick(left, Qt::LeftButton);
+    EXPECT_EQ(s.ImgPicture.size(), upright.transposed());
+    EXPECT_TRUE(win.pageLine().endsWith(QStringLiteral("{$Angle=-90}"))) << win.pageLine().toStdString();
+    EXPECT_FALSE(s.tmr.Enabled());
+    EXPECT_NE(win.w.picture()->ScreenImage(), before); // the page was drawn again, turned
+
+    QTest::mouseClick(right, Qt::LeftButton); // back to 0: the unturned picture
+    EXPECT_EQ(s.ImgPicture.size(), upright);
+    EXPECT_TRUE(win.pageLine().endsWith(QStringLiteral("{$Angle=0}"))) << win.pageLine().toStdString();
+
+    // right twice: 180 is offered; the Cyrillic "К" answers right
+    modal::ScopedScript answers;
+    QTest::mouseClick(right, Qt::LeftButton);
+    answers->inputAnswers.push_back(QStringLiteral("\u041a"));
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(answers->count(QStringLiteral("InputBox")), 1);
+    EXPECT_TRUE(win.pageLine().endsWith(QStringLiteral("{$Angle=90}"))) << win.pageLine().toStdString();
+    EXPECT_EQ(s.ImgPicture.size(), upright.transposed());
+    EXPECT_TRUE(s.ScriptChanged);
+    win.w.close();
+}
+
+TEST(PhotoToolsWindow, RotateButtonsDoNothingWhileThePointerPanelIsOpen)
+{
+    SampleWindow win;
+    ViewerState &s = win.w.state();
+    s.freeText.Visible = true;
+    const QString script = s.ShowScript;
+    const QSize size = s.ImgPicture.size();
+    ASSERT_TRUE(win.button("cmdRotL") && win.button("cmdRotR"));
+    QTest::mouseClick(win.button("cmdRotL"), Qt::LeftButton);
+    QTest::mouseClick(win.button("cmdRotR"), Qt::LeftButton);
+    EXPECT_EQ(s.ShowScript, script);
+    EXPECT_EQ(s.ImgPicture.size(), size);
+    win.w.close();
+}
+
+TEST(PhotoToolsWindow, PhotoSizeMenuStepsPrintSaveAndExit)
+{
+    SampleWindow win;
+    ViewerState &s = win.w.state();
+    auto *tools = win.w.findChild<authoring::PhotoTools *>();
+    ASSERT_TRUE(tools && tools->mnu_Size && tools->fram2);
+    Fram2 &panel = *tools->fram2;
+    EXPECT_EQ(tools->mnu_Size->text(), QStringLiteral("Photo size..."));
+    modal::ScopedScript answers;
+    answers->onForm = PickLine(1); // "Photo size 15x10"
+    tools->mnu_Size->trigger();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(s.Fram2.Visible);
+    EXPECT_EQ(s.PaperName, QStringLiteral("15x10"));
+    EXPECT_EQ(panel.cmDown->toolTip(), QStringLiteral("00"));
+    EXPECT_EQ(s.cmDown.Caption, QStringLiteral("00"));
+    // the white page on the grey layout
+    const QImage layout = win.w.picture()->ScreenImage();
+    EXPECT_EQ(layout.pixelColor(2, 2), QColor(192, 192, 192));
+    EXPECT_EQ(layout.pixelColor(int(s.PageLeft / 15) + 2, int(s.PageTop / 15) + 2), QColor(Qt::white));
+
+    // the first press aligns the top edges, the next steps 40 twips, Shift and the arrow key 20
+    QTest::mouseClick(panel.cmUp, Qt::LeftButton);
+    EXPECT_NE(panel.cmDown->toolTip(), QStringLiteral("00"));
+    const double top = s.PrintOffsetY;
+    QTest::mouseClick(panel.cmUp, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetY, top - 40);
+    QTest::keyClick(win.w.picture(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetY, top - 60);
+    EXPECT_EQ(panel.cmUp->toolTip(), AngleText(top - 60));
+    QTest::mouseClick(panel.cmDown, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetY, top - 20);
+    EXPECT_EQ(panel.cmUp->toolTip(), AngleText(top - 20));
+
+    // print: one PDF page where no printer is installed
+    QTemporaryDir out;
+    sys::Printer::SetPdfFolder(out.path());
+    if (!sys::Printer::HasPrinter()) {
+        QTest::mouseClick(panel.cmPrint, Qt::LeftButton);
+        EXPECT_EQ(PdfPages(out.path()), 1);
+    }
+    sys::Printer::SetPdfFolder(QString());
+    EXPECT_TRUE(panel.isVisible());
+
+    // save: the composed page as a bitmap, then the next picture
+    const QString page = out.filePath(QStringLiteral("page.BMP"));
+    answers->fileAnswers.push_back(page);
+    const QString line = s.CurLine;
+    QTest::mouseClick(panel.cmSave, Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(page));
+    QImageReader reader(page);
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+    EXPECT_FALSE(reader.read().isNull());
+    EXPECT_NE(s.CurLine, line);
+
+    QTest::mouseClick(panel.cmExit, Qt::LeftButton);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(s.Fram2.Visible);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetX, 0);
+    EXPECT_DOUBLE_EQ(s.PrintScale, 1);
+    EXPECT_EQ(s.PaperName, QStringLiteral("15x10")); // the paper stays
+    win.w.close();
+}
+
+TEST(PhotoToolsWindow, PrintMenuFittedZoomedAndAll)
+{
+    if (sys::Printer::HasPrinter())
+        GTEST_SKIP() << "a printer is installed: pages would go to it";
+    SampleWindow win;
+    ViewerState &s = win.w.state();
+    auto *tools = win.w.findChild<authoring::PhotoTools *>();
+    ASSERT_TRUE(tools && tools->mnuPrintPic);
+    EXPECT_EQ(tools->mnuPrintPic->text(), QStringLiteral("Print Picture(s)..."));
+    QTemporaryDir out;
+    sys::Printer::SetPdfFolder(out.path());
+    modal::ScopedScript answers;
+
+    answers->onForm = PickLine(1); // "A4 Best fit"
+    tools->mnuPrintPic->trigger();
+    EXPECT_EQ(PdfPages(out.path()), 1);
+
+    answers->onForm = PickLine(2); // "A4 MaxSize", zoom 2
+    answers->inputAnswers.push_back(QStringLiteral("2"));
+    tools->mnuPrintPic->trigger();
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Input Zoom number:"));
+    const int zoomed = int(ZoomedPrintPlan(s.ImgPicture.width(), s.ImgPicture.height(), 2).origins.size());
+    EXPECT_GT(zoomed, 1);
+    EXPECT_EQ(PdfPages(out.path()), 1 + zoomed);
+    for (const QString &answer : {QStringLiteral("two"), QString()}) { // not a number, Cancel: nothing printed
+        answers->onForm = PickLine(2);
+        answers->inputAnswers.push_back(answer);
+        tools->mnuPrintPic->trigger();
+        EXPECT_EQ(PdfPages(out.path()), 1 + zoomed);
+    }
+
+    // "Print All pictures of Show": two pictures, one page each, the show moved on
+    answers->onForm = PickLine(3);
+    answers->inputAnswers.push_back(QStringLiteral("2"));
+    const QString first = s.CurLine;
+    tools->mnuPrintPic->trigger();
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Input number of pictures to Print:"));
+    EXPECT_EQ(PdfPages(out.path()), 3 + zoomed);
+    EXPECT_NE(s.CurLine, first);
+    // 0: to the end of the show, which stops the loop
+    answers->onForm = PickLine(3);
+    answers->inputAnswers.push_back(QStringLiteral("0"));
+    tools->mnuPrintPic->trigger();
+    EXPECT_GT(PdfPages(out.path()), 3 + zoomed);
+    EXPECT_LT(PdfPages(out.path()), 100);
+    sys::Printer::SetPdfFolder(QString());
+    win.w.close();
+}
+
+TEST(PhotoToolsWindow, PicSwitchOpensThePhotoLayout)
+{
+    viewer::frmHelp w({ProgramFolder::path() + QStringLiteral("/ShowPold/Harbour.jpg"), QStringLiteral("/pic:2")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    auto *tools = w.findChild<authoring::PhotoTools *>();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->fram2->isVisible());
+    EXPECT_EQ(w.state().PaperName, QStringLiteral("12x12"));
+    EXPECT_EQ(tools->fram2->cmDown->toolTip(), QStringLiteral("00"));
+    w.close();
+}
+
+TEST(PhotoToolsWindow, RedrawKeepsTheLayoutAndDeleteRemovesAPointerItem)
+{
+    SampleWindow win;
+    ViewerState &s = win.w.state();
+    auto *tools = win.w.findChild<authoring::PhotoTools *>();
+    ASSERT_NE(tools, nullptr);
+    tools->SetPrintSize(PaperPreset::Cover12x12);
+    ASSERT_TRUE(tools->fram2->isVisible());
+    const QImage layout = win.w.picture()->ScreenImage().copy();
+    win.w.picture()->Cls();
+    win.w.renderer().RedrawPage();
+    EXPECT_EQ(win.w.picture()->ScreenImage(), layout); // the layout, not the page
+
+    s.PrintItems = QStringLiteral("$point (1,2)\r\nBoats") + I1 + QStringLiteral("$point (3,4)\r\nGulls") + I1;
+    modal::ScopedScript answers;
+    QString offered;
+    answers->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmFont *>(form);
+        if (!f)
+            return 0;
+        offered = f->list()->Text();
+        return PickLine(2)(form);
+    };
+    QTest::keyClick(win.w.picture(), Qt::Key_Delete);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Gulls"))) << offered.toStdString();
+    EXPECT_EQ(s.PrintItems, QStringLiteral("$point (1,2)\r\nBoats") + I1);
+    win.w.close();
 }
