@@ -54,10 +54,16 @@ QString BagetLine(const QString &lineIn, const QString &bagetSpec, bool stripOpt
                 return lineIn;
             group = Left(group, group.size() - 1) + QLatin1Char(',') + bagetSpec + QLatin1Char('}');
         } else {
-            const int bs = InStrRev(group, QStringLiteral("\\"));
-            if (bs == 0)
+            // The frame is the fifth element: a spec holding its folder has backslashes of its own.
+            qsizetype cut = -1;
+            for (qsizetype i = 0, commas = 0; i < group.size(); ++i)
+                if (group.at(i) == QLatin1Char(',') && ++commas == 4) {
+                    cut = i;
+                    break;
+                }
+            if (cut < 0 || group.mid(cut + 1, 1) != QLatin1String("\\"))
                 return lineIn;
-            QString head = Left(group, bs - 1);
+            QString head = group.left(cut + 1);
             // A removed frame takes its separator with it.
             if (bagetSpec.isEmpty() && head.endsWith(QLatin1Char(',')))
                 head.chop(1);

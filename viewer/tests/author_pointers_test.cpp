@@ -388,6 +388,9 @@ TEST(BagetSpec, PageLineForms)
         {"\\a.jpg {R0.1,0.1,0.8,0.8,\\!Gold.jpg}", "\\|Oak.jpg", false, false,
          "\\a.jpg {R0.1,0.1,0.8,0.8,\\|Oak.jpg}"},
         {"\\a.jpg {R0.1,0.1,0.8,0.8,\\!Gold.jpg,1.05}", "", false, false, "\\a.jpg {R0.1,0.1,0.8,0.8}"},
+        // A frame named with its folder is replaced whole, never prefixed again.
+        {"\\a.jpg {R0.1,0.1,0.8,0.8,\\BackGrnd\\Baget\\|Gold.jpg}", "\\BackGrnd\\Baget\\|Gold.jpg", false, false,
+         "\\a.jpg {R0.1,0.1,0.8,0.8,\\BackGrnd\\Baget\\|Gold.jpg}"},
         {"\\a.jpg {R0.1,0.1,0.8,0.8}", "", false, false, "\\a.jpg {R0.1,0.1,0.8,0.8}"},
         {"\\a.jpg {R0.1,0.1}", "\\!Gold.jpg", false, false, "\\a.jpg {R0.1,0.1}"},
         {"/p/a.jpg {R0.1,0.1,0.8,0.8}", "\\!Gold.jpg", false, false, "/p/a.jpg {R0.1,0.1,0.8,0.8}"},
