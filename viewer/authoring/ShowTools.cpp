@@ -24,6 +24,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -115,6 +117,23 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
     if (panel.cmbRGB)
         connect(panel.cmbRGB, qOverload<int>(&QComboBox::activated), this,
                 [this](int index) { StyleBoxChoice(m_form.state(), m_form.renderer(), index); });
+    if (panel.FrameTools) {
+        m_chkScreen = new QCheckBox(QStringLiteral("From Screen"), panel.FrameTools);
+        m_chkScreen->setObjectName(QStringLiteral("chkScreen"));
+        m_chkScreen->setToolTip(QStringLiteral("Click picture to set Background"));
+        m_chkScreen->setAutoFillBackground(true);
+        if (auto *grid = qobject_cast<QGridLayout *>(panel.FrameTools->layout()))
+            grid->addWidget(m_chkScreen, grid->rowCount(), 0, 1, 2);
+        panel.FrameTools->adjustSize();
+        connect(m_chkScreen, &QCheckBox::clicked, this, &ShowTools::chkScreen_Click);
+    }
+    m_pic5 = new forms::PictureBox(form.picture());
+    m_pic5->setObjectName(QStringLiteral("pic5"));
+    m_pic5->resize(4000 / 15, 1800 / 15);
+    m_pic5->setAutoRedraw(true);
+    m_pic5->hide();
+    m_pic5->installEventFilter(this);
+    ShowPaletteBox();
     connect(m_panel->cmdGtf, &QPushButton::clicked, this, [this] {
         if (m_panel->chtBold->isEnabled())
             ApplyFavourite(4);
@@ -127,11 +146,70 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
     };
 }
 
+void ShowTools::chkScreen_Click()
+{
+    if (!m_chkScreen)
+        return;
+    if (!PageLineOnShow(m_form.state()))
+        m_chkScreen->setChecked(false);
+    ShowPaletteBox();
+}
+
+void ShowTools::ShowPaletteBox()
+{
+    const bool on = m_chkScreen && m_chkScreen->isChecked();
+    if (m_chkScreen) {
+        QPalette pal = m_chkScreen->palette();
+        pal.setColor(QPalette::Window, on ? QColor(0xFF, 0x80, 0x80) : QColor(0xEE, 0xEE, 0xEE));
+        m_chkScreen->setPalette(pal);
+    }
+    if (!on) {
+        m_pic5->hide();
+        return;
+    }
+    m_pic5->Cls();
+    m_pic5Tag = QStringLiteral("0");
+    const ViewerState &s = m_form.state();
+    const double boxHeight = s.PicBoxHeight > 0 ? s.PicBoxHeight : m_form.picture()->height() * 15.0;
+    m_pic5->setGeometry(100 / 15, qMax(0, int((boxHeight - 2100) / 15)), 4000 / 15, 1800 / 15);
+    m_pic5->show();
+    m_pic5->raise();
+}
+
 bool ShowTools::eventFilter(QObject *watched, QEvent *event)
 {
+    ViewerState &s = m_form.state();
+    if (watched == m_pic5) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const QPointF at = static_cast<QMouseEvent *>(event)->position() * 15;
+            const int index = PaletteClick(s, *m_pic5, m_pic5Tag, at.x(), at.y());
+            ShowAuthoring &panel = m_form.authoring();
+            if (index >= 0 && panel.cmbRGB) {
+                panel.cmbRGB->setCurrentIndex(index);
+                StyleBoxChoice(s, m_form.renderer(), index);
+            }
+            return true;
+        }
+        return false;
+    }
     if (watched != m_form.picture())
         return false;
-    ViewerState &s = m_form.state();
+    // With "From Screen" checked a click on the page picks its background; the panel stays open.
+    ShowAuthoring &decorate = m_form.authoring();
+    if (event->type() == QEvent::MouseButtonRelease && m_chkScreen && m_chkScreen->isChecked() && decorate.FrameTools &&
+        decorate.FrameTools->isVisible()) {
+        const QPointF at = static_cast<QMouseEvent *>(event)->position() * 15;
+        s.PicMouseX = at.x();
+        s.PicMouseY = at.y();
+        if (decorate.cmbRGB)
+            decorate.cmbRGB->setCurrentIndex(0);
+        const bool palette = m_pic5->isVisible();
+        PickBackColor(s, m_form.renderer(), *m_form.picture(), 0, palette ? m_pic5 : nullptr,
+                      palette ? &m_pic5Tag : nullptr);
+        decorate.FrameTools->show();
+        m_form.picture()->setFocus();
+        return true;
+    }
     if (m_sides->isVisible() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const QPointF at = static_cast<QMouseEvent *>(event)->position() * 15;
         if (event->type() == QEvent::MouseButtonPress) {

@@ -5,6 +5,10 @@
 #include <QPointF>
 #include <QString>
 
+class QCheckBox;
+namespace forms {
+class PictureBox;
+}
 namespace viewer {
 class frmHelp;
 }
@@ -27,6 +31,12 @@ public:
     // its choice applied.
     void ApplyFavourite(int kind);
     void lvSide_Click();
+    // "From Screen": only while a page line is on show; shows or hides the palette box.
+    void chkScreen_Click();
+    void ShowPaletteBox();
+    QCheckBox *chkScreen() const { return m_chkScreen; }
+    forms::PictureBox *pic5() const { return m_pic5; }
+    const QString &pic5Tag() const { return m_pic5Tag; }
 
     void mnPtrAdd_Click();
     void mnPtrAddPic_Click();
@@ -58,6 +68,9 @@ private:
     PointerPanelFrame *m_panel;
     BagetSidesPanel *m_sides;
     QPointF m_press; // where a rectangle over a frame side began (twips)
+    QCheckBox *m_chkScreen = nullptr;
+    forms::PictureBox *m_pic5 = nullptr;
+    QString m_pic5Tag = QStringLiteral("0"); // the palette's colour; "0" until one is picked
 };
 
 } // namespace viewer::authoring

@@ -462,3 +462,65 @@ TEST(ShowToolsWindow, DecoratePanelFavouritesAndFrameButtons)
     EXPECT_TRUE(s.ScriptChanged);
     w.close();
 }
+
+TEST(ShowToolsWindow, FromScreenPickAndPaletteClicksInTheWindow)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    s.mnuDesign.Checked = true;
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(tools->chkScreen(), nullptr);
+    EXPECT_EQ(tools->chkScreen()->text(), QStringLiteral("From Screen"));
+    w.authoring().lvBagetTools_Click();
+    ASSERT_TRUE(w.authoring().FrameTools->isVisible());
+    EXPECT_FALSE(tools->pic5()->isVisible());
+
+    QTest::mouseClick(tools->chkScreen(), Qt::LeftButton);
+    ASSERT_TRUE(tools->chkScreen()->isChecked());
+    ASSERT_TRUE(tools->pic5()->isVisible());
+    EXPECT_EQ(tools->pic5Tag(), QStringLiteral("0"));
+    // Before a colour is picked the palette ignores clicks.
+    const QString before = s.ShowScript;
+    QTest::mouseClick(tools->pic5(), Qt::LeftButton, {}, px(900, 1000));
+    EXPECT_EQ(s.ShowScript, before);
+
+    // A click on the page takes the colour under it as the page background; the panel stays open.
+    const QPoint at(w.picture()->width() / 2, w.picture()->height() / 2);
+    const QRgb under = w.picture()->Image().pixel(at);
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, at);
+    const qint32 colour = qRed(under) | (qGreen(under) << 8) | (qBlue(under) << 16);
+    EXPECT_EQ(s.BackSpec, QString::number(colour));
+    EXPECT_TRUE(w.authoring().FrameTools->isVisible());
+    EXPECT_EQ(tools->pic5Tag(), QString::number(colour));
+    const int at2 = int(s.ShowScript.indexOf(QStringLiteral("\\Harbour.jpg")));
+    const auto line = [&] { return s.ShowScript.mid(at2, s.ShowScript.indexOf(QStringLiteral("\r\n"), at2) - at2); };
+    EXPECT_TRUE(line().contains(QStringLiteral("$back=") + QString::number(colour))) << line().toStdString();
+
+    // The second cell of the lower row: "R2" (index 6), a gradient of that colour.
+    QTest::mouseClick(tools->pic5(), Qt::LeftButton, {}, px(900, 1000));
+    EXPECT_EQ(w.authoring().cmbRGB->currentIndex(), 6);
+    EXPECT_TRUE(s.BackSpec.startsWith(QStringLiteral("(F"))) << s.BackSpec.toStdString();
+    EXPECT_TRUE(line().contains(QStringLiteral("$back=(F"))) << line().toStdString();
+
+    // Unchecked: the palette goes; a click on the page closes the panel again.
+    QTest::mouseClick(tools->chkScreen(), Qt::LeftButton);
+    EXPECT_FALSE(tools->pic5()->isVisible());
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(w.authoring().FrameTools->isVisible());
+
+    // Without a page line on show the box unchecks itself at once.
+    s.CurLine = QStringLiteral("$REF 1");
+    s.img.Tag.clear();
+    w.authoring().lvBagetTools_Click();
+    QTest::mouseClick(tools->chkScreen(), Qt::LeftButton);
+    EXPECT_FALSE(tools->chkScreen()->isChecked());
+    EXPECT_FALSE(tools->pic5()->isVisible());
+    w.close();
+}
