@@ -20,6 +20,7 @@
 #include "viewer/authoring/Thumbs.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
 
 #include <QCheckBox>
@@ -64,6 +65,10 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
 
     QMenu *edit = menuNamed(form.menuBar(), QStringLiteral("Edit show"));
     edit->addSeparator();
+    QAction *pobo = edit->addAction(QStringLiteral("Show Pointers one by one  (Ctrl-P)"));
+    pobo->setObjectName(QStringLiteral("mnPobo"));
+    connect(pobo, &QAction::triggered, this, &ShowTools::mnPobo_Click);
+    form.control().host().mnPoboClick = [this] { mnPobo_Click(); };
     connect(edit->addAction(QStringLiteral("Add new Text pointer")), &QAction::triggered, this, &ShowTools::mnPtrAdd_Click);
     connect(edit->addAction(QStringLiteral("Add new Picture pointer")), &QAction::triggered, this,
             &ShowTools::mnPtrAddPic_Click);
@@ -134,6 +139,8 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
     m_pic5->hide();
     m_pic5->installEventFilter(this);
     ShowPaletteBox();
+    connect(m_panel->cmdFile, &QPushButton::clicked, this, &ShowTools::cmdFile_Click);
+    connect(m_panel->cmdOp1, &QPushButton::clicked, this, &ShowTools::cmdOp1_Click);
     connect(m_panel->cmdGtf, &QPushButton::clicked, this, [this] {
         if (m_panel->chtBold->isEnabled())
             ApplyFavourite(4);
@@ -309,6 +316,50 @@ void ShowTools::mnPtrDel_Click()
     p.txFree = vb::Chr(2) + vb::Chr(2);
     m_panel->setFields(p);
     SavePointer(s, m_form.renderer(), *m_form.picture(), *m_panel);
+}
+
+void ShowTools::mnPobo_Click()
+{
+    ViewerState &s = m_form.state();
+    if (!s.mnuDesign.Checked)
+        return;
+    if (s.RefBlock.size() < 2) {
+        modal::MsgBox(QStringLiteral("Pointers aren't exist."), modal::vbOKOnly);
+        return;
+    }
+    s.SplitPointers = true;
+    m_form.renderer().ShowPointers(0);
+    s.SplitPointers = false;
+}
+
+void ShowTools::cmdFile_Click()
+{
+    const ControlHost &h = m_form.control().host();
+    if (!h.chooseFont)
+        return;
+    const QString chosen = h.chooseFont(m_panel->fontName, m_form.picture()->FontName());
+    if (chosen.isEmpty() || chosen == m_panel->fontName)
+        return;
+    m_panel->fontName = chosen;
+    preview();
+}
+
+void ShowTools::cmdOp1_Click()
+{
+    const ViewerState &s = m_form.state();
+    const ControlHost &h = m_form.control().host();
+    if (!h.getFileName)
+        return;
+    QString name = h.getFileName(s.CurLine);
+    if (name.isEmpty())
+        return;
+    // Pictures of the show's folder are kept relative, as the show's own lines are.
+    if (!s.ShowFolder.isEmpty() && name.startsWith(s.ShowFolder, Qt::CaseInsensitive))
+        name.remove(0, s.ShowFolder.size());
+    PointerPanel p = m_panel->fields();
+    p.txFree = name;
+    m_panel->setFields(p);
+    preview();
 }
 
 void ShowTools::MakeThumbs(bool all)

@@ -43,6 +43,11 @@ public:
     void mnPtrEdt_Click();
     void mnPtrManual_Click();
     void mnPtrDel_Click();
+    // "Show Pointers one by one  (Ctrl-P)": in design mode the page's pointers become one step each.
+    void mnPobo_Click();
+    // The pointer panel's "Set font name" and "Open Picture file".
+    void cmdFile_Click();
+    void cmdOp1_Click();
     // Thumbnails of the whole show (all: made again where they exist).
     void MakeThumbs(bool all);
     // "Copy\\Move Show files as CD image..." (the destination asked for) and "Measure all Picture Show files size".

@@ -15,6 +15,7 @@
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/Renderer.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
 #include <QFileInfo>
 
@@ -522,5 +523,66 @@ TEST(ShowToolsWindow, FromScreenPickAndPaletteClicksInTheWindow)
     QTest::mouseClick(tools->chkScreen(), Qt::LeftButton);
     EXPECT_FALSE(tools->chkScreen()->isChecked());
     EXPECT_FALSE(tools->pic5()->isVisible());
+    w.close();
+}
+
+TEST(ShowToolsWindow, PointersOneByOneAndThePanelsFileButtons)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour"))) << s.CurLine.toStdString();
+    w.player().PauseShow();
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    modal::ScopedScript script;
+
+    // No pointers on the page: the message; outside design mode nothing at all.
+    tools->mnPobo_Click();
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+    s.mnuDesign.Checked = true;
+    tools->mnPobo_Click();
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Pointers aren't exist."));
+
+    PointerPanelFrame &panel = tools->panel();
+    viewer::ControlHost &h = w.control().host();
+    QString offeredFont;
+    h.chooseFont = [&](const QString &current, const QString &) {
+        offeredFont = current;
+        return QStringLiteral("Serif");
+    };
+    h.getFileName = [&](const QString &) { return s.ShowFolder + QStringLiteral("Boats.jpg"); };
+    for (const char *text : {"Boats", "Gulls"}) {
+        s.PicMouseX = s.PicLeft + s.PicWidth / 2;
+        s.PicMouseY = s.PicTop + s.PicHeight / 2;
+        tools->mnPtrAdd_Click();
+        ASSERT_TRUE(panel.isVisible());
+        panel.txFree->setPlainText(QString::fromLatin1(text));
+        QTest::mouseClick(panel.cmdFile, Qt::LeftButton);
+        EXPECT_EQ(panel.fontName, QStringLiteral("Serif"));
+        EXPECT_TRUE(s.PointerHit.contains(QStringLiteral("Serif"))) << s.PointerHit.toStdString();
+        QTest::mouseClick(panel.cmfSave, Qt::LeftButton);
+    }
+    ASSERT_TRUE(s.NotesTail.contains(QStringLiteral("Gulls"))) << s.NotesTail.toStdString();
+    w.renderer().RedrawPage();
+    ASSERT_GE(s.RefBlock.size(), 2);
+
+    // One by one: the page's "$REF" line names a step for each pointer.
+    w.control().host().mnPoboClick();
+    EXPECT_FALSE(s.SplitPointers);
+    const int ref = int(s.ShowScript.indexOf(QStringLiteral("$REF {")));
+    ASSERT_GE(ref, 0);
+    const QString refLine = s.ShowScript.mid(ref, s.ShowScript.indexOf(QStringLiteral("\r\n"), ref) - ref);
+    EXPECT_TRUE(refLine.contains(QStringLiteral("+Draw1_1"))) << refLine.toStdString();
+
+    // A picture pointer's "Open Picture file": the show's own pictures go in relative to its folder.
+    tools->mnPtrAddPic_Click();
+    ASSERT_TRUE(panel.cmdOp1->isVisibleTo(&panel));
+    QTest::mouseClick(panel.cmdOp1, Qt::LeftButton);
+    EXPECT_EQ(panel.txFree->toPlainText(), QStringLiteral("Boats.jpg"));
     w.close();
 }
