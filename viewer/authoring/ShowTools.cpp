@@ -20,7 +20,10 @@
 #include "viewer/authoring/Thumbs.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/ScriptFormat.h"
 #include "viewer/player/ShowControl.h"
+#include "viewer/authoring/Measures.h"
+#include "viewer/authoring/PageLineEdit.h"
 #include "viewer/player/ShowPlayer.h"
 
 #include <QCheckBox>
@@ -114,6 +117,9 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
             connect(b, &LvButton::Click, this, action);
         }
     };
+    // Left to another tool when it has taken the button already.
+    if (LvButton *b = panel.button(QStringLiteral("LvBgrPict")); b && !b->Enabled())
+        wire("LvBgrPict", [this] { SetPageBackPicture(); });
     wire("LvFavor", [this] { ApplyFavourite(0); });
     wire("LvPrev", [this] { ApplyFavourite(1); });
     wire("LvAddBaget", [this] { ApplyFavourite(2); });
@@ -441,11 +447,21 @@ void ShowTools::ApplyFavourite(int kind)
     QString ini;
     if (kind == 2)
         ini = textfiles::GetFileText(ProgramFolder::file(QStringLiteral("BackGrnd/Baget/Baget.ini")));
+    if (kind == 3) {
+        // The pictures of the backgrounds folder by their names alone.
+        const QString folder = ProgramFolder::path() + QStringLiteral("/BackGrnd/");
+        ini = GetPictures(folder + QStringLiteral("book.bmp")).remove(folder);
+    }
     const QString input = FavouriteInput(s, kind, ini);
     if (input.isEmpty())
         return;
     frmFavor chooser(&m_form);
     const QString result = chooser.Display(input, s.ImgPicture, s.ShowFolder);
+    if (kind == 3) {
+        if (result.size() > 1)
+            s.PictComment = ProgramFolder::path() + QStringLiteral("\\BackGrnd\\") + result.mid(1);
+        return;
+    }
     if (kind == 4) {
         const int comma = int(result.indexOf(QLatin1Char(',')));
         if (result.size() < 2 || comma < 0)
@@ -456,6 +472,39 @@ void ShowTools::ApplyFavourite(int kind)
         return;
     }
     ApplyFavouriteChoice(s, m_form.renderer(), result);
+    m_form.picture()->setFocus();
+}
+
+QString ShowTools::PickBackgroundPicture()
+{
+    ViewerState &s = m_form.state();
+    const QString keep = s.PictComment;
+    s.PictComment.clear();
+    ApplyFavourite(3);
+    QString path = s.PictComment;
+    s.PictComment = keep;
+    const int doubled = int(path.lastIndexOf(QStringLiteral("\\\\")));
+    if (doubled >= 2)
+        path.remove(doubled, 1);
+    const int at = int(path.indexOf(QStringLiteral("\\BackGrnd\\"), 0, Qt::CaseInsensitive));
+    if (at >= 0)
+        path = path.mid(at + 9);
+    return path;
+}
+
+void ShowTools::SetPageBackPicture()
+{
+    ViewerState &s = m_form.state();
+    const QString path = PickBackgroundPicture().remove(QChar(1));
+    if (path.size() < 3 || !PageLineOnShow(s)) {
+        m_form.picture()->setFocus();
+        return;
+    }
+    RememberBack(s);
+    s.BackSpec = path;
+    ApplyLineOption(s, QStringLiteral("$back="), path);
+    m_form.renderer().DrawBackground(s.BackSpec);
+    m_form.renderer().QuickRedraw(false);
     m_form.picture()->setFocus();
 }
 

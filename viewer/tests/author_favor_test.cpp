@@ -586,3 +586,70 @@ TEST(ShowToolsWindow, PointersOneByOneAndThePanelsFileButtons)
     EXPECT_EQ(panel.txFree->toPlainText(), QStringLiteral("Boats.jpg"));
     w.close();
 }
+
+TEST(ShowToolsWindow, BackgroundPictureChosenFromTheBackgroundsFolder)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    s.mnuDesign.Checked = true;
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    s.PictComment = QStringLiteral("Boats at dawn");
+
+    struct Case {
+        const char *typed; // "" clicks the first thumbnail
+        bool cancel;
+    };
+    modal::ScopedScript script;
+    QString offered;
+    bool onlyPictures = false;
+    Case now{};
+    script->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmFavor *>(form);
+        if (!f)
+            return 0;
+        offered = f->lists().backPicture;
+        onlyPictures = f->optBackPic->isChecked() && !f->optBackColor->isEnabled() && f->txtFile->isVisibleTo(f);
+        if (now.cancel) {
+            f->cmdCancel_Click();
+            return 0;
+        }
+        if (*now.typed)
+            f->txtFile->setText(QString::fromLatin1(now.typed));
+        else
+            QTest::mouseClick(f->pic, Qt::LeftButton, {}, px(100, 100));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        return 1;
+    };
+
+    now = {"", false};
+    const QString first = tools->PickBackgroundPicture();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_TRUE(onlyPictures);
+    EXPECT_FALSE(offered.contains(QLatin1Char('/'))) << offered.toStdString(); // names, not paths
+    EXPECT_TRUE(offered.contains(QStringLiteral("Blue.jpg\r\n"))) << offered.toStdString();
+    EXPECT_EQ(first, QLatin1Char('\\') + offered.section(QStringLiteral("\r\n"), 0, 0));
+    EXPECT_EQ(s.PictComment, QStringLiteral("Boats at dawn")); // kept aside and restored
+
+    now = {"\\pic.jpg", false};
+    EXPECT_EQ(tools->PickBackgroundPicture(), QStringLiteral("\\pic.jpg"));
+    now = {"", true};
+    EXPECT_EQ(tools->PickBackgroundPicture(), QString());
+
+    // "Background Picture..." puts the choice into the page line.
+    now = {"\\Blue.jpg", false};
+    LvButton *button = w.authoring().button(QStringLiteral("LvBgrPict"));
+    ASSERT_TRUE(button->Enabled());
+    button->Click();
+    EXPECT_EQ(s.BackSpec, QStringLiteral("\\Blue.jpg"));
+    const int at = int(s.ShowScript.indexOf(QStringLiteral("\\Harbour.jpg")));
+    const QString line = s.ShowScript.mid(at, s.ShowScript.indexOf(QStringLiteral("\r\n"), at) - at);
+    EXPECT_TRUE(line.contains(QStringLiteral("{$back=\\Blue.jpg}"))) << line.toStdString();
+    w.close();
+}
