@@ -13,7 +13,9 @@
 #include "platform/ProgramFolder.h"
 #include "platform/text/TextFiles.h"
 #include "viewer/authoring/JpgWriter.h"
+#include "platform/system/Process.h"
 #include "platform/system/Shell.h"
+#include "workbench/shell/RURereza.h"
 #include "viewer/authoring/PointerKeys.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/ShowCopy.h"
@@ -32,12 +34,16 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+
+Q_LOGGING_CATEGORY(lcShowTools, "nelgar.showtools")
 
 namespace viewer::authoring {
 
@@ -95,6 +101,7 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
             [this] { SavePictureAs(1); });
     connect(pictures->addAction(QStringLiteral("Save current image for WEB...")), &QAction::triggered, this,
             &ShowTools::SaveImageForWeb);
+    connect(pictures->addAction(QStringLiteral("Run MSPaint")), &QAction::triggered, this, &ShowTools::RunMSPaint);
     QMenu *album = actions->addMenu(QStringLiteral("Album"));
     connect(album->addAction(QStringLiteral("Make Thumbs only for new Pictures")), &QAction::triggered, this,
             [this] { MakeThumbs(false); });
@@ -534,25 +541,52 @@ QString ShowTools::SavePictureAs(int kind)
     if (chosen.isEmpty())
         return QString();
     const QString file = UniquePictureName(chosen);
-    const QImage box = m_form.picture()->Image();
-    QImage image = box;
+    forms::PictureBox *pic = m_form.picture();
     const bool page = PageLineOnShowHere();
+    QImage enlargedImage;
+    const double naturalWidth = kind == 1 ? pageNaturalWidth() : 0;
+    if (kind == 1 && page && s.PicWidth > 0 && naturalWidth > 0) {
+        // Shown reduced: the page is drawn again, as in full screen, on a box enlarged by the same ratio, so the
+        // file keeps the picture's own resolution. Beyond 64 megapixels the page is saved as shown.
+        const double ratio = naturalWidth / s.PicWidth;
+        const QSize enlarged(qRound((pic->width() * 15.0 * ratio + 100) / 15),
+                             qRound((pic->height() * 15.0 * ratio + 100) / 15));
+        if (ratio > 1 && double(enlarged.width()) * enlarged.height() <= 64e6) {
+            pic->Cls();
+            pic->resize(enlarged);
+            s.SaveForFullSize = true;
+            QString none;
+            m_form.renderer().DrawPicture(none);
+            s.SaveForFullSize = false;
+            enlargedImage = pic->Image();
+            m_form.player().PauseShow();
+        }
+    }
+    const QImage box = enlargedImage.isNull() ? pic->Image() : enlargedImage;
+    QImage image = box;
     if (kind == 0 && page) {
         // The page picture as drawn, with 4 pixels round it for its frame's edge.
         const QRect drawn(int(s.PicLeft / 15) - 2, int(s.PicTop / 15) - 2, int(s.PicWidth / 15) + 4,
                           int(s.PicHeight / 15) + 4);
         image = box.copy(drawn.intersected(box.rect()));
     }
-    if (!WriteImageFile(image, file, "bmp"))
-        return QString();
-    if (kind == 0 && page) {
+    const bool written = WriteImageFile(image, file, "bmp");
+    if (written && kind == 0 && page) {
         if (s.QuickSaveFlag)
             s.LastImageName = file;
         else
-            sys::ShellOpen(file);
+            StartPaint(file);
+    }
+    s.SaveForFullSize = false;
+    m_form.renderer().ArrangePicBox(false);
+    if (!enlargedImage.isNull()) {
+        // Fitted to the window's box again.
+        QString none;
+        m_form.renderer().DrawPicture(none);
     }
     m_form.renderer().RedrawPage();
-    return file;
+    pic->setFocus();
+    return written ? file : QString();
 }
 
 void ShowTools::SaveImageForWeb()
@@ -570,6 +604,45 @@ void ShowTools::SaveImageForWeb()
     const QImage picture = drawn.isValid() ? box.copy(drawn.intersected(box.rect())) : box;
     PutClipboardImage(picture);
     MakeJpgByWord(s, 1, picture, QFileInfo(name).absolutePath(), name, QString());
+}
+
+void ShowTools::RunMSPaint()
+{
+    m_form.player().PauseShow();
+    m_form.picture()->setFocus();
+    StartPaint(QString());
+}
+
+bool ShowTools::StartPaint(const QString &file)
+{
+    QStringList args = sys::SplitCommandLine(RURereza::ReadSetting(QStringLiteral("PaintEditor:")).trimmed());
+    if (!args.isEmpty()) {
+        const QString program = args.takeFirst();
+        if (!file.isEmpty())
+            args << file; // one argument, whatever the name holds
+        QString error;
+        if (sys::StartProgram(program, args, sys::vbNormalFocus, &error) > 0)
+            return true;
+        qCWarning(lcShowTools) << "picture editor not started:" << error;
+        return false;
+    }
+    return !file.isEmpty() && sys::ShellOpen(file);
+}
+
+double ShowTools::pageNaturalWidth()
+{
+    const ViewerState &s = m_form.state();
+    const double natural = PageNaturalSize(s, m_form.renderer()).width();
+    if (natural > 0)
+        return natural;
+    if (!s.ImgPicture.isNull())
+        return s.ImgPicture.width() * 15.0;
+    // A page drawn from a part of its picture keeps no picture of its own size: the file tells it.
+    QString path = s.CurLine;
+    const int options = int(path.indexOf(QStringLiteral(" {")));
+    if (options > 0)
+        path.truncate(options);
+    return QImageReader(path.trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'))).size().width() * 15.0;
 }
 
 bool ShowTools::PageLineOnShowHere() const

@@ -65,6 +65,11 @@ public:
     QString SavePictureAs(int kind);
     // "Save current image for WEB...": the drawn picture as a JPG (an existing file is left alone).
     void SaveImageForWeb();
+    // "Run MSPaint": the show paused, the picture editor started.
+    void RunMSPaint();
+    // The editor named by "PaintEditor:" in Settings.txt (a command line; the file, when given, is its last
+    // argument), else the desktop's application for the file. False when nothing could be started.
+    static bool StartPaint(const QString &file);
 
 protected:
     // Keys on the page move and zoom a picture pointer's crop; a click on the page moves the pointer's point.
@@ -73,6 +78,7 @@ protected:
 private:
     void preview();
     bool PageLineOnShowHere() const;
+    double pageNaturalWidth(); // twips; 0 when unknown
     frmHelp &m_form;
     PointerPanelFrame *m_panel;
     BagetSidesPanel *m_sides;

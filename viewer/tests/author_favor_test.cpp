@@ -375,7 +375,7 @@ TEST(ShowToolsWindow, PictureFilesNeverOverwrite)
     EXPECT_EQ(tools->SavePictureAs(1), dir + QStringLiteral("/pic_.bmp"));
     QImageReader page(dir + QStringLiteral("/pic.bmp")), whole(dir + QStringLiteral("/pic_.bmp"));
     EXPECT_EQ(page.format(), QByteArray("bmp"));
-    EXPECT_EQ(whole.size(), w.picture()->Image().size());
+    EXPECT_GE(whole.size().width(), w.picture()->Image().size().width());
     EXPECT_LT(page.size().width(), whole.size().width());
     script->fileAnswers.push_back(dir + QStringLiteral("/web"));
     tools->SaveImageForWeb();
@@ -651,5 +651,49 @@ TEST(ShowToolsWindow, BackgroundPictureChosenFromTheBackgroundsFolder)
     const int at = int(s.ShowScript.indexOf(QStringLiteral("\\Harbour.jpg")));
     const QString line = s.ShowScript.mid(at, s.ShowScript.indexOf(QStringLiteral("\r\n"), at) - at);
     EXPECT_TRUE(line.contains(QStringLiteral("{$back=\\Blue.jpg}"))) << line.toStdString();
+    w.close();
+}
+
+TEST(ShowToolsWindow, WholePictureKeepsThePicturesResolutionAndPaintStarts)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(420, 320);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
+    w.player().PauseShow();
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    const QSize box = w.picture()->size();
+    const double shown = s.PicWidth;
+    ASSERT_GT(800 * 15.0, shown * 1.5) << shown; // the 800-pixel picture is shown reduced
+    const double ratio = 800 * 15.0 / shown;
+
+    const QString dir = testsupport::freshFolder(QStringLiteral("whole"));
+    modal::ScopedScript script;
+    script->fileAnswers.push_back(dir + QStringLiteral("/whole"));
+    ASSERT_EQ(tools->SavePictureAs(1), dir + QStringLiteral("/whole.bmp"));
+    const QSize saved = QImageReader(dir + QStringLiteral("/whole.bmp")).size();
+    EXPECT_NEAR(saved.width(), box.width() * ratio + 100 / 15.0, 2) << box.width() << " " << ratio;
+    EXPECT_NEAR(saved.height(), box.height() * ratio + 100 / 15.0, 2);
+    EXPECT_FALSE(s.SaveForFullSize);
+    EXPECT_EQ(w.picture()->size(), box); // the window's box is arranged again
+    EXPECT_NEAR(s.PicWidth, shown, 15);
+
+    // The editor of Settings.txt gets the file as one argument, blanks and all.
+    testsupport::writeFile(ProgramFolder::file(QStringLiteral("Settings/Settings.txt")), "PaintEditor: touch\r\n");
+    const QString made = dir + QStringLiteral("/made by editor.bmp");
+    ASSERT_TRUE(ShowTools::StartPaint(made));
+    QElapsedTimer wait;
+    wait.start();
+    while (!QFileInfo::exists(made) && wait.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_TRUE(QFileInfo::exists(made));
+    testsupport::writeFile(ProgramFolder::file(QStringLiteral("Settings/Settings.txt")),
+                           "PaintEditor: /nonexistent/editor\r\n");
+    EXPECT_FALSE(ShowTools::StartPaint(made));
     w.close();
 }
