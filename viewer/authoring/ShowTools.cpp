@@ -162,7 +162,7 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
     // A run-through hands every page to the thumbnails, or to the copy while one is collected.
     form.player().host().makeThumbsFolder = [this] {
         const QSize box(qMax(64, m_form.picture()->width()), qMax(48, m_form.picture()->height()));
-        MakeThumbsFolder(m_form.state(), box);
+        MakeThumbsFolder(m_form.state(), box, m_form.picture());
     };
 }
 
