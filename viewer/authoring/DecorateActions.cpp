@@ -134,6 +134,8 @@ QString FavouriteInput(const ViewerState &s, int kind, const QString &bagetIniTe
     }
     case 2:
         return FavInputFrames(bagetIniText);
+    case 3:
+        return QString(QChar(3)) + bagetIniText;
     case 4:
         return QString(QChar(4));
     default:

@@ -32,7 +32,8 @@ int PaletteClick(ViewerState &s, forms::PictureBox &pic5, QString &tag, double x
 void BagetSizeButton(ViewerState &s, Renderer &r, double d);
 
 // The chooser's input for ApplyFavourite kinds 0 (the page's values), 1 (recently used), 2 (frames, with the
-// text of Baget.ini) and 4 (pointer text colours); "" when kinds 0 to 2 find no page line on show.
+// text of Baget.ini), 3 (background pictures, with their list) and 4 (pointer text colours); "" when kinds 0
+// to 2 find no page line on show.
 QString FavouriteInput(const ViewerState &s, int kind, const QString &bagetIniText = QString());
 // Applies the chooser's result for kinds 0 to 2 to the page: background, text colours or frame. False when it
 // changed nothing.

@@ -13,25 +13,37 @@
 #include "platform/ProgramFolder.h"
 #include "platform/text/TextFiles.h"
 #include "viewer/authoring/JpgWriter.h"
+#include "platform/system/Process.h"
 #include "platform/system/Shell.h"
+#include "workbench/shell/RURereza.h"
 #include "viewer/authoring/PointerKeys.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/ShowCopy.h"
 #include "viewer/authoring/Thumbs.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/ScriptFormat.h"
+#include "viewer/player/ShowControl.h"
+#include "viewer/authoring/Measures.h"
+#include "viewer/authoring/PageLineEdit.h"
 #include "viewer/player/ShowPlayer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+
+Q_LOGGING_CATEGORY(lcShowTools, "nelgar.showtools")
 
 namespace viewer::authoring {
 
@@ -62,6 +74,10 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
 
     QMenu *edit = menuNamed(form.menuBar(), QStringLiteral("Edit show"));
     edit->addSeparator();
+    QAction *pobo = edit->addAction(QStringLiteral("Show Pointers one by one  (Ctrl-P)"));
+    pobo->setObjectName(QStringLiteral("mnPobo"));
+    connect(pobo, &QAction::triggered, this, &ShowTools::mnPobo_Click);
+    form.control().host().mnPoboClick = [this] { mnPobo_Click(); };
     connect(edit->addAction(QStringLiteral("Add new Text pointer")), &QAction::triggered, this, &ShowTools::mnPtrAdd_Click);
     connect(edit->addAction(QStringLiteral("Add new Picture pointer")), &QAction::triggered, this,
             &ShowTools::mnPtrAddPic_Click);
@@ -85,6 +101,7 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
             [this] { SavePictureAs(1); });
     connect(pictures->addAction(QStringLiteral("Save current image for WEB...")), &QAction::triggered, this,
             &ShowTools::SaveImageForWeb);
+    connect(pictures->addAction(QStringLiteral("Run MSPaint")), &QAction::triggered, this, &ShowTools::RunMSPaint);
     QMenu *album = actions->addMenu(QStringLiteral("Album"));
     connect(album->addAction(QStringLiteral("Make Thumbs only for new Pictures")), &QAction::triggered, this,
             [this] { MakeThumbs(false); });
@@ -107,6 +124,9 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
             connect(b, &LvButton::Click, this, action);
         }
     };
+    // Left to another tool when it has taken the button already.
+    if (LvButton *b = panel.button(QStringLiteral("LvBgrPict")); b && !b->Enabled())
+        wire("LvBgrPict", [this] { SetPageBackPicture(); });
     wire("LvFavor", [this] { ApplyFavourite(0); });
     wire("LvPrev", [this] { ApplyFavourite(1); });
     wire("LvAddBaget", [this] { ApplyFavourite(2); });
@@ -115,6 +135,25 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
     if (panel.cmbRGB)
         connect(panel.cmbRGB, qOverload<int>(&QComboBox::activated), this,
                 [this](int index) { StyleBoxChoice(m_form.state(), m_form.renderer(), index); });
+    if (panel.FrameTools) {
+        m_chkScreen = new QCheckBox(QStringLiteral("From Screen"), panel.FrameTools);
+        m_chkScreen->setObjectName(QStringLiteral("chkScreen"));
+        m_chkScreen->setToolTip(QStringLiteral("Click picture to set Background"));
+        m_chkScreen->setAutoFillBackground(true);
+        if (auto *grid = qobject_cast<QGridLayout *>(panel.FrameTools->layout()))
+            grid->addWidget(m_chkScreen, grid->rowCount(), 0, 1, 2);
+        panel.FrameTools->adjustSize();
+        connect(m_chkScreen, &QCheckBox::clicked, this, &ShowTools::chkScreen_Click);
+    }
+    m_pic5 = new forms::PictureBox(form.picture());
+    m_pic5->setObjectName(QStringLiteral("pic5"));
+    m_pic5->resize(4000 / 15, 1800 / 15);
+    m_pic5->setAutoRedraw(true);
+    m_pic5->hide();
+    m_pic5->installEventFilter(this);
+    ShowPaletteBox();
+    connect(m_panel->cmdFile, &QPushButton::clicked, this, &ShowTools::cmdFile_Click);
+    connect(m_panel->cmdOp1, &QPushButton::clicked, this, &ShowTools::cmdOp1_Click);
     connect(m_panel->cmdGtf, &QPushButton::clicked, this, [this] {
         if (m_panel->chtBold->isEnabled())
             ApplyFavourite(4);
@@ -123,15 +162,74 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
     // A run-through hands every page to the thumbnails, or to the copy while one is collected.
     form.player().host().makeThumbsFolder = [this] {
         const QSize box(qMax(64, m_form.picture()->width()), qMax(48, m_form.picture()->height()));
-        MakeThumbsFolder(m_form.state(), box);
+        MakeThumbsFolder(m_form.state(), box, m_form.picture());
     };
+}
+
+void ShowTools::chkScreen_Click()
+{
+    if (!m_chkScreen)
+        return;
+    if (!PageLineOnShow(m_form.state()))
+        m_chkScreen->setChecked(false);
+    ShowPaletteBox();
+}
+
+void ShowTools::ShowPaletteBox()
+{
+    const bool on = m_chkScreen && m_chkScreen->isChecked();
+    if (m_chkScreen) {
+        QPalette pal = m_chkScreen->palette();
+        pal.setColor(QPalette::Window, on ? QColor(0xFF, 0x80, 0x80) : QColor(0xEE, 0xEE, 0xEE));
+        m_chkScreen->setPalette(pal);
+    }
+    if (!on) {
+        m_pic5->hide();
+        return;
+    }
+    m_pic5->Cls();
+    m_pic5Tag = QStringLiteral("0");
+    const ViewerState &s = m_form.state();
+    const double boxHeight = s.PicBoxHeight > 0 ? s.PicBoxHeight : m_form.picture()->height() * 15.0;
+    m_pic5->setGeometry(100 / 15, qMax(0, int((boxHeight - 2100) / 15)), 4000 / 15, 1800 / 15);
+    m_pic5->show();
+    m_pic5->raise();
 }
 
 bool ShowTools::eventFilter(QObject *watched, QEvent *event)
 {
+    ViewerState &s = m_form.state();
+    if (watched == m_pic5) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const QPointF at = static_cast<QMouseEvent *>(event)->position() * 15;
+            const int index = PaletteClick(s, *m_pic5, m_pic5Tag, at.x(), at.y());
+            ShowAuthoring &panel = m_form.authoring();
+            if (index >= 0 && panel.cmbRGB) {
+                panel.cmbRGB->setCurrentIndex(index);
+                StyleBoxChoice(s, m_form.renderer(), index);
+            }
+            return true;
+        }
+        return false;
+    }
     if (watched != m_form.picture())
         return false;
-    ViewerState &s = m_form.state();
+    // With "From Screen" checked a click on the page picks its background; the panel stays open.
+    ShowAuthoring &decorate = m_form.authoring();
+    if (event->type() == QEvent::MouseButtonRelease && m_chkScreen && m_chkScreen->isChecked() && decorate.FrameTools &&
+        decorate.FrameTools->isVisible()) {
+        const QPointF at = static_cast<QMouseEvent *>(event)->position() * 15;
+        s.PicMouseX = at.x();
+        s.PicMouseY = at.y();
+        if (decorate.cmbRGB)
+            decorate.cmbRGB->setCurrentIndex(0);
+        const bool palette = m_pic5->isVisible();
+        PickBackColor(s, m_form.renderer(), *m_form.picture(), 0, palette ? m_pic5 : nullptr,
+                      palette ? &m_pic5Tag : nullptr);
+        decorate.FrameTools->show();
+        m_form.picture()->setFocus();
+        return true;
+    }
     if (m_sides->isVisible() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const QPointF at = static_cast<QMouseEvent *>(event)->position() * 15;
         if (event->type() == QEvent::MouseButtonPress) {
@@ -233,6 +331,50 @@ void ShowTools::mnPtrDel_Click()
     SavePointer(s, m_form.renderer(), *m_form.picture(), *m_panel);
 }
 
+void ShowTools::mnPobo_Click()
+{
+    ViewerState &s = m_form.state();
+    if (!s.mnuDesign.Checked)
+        return;
+    if (s.RefBlock.size() < 2) {
+        modal::MsgBox(QStringLiteral("Pointers aren't exist."), modal::vbOKOnly);
+        return;
+    }
+    s.SplitPointers = true;
+    m_form.renderer().ShowPointers(0);
+    s.SplitPointers = false;
+}
+
+void ShowTools::cmdFile_Click()
+{
+    const ControlHost &h = m_form.control().host();
+    if (!h.chooseFont)
+        return;
+    const QString chosen = h.chooseFont(m_panel->fontName, m_form.picture()->FontName());
+    if (chosen.isEmpty() || chosen == m_panel->fontName)
+        return;
+    m_panel->fontName = chosen;
+    preview();
+}
+
+void ShowTools::cmdOp1_Click()
+{
+    const ViewerState &s = m_form.state();
+    const ControlHost &h = m_form.control().host();
+    if (!h.getFileName)
+        return;
+    QString name = h.getFileName(s.CurLine);
+    if (name.isEmpty())
+        return;
+    // Pictures of the show's folder are kept relative, as the show's own lines are.
+    if (!s.ShowFolder.isEmpty() && name.startsWith(s.ShowFolder, Qt::CaseInsensitive))
+        name.remove(0, s.ShowFolder.size());
+    PointerPanel p = m_panel->fields();
+    p.txFree = name;
+    m_panel->setFields(p);
+    preview();
+}
+
 void ShowTools::MakeThumbs(bool all)
 {
     ViewerState &s = m_form.state();
@@ -312,11 +454,21 @@ void ShowTools::ApplyFavourite(int kind)
     QString ini;
     if (kind == 2)
         ini = textfiles::GetFileText(ProgramFolder::file(QStringLiteral("BackGrnd/Baget/Baget.ini")));
+    if (kind == 3) {
+        // The pictures of the backgrounds folder by their names alone.
+        const QString folder = ProgramFolder::path() + QStringLiteral("/BackGrnd/");
+        ini = GetPictures(folder + QStringLiteral("book.bmp")).remove(folder);
+    }
     const QString input = FavouriteInput(s, kind, ini);
     if (input.isEmpty())
         return;
     frmFavor chooser(&m_form);
     const QString result = chooser.Display(input, s.ImgPicture, s.ShowFolder);
+    if (kind == 3) {
+        if (result.size() > 1)
+            s.PictComment = ProgramFolder::path() + QStringLiteral("\\BackGrnd\\") + result.mid(1);
+        return;
+    }
     if (kind == 4) {
         const int comma = int(result.indexOf(QLatin1Char(',')));
         if (result.size() < 2 || comma < 0)
@@ -327,6 +479,39 @@ void ShowTools::ApplyFavourite(int kind)
         return;
     }
     ApplyFavouriteChoice(s, m_form.renderer(), result);
+    m_form.picture()->setFocus();
+}
+
+QString ShowTools::PickBackgroundPicture()
+{
+    ViewerState &s = m_form.state();
+    const QString keep = s.PictComment;
+    s.PictComment.clear();
+    ApplyFavourite(3);
+    QString path = s.PictComment;
+    s.PictComment = keep;
+    const int doubled = int(path.lastIndexOf(QStringLiteral("\\\\")));
+    if (doubled >= 2)
+        path.remove(doubled, 1);
+    const int at = int(path.indexOf(QStringLiteral("\\BackGrnd\\"), 0, Qt::CaseInsensitive));
+    if (at >= 0)
+        path = path.mid(at + 9);
+    return path;
+}
+
+void ShowTools::SetPageBackPicture()
+{
+    ViewerState &s = m_form.state();
+    const QString path = PickBackgroundPicture().remove(QChar(1));
+    if (path.size() < 3 || !PageLineOnShow(s)) {
+        m_form.picture()->setFocus();
+        return;
+    }
+    RememberBack(s);
+    s.BackSpec = path;
+    ApplyLineOption(s, QStringLiteral("$back="), path);
+    m_form.renderer().DrawBackground(s.BackSpec);
+    m_form.renderer().QuickRedraw(false);
     m_form.picture()->setFocus();
 }
 
@@ -356,25 +541,52 @@ QString ShowTools::SavePictureAs(int kind)
     if (chosen.isEmpty())
         return QString();
     const QString file = UniquePictureName(chosen);
-    const QImage box = m_form.picture()->Image();
-    QImage image = box;
+    forms::PictureBox *pic = m_form.picture();
     const bool page = PageLineOnShowHere();
+    QImage enlargedImage;
+    const double naturalWidth = kind == 1 ? pageNaturalWidth() : 0;
+    if (kind == 1 && page && s.PicWidth > 0 && naturalWidth > 0) {
+        // Shown reduced: the page is drawn again, as in full screen, on a box enlarged by the same ratio, so the
+        // file keeps the picture's own resolution. Beyond 64 megapixels the page is saved as shown.
+        const double ratio = naturalWidth / s.PicWidth;
+        const QSize enlarged(qRound((pic->width() * 15.0 * ratio + 100) / 15),
+                             qRound((pic->height() * 15.0 * ratio + 100) / 15));
+        if (ratio > 1 && double(enlarged.width()) * enlarged.height() <= 64e6) {
+            pic->Cls();
+            pic->resize(enlarged);
+            s.SaveForFullSize = true;
+            QString none;
+            m_form.renderer().DrawPicture(none);
+            s.SaveForFullSize = false;
+            enlargedImage = pic->Image();
+            m_form.player().PauseShow();
+        }
+    }
+    const QImage box = enlargedImage.isNull() ? pic->Image() : enlargedImage;
+    QImage image = box;
     if (kind == 0 && page) {
         // The page picture as drawn, with 4 pixels round it for its frame's edge.
         const QRect drawn(int(s.PicLeft / 15) - 2, int(s.PicTop / 15) - 2, int(s.PicWidth / 15) + 4,
                           int(s.PicHeight / 15) + 4);
         image = box.copy(drawn.intersected(box.rect()));
     }
-    if (!WriteImageFile(image, file, "bmp"))
-        return QString();
-    if (kind == 0 && page) {
+    const bool written = WriteImageFile(image, file, "bmp");
+    if (written && kind == 0 && page) {
         if (s.QuickSaveFlag)
             s.LastImageName = file;
         else
-            sys::ShellOpen(file);
+            StartPaint(file);
+    }
+    s.SaveForFullSize = false;
+    m_form.renderer().ArrangePicBox(false);
+    if (!enlargedImage.isNull()) {
+        // Fitted to the window's box again.
+        QString none;
+        m_form.renderer().DrawPicture(none);
     }
     m_form.renderer().RedrawPage();
-    return file;
+    pic->setFocus();
+    return written ? file : QString();
 }
 
 void ShowTools::SaveImageForWeb()
@@ -392,6 +604,45 @@ void ShowTools::SaveImageForWeb()
     const QImage picture = drawn.isValid() ? box.copy(drawn.intersected(box.rect())) : box;
     PutClipboardImage(picture);
     MakeJpgByWord(s, 1, picture, QFileInfo(name).absolutePath(), name, QString());
+}
+
+void ShowTools::RunMSPaint()
+{
+    m_form.player().PauseShow();
+    m_form.picture()->setFocus();
+    StartPaint(QString());
+}
+
+bool ShowTools::StartPaint(const QString &file)
+{
+    QStringList args = sys::SplitCommandLine(RURereza::ReadSetting(QStringLiteral("PaintEditor:")).trimmed());
+    if (!args.isEmpty()) {
+        const QString program = args.takeFirst();
+        if (!file.isEmpty())
+            args << file; // one argument, whatever the name holds
+        QString error;
+        if (sys::StartProgram(program, args, sys::vbNormalFocus, &error) > 0)
+            return true;
+        qCWarning(lcShowTools) << "picture editor not started:" << error;
+        return false;
+    }
+    return !file.isEmpty() && sys::ShellOpen(file);
+}
+
+double ShowTools::pageNaturalWidth()
+{
+    const ViewerState &s = m_form.state();
+    const double natural = PageNaturalSize(s, m_form.renderer()).width();
+    if (natural > 0)
+        return natural;
+    if (!s.ImgPicture.isNull())
+        return s.ImgPicture.width() * 15.0;
+    // A page drawn from a part of its picture keeps no picture of its own size: the file tells it.
+    QString path = s.CurLine;
+    const int options = int(path.indexOf(QStringLiteral(" {")));
+    if (options > 0)
+        path.truncate(options);
+    return QImageReader(path.trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'))).size().width() * 15.0;
 }
 
 bool ShowTools::PageLineOnShowHere() const

@@ -5,6 +5,10 @@
 #include <QPointF>
 #include <QString>
 
+class QCheckBox;
+namespace forms {
+class PictureBox;
+}
 namespace viewer {
 class frmHelp;
 }
@@ -27,12 +31,27 @@ public:
     // its choice applied.
     void ApplyFavourite(int kind);
     void lvSide_Click();
+    // The background picture chooser (favourites kind 3): "\name" of the backgrounds folder, a typed name, or "".
+    QString PickBackgroundPicture();
+    // "Background Picture..." on a page line: the chosen picture as the page background.
+    void SetPageBackPicture();
+    // "From Screen": only while a page line is on show; shows or hides the palette box.
+    void chkScreen_Click();
+    void ShowPaletteBox();
+    QCheckBox *chkScreen() const { return m_chkScreen; }
+    forms::PictureBox *pic5() const { return m_pic5; }
+    const QString &pic5Tag() const { return m_pic5Tag; }
 
     void mnPtrAdd_Click();
     void mnPtrAddPic_Click();
     void mnPtrEdt_Click();
     void mnPtrManual_Click();
     void mnPtrDel_Click();
+    // "Show Pointers one by one  (Ctrl-P)": in design mode the page's pointers become one step each.
+    void mnPobo_Click();
+    // The pointer panel's "Set font name" and "Open Picture file".
+    void cmdFile_Click();
+    void cmdOp1_Click();
     // Thumbnails of the whole show (all: made again where they exist).
     void MakeThumbs(bool all);
     // "Copy\\Move Show files as CD image..." (the destination asked for) and "Measure all Picture Show files size".
@@ -46,6 +65,11 @@ public:
     QString SavePictureAs(int kind);
     // "Save current image for WEB...": the drawn picture as a JPG (an existing file is left alone).
     void SaveImageForWeb();
+    // "Run MSPaint": the show paused, the picture editor started.
+    void RunMSPaint();
+    // The editor named by "PaintEditor:" in Settings.txt (a command line; the file, when given, is its last
+    // argument), else the desktop's application for the file. False when nothing could be started.
+    static bool StartPaint(const QString &file);
 
 protected:
     // Keys on the page move and zoom a picture pointer's crop; a click on the page moves the pointer's point.
@@ -54,10 +78,14 @@ protected:
 private:
     void preview();
     bool PageLineOnShowHere() const;
+    double pageNaturalWidth(); // twips; 0 when unknown
     frmHelp &m_form;
     PointerPanelFrame *m_panel;
     BagetSidesPanel *m_sides;
     QPointF m_press; // where a rectangle over a frame side began (twips)
+    QCheckBox *m_chkScreen = nullptr;
+    forms::PictureBox *m_pic5 = nullptr;
+    QString m_pic5Tag = QStringLiteral("0"); // the palette's colour; "0" until one is picked
 };
 
 } // namespace viewer::authoring

@@ -1,5 +1,8 @@
 #include "viewer/authoring/Thumbs.h"
 
+#include "platform/forms/Colors.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/System.h"
 #include "platform/modal/Modal.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/JpgWriter.h"
@@ -59,11 +62,39 @@ QString PagePicturePath(const ViewerState &s)
     return name;
 }
 
-ThumbOutcome MakeThumb(ViewerState &s, const QString &picture, const QSize &box, QString *error)
+namespace {
+
+// The pass shows which pictures already have their thumbnail.
+void showDone(forms::PictureBox &pic, const QString &picture)
+{
+    const forms::Color fore = pic.ForeColor();
+    const double size = pic.FontSize();
+    const bool bold = pic.FontBold();
+    pic.Line(0, 0, pic.ScaleWidth(), pic.ScaleHeight(), forms::vbBlack, true, true);
+    pic.setForeColor(forms::vbYellow);
+    pic.setFontSize(20);
+    pic.setFontBold(true);
+    pic.setCurrentX(300);
+    pic.setCurrentY(800);
+    pic.Print(QFileInfo(picture).fileName() + QStringLiteral(" done."));
+    pic.setForeColor(fore);
+    pic.setFontSize(size);
+    pic.setFontBold(bold);
+    forms::DoEvents();
+}
+
+} // namespace
+
+ThumbOutcome MakeThumb(ViewerState &s, const QString &picture, const QSize &box, QString *error,
+                       forms::PictureBox *pic)
 {
     const QString thumb = ThumbPath(picture);
-    if (QFileInfo::exists(thumb) && !s.ThumbsForAll)
-        return ThumbOutcome::Kept;
+    if (QFileInfo::exists(thumb)) {
+        if (pic)
+            showDone(*pic, picture);
+        if (!s.ThumbsForAll)
+            return ThumbOutcome::Kept;
+    }
     QImageReader reader(picture);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
@@ -79,7 +110,7 @@ ThumbOutcome MakeThumb(ViewerState &s, const QString &picture, const QSize &box,
     return WriteImageFile(image, thumb, "jpg", error) ? ThumbOutcome::Made : ThumbOutcome::Failed;
 }
 
-ThumbOutcome MakeThumbsFolder(ViewerState &s, const QSize &box)
+ThumbOutcome MakeThumbsFolder(ViewerState &s, const QSize &box, forms::PictureBox *pic)
 {
     if (!s.ThumbMode)
         return ThumbOutcome::Skipped;
@@ -104,7 +135,7 @@ ThumbOutcome MakeThumbsFolder(ViewerState &s, const QSize &box)
         s.ThumbMode = false;
         return ThumbOutcome::NoFolder;
     }
-    return MakeThumb(s, picture, box);
+    return MakeThumb(s, picture, box, nullptr, pic);
 }
 
 } // namespace viewer::authoring

@@ -3,6 +3,9 @@
 #include <QSize>
 #include <QString>
 
+namespace forms {
+class PictureBox;
+}
 namespace viewer {
 struct ViewerState;
 }
@@ -21,11 +24,12 @@ QString PagePicturePath(const ViewerState &s);
 
 enum class ThumbOutcome { Skipped, Kept, Made, Failed, NoFolder };
 // One thumbnail: the picture decoded to fit box (never enlarged) and written as JPG. An existing thumbnail is
-// kept unless ThumbsForAll is set.
-ThumbOutcome MakeThumb(ViewerState &s, const QString &picture, const QSize &box, QString *error = nullptr);
+// kept unless ThumbsForAll is set; pic, when given, then shows the picture's name and " done.".
+ThumbOutcome MakeThumb(ViewerState &s, const QString &picture, const QSize &box, QString *error = nullptr,
+                       forms::PictureBox *pic = nullptr);
 // Per page of a run-through (only in ThumbMode): outside a show copy makes the page picture's thumbnail; a
 // Thumbs folder that cannot be made says "Can't create subdirectory Thumbs" and ends the pass. During a copy
 // the picture and its thumbnail are collected.
-ThumbOutcome MakeThumbsFolder(ViewerState &s, const QSize &box);
+ThumbOutcome MakeThumbsFolder(ViewerState &s, const QSize &box, forms::PictureBox *pic = nullptr);
 
 } // namespace viewer::authoring

@@ -193,7 +193,7 @@ void frmFavor::select(int index)
 void frmFavor::cmdOk_Click()
 {
     tmr.stop();
-    FavResult = FavChoice(m_shown, listText(m_shown), m_chosen, txtFile->isVisible() ? txtFile->text() : QString());
+    FavResult = FavChoice(m_shown, listText(m_shown), m_chosen, !txtFile->isHidden() ? txtFile->text() : QString());
     hide();
     done(Accepted);
 }

@@ -336,7 +336,7 @@ void drawPictureUnguarded(ViewerState &s, PageSurfaces &p, QString &options, con
     fit.ih = p.img.Height;
     fit.xRate = s.XRate;
     fit.lockOpt = c.lockOpt;
-    fit.fullScreen = s.mnuFScr.Checked;
+    fit.fullScreen = s.mnuFScr.Checked || s.SaveForFullSize; // a page saved whole is never shrunk
     const Fit fitted = FitPicture(fit);
     c.aspect = fitted.aspect;
     c.zoom = fitted.zoom;

@@ -76,6 +76,9 @@ void MovePic(forms::PictureBox &box, double left, double top, double width, doub
 
 void ArrangePicBox(ViewerState &s, PageSurfaces &p, bool wideWindow)
 {
+    // A page saved whole is drawn on the enlarged box its saver made.
+    if (s.SaveForFullSize)
+        return;
     LayoutInput in;
     in.W = p.windowWidth;
     in.H = p.windowHeight;

@@ -18,6 +18,7 @@
 #include "viewer/frmHelp.h"
 #include "viewer/frmFont.h"
 #include "controls/ucListBox.h"
+#include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
 #include <QFileInfo>
 
@@ -379,7 +380,7 @@ TEST(ShowToolsWindow, PictureFilesNeverOverwrite)
     EXPECT_EQ(tools->SavePictureAs(1), dir + QStringLiteral("/pic_.bmp"));
     QImageReader page(dir + QStringLiteral("/pic.bmp")), whole(dir + QStringLiteral("/pic_.bmp"));
     EXPECT_EQ(page.format(), QByteArray("bmp"));
-    EXPECT_EQ(whole.size(), w.picture()->Image().size());
+    EXPECT_GE(whole.size().width(), w.picture()->Image().size().width());
     EXPECT_LT(page.size().width(), whole.size().width());
     script->fileAnswers.push_back(dir + QStringLiteral("/web"));
     tools->SaveImageForWeb();
@@ -706,5 +707,239 @@ TEST(ShowToolsWindow, TextColourOnATitlePageGoesIntoItsTitleLine)
     script->colourAnswers.push_back(QColor(255, 0, 0));
     w.findChild<DesignWiring *>()->LvTxtColor_Click();
     EXPECT_EQ(s.ShowScript, head + QStringLiteral("::Second title#Nelgar {$Color=255}\r\n\\Hills.jpg\r\n"));
+    w.close();
+}
+
+TEST(ShowToolsWindow, FromScreenPickAndPaletteClicksInTheWindow)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    s.mnuDesign.Checked = true;
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(tools->chkScreen(), nullptr);
+    EXPECT_EQ(tools->chkScreen()->text(), QStringLiteral("From Screen"));
+    w.authoring().lvBagetTools_Click();
+    ASSERT_TRUE(w.authoring().FrameTools->isVisible());
+    EXPECT_FALSE(tools->pic5()->isVisible());
+
+    QTest::mouseClick(tools->chkScreen(), Qt::LeftButton);
+    ASSERT_TRUE(tools->chkScreen()->isChecked());
+    ASSERT_TRUE(tools->pic5()->isVisible());
+    EXPECT_EQ(tools->pic5Tag(), QStringLiteral("0"));
+    // Before a colour is picked the palette ignores clicks.
+    const QString before = s.ShowScript;
+    QTest::mouseClick(tools->pic5(), Qt::LeftButton, {}, px(900, 1000));
+    EXPECT_EQ(s.ShowScript, before);
+
+    // A click on the page takes the colour under it as the page background; the panel stays open.
+    const QPoint at(w.picture()->width() / 2, w.picture()->height() / 2);
+    const QRgb under = w.picture()->Image().pixel(at);
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, at);
+    const qint32 colour = qRed(under) | (qGreen(under) << 8) | (qBlue(under) << 16);
+    EXPECT_EQ(s.BackSpec, QString::number(colour));
+    EXPECT_TRUE(w.authoring().FrameTools->isVisible());
+    EXPECT_EQ(tools->pic5Tag(), QString::number(colour));
+    const int at2 = int(s.ShowScript.indexOf(QStringLiteral("\\Harbour.jpg")));
+    const auto line = [&] { return s.ShowScript.mid(at2, s.ShowScript.indexOf(QStringLiteral("\r\n"), at2) - at2); };
+    EXPECT_TRUE(line().contains(QStringLiteral("$back=") + QString::number(colour))) << line().toStdString();
+
+    // The second cell of the lower row: "R2" (index 6), a gradient of that colour.
+    QTest::mouseClick(tools->pic5(), Qt::LeftButton, {}, px(900, 1000));
+    EXPECT_EQ(w.authoring().cmbRGB->currentIndex(), 6);
+    EXPECT_TRUE(s.BackSpec.startsWith(QStringLiteral("(F"))) << s.BackSpec.toStdString();
+    EXPECT_TRUE(line().contains(QStringLiteral("$back=(F"))) << line().toStdString();
+
+    // Unchecked: the palette goes; a click on the page closes the panel again.
+    QTest::mouseClick(tools->chkScreen(), Qt::LeftButton);
+    EXPECT_FALSE(tools->pic5()->isVisible());
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(w.authoring().FrameTools->isVisible());
+
+    // Without a page line on show the box unchecks itself at once.
+    s.CurLine = QStringLiteral("$REF 1");
+    s.img.Tag.clear();
+    w.authoring().lvBagetTools_Click();
+    QTest::mouseClick(tools->chkScreen(), Qt::LeftButton);
+    EXPECT_FALSE(tools->chkScreen()->isChecked());
+    EXPECT_FALSE(tools->pic5()->isVisible());
+    w.close();
+}
+
+TEST(ShowToolsWindow, PointersOneByOneAndThePanelsFileButtons)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour"))) << s.CurLine.toStdString();
+    w.player().PauseShow();
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    modal::ScopedScript script;
+
+    // No pointers on the page: the message; outside design mode nothing at all.
+    tools->mnPobo_Click();
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+    s.mnuDesign.Checked = true;
+    tools->mnPobo_Click();
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Pointers aren't exist."));
+
+    PointerPanelFrame &panel = tools->panel();
+    viewer::ControlHost &h = w.control().host();
+    QString offeredFont;
+    h.chooseFont = [&](const QString &current, const QString &) {
+        offeredFont = current;
+        return QStringLiteral("Serif");
+    };
+    h.getFileName = [&](const QString &) { return s.ShowFolder + QStringLiteral("Boats.jpg"); };
+    for (const char *text : {"Boats", "Gulls"}) {
+        s.PicMouseX = s.PicLeft + s.PicWidth / 2;
+        s.PicMouseY = s.PicTop + s.PicHeight / 2;
+        tools->mnPtrAdd_Click();
+        ASSERT_TRUE(panel.isVisible());
+        panel.txFree->setPlainText(QString::fromLatin1(text));
+        QTest::mouseClick(panel.cmdFile, Qt::LeftButton);
+        EXPECT_EQ(panel.fontName, QStringLiteral("Serif"));
+        EXPECT_TRUE(s.PointerHit.contains(QStringLiteral("Serif"))) << s.PointerHit.toStdString();
+        QTest::mouseClick(panel.cmfSave, Qt::LeftButton);
+    }
+    ASSERT_TRUE(s.NotesTail.contains(QStringLiteral("Gulls"))) << s.NotesTail.toStdString();
+    w.renderer().RedrawPage();
+    ASSERT_GE(s.RefBlock.size(), 2);
+
+    // One by one: the page's "$REF" line names a step for each pointer.
+    w.control().host().mnPoboClick();
+    EXPECT_FALSE(s.SplitPointers);
+    const int ref = int(s.ShowScript.indexOf(QStringLiteral("$REF {")));
+    ASSERT_GE(ref, 0);
+    const QString refLine = s.ShowScript.mid(ref, s.ShowScript.indexOf(QStringLiteral("\r\n"), ref) - ref);
+    EXPECT_TRUE(refLine.contains(QStringLiteral("+Draw1_1"))) << refLine.toStdString();
+
+    // A picture pointer's "Open Picture file": the show's own pictures go in relative to its folder.
+    tools->mnPtrAddPic_Click();
+    ASSERT_TRUE(panel.cmdOp1->isVisibleTo(&panel));
+    QTest::mouseClick(panel.cmdOp1, Qt::LeftButton);
+    EXPECT_EQ(panel.txFree->toPlainText(), QStringLiteral("Boats.jpg"));
+    w.close();
+}
+
+TEST(ShowToolsWindow, BackgroundPictureChosenFromTheBackgroundsFolder)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    s.mnuDesign.Checked = true;
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    s.PictComment = QStringLiteral("Boats at dawn");
+
+    struct Case {
+        const char *typed; // "" clicks the first thumbnail
+        bool cancel;
+    };
+    modal::ScopedScript script;
+    QString offered;
+    bool onlyPictures = false;
+    Case now{};
+    script->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmFavor *>(form);
+        if (!f)
+            return 0;
+        offered = f->lists().backPicture;
+        onlyPictures = f->optBackPic->isChecked() && !f->optBackColor->isEnabled() && f->txtFile->isVisibleTo(f);
+        if (now.cancel) {
+            f->cmdCancel_Click();
+            return 0;
+        }
+        if (*now.typed)
+            f->txtFile->setText(QString::fromLatin1(now.typed));
+        else
+            QTest::mouseClick(f->pic, Qt::LeftButton, {}, px(100, 100));
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        return 1;
+    };
+
+    now = {"", false};
+    const QString first = tools->PickBackgroundPicture();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_TRUE(onlyPictures);
+    EXPECT_FALSE(offered.contains(QLatin1Char('/'))) << offered.toStdString(); // names, not paths
+    EXPECT_TRUE(offered.contains(QStringLiteral("Blue.jpg\r\n"))) << offered.toStdString();
+    EXPECT_EQ(first, QLatin1Char('\\') + offered.section(QStringLiteral("\r\n"), 0, 0));
+    EXPECT_EQ(s.PictComment, QStringLiteral("Boats at dawn")); // kept aside and restored
+
+    now = {"\\pic.jpg", false};
+    EXPECT_EQ(tools->PickBackgroundPicture(), QStringLiteral("\\pic.jpg"));
+    now = {"", true};
+    EXPECT_EQ(tools->PickBackgroundPicture(), QString());
+
+    // "Background Picture..." puts the choice into the page line.
+    now = {"\\Blue.jpg", false};
+    LvButton *button = w.authoring().button(QStringLiteral("LvBgrPict"));
+    ASSERT_TRUE(button->Enabled());
+    button->Click();
+    EXPECT_EQ(s.BackSpec, QStringLiteral("\\Blue.jpg"));
+    const int at = int(s.ShowScript.indexOf(QStringLiteral("\\Harbour.jpg")));
+    const QString line = s.ShowScript.mid(at, s.ShowScript.indexOf(QStringLiteral("\r\n"), at) - at);
+    EXPECT_TRUE(line.contains(QStringLiteral("{$back=\\Blue.jpg}"))) << line.toStdString();
+    w.close();
+}
+
+TEST(ShowToolsWindow, WholePictureKeepsThePicturesResolutionAndPaintStarts)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w.resize(420, 320);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
+    w.player().PauseShow();
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    const QSize box = w.picture()->size();
+    const double shown = s.PicWidth;
+    ASSERT_GT(800 * 15.0, shown * 1.5) << shown; // the 800-pixel picture is shown reduced
+    const double ratio = 800 * 15.0 / shown;
+
+    const QString dir = testsupport::freshFolder(QStringLiteral("whole"));
+    modal::ScopedScript script;
+    script->fileAnswers.push_back(dir + QStringLiteral("/whole"));
+    ASSERT_EQ(tools->SavePictureAs(1), dir + QStringLiteral("/whole.bmp"));
+    const QSize saved = QImageReader(dir + QStringLiteral("/whole.bmp")).size();
+    EXPECT_NEAR(saved.width(), box.width() * ratio + 100 / 15.0, 2) << box.width() << " " << ratio;
+    EXPECT_NEAR(saved.height(), box.height() * ratio + 100 / 15.0, 2);
+    EXPECT_FALSE(s.SaveForFullSize);
+    EXPECT_EQ(w.picture()->size(), box); // the window's box is arranged again
+    EXPECT_NEAR(s.PicWidth, shown, 15);
+
+    // The editor of Settings.txt gets the file as one argument, blanks and all.
+    testsupport::writeFile(ProgramFolder::file(QStringLiteral("Settings/Settings.txt")), "PaintEditor: touch\r\n");
+    const QString made = dir + QStringLiteral("/made by editor.bmp");
+    ASSERT_TRUE(ShowTools::StartPaint(made));
+    QElapsedTimer wait;
+    wait.start();
+    while (!QFileInfo::exists(made) && wait.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_TRUE(QFileInfo::exists(made));
+    testsupport::writeFile(ProgramFolder::file(QStringLiteral("Settings/Settings.txt")),
+                           "PaintEditor: /nonexistent/editor\r\n");
+    EXPECT_FALSE(ShowTools::StartPaint(made));
     w.close();
 }

@@ -1,6 +1,8 @@
 // Picture files, thumbnails and show copies on disk: JPG targets and overwrite rules (read back by QImageReader),
 // unique names, the thumbnail threshold, the copy's plan, start files, script and a full disk.
 #include "platform/ProgramFolder.h"
+#include "platform/forms/Colors.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/modal/Modal.h"
 #include "platform/system/FileCopy.h"
 #include "tests/support/TestHome.h"
@@ -173,10 +175,21 @@ TEST(Thumbnails, ThresholdPathsAndPasses)
     s.ThumbMode = true;
     ASSERT_EQ(MakeThumbsFolder(s, QSize(200, 200)), ThumbOutcome::Made);
     EXPECT_EQ(readBack(dir + QStringLiteral("/Thumbs/big.jpg")), QSize(200, 150));
-    // A second pass for new pictures keeps it; the pass for all makes it again.
-    EXPECT_EQ(MakeThumbsFolder(s, QSize(100, 100)), ThumbOutcome::Kept);
+    // A second pass for new pictures keeps it and says "big.jpg done." in yellow on black; the pass for all
+    // makes it again.
+    forms::PictureBox pic;
+    pic.resize(300, 120);
+    pic.setBackColor(forms::vbWhite);
+    EXPECT_EQ(MakeThumbsFolder(s, QSize(100, 100), &pic), ThumbOutcome::Kept);
+    const QImage shown = pic.Image();
+    EXPECT_EQ(QColor(shown.pixel(2, 2)), QColor(Qt::black));
+    int yellow = 0;
+    for (int y = 800 / 15; y < shown.height(); ++y)
+        for (int x = 300 / 15; x < shown.width(); ++x)
+            yellow += QColor(shown.pixel(x, y)) == QColor(Qt::yellow);
+    EXPECT_GT(yellow, 20);
     s.ThumbsForAll = true;
-    EXPECT_EQ(MakeThumbsFolder(s, QSize(100, 100)), ThumbOutcome::Made);
+    EXPECT_EQ(MakeThumbsFolder(s, QSize(100, 100), &pic), ThumbOutcome::Made);
     EXPECT_EQ(readBack(dir + QStringLiteral("/Thumbs/big.jpg")), QSize(100, 75));
     s.CurLine = QStringLiteral("\\small.jpg {$back=1}");
     EXPECT_EQ(MakeThumbsFolder(s, QSize(100, 100)), ThumbOutcome::Skipped);
