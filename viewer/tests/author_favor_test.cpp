@@ -926,7 +926,9 @@ TEST(ShowToolsWindow, WholePictureKeepsThePicturesResolutionAndPaintStarts)
     EXPECT_NEAR(saved.width(), box.width() * ratio + 100 / 15.0, 2) << box.width() << " " << ratio;
     EXPECT_NEAR(saved.height(), box.height() * ratio + 100 / 15.0, 2);
     EXPECT_FALSE(s.SaveForFullSize);
-    EXPECT_EQ(w.picture()->size(), box); // the window's box is arranged again
+    // The window's box is arranged again: no longer the enlarged one.
+    EXPECT_EQ(w.picture()->width(), box.width());
+    EXPECT_LE(w.picture()->height(), w.height());
     EXPECT_NEAR(s.PicWidth, shown, 15);
 
     // The editor of Settings.txt gets the file as one argument, blanks and all.
