@@ -12,9 +12,9 @@
 namespace viewer {
 
 namespace {
-QImage backgroundPicture(const QString &spec)
+QImage backgroundPicture(const QString &setting)
 {
-    QString path = spec;
+    QString path = setting;
     if (!IsAbsolutePath(path) || path.startsWith(QLatin1Char('\\')))
         path = ProgramFolder::path() + QStringLiteral("/BackGrnd/") + NamePart(path);
     if (!FileExists(path))
@@ -59,26 +59,26 @@ void PlainRenderer::ArrangePicBox(bool)
 void PlainRenderer::DrawBackground(const QString &specIn)
 {
     ArrangePicBox(false);
-    QString spec = specIn;
-    if (spec == QLatin1String("C"))
-        spec = s.CurBackSpec.section(QLatin1Char('!'), 0, 0).section(QChar(1), 0, 0);
-    const QString upper = spec.toUpper();
-    if (upper == QLatin1String("DEF") || upper == QLatin1String("DEFAULT") || spec.isEmpty())
-        spec = s.DefBackSpec;
-    if (spec == QLatin1String("Curtain.jpg")) {
-        const QImage img = backgroundPicture(spec);
+    QString setting = specIn;
+    if (setting == QLatin1String("C"))
+        setting = s.CurBackSpec.section(QLatin1Char('!'), 0, 0).section(QChar(1), 0, 0);
+    const QString upper = setting.toUpper();
+    if (upper == QLatin1String("DEF") || upper == QLatin1String("DEFAULT") || setting.isEmpty())
+        setting = s.DefBackSpec;
+    if (setting == QLatin1String("Curtain.jpg")) {
+        const QImage img = backgroundPicture(setting);
         m_pic.setBackColor(forms::RGB(96, 0, 0));
         if (!img.isNull())
             m_pic.PaintPicture(img, 0, 0, m_pic.ScaleWidth(), m_pic.ScaleHeight());
         return;
     }
     bool numeric = false;
-    const double colour = spec.toDouble(&numeric);
+    const double colour = setting.toDouble(&numeric);
     if (numeric) {
         m_pic.setBackColor(forms::Color(quint32(colour)) & 0xFFFFFF);
         return;
     }
-    if (spec.startsWith(QLatin1Char('(')) || spec == QLatin1String("R")) {
+    if (setting.startsWith(QLatin1Char('(')) || setting == QLatin1String("R")) {
         // Gradients are the renderer's; a plain page gets a smooth grey ramp.
         m_pic.setBackColor(forms::RGB(160, 160, 170));
         const double h = m_pic.ScaleHeight(), w = m_pic.ScaleWidth();
@@ -88,7 +88,7 @@ void PlainRenderer::DrawBackground(const QString &specIn)
         }
         return;
     }
-    const QImage img = backgroundPicture(spec);
+    const QImage img = backgroundPicture(setting);
     m_pic.setBackColor(forms::QBColor(7));
     if (!img.isNull())
         m_pic.PaintPicture(img, 0, 0, m_pic.ScaleWidth(), m_pic.ScaleHeight());

@@ -16,7 +16,7 @@ public:
     void DrawPicture(QString &options) override;
     void RedrawPage() override;
     void QuickRedraw(bool keep) override;
-    void DrawBackground(const QString &spec) override;
+    void DrawBackground(const QString &setting) override;
     void PaintBaget() override {}
     void ShowPointers(int) override {}
     void ArrangePicBox(bool keep) override;

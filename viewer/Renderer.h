@@ -17,7 +17,7 @@ public:
     virtual void DrawPicture(QString &options) = 0;
     virtual void RedrawPage() = 0;
     virtual void QuickRedraw(bool keep) = 0;
-    virtual void DrawBackground(const QString &spec) = 0;
+    virtual void DrawBackground(const QString &setting) = 0;
     virtual void PaintBaget() = 0;
     virtual void ShowPointers(int selectMode) = 0;
     virtual void ArrangePicBox(bool keep) = 0;

@@ -50,12 +50,12 @@ struct ViewerState {
     QString PendingStartLine; // page line a restart begins at (carried in PrintItems by the original)
 
     // --- Page shown and its options
-    QString BackSpec;         // background spec of the page
+    QString BackSpec;         // background setting of the page
     QString DefBackSpec;      // default background: the light grey 12632256
     QString RandomBackSpec;   // background chosen by number ("$BACKGROUND n", random-background menu)
     QString LastBackSpec;     // explicit "$BACKGROUND" value (picture, "(...)", "!\!", colour from 201)
     QString CurBackSpec;      // what "C" backgrounds draw; set by background number 13
-    QString BagetSpec;        // frame picture spec of the page
+    QString BagetSpec;        // frame picture setting of the page
     int TextColorNo = 11;
     int DefTextColorNo = 11;
     int TextFrameNo = 0;      // 0 none; the "$frame=" option n gives n + 1, n itself from 20 on

@@ -17,13 +17,13 @@ namespace viewer::authoring {
 // The items of cmbRGB by list index.
 QString StyleItem(int index);
 
-// A colour-style spec "(F" r "|" g "|" b "|" style ")"; style 0 gives the plain colour number.
+// A colour-style setting "(F" r "|" g "|" b "|" style ")"; style 0 gives the plain colour number.
 QString PickSpec(qint32 colour, int style);
-// The page's background as a plain colour: a gradient spec's colour number, "" when there is no background,
-// otherwise the spec itself.
+// The page's background as a plain colour: a gradient setting's colour number, "" when there is no background,
+// otherwise the setting itself.
 QString GetBackColorText(const QString &backSpec);
-// A gradient style 1 to 9 for the page background: a gradient spec gets the new style as its last number; a
-// colour number becomes the design writer's spec (ending "+)"); anything else gives "".
+// A gradient style 1 to 9 for the page background: a gradient setting gets the new style as its last number; a
+// colour number becomes the design writer's setting (ending "+)"); anything else gives "".
 QString StyleSpec(const QString &backSpec, int style);
 // "Axis Rate": the answer's number, 1 for 0.1 or less; an empty answer keeps x.
 double XRateAnswer(const QString &answer, double x);

@@ -14,19 +14,19 @@ Q_LOGGING_CATEGORY(lcBaget, "nelgar.authoring.baget")
 
 namespace viewer::authoring {
 
-QString ChangeBagetFactor(const QString &spec, double d)
+QString ChangeBagetFactor(const QString &setting, double d)
 {
-    if (spec.isEmpty())
-        return spec;
-    const int comma = InStr(spec, QStringLiteral(","));
+    if (setting.isEmpty())
+        return setting;
+    const int comma = InStr(setting, QStringLiteral(","));
     if (comma == 0)
-        return spec + (d < 0 ? QStringLiteral(",-0.05") : QStringLiteral(",1.05"));
-    const double factor = Val(Mid(spec, comma + 1)) + d;
+        return setting + (d < 0 ? QStringLiteral(",-0.05") : QStringLiteral(",1.05"));
+    const double factor = Val(Mid(setting, comma + 1)) + d;
     // The shortest text that reads back as the same double, as the run time writes it.
     QString t = QString::number(factor, 'g', 15);
     if (t == QLatin1String("-0"))
         t = QStringLiteral("0");
-    return Left(spec, comma) + t;
+    return Left(setting, comma) + t;
 }
 
 QString BagetLine(const QString &lineIn, const QString &bagetSpec, bool stripOptions, bool keepBare,
@@ -38,7 +38,7 @@ QString BagetLine(const QString &lineIn, const QString &bagetSpec, bool stripOpt
     const int k = InStr(line, QStringLiteral("{"));
     if (k > 1 && !stripOptions) {
         QString opts = Mid(line, k);
-        // The R spec alone is worked on; other option groups stay as they are.
+        // The R setting alone is worked on; other option groups stay as they are.
         const int r = InStr(opts, QStringLiteral("{R"));
         if (r == 0)
             return lineIn;
@@ -54,7 +54,7 @@ QString BagetLine(const QString &lineIn, const QString &bagetSpec, bool stripOpt
                 return lineIn;
             group = Left(group, group.size() - 1) + QLatin1Char(',') + bagetSpec + QLatin1Char('}');
         } else {
-            // The frame is the fifth element: a spec holding its folder has backslashes of its own.
+            // The frame is the fifth element: a setting holding its folder has backslashes of its own.
             qsizetype cut = -1;
             for (qsizetype i = 0, commas = 0; i < group.size(); ++i)
                 if (group.at(i) == QLatin1Char(',') && ++commas == 4) {

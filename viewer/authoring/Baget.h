@@ -1,4 +1,4 @@
-// Frame pictures on the design side: the frame spec in the page line's R spec, the size factor buttons, the
+// Frame pictures on the design side: the frame setting in the page line's R setting, the size factor buttons, the
 // side measuring and the Baget.ini writer.
 #pragma once
 #include <QString>
@@ -9,12 +9,12 @@ struct ViewerState;
 
 namespace viewer::authoring {
 
-// "Collapse/Expand baget rectangle": d is -0.05 or +0.05. An empty spec stays empty.
+// "Collapse/Expand baget rectangle": d is -0.05 or +0.05. An empty setting stays empty.
 QString ChangeBagetFactor(const QString &bagetSpec, double d);
 
-// The page line with the frame spec put into its R spec (the text function of PutBagetIntoLine). freshRSpec
-// is the R spec of the picture as now drawn (with the frame spec), used when the options are stripped.
-// Returns the line unchanged where nothing applies (absolute paths, no R spec, too few numbers).
+// The page line with the frame setting put into its R setting (the text function of PutBagetIntoLine). freshRSpec
+// is the R setting of the picture as now drawn (with the frame setting), used when the options are stripped.
+// Returns the line unchanged where nothing applies (absolute paths, no R setting, too few numbers).
 QString BagetLine(const QString &line, const QString &bagetSpec, bool stripOptions, bool keepBare,
                   const QString &freshRSpec);
 // Writes BagetSpec into the page line just executed: only in design mode, on a page line (pageLineCurrent),

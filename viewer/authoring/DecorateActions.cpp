@@ -66,12 +66,12 @@ void StyleBoxChoice(ViewerState &s, Renderer &r, int index)
         }
         return;
     }
-    const QString spec = StyleSpec(s.BackSpec, index);
-    if (spec.isEmpty())
+    const QString setting = StyleSpec(s.BackSpec, index);
+    if (setting.isEmpty())
         return;
     if (!s.BackSpec.startsWith(QLatin1String("(F"), Qt::CaseInsensitive))
         RememberBack(s);
-    s.BackSpec = spec;
+    s.BackSpec = setting;
     writeBack(s, r);
 }
 

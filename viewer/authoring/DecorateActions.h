@@ -20,7 +20,7 @@ bool PageLineOnShow(const ViewerState &s);
 // cmbRGB with Enter (or a click): 0 the plain colour of the background, 1 to 9 a gradient style, 10 "Axis Rate"
 // and 11 "Bl & Wh" through their input boxes.
 void StyleBoxChoice(ViewerState &s, Renderer &r, int index);
-// The pick: the colour under PicMouseX, PicMouseY of pic as the page background (a spec for styles 1 to 9);
+// The pick: the colour under PicMouseX, PicMouseY of pic as the page background (a setting for styles 1 to 9);
 // the palette, when given, is drawn for it. False when the point is too near the edge.
 bool PickBackColor(ViewerState &s, Renderer &r, const forms::PictureBox &pic, int styleIndex,
                    forms::PictureBox *palette, QString *paletteTag);

@@ -45,7 +45,7 @@ TitleLine GetTitleLine(const ViewerState &s)
 QString ScaledBackSpec(const QString &backSpec, double factor)
 {
     const int bar = int(backSpec.lastIndexOf(QLatin1Char('|')));
-    // A colour-style spec "(F...+)" has no picture size: scaling its style number would spoil it.
+    // A colour-style setting "(F...+)" has no picture size: scaling its style number would spoil it.
     if (!backSpec.contains(QLatin1Char('(')) || bar < 1 || backSpec.startsWith(QLatin1String("(F"), Qt::CaseInsensitive))
         return QString();
     QString tail = backSpec.mid(bar + 1);

@@ -19,8 +19,8 @@ struct TitleLine {
 // The "::" title line of the page on show.
 TitleLine GetTitleLine(const ViewerState &s);
 
-// The background spec with its picture part scaled by factor ("(0.2|0.3|0.5|0.4|1)" by 1.1 gives "...|1.1)");
-// "" when the spec has no such part.
+// The background setting with its picture part scaled by factor ("(0.2|0.3|0.5|0.4|1)" by 1.1 gives "...|1.1)");
+// "" when the setting has no such part.
 QString ScaledBackSpec(const QString &backSpec, double factor);
 
 // The "$text=" value of an edited page comment: lines joined by "#", one trailing "#" dropped; a single blank

@@ -126,15 +126,15 @@ bool WriteFavourites(const QString &path, const FavLists &lists, QString *error)
 
 QString CleanBaget(const QString &specIn)
 {
-    QString spec = specIn;
-    spec.remove(QLatin1Char('!')).remove(QLatin1Char('|'));
-    const int bs = InStr(spec, QStringLiteral("\\"));
+    QString setting = specIn;
+    setting.remove(QLatin1Char('!')).remove(QLatin1Char('|'));
+    const int bs = InStr(setting, QStringLiteral("\\"));
     if (bs)
-        spec = Mid(spec, bs + 1);
-    const int comma = InStrRev(spec, QStringLiteral(","));
+        setting = Mid(setting, bs + 1);
+    const int comma = InStrRev(setting, QStringLiteral(","));
     if (comma)
-        spec = Left(spec, comma - 1);
-    return spec;
+        setting = Left(setting, comma - 1);
+    return setting;
 }
 
 FavStart StartFavourites(const QString &input, const QString &favourFile)

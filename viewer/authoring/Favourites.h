@@ -34,7 +34,7 @@ struct FavStart {
 };
 FavStart StartFavourites(const QString &input, const QString &favourFile);
 // The frame file name without marks, folder and factor.
-QString CleanBaget(const QString &spec);
+QString CleanBaget(const QString &setting);
 
 // Row heights of the lists; the grids have cells 1380 wide and 1050 high, four to a row.
 int FavRowHeight(FavList list);

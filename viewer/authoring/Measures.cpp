@@ -21,11 +21,11 @@ QString GetFrameSpec(const ViewerState &s)
     if (s.PicBoxHeight <= 0)
         return QString();
     const double h = s.PicBoxHeight;
-    QString spec = QStringLiteral("{R") + frac(s.PicLeft, h) + QLatin1Char(',') + frac(s.PicTop, h) +
+    QString setting = QStringLiteral("{R") + frac(s.PicLeft, h) + QLatin1Char(',') + frac(s.PicTop, h) +
                    QLatin1Char(',') + frac(s.PicWidth, h) + QLatin1Char(',') + frac(s.PicHeight, h);
     if (!s.BagetSpec.isEmpty())
-        spec += QLatin1Char(',') + s.BagetSpec;
-    return spec + QLatin1Char('}');
+        setting += QLatin1Char(',') + s.BagetSpec;
+    return setting + QLatin1Char('}');
 }
 
 QString TwoWindowLines(const ViewerState &s, const QString &pageRef)
@@ -49,19 +49,19 @@ QString RectSpec(const QRectF &r, double originX, double originY, double unitX, 
            QLatin1Char(',') + SpecNumber(r.height() / unitY, 3) + QStringLiteral(",1)");
 }
 
-QString CollectWindow(ViewerState &s, const QString &spec)
+QString CollectWindow(ViewerState &s, const QString &setting)
 {
-    if (spec.size() <= 2)
+    if (setting.size() <= 2)
         return QString();
     const int n = int(s.FrameBuffer.count(kCrLf));
     QString tail;
     const QString name = PageRef(s, s.CurLine);
     if (n < 4 && !name.isEmpty()) {
         // The frame picture item starts at the last ",\"; the window number takes its place.
-        int q = int(spec.lastIndexOf(QLatin1String(",\\"))) + 1;
+        int q = int(setting.lastIndexOf(QLatin1String(",\\"))) + 1;
         if (q < 5)
-            q = int(spec.size());
-        s.FrameBuffer += QStringLiteral("$Frame ") + name + spec.left(q - 1) + QLatin1Char(',') +
+            q = int(setting.size());
+        s.FrameBuffer += QStringLiteral("$Frame ") + name + setting.left(q - 1) + QLatin1Char(',') +
                          QString::number(n + 1) + QLatin1Char('}') + kCrLf;
         if (n + 1 >= 4)
             tail = kCrLf + QStringLiteral("There are four <$Frame> operators.") + kCrLf +

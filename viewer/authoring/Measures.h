@@ -14,11 +14,11 @@ QString GetFrameSpec(const ViewerState &s);
 // The two curtain windows of the picture the script names pageRef ("\\" and a name, or a path), each line
 // followed by CR LF; "" without a picture area.
 QString TwoWindowLines(const ViewerState &s, const QString &pageRef);
-// The background spec "(x,y,w,h,1)" of the selection rectangle against the origin and unit of the picture's
+// The background setting "(x,y,w,h,1)" of the selection rectangle against the origin and unit of the picture's
 // mouse handling (3 decimals); "" when the unit is below 1.
 QString RectSpec(const QRectF &selection, double originX, double originY, double unitX, double unitY);
-// "Get Window": adds the frame spec as the next numbered "$Frame" line of the four-frame buffer while fewer
-// than four are collected; returns the message shown with the spec on the clipboard ("" when the spec is empty).
-QString CollectWindow(ViewerState &s, const QString &spec);
+// "Get Window": adds the frame setting as the next numbered "$Frame" line of the four-frame buffer while fewer
+// than four are collected; returns the message shown with the setting on the clipboard ("" when the setting is empty).
+QString CollectWindow(ViewerState &s, const QString &setting);
 
 } // namespace viewer

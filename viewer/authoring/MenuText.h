@@ -9,7 +9,7 @@ namespace viewer {
 // other items indented by four blanks.
 QString AboutText(const QStringList &captions);
 
-// The prompt spec of the photo size: the current paper name "WxH" or 150 by 100.
+// The prompt setting of the photo size: the current paper name "WxH" or 150 by 100.
 QString PhotoSizeSpec(const QString &paperName);
 
 struct PhotoSize {

@@ -13,9 +13,9 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kLineWindow = 250; // a line and its CR LF must fit: lines over 248 characters are not edited
 
-bool isBuiltInFrame(const QString &spec)
+bool isBuiltInFrame(const QString &setting)
 {
-    return spec.size() >= 3 && spec.startsWith(QLatin1String("\\!")) && spec.at(2).isDigit();
+    return setting.size() >= 3 && setting.startsWith(QLatin1String("\\!")) && setting.at(2).isDigit();
 }
 } // namespace
 
@@ -80,22 +80,22 @@ void PushRecent(QString &list, const QString &entry)
 
 void RememberBack(ViewerState &s)
 {
-    const QString &spec = s.BackSpec;
-    if (spec.isEmpty())
+    const QString &setting = s.BackSpec;
+    if (setting.isEmpty())
         return;
-    if (!spec.contains(QLatin1Char(')'))) {
-        PushRecent(s.BackHistory, spec);
+    if (!setting.contains(QLatin1Char(')'))) {
+        PushRecent(s.BackHistory, setting);
         return;
     }
-    if (spec.startsWith(QLatin1String("(F"), Qt::CaseInsensitive))
+    if (setting.startsWith(QLatin1String("(F"), Qt::CaseInsensitive))
         return;
     const QString head = s.CurLine + kCrLf;
     if (s.GradientHistory.startsWith(head)) {
         QString rest = s.GradientHistory.mid(head.size());
-        PushRecent(rest, spec);
+        PushRecent(rest, setting);
         s.GradientHistory = head + rest;
     } else {
-        s.GradientHistory = head + spec + kCrLf;
+        s.GradientHistory = head + setting + kCrLf;
     }
 }
 
@@ -127,14 +127,14 @@ QString AlignBagetSpec(const QString &bagetSpec, BagetAlign align)
 {
     if (bagetSpec.isEmpty() || isBuiltInFrame(bagetSpec))
         return bagetSpec;
-    QString spec = bagetSpec;
-    spec.remove(QLatin1Char('|'));
-    spec.remove(QLatin1Char('!'));
+    QString setting = bagetSpec;
+    setting.remove(QLatin1Char('|'));
+    setting.remove(QLatin1Char('!'));
     if (align == BagetAlign::ToWindow)
-        return spec;
+        return setting;
     const QChar mark = align == BagetAlign::Original ? QLatin1Char('|') : QLatin1Char('!');
-    spec.insert(int(spec.lastIndexOf(QLatin1Char('\\'))) + 1, mark);
-    return spec;
+    setting.insert(int(setting.lastIndexOf(QLatin1Char('\\'))) + 1, mark);
+    return setting;
 }
 
 } // namespace viewer

@@ -27,13 +27,13 @@ void RememberBack(ViewerState &s);
 void RememberColors(ViewerState &s);
 void RememberBaget(ViewerState &s);
 
-// The background spec of a colour: the number, or "(F" r "|" g "|" b "|" style "+)" when a gradient style of the
+// The background setting of a colour: the number, or "(F" r "|" g "|" b "|" style "+)" when a gradient style of the
 // colour box (1 or more) is chosen. colour is &H00BBGGRR.
 QString BackSpecForColor(qint64 colour, int styleIndex);
 
 enum class BagetAlign { Original, ToPicture, ToWindow };
-// The frame spec with the mark of the alignment: "|" unscaled, "!" fitted to the picture, none fitted to the
-// window, right after the last "\". A built-in frame ("\!" and a digit) keeps its "!"; an empty spec stays empty.
+// The frame setting with the mark of the alignment: "|" unscaled, "!" fitted to the picture, none fitted to the
+// window, right after the last "\". A built-in frame ("\!" and a digit) keeps its "!"; an empty setting stays empty.
 QString AlignBagetSpec(const QString &bagetSpec, BagetAlign align);
 
 } // namespace viewer

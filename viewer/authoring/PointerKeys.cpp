@@ -44,15 +44,15 @@ PointerCrop ParsePointerCrop(const QString &textIn)
 {
     PointerCrop c;
     const int p = InStrRev(textIn, QStringLiteral("("));
-    QString spec = QStringLiteral("0|0|1|1|1");
+    QString setting = QStringLiteral("0|0|1|1|1");
     if (p >= 3) {
-        spec = Mid(textIn, p + 1);
-        spec.remove(QLatin1Char(')')).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('|'));
+        setting = Mid(textIn, p + 1);
+        setting.remove(QLatin1Char(')')).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('|'));
         c.path = Trim(Left(textIn, p - 1));
     } else {
         c.path = Trim(textIn);
     }
-    const QStringList parts = spec.split(QLatin1Char('|'));
+    const QStringList parts = setting.split(QLatin1Char('|'));
     auto part = [&](int i, double missing) { return i < parts.size() ? Val(parts.at(i)) : missing; };
     c.left = part(0, 0);
     c.top = part(1, 0);

@@ -6,12 +6,12 @@ namespace viewer::authoring {
 
 struct PointerPanel;
 
-// The crop spec of a picture pointer's text: path + "(" left | top | width | height | fifth ")".
+// The crop setting of a picture pointer's text: path + "(" left | top | width | height | fifth ")".
 struct PointerCrop {
     QString path;
     double left = 0, top = 0, width = 1, height = 1, fifth = 1;
 };
-// The last "(" from the 3rd character on starts the spec; "," counts as "|", blanks are ignored.
+// The last "(" from the 3rd character on starts the setting; "," counts as "|", blanks are ignored.
 PointerCrop ParsePointerCrop(const QString &text);
 QString PointerCropText(const PointerCrop &crop);
 

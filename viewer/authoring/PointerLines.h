@@ -13,7 +13,7 @@ namespace viewer::authoring {
 
 // The fields of the pointer panel (freeText) as the line builder and loader see them.
 struct PointerPanel {
-    QString txFree;        // the pointer's text (CR LF lines); a picture pointer's path with its crop spec
+    QString txFree;        // the pointer's text (CR LF lines); a picture pointer's path with its crop setting
     QString tLeft, tTop;   // the point
     QString tpLeft, tpTop; // the text place
     QString tSize;         // font size, or a picture pointer's width

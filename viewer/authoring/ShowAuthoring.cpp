@@ -478,10 +478,10 @@ void ShowAuthoring::mnuGetWnd_Click()
 {
     ViewerState &s = state();
     m_form.player().PauseShow();
-    const QString spec = GetFrameSpec(s);
-    const QString message = CollectWindow(s, spec);
+    const QString setting = GetFrameSpec(s);
+    const QString message = CollectWindow(s, setting);
     if (!message.isEmpty())
-        copyToClipboard(spec, message);
+        copyToClipboard(setting, message);
     focusPic();
 }
 
@@ -569,10 +569,10 @@ void ShowAuthoring::SetTextBorderColor()
 void ShowAuthoring::ScaleBackRect(double factor)
 {
     ViewerState &s = state();
-    const QString spec = ScaledBackSpec(s.BackSpec, factor);
-    if (!spec.isEmpty()) {
-        s.BackSpec = spec;
-        ApplyLineOption(s, QStringLiteral("$back="), spec);
+    const QString setting = ScaledBackSpec(s.BackSpec, factor);
+    if (!setting.isEmpty()) {
+        s.BackSpec = setting;
+        ApplyLineOption(s, QStringLiteral("$back="), setting);
         m_form.renderer().RedrawPage();
     }
     focusPic();

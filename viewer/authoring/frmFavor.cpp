@@ -248,9 +248,9 @@ QImage FavSampleView::cellPicture(const QString &entry)
     QImage image;
     if (entry.contains(QLatin1Char('('))) {
         // A part of the page picture: left, top, width, height as shares.
-        QString spec = entry;
-        spec.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
-        const QStringList n = spec.split(QLatin1Char('|'));
+        QString setting = entry;
+        setting.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
+        const QStringList n = setting.split(QLatin1Char('|'));
         const QImage &page = m_owner->m_image;
         if (n.size() >= 4 && !page.isNull()) {
             const QRect part(int(vb::Val(n[0]) * page.width()), int(vb::Val(n[1]) * page.height()),

@@ -67,25 +67,25 @@ QString GetBackgroundSpec(ViewerState &s, int n)
         value = QStringLiteral("0.0001");
     else if (n == 4)
         value = QStringLiteral("0");
-    QString spec = QStringLiteral("(0.468|0.44|*|*|1)").replace(QLatin1Char('*'), value);
+    QString setting = QStringLiteral("(0.468|0.44|*|*|1)").replace(QLatin1Char('*'), value);
     switch (n) {
-    case 5: spec = QStringLiteral("0"); break;
-    case 6: spec = QStringLiteral("\\BLKTXTR1.JPG"); break;
-    case 7: spec = QStringLiteral("\\Blue.jpg"); break;
-    case 8: spec = QStringLiteral("\\GreenMarble.jpg"); break;
-    case 9: spec = QStringLiteral("\\Shtukatur.jpg"); break;
-    case 10: spec = QStringLiteral("\\GreenStone.jpg"); break;
-    case 11: spec = QStringLiteral("\\Sack.gif"); break;
-    case 12: spec = QStringLiteral("R"); break;
+    case 5: setting = QStringLiteral("0"); break;
+    case 6: setting = QStringLiteral("\\BLKTXTR1.JPG"); break;
+    case 7: setting = QStringLiteral("\\Blue.jpg"); break;
+    case 8: setting = QStringLiteral("\\GreenMarble.jpg"); break;
+    case 9: setting = QStringLiteral("\\Shtukatur.jpg"); break;
+    case 10: setting = QStringLiteral("\\GreenStone.jpg"); break;
+    case 11: setting = QStringLiteral("\\Sack.gif"); break;
+    case 12: setting = QStringLiteral("R"); break;
     case 13:
-        spec = QStringLiteral("C");
+        setting = QStringLiteral("C");
         s.CurBackSpec = s.LastBackSpec;
         if (s.BagetSpec.size() == 3 && QString(s.BagetSpec).remove(QLatin1String("\\!")).size() == 1)
             s.CurBackSpec += QLatin1Char('!') + s.BagetSpec;
         break;
     default: break;
     }
-    return spec;
+    return setting;
 }
 
 void mnuRSR_Click(ViewerState &s)

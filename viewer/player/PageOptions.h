@@ -12,7 +12,7 @@ QString GetOptionValue(const QString &line, const QString &key);
 // Reads "$blkwht=", "$Angle=", "$xrate=", "$back=", "$color=", "$frame=" and "$text=" of the line (the part before
 // its first CR LF). Angle, stretch and black-and-white are cleared first, also while KeepOptions is set.
 void ParseShowOptions(ViewerState &s, const QString &line);
-// The spec of background number n; 13 also sets CurBackSpec from LastBackSpec (and a line-border frame).
+// The setting of background number n; 13 also sets CurBackSpec from LastBackSpec (and a line-border frame).
 QString GetBackgroundSpec(ViewerState &s, int n);
 // The random-background menu: unchecks it (default background) or checks it with the number in its Tag.
 void mnuRSR_Click(ViewerState &s);

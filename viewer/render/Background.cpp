@@ -117,9 +117,9 @@ BackKind ClassifyBackSpec(const QString &s)
     return BackKind::Picture;
 }
 
-std::optional<GradientSpec> ParseGradientSpec(const QString &spec)
+std::optional<GradientSpec> ParseGradientSpec(const QString &setting)
 {
-    QString path = spec;
+    QString path = setting;
     path.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
     path += QLatin1Char('|');
     GradientSpec g;
@@ -165,18 +165,18 @@ bool TilesBackground(double first, double tileWidth, int boxHeight)
     return boxHeight * 1.44 > tileWidth * 3;
 }
 
-QString BackgroundPath(const ViewerState &s, const QString &spec)
+QString BackgroundPath(const ViewerState &s, const QString &setting)
 {
-    if (startsWithOneSeparator(spec))
-        return ProgramFolder::nativePath(s.ShowFolder + spec);
-    return ProgramFolder::nativePath(spec);
+    if (startsWithOneSeparator(setting))
+        return ProgramFolder::nativePath(s.ShowFolder + setting);
+    return ProgramFolder::nativePath(setting);
 }
 
-void DrawBackground(ViewerState &s, PageSurfaces &p, const QString &spec)
+void DrawBackground(ViewerState &s, PageSurfaces &p, const QString &setting)
 {
     if (s.StripMode || !p.pic)
         return;
-    QString sp = spec;
+    QString sp = setting;
     double first = 0;
     bool loaded = false;
     try {

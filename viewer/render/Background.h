@@ -13,16 +13,16 @@ namespace viewer::render {
 struct PageSurfaces;
 
 enum class BackKind { Current, Random, Palette, Value, Default, Gradient, Picture };
-// The first form of the spec that matches ("C", "R", 1-2 characters, numeric, DEF/DEFAULT, "(", else a path).
-// A gradient spec with "-" counts as Default.
-BackKind ClassifyBackSpec(const QString &spec);
+// The first form of the setting that matches ("C", "R", 1-2 characters, numeric, DEF/DEFAULT, "(", else a path).
+// A gradient setting with "-" counts as Default.
+BackKind ClassifyBackSpec(const QString &setting);
 
 struct GradientSpec {
     bool fForm = false;
     double a = 0, b = 0, c = 0, d = 0, zoom = 1;
 };
 // The numbers of "(a|b|c|d|e)" or "(F r|g|b|kind)"; nothing when fewer than five values (or an empty one).
-std::optional<GradientSpec> ParseGradientSpec(const QString &spec);
+std::optional<GradientSpec> ParseGradientSpec(const QString &setting);
 
 // A piece of the source picture (twips of its natural size) and its magnification.
 struct PieceTile {
@@ -34,8 +34,8 @@ PieceTile PieceOf(const GradientSpec &g, double sourceWidth, double sourceHeight
 bool TilesBackground(double first, double tileWidth, int boxHeight);
 
 // Path of a background file: a single leading backslash is the show folder's.
-QString BackgroundPath(const ViewerState &s, const QString &spec);
+QString BackgroundPath(const ViewerState &s, const QString &setting);
 
-void DrawBackground(ViewerState &s, PageSurfaces &p, const QString &spec);
+void DrawBackground(ViewerState &s, PageSurfaces &p, const QString &setting);
 
 } // namespace viewer::render

@@ -21,16 +21,16 @@ namespace viewer::render {
 
 using namespace vb;
 
-bool ReadBagetShares(const QString &text, const QString &spec, BagetShares &out)
+bool ReadBagetShares(const QString &text, const QString &setting, BagetShares &out)
 {
     out = BagetShares();
-    const int p = InStr(1, text, spec + QLatin1Char('{'), vbTextCompare);
+    const int p = InStr(1, text, setting + QLatin1Char('{'), vbTextCompare);
     if (p == 0)
         return false;
     const int q = InStr(p, text, vbCrLf);
     if (q == 0)
         return false;
-    const int start = p + Len(spec) + 1;
+    const int start = p + Len(setting) + 1;
     const int length = q - start - 1;
     if (length < 0)
         return false;
@@ -147,10 +147,10 @@ private:
     sys::Printer &m_printer;
 };
 
-QString lookup(const QString &folder, const QString &spec)
+QString lookup(const QString &folder, const QString &setting)
 {
     // Joined as written: a name without its leading backslash finds nothing.
-    const QString path = ProgramFolder::nativePath(folder + spec);
+    const QString path = ProgramFolder::nativePath(folder + setting);
     return QFileInfo(path).isFile() ? path : QString();
 }
 
@@ -192,46 +192,46 @@ void PaintBaget(ViewerState &s, PageSurfaces &p, const QString &specArg, sys::Pr
 {
     try {
         const bool explicitSpec = Len(specArg) >= 2;
-        QString spec;
+        QString setting;
         FrameAlign align = FrameAlign::Window;
         if (explicitSpec) {
-            spec = specArg;
-            spec.remove(QLatin1Char('|')).remove(QLatin1Char('!'));
+            setting = specArg;
+            setting.remove(QLatin1Char('|')).remove(QLatin1Char('!'));
         } else {
-            spec = s.BagetSpec;
-            if (spec.contains(QLatin1Char('!'))) {
+            setting = s.BagetSpec;
+            if (setting.contains(QLatin1Char('!'))) {
                 align = FrameAlign::Picture;
-                spec.remove(QLatin1Char('!'));
+                setting.remove(QLatin1Char('!'));
                 // Only "\!" and a digit is the drawn line border.
-                if (Len(spec) == 2 && Left(spec, 1) == QLatin1String("\\") && spec.at(1).isDigit()) {
+                if (Len(setting) == 2 && Left(setting, 1) == QLatin1String("\\") && setting.at(1).isDigit()) {
                     if (!s.ThumbMode && p.pic)
-                        DrawRoundedBorder(*p.pic, s.PicLeft, s.PicTop, s.PicWidth, s.PicHeight, spec.at(1).digitValue());
+                        DrawRoundedBorder(*p.pic, s.PicLeft, s.PicTop, s.PicWidth, s.PicHeight, setting.at(1).digitValue());
                     return;
                 }
-                if (InStr(QStringLiteral("\\0\\1\\2\\3\\4\\5\\6\\7\\8\\9"), spec) > 0)
+                if (InStr(QStringLiteral("\\0\\1\\2\\3\\4\\5\\6\\7\\8\\9"), setting) > 0)
                     return; // a backslash alone, or digits without a number
             }
-            if (spec.contains(QLatin1Char('|'))) {
+            if (setting.contains(QLatin1Char('|'))) {
                 align = FrameAlign::Proportion;
-                spec.remove(QLatin1Char('|'));
+                setting.remove(QLatin1Char('|'));
             }
         }
-        if (spec.isEmpty())
+        if (setting.isEmpty())
             return;
         double t = 0;
-        const int comma = InStr(spec, QStringLiteral(","));
+        const int comma = InStr(setting, QStringLiteral(","));
         if (comma > 0) {
-            t = ValDot(Mid(spec, comma + 1));
-            spec = Left(spec, comma - 1);
+            t = ValDot(Mid(setting, comma + 1));
+            setting = Left(setting, comma - 1);
         }
         const QString program = p.programFolder.isEmpty() ? ProgramFolder::path() : p.programFolder;
         QString folder = program + QStringLiteral("/BackGrnd/Baget");
-        QString path = lookup(folder, spec);
+        QString path = lookup(folder, setting);
         if (QFileInfo(path).fileName().size() < 4) {
             QString show = s.ShowFile;
             show.replace(QLatin1Char('\\'), QLatin1Char('/'));
             folder = show.left(std::max<qsizetype>(0, show.lastIndexOf(QLatin1Char('/')))) + QStringLiteral("/BackGrnd/Baget");
-            path = lookup(folder, spec);
+            path = lookup(folder, setting);
         }
         if (path.isEmpty())
             return;
@@ -241,7 +241,7 @@ void PaintBaget(ViewerState &s, PageSurfaces &p, const QString &specArg, sys::Pr
             return;
         }
         BagetShares shares;
-        if (!ReadBagetShares(fileText(ProgramFolder::nativePath(folder + QStringLiteral("/Baget.ini"))), spec, shares))
+        if (!ReadBagetShares(fileText(ProgramFolder::nativePath(folder + QStringLiteral("/Baget.ini"))), setting, shares))
             return;
         p.img1 = cachedFrame(path);
         if (p.img1.isNull() || !p.pic)

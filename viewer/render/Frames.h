@@ -21,9 +21,9 @@ struct LoadedPicture;
 struct BagetShares {
     double L = 0, R = 0, U = 0, B = 0;
 };
-// The first line naming spec (case ignored) followed by "{"; false when there is none, no CR LF follows, or
+// The first line naming setting (case ignored) followed by "{"; false when there is none, no CR LF follows, or
 // the line has nothing after its "{".
-bool ReadBagetShares(const QString &iniText, const QString &spec, BagetShares &out);
+bool ReadBagetShares(const QString &iniText, const QString &setting, BagetShares &out);
 
 enum class FrameAlign { Window, Proportion, Picture };
 
@@ -51,9 +51,9 @@ public:
     virtual void stretchCopy(const LoadedPicture &picture, const QRectF &dest, const QRectF &srcTwips) = 0;
 };
 
-// spec of 0 or 1 character: the page's BagetSpec on pic; longer: an explicit spec for the print layout's box
+// setting of 0 or 1 character: the page's BagetSpec on pic; longer: an explicit setting for the print layout's box
 // pic5 (window alignment), drawn on the printer page when printer is given. Every failure ends it silently.
-void PaintBaget(ViewerState &s, PageSurfaces &p, const QString &spec, sys::Printer *printer = nullptr,
+void PaintBaget(ViewerState &s, PageSurfaces &p, const QString &setting, sys::Printer *printer = nullptr,
                 const QRectF &pic5 = QRectF());
 
 } // namespace viewer::render

@@ -121,9 +121,9 @@ ThumbStrip &PageRenderer::strip()
     return *m_strip;
 }
 
-void PageRenderer::DrawBackground(const QString &spec)
+void PageRenderer::DrawBackground(const QString &setting)
 {
-    render::DrawBackground(s, surfaces(), spec);
+    render::DrawBackground(s, surfaces(), setting);
 }
 
 void PageRenderer::PaintBaget()

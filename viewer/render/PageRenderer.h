@@ -27,7 +27,7 @@ public:
     void DrawPicture(QString &options) override;
     void RedrawPage() override;
     void QuickRedraw(bool keep) override;
-    void DrawBackground(const QString &spec) override;
+    void DrawBackground(const QString &setting) override;
     void PaintBaget() override;
     void ShowPointers(int selectMode) override;
     void FadePage() override;

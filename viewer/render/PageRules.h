@@ -73,9 +73,9 @@ Fit FitPicture(const FitInput &in);
 // The placement option after LOCK is gone.
 struct Placement {
     enum Path {
-        Fitted, // the fitted rectangle stands (empty option, OFF, a frame spec alone)
+        Fitted, // the fitted rectangle stands (empty option, OFF, a frame setting alone)
         Adjust, // an explicit rectangle, adjusted by AdjustExplicitRect
-        Direct, // an explicit rectangle with a frame spec: recorded as given
+        Direct, // an explicit rectangle with a frame setting: recorded as given
         Fifth   // side panel (76, 82) or collage quarter (any other number)
     };
     Path path = Fitted;

@@ -56,26 +56,26 @@ qint32 loadPointerPicture(ViewerState &s, PointerSurfaces &p, const QString &tex
     return PointerPictureHeight(width, p.img1.Width, p.img1.Height);
 }
 
-void drawPicturePointer(ViewerState &s, PointerSurfaces &p, const PointerSpec &spec, const QString &text,
+void drawPicturePointer(ViewerState &s, PointerSurfaces &p, const PointerSpec &setting, const QString &text,
                         const QString &line, double x, double y, qint32 w, qint32 h, bool selectMode,
                         bool highlight)
 {
     forms::PictureBox &pic = *p.pic;
-    const QRectF marker = spec.frameSpec.isEmpty() ? QRectF(x, y, w, h) : QRectF(x - 50, y - 50, w + 100, h + 100);
+    const QRectF marker = setting.frameSpec.isEmpty() ? QRectF(x, y, w, h) : QRectF(x - 50, y - 50, w + 100, h + 100);
     if (selectMode && inside(s.PicMouseX, s.PicMouseY, x, y, w, h)) {
         s.PointerHit = line + QChar(1) + text;
         p.shape2 = marker;
         return;
     }
-    if (!spec.frameSpec.isEmpty()) {
-        const forms::Color frame = TextColour(WholeOf(spec.frameSpec));
+    if (!setting.frameSpec.isEmpty()) {
+        const forms::Color frame = TextColour(WholeOf(setting.frameSpec));
         pic.Line(x - 50, y - 50, x + w + 50, y + h + 50, frame, true, true);
     }
     pic.PaintPicture(p.img1.image, x, y, double(w), double(h));
     raiseExtents(s, x, y, w, h);
-    if (!spec.tileSpec.isEmpty()) {
+    if (!setting.tileSpec.isEmpty()) {
         qint64 columns = 0, rows = 0;
-        if (ReadTileCount(spec.tileSpec, columns, rows)) {
+        if (ReadTileCount(setting.tileSpec, columns, rows)) {
             const TileSpan cs = VisibleTiles(x, w, columns, pic.ScaleWidth());
             const TileSpan rs = VisibleTiles(y, h, rows, pic.ScaleHeight());
             for (qint64 c = cs.first; c <= cs.last; ++c)
@@ -89,7 +89,7 @@ void drawPicturePointer(ViewerState &s, PointerSurfaces &p, const PointerSpec &s
 }
 
 // The label box slides in from one side in nine timed steps, then is parked out of sight.
-void flyIn(PointerSurfaces &p, const PointerSpec &spec, forms::Color frameColour, double x, double y, double w,
+void flyIn(PointerSurfaces &p, const PointerSpec &setting, forms::Color frameColour, double x, double y, double w,
            double h, qint32 fontSize)
 {
     forms::PictureBox *box = p.pic4;
@@ -106,10 +106,10 @@ void flyIn(PointerSurfaces &p, const PointerSpec &spec, forms::Color frameColour
     box->setCurrentX(100);
     box->setCurrentY(100);
     box->setFontSize(fontSize);
-    box->setForeColor(spec.textColor);
-    box->Print(spec.textRest.left(spec.textRest.indexOf(kCrLf)));
+    box->setForeColor(setting.textColor);
+    box->Print(setting.textRest.left(setting.textRest.indexOf(kCrLf)));
     double dx = 0, dy = 0;
-    const QChar how = spec.moveSpec.left(1).toUpper().at(0);
+    const QChar how = setting.moveSpec.left(1).toUpper().at(0);
     if (how == QLatin1Char('L')) {
         dx = RoundLong((left - x) / 10);
     } else if (how == QLatin1Char('R')) {
@@ -218,47 +218,47 @@ void DrawPointer(ViewerState &s, PointerSurfaces &p, QString &text, const QStrin
         bool measuring = true;
         double width = 0, height = 0, rightShift = 0;
         for (;;) {
-            const PointerSpec spec = ReadPointer(text, line, prefix, ctx);
-            if (!spec.ok)
+            const PointerSpec setting = ReadPointer(text, line, prefix, ctx);
+            if (!setting.ok)
                 return;
             if (!at.printLayout && !at.noPageLine && !selectMode && !s.PicMoving
-                && PointerOffScreen(spec.x, at, p.screenWidth))
+                && PointerOffScreen(setting.x, at, p.screenWidth))
                 return;
-            qint32 fontSize = spec.fontSize;
-            if (spec.scaleFont)
+            qint32 fontSize = setting.fontSize;
+            if (setting.scaleFont)
                 fontSize = ScaleFontSize(QString::number(fontSize), s.PicBoxHeight);
-            if (spec.pictureMode) {
+            if (setting.pictureMode) {
                 measuring = false;
-                width = RoundLong(spec.w);
-                height = loadPointerPicture(s, p, spec.textRest, qint32(width));
+                width = RoundLong(setting.w);
+                height = loadPointerPicture(s, p, setting.textRest, qint32(width));
             }
             at.rightShift = rightShift;
-            const PointerPosition pos = PlacePointer(spec, prefix, at);
+            const PointerPosition pos = PlacePointer(setting, prefix, at);
             double x = pos.x;
             double y = pos.y;
             if (!measuring) {
-                const PlaceMark mark = PlaceMarkLines(pos, width, height, !spec.frameSpec.isEmpty(), spec.pictureMode);
+                const PlaceMark mark = PlaceMarkLines(pos, width, height, !setting.frameSpec.isEmpty(), setting.pictureMode);
                 if (!mark.lines.isEmpty()) {
-                    pic.Circle(mark.centre.x(), mark.centre.y(), 30, spec.textColor);
+                    pic.Circle(mark.centre.x(), mark.centre.y(), 30, setting.textColor);
                     for (const QLineF &l : mark.lines)
-                        pic.Line(l.x1(), l.y1(), l.x2(), l.y2(), spec.textColor);
+                        pic.Line(l.x1(), l.y1(), l.x2(), l.y2(), setting.textColor);
                 }
             }
-            if (spec.pictureMode) {
-                drawPicturePointer(s, p, spec, text, line, x, y, qint32(width), qint32(height), selectMode, highlight);
+            if (setting.pictureMode) {
+                drawPicturePointer(s, p, setting, text, line, x, y, qint32(width), qint32(height), selectMode, highlight);
                 return;
             }
-            if (!measuring && !spec.frameSpec.isEmpty()) {
-                const forms::Color frame = TextColour(WholeOf(spec.frameSpec));
-                if (!spec.moveSpec.isEmpty() && !selectMode && !highlight && s.AnimatePointers)
-                    flyIn(p, spec, frame, x, y, width, height, fontSize);
+            if (!measuring && !setting.frameSpec.isEmpty()) {
+                const forms::Color frame = TextColour(WholeOf(setting.frameSpec));
+                if (!setting.moveSpec.isEmpty() && !selectMode && !highlight && s.AnimatePointers)
+                    flyIn(p, setting, frame, x, y, width, height, fontSize);
                 if (frame != 16) {
-                    if (prefix.ellipseFrame && !spec.shapeLabel) {
+                    if (prefix.ellipseFrame && !setting.shapeLabel) {
                         const double w = width + 200, h = height + 200;
                         const double radius = 1.2 * std::sqrt((w / 2) * (w / 2) + (h / 2) * (h / 2)) + 100;
                         pic.setFillStyle(forms::vbFSSolid);
                         pic.setFillColor(frame);
-                        pic.Circle(x + w / 2 - 120, y + h / 2, radius, spec.textColor, {}, {}, h / w);
+                        pic.Circle(x + w / 2 - 120, y + h / 2, radius, setting.textColor, {}, {}, h / w);
                         pic.setFillStyle(forms::vbFSTransparent);
                     } else if (prefix.ellipseFrame) {
                         pic.setDrawWidth(3);
@@ -267,7 +267,7 @@ void DrawPointer(ViewerState &s, PointerSurfaces &p, QString &text, const QStrin
                         pic.setFillStyle(forms::vbFSTransparent);
                     } else {
                         pic.Line(x, y, x + width + 200, y + height + 200, frame, true, true);
-                        pic.Line(x, y, x + width + 200, y + height + 200, spec.textColor, true);
+                        pic.Line(x, y, x + width + 200, y + height + 200, setting.textColor, true);
                     }
                 }
                 if (highlight)
@@ -276,7 +276,7 @@ void DrawPointer(ViewerState &s, PointerSurfaces &p, QString &text, const QStrin
                 y += 100;
             }
             const double startY = y;
-            const int n = int(spec.textRest.size());
+            const int n = int(setting.textRest.size());
             int interval = s.tmr.Interval();
             if (n > 40 && interval < 3000)
                 interval = 3000;
@@ -286,31 +286,31 @@ void DrawPointer(ViewerState &s, PointerSurfaces &p, QString &text, const QStrin
                 interval = 6000;
             if (interval != s.tmr.Interval())
                 s.tmr.setInterval(interval);
-            QString rest = spec.textRest;
+            QString rest = setting.textRest;
             for (int cut = int(rest.indexOf(kCrLf)); cut >= 0; cut = int(rest.indexOf(kCrLf))) {
                 const QString row = rest.left(cut);
                 rest = rest.mid(cut + 2);
                 pic.setCurrentX(x);
                 pic.setCurrentY(y);
                 pic.setFontSize(fontSize);
-                pic.setForeColor(spec.textColor);
-                pic.setFontBold(spec.bold);
-                pic.setFontItalic(spec.italic);
-                if (!spec.fontName.isEmpty())
-                    pic.setFontName(spec.fontName);
+                pic.setForeColor(setting.textColor);
+                pic.setFontBold(setting.bold);
+                pic.setFontItalic(setting.italic);
+                if (!setting.fontName.isEmpty())
+                    pic.setFontName(setting.fontName);
                 if (measuring) {
                     const double w = pic.TextWidth(row);
                     if (w > width)
                         width = RoundLong(w);
                 } else {
                     if (selectMode) {
-                        if (spec.shapeLabel) {
+                        if (setting.shapeLabel) {
                             x -= width / 2;
                             y -= height / 2;
                         }
                         if (inside(s.PicMouseX, s.PicMouseY, x, y, width, height)) {
                             s.PointerHit = line + QChar(1) + text;
-                            p.shape2 = spec.frameSpec.isEmpty() ? QRectF(x, y, width, height)
+                            p.shape2 = setting.frameSpec.isEmpty() ? QRectF(x, y, width, height)
                                                                 : QRectF(x - 100, y - 100, width + 200, height + 200);
                         }
                     }
@@ -324,18 +324,18 @@ void DrawPointer(ViewerState &s, PointerSurfaces &p, QString &text, const QStrin
             if (!measuring)
                 return;
             height = RoundLong(y - startY);
-            if (spec.shapeLabel) {
-                width = RoundLong(spec.shapeN * s.PicWidth / 400);
-                height = RoundLong(spec.shapeM * s.PicWidth / 400);
+            if (setting.shapeLabel) {
+                width = RoundLong(setting.shapeN * s.PicWidth / 400);
+                height = RoundLong(setting.shapeM * s.PicWidth / 400);
             }
             measuring = false;
             if (highlight) {
                 p.shape2 = QRectF(x, y - height, width, height);
                 continue;
             }
-            if (spec.shapeLabel || s.mnuDesign.Checked)
+            if (setting.shapeLabel || s.mnuDesign.Checked)
                 continue;
-            const double right = spec.frameSpec.isEmpty() ? x : x + 100;
+            const double right = setting.frameSpec.isEmpty() ? x : x + 100;
             const double edge = pic.ScaleWidth() - 50;
             if (edge < right + width) {
                 rightShift = RoundLong(right + width - edge);

@@ -143,15 +143,15 @@ bool PointerOffScreen(double x, const PointerPlacement &at, double screenWidth)
     return Divide(x * at.picWidth, at.imgWidth) + at.picLeft > screenWidth + 200;
 }
 
-PointerPosition PlacePointer(const PointerSpec &spec, const PointerPrefix &prefix, const PointerPlacement &at)
+PointerPosition PlacePointer(const PointerSpec &setting, const PointerPrefix &prefix, const PointerPlacement &at)
 {
     PointerPosition pos;
-    pos.placeSpec = spec.placeSpec;
-    pos.x = spec.x;
-    pos.y = spec.y;
+    pos.placeSpec = setting.placeSpec;
+    pos.x = setting.x;
+    pos.y = setting.y;
     if (at.noPageLine) {
-        pos.x = at.canvasHeight * spec.x / 10000.0;
-        pos.y = at.picHeightExact * spec.y / 10000.0;
+        pos.x = at.canvasHeight * setting.x / 10000.0;
+        pos.y = at.picHeightExact * setting.y / 10000.0;
         if (pos.placeSpec.size() > 2) {
             const QPointF pl = readPlace(pos.placeSpec);
             pos.placeX = at.canvasHeight * pl.x() / 10000.0;
@@ -159,8 +159,8 @@ PointerPosition PlacePointer(const PointerSpec &spec, const PointerPrefix &prefi
         }
     } else {
         if (!at.printLayout) {
-            pos.y = Divide(spec.y * at.picHeight, at.imgHeight) + at.picTop;
-            pos.x = Divide(spec.x * at.picWidth, at.imgWidth) + at.picLeft - at.rightShift;
+            pos.y = Divide(setting.y * at.picHeight, at.imgHeight) + at.picTop;
+            pos.x = Divide(setting.x * at.picWidth, at.imgWidth) + at.picLeft - at.rightShift;
         } else {
             if (prefix.printMode) {
                 const double margin = at.paperName == QStringLiteral("A4") ? 0 : 500;

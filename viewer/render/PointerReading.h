@@ -67,7 +67,7 @@ struct PointerPosition {
     QString placeSpec; // emptied when the place lies on the pointer
 };
 bool NoPageLine(const QString &curLine);
-PointerPosition PlacePointer(const PointerSpec &spec, const PointerPrefix &prefix, const PointerPlacement &at);
+PointerPosition PlacePointer(const PointerSpec &setting, const PointerPrefix &prefix, const PointerPlacement &at);
 // The off-screen test: a pointer beyond the screen's right edge (by 200) on a page picture is not drawn.
 bool PointerOffScreen(double x, const PointerPlacement &at, double screenWidth);
 

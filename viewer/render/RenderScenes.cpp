@@ -69,7 +69,7 @@ const scenes::Registrar collage(QStringLiteral("NelgarPageCollage"),
 });
 
 const scenes::Registrar border(QStringLiteral("NelgarPageBorder"),
-                               QStringLiteral("Nelgar: a placed picture with the drawn line border of a frame spec"), [] {
+                               QStringLiteral("Nelgar: a placed picture with the drawn line border of a frame setting"), [] {
     auto *w = new PageScene;
     w->s.BackSpec = QStringLiteral("\\Blue.jpg");
     w->page(QStringLiteral("Sunset.jpg"), QStringLiteral("R0.2,0.1,0.8,0.6,\\!4"));

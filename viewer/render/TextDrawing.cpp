@@ -104,11 +104,11 @@ void FitTextFont(const ViewerState &s, forms::PictureBox &pic, const QString &te
 
 void SetShowFont(const ViewerState &s, forms::PictureBox &pic, const QString &specText)
 {
-    QString spec = specText;
-    const int br = InStr(spec, vbCrLf);
+    QString setting = specText;
+    const int br = InStr(setting, vbCrLf);
     if (br > 0)
-        spec = Trim(Left(spec, br - 1));
-    pic.setFontName(UCase(Left(spec, 3)) == QLatin1String("DEF") ? s.DefaultFontName : spec);
+        setting = Trim(Left(setting, br - 1));
+    pic.setFontName(UCase(Left(setting, 3)) == QLatin1String("DEF") ? s.DefaultFontName : setting);
 }
 
 int ScaleFontSize(const ViewerState &s, const QString &sizeText)

@@ -25,7 +25,7 @@ void DrawPageText(ViewerState &s, PageSurfaces &p, double x, double y, double wi
 // Lowers pic's font size (down to 7) until every "#" line fits PicBoxWidth - 100.
 void FitTextFont(const ViewerState &s, forms::PictureBox &pic, const QString &text);
 // "$FONT": the name up to a line break; "DEF..." gives DefaultFontName.
-void SetShowFont(const ViewerState &s, forms::PictureBox &pic, const QString &spec);
+void SetShowFont(const ViewerState &s, forms::PictureBox &pic, const QString &setting);
 // A size given for a page area 10530 twips high, scaled to PicBoxHeight; 16 when it cannot be computed.
 int ScaleFontSize(const ViewerState &s, const QString &sizeText);
 

@@ -160,10 +160,10 @@ TitlePictureResult DrawTitlePicture(ViewerState &s, PageSurfaces &p, DrawingCont
         if (back.left(3).compare(QLatin1String("DEF"), Qt::CaseInsensitive) == 0 || back == s.BackSpec)
             back = MoviePosterPath(s.img.Tag);
         if (!back.isEmpty() && FileExists(back)) {
-            // A background spec with one leading separator lies in the show folder; the poster is a disk path.
+            // A background setting with one leading separator lies in the show folder; the poster is a disk path.
             const bool diskRoot = back.startsWith(QLatin1Char('/')) && !back.startsWith(QLatin1String("//"));
-            const QString spec = diskRoot ? QLatin1Char('/') + back : back;
-            ignoringFaults([&] { DrawBackground(s, p, spec); });
+            const QString setting = diskRoot ? QLatin1Char('/') + back : back;
+            ignoringFaults([&] { DrawBackground(s, p, setting); });
             picH /= 2;
             r.posterShown = true;
         }

@@ -26,7 +26,7 @@ public:
     }
     void RedrawPage() override { calls << QStringLiteral("RedrawPage"); }
     void QuickRedraw(bool) override { calls << QStringLiteral("QuickRedraw"); }
-    void DrawBackground(const QString &spec) override { calls << QStringLiteral("DrawBackground:") + spec; }
+    void DrawBackground(const QString &setting) override { calls << QStringLiteral("DrawBackground:") + setting; }
     void PaintBaget() override { calls << QStringLiteral("PaintBaget"); }
     void ShowPointers(int) override { calls << QStringLiteral("ShowPointers:") + s.RefBlock; }
     void ArrangePicBox(bool) override { calls << QStringLiteral("ArrangePicBox"); }

@@ -363,13 +363,13 @@ TEST(PointerKeys, CropPanZoomSizeAndPoint)
 
 TEST(BagetSpec, FactorButtons)
 {
-    QString spec = QStringLiteral("\\!Gold.jpg");
-    spec = ChangeBagetFactor(spec, 0.05);
-    EXPECT_EQ(spec, QStringLiteral("\\!Gold.jpg,1.05"));
-    spec = ChangeBagetFactor(spec, 0.05);
-    EXPECT_EQ(spec, QStringLiteral("\\!Gold.jpg,1.1"));
-    spec = ChangeBagetFactor(spec, -0.05);
-    EXPECT_EQ(spec, QStringLiteral("\\!Gold.jpg,1.05"));
+    QString setting = QStringLiteral("\\!Gold.jpg");
+    setting = ChangeBagetFactor(setting, 0.05);
+    EXPECT_EQ(setting, QStringLiteral("\\!Gold.jpg,1.05"));
+    setting = ChangeBagetFactor(setting, 0.05);
+    EXPECT_EQ(setting, QStringLiteral("\\!Gold.jpg,1.1"));
+    setting = ChangeBagetFactor(setting, -0.05);
+    EXPECT_EQ(setting, QStringLiteral("\\!Gold.jpg,1.05"));
     EXPECT_EQ(ChangeBagetFactor(QStringLiteral("\\!Gold.jpg"), -0.05), QStringLiteral("\\!Gold.jpg,-0.05"));
     EXPECT_EQ(ChangeBagetFactor(QString(), 0.05), QString());
     EXPECT_EQ(ChangeBagetFactor(QStringLiteral("\\3,x"), 0.05), QStringLiteral("\\3,0.05"));
@@ -379,7 +379,7 @@ TEST(BagetSpec, PageLineForms)
 {
     const QString fresh = QStringLiteral("{R0.2,0.1,0.6,0.8,\\!Gold.jpg}");
     struct Case {
-        const char *line, *spec;
+        const char *line, *setting;
         bool strip, bare;
         const char *want;
     };
@@ -405,7 +405,7 @@ TEST(BagetSpec, PageLineForms)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(BagetLine(QString::fromUtf8(c.line), QString::fromUtf8(c.spec), c.strip, c.bare, fresh),
+        EXPECT_EQ(BagetLine(QString::fromUtf8(c.line), QString::fromUtf8(c.setting), c.strip, c.bare, fresh),
                   QString::fromUtf8(c.want));
     }
 }
@@ -483,17 +483,17 @@ TEST(PointerLine, ReadBackByTheRenderer)
     const QString line = MakePointerLineText(p, QStringLiteral("Sans"));
     render::PointerContext ctx;
     ctx.defaultFontName = QStringLiteral("Sans");
-    const render::PointerSpec spec = render::ReadPointer(MakePointerText(p), line, {}, ctx);
-    ASSERT_TRUE(spec.ok);
-    EXPECT_DOUBLE_EQ(spec.x, 120.5);
-    EXPECT_DOUBLE_EQ(spec.y, 80);
-    EXPECT_FALSE(spec.pictureMode);
-    EXPECT_TRUE(spec.bold);
-    EXPECT_FALSE(spec.italic);
-    EXPECT_EQ(spec.fontName, QStringLiteral("Serif"));
-    EXPECT_EQ(spec.fontSize, 14);
-    EXPECT_TRUE(spec.moveSpec.startsWith(QLatin1Char('R'))) << spec.moveSpec.toStdString();
-    EXPECT_EQ(spec.placeSpec, QStringLiteral("200.5,90"));
+    const render::PointerSpec setting = render::ReadPointer(MakePointerText(p), line, {}, ctx);
+    ASSERT_TRUE(setting.ok);
+    EXPECT_DOUBLE_EQ(setting.x, 120.5);
+    EXPECT_DOUBLE_EQ(setting.y, 80);
+    EXPECT_FALSE(setting.pictureMode);
+    EXPECT_TRUE(setting.bold);
+    EXPECT_FALSE(setting.italic);
+    EXPECT_EQ(setting.fontName, QStringLiteral("Serif"));
+    EXPECT_EQ(setting.fontSize, 14);
+    EXPECT_TRUE(setting.moveSpec.startsWith(QLatin1Char('R'))) << setting.moveSpec.toStdString();
+    EXPECT_EQ(setting.placeSpec, QStringLiteral("200.5,90"));
 
     // A picture pointer: width as the third coordinate, the crop the keys wrote read as the same shares.
     p.pictureForm = true;

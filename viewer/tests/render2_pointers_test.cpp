@@ -243,7 +243,7 @@ TEST(PointerReading, ShapeLabels)
 TEST(PointerReading, WhereAPointerLands)
 {
     const PointerContext ctx;
-    auto spec = [&](const char *line) {
+    auto setting = [&](const char *line) {
         QString t = QStringLiteral("x");
         return ReadPointer(t, QString::fromLatin1(line), TakePointerPrefix(t), ctx);
     };
@@ -254,7 +254,7 @@ TEST(PointerReading, WhereAPointerLands)
     page.picHeight = 6000;
     page.imgWidth = 4000; // painted at twice its natural size
     page.imgHeight = 3000;
-    PointerPosition pos = PlacePointer(spec("$point (1000,500)"), {}, page);
+    PointerPosition pos = PlacePointer(setting("$point (1000,500)"), {}, page);
     EXPECT_DOUBLE_EQ(pos.x, 2500);
     EXPECT_DOUBLE_EQ(pos.y, 1300);
 
@@ -263,14 +263,14 @@ TEST(PointerReading, WhereAPointerLands)
     pulled.picLeft = 0;
     pulled.picTop = 0;
     pulled.animate = true;
-    pos = PlacePointer(spec("$point (0,0)"), {}, pulled);
+    pos = PlacePointer(setting("$point (0,0)"), {}, pulled);
     EXPECT_DOUBLE_EQ(pos.x, 30);
     EXPECT_DOUBLE_EQ(pos.y, 10);
-    pos = PlacePointer(spec("$point (-150,-150)"), {}, pulled);
+    pos = PlacePointer(setting("$point (-150,-150)"), {}, pulled);
     EXPECT_DOUBLE_EQ(pos.x, -300);
     EXPECT_DOUBLE_EQ(pos.y, -300);
     pulled.design = true;
-    EXPECT_DOUBLE_EQ(PlacePointer(spec("$point (0,0)"), {}, pulled).x, 0);
+    EXPECT_DOUBLE_EQ(PlacePointer(setting("$point (0,0)"), {}, pulled).x, 0);
 
     // Without a page line: ten-thousandths of the height of pic, and no pull.
     PointerPlacement none;
@@ -278,11 +278,11 @@ TEST(PointerReading, WhereAPointerLands)
     none.animate = true;
     none.canvasHeight = 9000;
     none.picHeightExact = 9000;
-    pos = PlacePointer(spec("$point (5000,5000) ($place=Y0,0)"), {}, none);
+    pos = PlacePointer(setting("$point (5000,5000) ($place=Y0,0)"), {}, none);
     EXPECT_DOUBLE_EQ(pos.x, 4500);
     EXPECT_DOUBLE_EQ(pos.y, 4500);
     EXPECT_EQ(pos.placeSpec, QStringLiteral("0,0"));
-    EXPECT_DOUBLE_EQ(PlacePointer(spec("$point (0,0)"), {}, none).x, 0);
+    EXPECT_DOUBLE_EQ(PlacePointer(setting("$point (0,0)"), {}, none).x, 0);
     EXPECT_TRUE(NoPageLine(QString()));
     EXPECT_TRUE(NoPageLine(QStringLiteral("$MENU")));
     EXPECT_FALSE(NoPageLine(QStringLiteral("Hills.jpg")));
@@ -295,29 +295,29 @@ TEST(PointerReading, WhereAPointerLands)
     print.printPointerScale = 2;
     PointerPrefix printer;
     printer.printMode = true;
-    pos = PlacePointer(spec("$point (1000,2000)"), printer, print);
+    pos = PlacePointer(setting("$point (1000,2000)"), printer, print);
     EXPECT_DOUBLE_EQ(pos.x, 500);
     EXPECT_DOUBLE_EQ(pos.y, 500);
     print.paperName = QStringLiteral("A4");
-    pos = PlacePointer(spec("$point (1500,2000)"), printer, print);
+    pos = PlacePointer(setting("$point (1500,2000)"), printer, print);
     EXPECT_DOUBLE_EQ(pos.x, 1000);
     EXPECT_DOUBLE_EQ(pos.y, 0);
     PointerPrefix preview;
     preview.scaledItem = true;
-    pos = PlacePointer(spec("$point (1500,2500)"), preview, print);
+    pos = PlacePointer(setting("$point (1500,2500)"), preview, print);
     EXPECT_DOUBLE_EQ(pos.x, 1000);
     EXPECT_DOUBLE_EQ(pos.y, 1000);
 
     // Places: within 100 twips both ways the place is dropped; a place without "," is a fault.
-    EXPECT_TRUE(PlacePointer(spec("$point (1000,500) ($place=Y1040,540)"), {}, page).placeSpec.isEmpty());
-    pos = PlacePointer(spec("$point (1000,500) ($place=Y1100,500)"), {}, page);
+    EXPECT_TRUE(PlacePointer(setting("$point (1000,500) ($place=Y1040,540)"), {}, page).placeSpec.isEmpty());
+    pos = PlacePointer(setting("$point (1000,500) ($place=Y1100,500)"), {}, page);
     EXPECT_DOUBLE_EQ(pos.placeX, 2700);
     EXPECT_DOUBLE_EQ(pos.placeY, 1300);
-    EXPECT_THROW(PlacePointer(spec("$point (1,2) ($place=Y100)"), {}, page), RenderFault);
+    EXPECT_THROW(PlacePointer(setting("$point (1,2) ($place=Y100)"), {}, page), RenderFault);
     // An empty page picture cannot map: the pointer is not drawn.
     PointerPlacement empty = page;
     empty.imgWidth = 0;
-    EXPECT_THROW(PlacePointer(spec("$point (1,2)"), {}, empty), RenderFault);
+    EXPECT_THROW(PlacePointer(setting("$point (1,2)"), {}, empty), RenderFault);
 
     // Beyond the screen's right edge by more than 200 a page pointer is skipped.
     EXPECT_TRUE(PointerOffScreen(10000, page, 19000));

@@ -1,4 +1,4 @@
-// Page backgrounds: spec forms, gradient numbers, pieces and tiles, picture files found in three places,
+// Page backgrounds: setting forms, gradient numbers, pieces and tiles, picture files found in three places,
 // the thumbnail run's file collection and CopyToClipboard.
 #include "viewer/ViewerState.h"
 #include "viewer/render/Background.h"
@@ -34,14 +34,14 @@ const auto *commaLocale = ::testing::AddGlobalTestEnvironment(new CommaLocale);
 TEST(RenderBackground, SpecForms)
 {
     const struct {
-        const char *spec;
+        const char *setting;
         BackKind kind;
     } cases[] = {{"C", BackKind::Current},      {"R", BackKind::Random},         {"12", BackKind::Palette},
                  {"x", BackKind::Palette},      {"", BackKind::Palette},         {"255", BackKind::Value},
                  {"def", BackKind::Default},    {"Default", BackKind::Default},  {"(1-2)", BackKind::Default},
                  {"(F1|2|3|4)", BackKind::Gradient}, {"\\Blue.jpg", BackKind::Picture}, {"DEFX", BackKind::Picture}};
     for (const auto &c : cases)
-        EXPECT_EQ(ClassifyBackSpec(QString::fromLatin1(c.spec)), c.kind) << c.spec;
+        EXPECT_EQ(ClassifyBackSpec(QString::fromLatin1(c.setting)), c.kind) << c.setting;
 }
 
 TEST(RenderBackground, GradientNumbersAndPieces)
@@ -190,7 +190,7 @@ TEST_F(BackFixture, PictureFilesTiledOrStretchedFromThreePlaces)
 
 TEST_F(BackFixture, CurrentAndRandomBackgrounds)
 {
-    // "C": the remembered piece spec, its source picture and its frame part.
+    // "C": the remembered piece setting, its source picture and its frame part.
     picture(root + QStringLiteral("/show/a.png"), 40, 40, Qt::magenta, Qt::magenta);
     s.CurBackSpec = QStringLiteral("(0.5|0.5|0.1|0.1|1)") + QChar(1) + root + QStringLiteral("/show/a.png") +
                     QStringLiteral("!\\!5");
@@ -229,9 +229,9 @@ TEST_F(BackFixture, BadFilesDrawNothing)
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
     cut.write(bytes.left(bytes.size() / 3));
     cut.close();
-    for (const char *spec : {"\\missing.jpg", "\\junk.jpg", "\\cut.png", "\\..\\..\\\"{#}.jpg", "\\\xD0\x96\xFF.jpg"}) {
-        DrawBackground(s, p, QString::fromUtf8(spec));
-        EXPECT_EQ(pic.Image(), before) << spec;
+    for (const char *setting : {"\\missing.jpg", "\\junk.jpg", "\\cut.png", "\\..\\..\\\"{#}.jpg", "\\\xD0\x96\xFF.jpg"}) {
+        DrawBackground(s, p, QString::fromUtf8(setting));
+        EXPECT_EQ(pic.Image(), before) << setting;
     }
     s.ShowFile = QStringLiteral("noslash");
     DrawBackground(s, p, QStringLiteral("missing.jpg")); // no show folder: ends quietly

@@ -223,11 +223,11 @@ TEST_F(FrameFixture, BorderSpecsAndMissingFrames)
     EXPECT_EQ(px(36, 75), QColor(255, 192, 192));
     EXPECT_EQ(px(2, 75), QColor(Qt::white));
     const QImage bordered = pic.Image();
-    for (const char *spec : {"\\3", "\\!", "\\!3\\4", "Gold.png", "\\Nope.png", "\\..\\..\\x{#}\"'.png",
+    for (const char *setting : {"\\3", "\\!", "\\!3\\4", "Gold.png", "\\Nope.png", "\\..\\..\\x{#}\"'.png",
                              "\\\xD0\x96\xFF.png"}) {
-        s.BagetSpec = QString::fromUtf8(spec);
+        s.BagetSpec = QString::fromUtf8(setting);
         PaintBaget(s, p, QString());
-        EXPECT_EQ(pic.Image(), bordered) << spec;
+        EXPECT_EQ(pic.Image(), bordered) << setting;
     }
     s.BagetSpec = QStringLiteral("\\Gold.png");
     s.ThumbMode = true;

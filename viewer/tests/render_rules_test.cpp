@@ -240,7 +240,7 @@ TEST(RenderPlacement, OptionForms)
     EXPECT_TRUE(p.arrangeWide);
 
     p = ParsePlacement(QStringLiteral("50,0,3000,2000,\\!3"), 8000, false);
-    EXPECT_EQ(p.path, Placement::Adjust); // a border spec near the left edge is adjusted
+    EXPECT_EQ(p.path, Placement::Adjust); // a border setting near the left edge is adjusted
     EXPECT_EQ(p.optionFrame, QStringLiteral("\\!3"));
     p = ParsePlacement(QStringLiteral("50,0,3000,2000,\\Gold.jpg"), 8000, false);
     EXPECT_EQ(p.path, Placement::Direct);
