@@ -4,6 +4,7 @@
 #include "platform/snapshot/Scenes.h"
 #include "viewer/ViewerState.h"
 #include "viewer/render/PageRenderer.h"
+#include "viewer/render/SceneWindow.h"
 
 #include <QImageReader>
 #include <QWidget>
@@ -13,17 +14,10 @@ namespace viewer::render {
 namespace {
 
 // A window with its page canvas and a state that lives as long as the window.
-class PageScene : public QWidget {
+class PageScene : public SceneWindow {
 public:
     PageScene()
     {
-        resize(900, 625);
-        pic = new forms::PictureBox(this);
-        pic->setFontName(QStringLiteral("DejaVu Sans"));
-        renderer = std::make_unique<PageRenderer>(s, *pic);
-        renderer->ArrangePicBox(false);
-        s.ShowFile = ProgramFolder::path() + QStringLiteral("/ShowPold/Sample.q7m");
-        s.ShowFolder = ProgramFolder::path() + QStringLiteral("/ShowPold");
         s.fram.Tag = QStringLiteral("2");
     }
     void page(const QString &picture, QString options)
@@ -33,9 +27,6 @@ public:
         renderer->DrawPicture(options);
         s.MenuItemCount = 0;
     }
-    ViewerState s;
-    forms::PictureBox *pic = nullptr;
-    std::unique_ptr<PageRenderer> renderer;
 };
 
 const scenes::Registrar tiles(QStringLiteral("NelgarPageTiles"),

@@ -7,6 +7,7 @@
 #include "viewer/ViewerState.h"
 #include "viewer/player/ScriptFormat.h"
 #include "viewer/render/PageRenderer.h"
+#include "viewer/render/SceneWindow.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -16,17 +17,10 @@ namespace viewer::render {
 
 namespace {
 
-class PointerScene : public QWidget {
+class PointerScene : public SceneWindow {
 public:
     PointerScene()
     {
-        resize(900, 625);
-        pic = new forms::PictureBox(this);
-        pic->setFontName(QStringLiteral("DejaVu Sans"));
-        renderer = std::make_unique<PageRenderer>(s, *pic);
-        renderer->ArrangePicBox(false);
-        s.ShowFile = ProgramFolder::path() + QStringLiteral("/ShowPold/Sample.q7m");
-        s.ShowFolder = ProgramFolder::path() + QStringLiteral("/ShowPold");
         s.DefaultFontName = QStringLiteral("DejaVu Sans");
         s.fram.Tag = QStringLiteral("2");
         QFile file(s.ShowFile);
@@ -36,9 +30,6 @@ public:
             s.ShowScript = script;
         }
     }
-    ViewerState s;
-    forms::PictureBox *pic = nullptr;
-    std::unique_ptr<PageRenderer> renderer;
 };
 
 const scenes::Registrar pointers(QStringLiteral("NelgarPagePointers"),

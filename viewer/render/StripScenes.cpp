@@ -5,6 +5,7 @@
 #include "platform/snapshot/Scenes.h"
 #include "viewer/ViewerState.h"
 #include "viewer/render/PageRenderer.h"
+#include "viewer/render/SceneWindow.h"
 #include "viewer/render/StripCell.h"
 
 #include <QImageReader>
@@ -17,22 +18,12 @@ namespace {
 
 const QStringList kPictures{QStringLiteral("Harbour.jpg"), QStringLiteral("Hills.jpg"), QStringLiteral("Sunset.jpg")};
 
-class StripScene : public QWidget {
+class StripScene : public SceneWindow {
 public:
     StripScene()
     {
-        resize(900, 625);
-        pic = new forms::PictureBox(this);
-        pic->setFontName(QStringLiteral("DejaVu Sans"));
-        renderer = std::make_unique<PageRenderer>(s, *pic);
-        renderer->ArrangePicBox(false);
-        s.ShowFile = ProgramFolder::path() + QStringLiteral("/ShowPold/Sample.q7m");
-        s.ShowFolder = ProgramFolder::path() + QStringLiteral("/ShowPold");
         s.DefaultFontName = QStringLiteral("DejaVu Sans");
     }
-    ViewerState s;
-    forms::PictureBox *pic = nullptr;
-    std::unique_ptr<PageRenderer> renderer;
 };
 
 const scenes::Registrar strip(QStringLiteral("NelgarThumbStrip"),
