@@ -220,6 +220,9 @@ LvButton *ShowAuthoring::button(const QString &name) const
 
 bool ShowAuthoring::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window's children go on sending events while it is destroyed; the window is no viewer then.
+    if (!qobject_cast<const frmHelp *>(static_cast<const QObject *>(&m_form)))
+        return false;
     // A click on the picture closes the panels.
     if (watched == m_form.picture() && event->type() == QEvent::MouseButtonRelease)
         HidePanels();

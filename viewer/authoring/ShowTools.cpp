@@ -198,6 +198,9 @@ void ShowTools::ShowPaletteBox()
 
 bool ShowTools::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window's children go on sending events while it is destroyed; the window is no viewer then.
+    if (!qobject_cast<const frmHelp *>(static_cast<const QObject *>(&m_form)))
+        return false;
     ViewerState &s = m_form.state();
     if (watched == m_pic5) {
         if (event->type() == QEvent::MouseButtonRelease) {
