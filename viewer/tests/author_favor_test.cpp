@@ -60,6 +60,19 @@ QColor shown(QWidget *w, QPoint at)
 
 } // namespace
 
+// Shows the window, plays the sample to its harbour page and holds the show there.
+viewer::ViewerState &openAtHarbour(viewer::frmHelp &w)
+{
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    viewer::ViewerState &s = w.state();
+    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+        s.tmr.Tick();
+    w.player().PauseShow();
+    return s;
+}
+
 TEST(FavourChooser, ColourListClickOkAndSave)
 {
     testsupport::writeFile(favFile(), "BackColor{\r\n255\r\n}\r\nTextColor{\r\n0,15\r\n}\r\n");
@@ -328,13 +341,7 @@ TEST(ShowToolsWindow, PointerAddedAndShowCopiedFromTheWindow)
 TEST(ShowToolsWindow, PicturePointerKeysAndClicksOnThePage)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
+    viewer::ViewerState &s = openAtHarbour(w);
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
@@ -361,13 +368,7 @@ TEST(ShowToolsWindow, PicturePointerKeysAndClicksOnThePage)
 TEST(ShowToolsWindow, PictureFilesNeverOverwrite)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
+    viewer::ViewerState &s = openAtHarbour(w);
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
     const QString dir = testsupport::freshFolder(QStringLiteral("save"));
@@ -393,13 +394,7 @@ TEST(ShowToolsWindow, PictureFilesNeverOverwrite)
 TEST(ShowToolsWindow, FrameSidesMeasuredAndSaved)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
+    viewer::ViewerState &s = openAtHarbour(w);
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
     tools->mnuSides_Click();
@@ -432,13 +427,7 @@ TEST(ShowToolsWindow, FrameSidesMeasuredAndSaved)
 TEST(ShowToolsWindow, DecoratePanelFavouritesAndFrameButtons)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
+    viewer::ViewerState &s = openAtHarbour(w);
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
@@ -472,13 +461,7 @@ TEST(ShowToolsWindow, DecoratePanelFavouritesAndFrameButtons)
 TEST(ShowToolsWindow, AlignButtonsTextColourBackPictureAndDesignKeys)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
+    viewer::ViewerState &s = openAtHarbour(w);
     ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
     viewer::ShowAuthoring &a = w.authoring();
     const auto line = [&] {
@@ -586,13 +569,7 @@ TEST(ShowToolsWindow, SaveMenuItemsAndQuickSave)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("quicksave"));
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
+    viewer::ViewerState &s = openAtHarbour(w);
     ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
     modal::ScopedScript script;
     int item = 0;
@@ -648,13 +625,7 @@ TEST(DesignPicturePath, ScriptForClipboardNotes)
 TEST(ShowToolsWindow, CutPictureTakesThePreparedRegion)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
+    viewer::ViewerState &s = openAtHarbour(w);
     ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
     auto *wiring = w.findChild<DesignWiring *>();
     ASSERT_NE(wiring, nullptr);
@@ -713,13 +684,7 @@ TEST(ShowToolsWindow, TextColourOnATitlePageGoesIntoItsTitleLine)
 TEST(ShowToolsWindow, FromScreenPickAndPaletteClicksInTheWindow)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
+    viewer::ViewerState &s = openAtHarbour(w);
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
@@ -836,13 +801,7 @@ TEST(ShowToolsWindow, PointersOneByOneAndThePanelsFileButtons)
 TEST(ShowToolsWindow, BackgroundPictureChosenFromTheBackgroundsFolder)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
+    viewer::ViewerState &s = openAtHarbour(w);
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
