@@ -117,6 +117,15 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
         QString topic = text;
         editor.Edit(false, topic, true, backSpec);
     };
+    m_control->host().cmdShowEdt = [this] { EditShowScript(); };
+    // The editor put aside for the picture list comes back when the picture box has the focus again.
+    connect(pic, &forms::PictureBox::GotFocus, this, [this] {
+        if (!m_state.EditorPending.isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                if (!m_state.EditorPending.isEmpty())
+                    EditShowScript();
+            });
+    });
     new authoring::ShowTools(*this);
     new authoring::DesignWiring(*this);
     new authoring::PhotoTools(*this);
