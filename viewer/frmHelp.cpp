@@ -114,6 +114,8 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     // A text page's topic opens in the text editor window, gone when the call returns.
     h.editTopicText = [this](const QString &text, const QString &backSpec) {
         frmEdit editor(this);
+        editor.ShowFile = m_state.ShowFile;
+        editor.ShowFolder = m_state.ShowFolder;
         QString topic = text;
         editor.Edit(false, topic, true, backSpec);
     };

@@ -573,3 +573,20 @@ TEST(ScriptRoundTrip, PictureListPutsTheEditorAsideAndReopensIt)
     sw.w->EditShowScript();
     EXPECT_EQ(sw.answers->count(QStringLiteral("Form")), forms);
 }
+
+TEST(ScriptEditorWindow, TextPageLinksOpenASecondViewer)
+{
+    EditorWindow w;
+    w.f.ShowFile = w.show;
+    w.f.ShowFolder = w.folder;
+    w.f.Prepare(false, QStringLiteral("<HREF=GOTO evening>Evening\r\n<HREF=About.txt>About\r\n"), true);
+    ASSERT_TRUE(w.f.TextPage);
+    // What the locked editor sends for a double click on a link line.
+    emit w.ed().Search(QChar(3) + QStringLiteral("GOTO  evening "));
+    emit w.ed().Search(QChar(3) + QStringLiteral("About.txt /show:1"));
+    emit w.ed().Search(QChar(1) + QStringLiteral("\\RED.JPG")); // no preview on a text page
+    ASSERT_EQ(w.started.size(), 2);
+    EXPECT_EQ(w.started[0], (QStringList{w.show, QStringLiteral("/show:4"), QStringLiteral("/lbl:evening")}));
+    EXPECT_EQ(w.started[1], (QStringList{w.folder + QStringLiteral("\\About.txt /show:1"), QStringLiteral("/pic")}));
+    EXPECT_EQ(w.styles[1], 3); // a file opens maximized
+}
