@@ -9,6 +9,7 @@
 #include "platform/system/Clipboard.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/EditorWindowKeys.h"
 #include "viewer/authoring/ScriptSidePanel.h"
 #include "viewer/authoring/ShowScriptEditing.h"
 #include "viewer/authoring/frmEdit.h"
@@ -238,7 +239,7 @@ TEST(ScriptEditorWindow, DuplicateSortCompleteAndHelpKeys)
     // F1 opens the help page in a second viewer, one argument, minimized.
     w.key(Qt::Key_F1);
     ASSERT_EQ(w.started.size(), 1);
-    EXPECT_EQ(w.started[0], QStringList{w.f.panel->programFolder + QStringLiteral("/ZavaZide.nlg")});
+    EXPECT_EQ(w.started[0], QStringList{w.f.keys->programFolder + QStringLiteral("/ZavaZide.nlg")});
     EXPECT_EQ(w.styles[0], 2);
 }
 
@@ -449,6 +450,41 @@ TEST(ScriptEditorWindow, BackgroundAndFramePickersPlaceValuesOnTheClipboard)
     EXPECT_EQ(w.ed().Text(), QStringLiteral("\\a.jpg\r\n")); // the pickers never change the script
 }
 
+TEST(ScriptEditorWindow, SingleTextEditorHasTheWindowKeys)
+{
+    EditorWindow w;
+    w.f.Prepare(true, QStringLiteral("first\r\nsecond\r\n"));
+    w.f.show();
+    forms::DoEvents();
+    w.ed().SetStrPos(2);
+    w.key(Qt::Key_F6);
+    EXPECT_EQ(w.ed().Text(), QStringLiteral("first\r\nsecond\r\nsecond\r\n"));
+    w.answers->msgBoxAnswers.push_back(modal::vbYes);
+    w.key(Qt::Key_F2);
+    EXPECT_EQ(w.f.EditResult, 1);
+}
+
+TEST(ScriptEditorWindow, LongLinesAndOtherScriptsStayWhole)
+{
+    EditorWindow w;
+    const QString longLine = QStringLiteral("\\") + QString(100000, QLatin1Char('x')) + QStringLiteral(".jpg");
+    const QString script = QStringLiteral("$PATH:\r\n") + longLine + CRLF + QStringLiteral("\\Гавань 🌅.jpg\r\n\\a.jpg\r\n");
+    QString text = script;
+    w.drive = [&] {
+        w.clickLine(2); // a picture that is not there: no preview, no hang
+        EXPECT_TRUE(w.f.panel->picTag.isEmpty());
+        w.ed().SetStrPos(3);
+        w.key(Qt::Key_F6);
+        w.f.panel->cmdView->click();
+        w.f.cmdOk->click();
+    };
+    EXPECT_EQ(w.display(true, text), 1);
+    EXPECT_EQ(text, QStringLiteral("$PATH:\r\n") + longLine + CRLF +
+                        QStringLiteral("\\Гавань 🌅.jpg\r\n\\Гавань 🌅.jpg\r\n\\a.jpg\r\n"));
+    ASSERT_EQ(w.started.size(), 1);
+    EXPECT_EQ(w.started[0], (QStringList{w.folder + QStringLiteral("\\Гавань 🌅.jpg"), QStringLiteral("/pic")}));
+}
+
 // ---------------------------------------------------------------------------------------------- round trip
 
 TEST(ScriptRoundTrip, LineAndPageRules)
@@ -562,7 +598,8 @@ TEST(ScriptRoundTrip, PictureListPutsTheEditorAsideAndReopensIt)
         text = e.ucEdit->Text();
         e.cmdCancel_Click();
     });
-    sw.w->EditShowScript();
+    emit sw.w->picture()->GotFocus();
+    forms::DoEvents();
     EXPECT_EQ(line, 2);
     EXPECT_EQ(text, edited);
     EXPECT_TRUE(s.EditorPending.isEmpty());
