@@ -447,6 +447,18 @@ TEST(ScriptEditorWindow, BackgroundAndFramePickersPlaceValuesOnTheClipboard)
     EXPECT_EQ(sys::ClipboardText(), QStringLiteral("\\!Gold.jpg|10"));
     EXPECT_EQ(w.answers->lastPrompt(), QStringLiteral("Baget value placed to ClipBoard"));
     EXPECT_EQ(lists.size(), 3);
+
+    // The colour button: white as its number.
+    w.answers->colourAnswers.push_back(QColor(Qt::white));
+    w.f.panel->LvBgrColor->click();
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("16777215"));
+    EXPECT_EQ(w.answers->lastPrompt(), QStringLiteral("BackColor value placed to ClipBoard"));
+    // No background folder: the chooser still opens, with no pictures.
+    w.f.panel->programFolder = testsupport::freshFolder(QStringLiteral("empty"));
+    answer = QString();
+    w.f.panel->LvBgrPict->click();
+    ASSERT_EQ(lists.size(), 4);
+    EXPECT_FALSE(lists.last().contains(QStringLiteral("Wall")));
     EXPECT_EQ(w.ed().Text(), QStringLiteral("\\a.jpg\r\n")); // the pickers never change the script
 }
 
