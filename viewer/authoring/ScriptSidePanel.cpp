@@ -76,6 +76,12 @@ ScriptSidePanel::ScriptSidePanel(frmEdit &form)
         Label1 = new QLabel(QStringLiteral("<-Font Size: ->"), &form);
         Label1->setObjectName(QStringLiteral("Label1"));
     }
+    // The panel's labels are narrow by design: a smaller font lets their captions fit.
+    for (QLabel *label : {Label1, Label2}) {
+        QFont small = label->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        label->setFont(small);
+    }
     shp->setObjectName(QStringLiteral("shp"));
     shp->setFrameShape(QFrame::Box);
     shp->lower();
