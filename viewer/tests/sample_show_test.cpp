@@ -9,8 +9,11 @@
 #include "viewer/player/ShowPlayer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -294,4 +297,105 @@ TEST_F(SampleShow, LinkTitleThenTheMenuLeadsToItsLabelsAndTheShowEnds)
     // From there the show runs on to its end screen.
     ASSERT_TRUE(tickTo([&] { return w.player().EndScreenShown(); }));
     EXPECT_EQ(w.player().EndMessage(), QStringLiteral("Sample show finished."));
+}
+
+// A show of bad input in the window: a title of a thousand lines, hostile and missing title pictures, a pointer
+// block without its closing line, pointers with junk options, a corrupt and a hostile pointer picture, a tile count
+// no page could hold and a menu whose item picture is missing. Each page gets its outcome, the show reaches its
+// end, and the window still answers its keys.
+TEST(SampleShowBadInput, AHostileShowPlaysToItsEndAndTheWindowStaysUsable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"Harbour.jpg", "Hills.jpg"})
+        ASSERT_TRUE(QFile::copy(ProgramFolder::path() + QStringLiteral("/ShowPold/") + QLatin1String(name),
+                                dir.path() + QLatin1Char('/') + QLatin1String(name)));
+    QFile broken(dir.path() + QStringLiteral("/Broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG\r\n\x1a\n not a picture");
+    broken.close();
+    QString longTitle;
+    for (int i = 1; i <= 1000; ++i)
+        longTitle += QStringLiteral("\u0416\u0438\u0432\u0430\u044f \U0001F600 line %1#").arg(i);
+    const QString script = QStringList({
+        QStringLiteral("$PATH:\\"),
+        QStringLiteral("$TIMER 3"),
+        QStringLiteral("::") + longTitle + QStringLiteral("end"),
+        QStringLiteral("::Hostile picture {$pic=\\..\\..\\..\\..\\etc\\passwd} {$color=14}"),
+        QStringLiteral("::Missing picture {$pic=\\\U0001F600\\Gone.jpg}"),
+        QStringLiteral("$REF {Open}"),
+        QStringLiteral("\\Harbour.jpg"),
+        QStringLiteral("$REF {Junk}"),
+        QStringLiteral("\\Hills.jpg"),
+        QStringLiteral("$MENUITEM \\Harbour.jpg,first,Fine"),
+        QStringLiteral("$MENUITEM \\Gone \U0001F600.jpg,..\\..\\second,Missing picture"),
+        QStringLiteral("$MENUITEM \\Hills.jpg,third,Third"),
+        QStringLiteral("$MENU"),
+        QStringLiteral("::After the menu"),
+        QStringLiteral("$FIN Bad input played."),
+        QStringLiteral("$Notes"),
+        QStringLiteral("/\\: Junk{"),
+        QStringLiteral("$point (abc) ($size=\u0416) ($color=99999999999) ($frame=zz) ($move=?)"),
+        QStringLiteral("junk"),
+        QStringLiteral("$point (300,300,100) ($RECT=100000x100000)"),
+        QStringLiteral("\\Hills.jpg"),
+        QStringLiteral("$point (3000,300,100) ($frame=2)"),
+        QStringLiteral("\\Broken.png"),
+        QStringLiteral("$point (6000,300,100)"),
+        QStringLiteral("\\..\\..\\..\\..\\etc\\shadow"),
+        QStringLiteral("$point (600,5000) ($frame=14) ($color=1)"),
+        QStringLiteral("The last one stands"),
+        QStringLiteral("}"),
+        QStringLiteral("/\\: Open{"),
+        QStringLiteral("$point (600,600) ($frame=14)"),
+        QStringLiteral("Never closed"),
+    }).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    QFile file(dir.path() + QStringLiteral("/Bad.q7m"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script.toUtf8());
+    file.close();
+
+    frmHelp w({file.fileName(), QStringLiteral("/show:1")});
+    w.resize(900, 640);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    QElapsedTimer clock;
+    clock.start();
+    QStringList seen;
+    bool menuShown = false;
+    QString menu;
+    int pointersOfOpen = -1, pointersOfJunk = -1;
+    for (int i = 0; i < 40 && !w.player().EndScreenShown(); ++i) {
+        s.tmr.Tick();
+        seen << s.PictComment.left(20);
+        if (s.RefBlock == QLatin1String("{Open}"))
+            pointersOfOpen = int(s.PointersRight);
+        if (s.RefBlock == QLatin1String("{Junk}"))
+            pointersOfJunk = int(s.PointersBottom);
+        if (!menuShown && s.MenuList.count(QLatin1Char('|')) >= 3) {
+            menuShown = true;
+            menu = s.MenuList;
+        }
+    }
+    EXPECT_LT(clock.elapsed(), 30000);
+    ASSERT_TRUE(w.player().EndScreenShown()) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.player().EndMessage(), QStringLiteral("Bad input played."));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Hostile picture")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Missing picture")));
+    EXPECT_EQ(pointersOfOpen, 0);     // a block without its closing line draws nothing
+    EXPECT_GT(pointersOfJunk, 5000);  // the label after the bad pointers stands
+    // The menu keeps its three items; the missing picture is a square of the row height.
+    const QStringList rows = menu.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3) << menu.toStdString();
+    EXPECT_EQ(rows.at(1).section(QLatin1Char('|'), 2, 2), rows.at(1).section(QLatin1Char('|'), 3, 3));
+    // The window is still usable: it plays the shipped sample next.
+    w.ucNelgar1_PlayShow(ProgramFolder::path() + QStringLiteral("/ShowPold/Sample.q7m"));
+    bool harbour = false;
+    for (int i = 0; i < 5 && !harbour; ++i) {
+        s.tmr.Tick();
+        harbour = s.CurLine.endsWith(QLatin1String("Harbour.jpg"));
+    }
+    EXPECT_TRUE(harbour);
+    EXPECT_GT(s.PicWidth, 0);
 }
