@@ -114,9 +114,20 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     // A text page's topic opens in the text editor window, gone when the call returns.
     h.editTopicText = [this](const QString &text, const QString &backSpec) {
         frmEdit editor(this);
+        editor.ShowFile = m_state.ShowFile;
+        editor.ShowFolder = m_state.ShowFolder;
         QString topic = text;
         editor.Edit(false, topic, true, backSpec);
     };
+    m_control->host().cmdShowEdt = [this] { EditShowScript(); };
+    // The editor put aside for the picture list comes back when the picture box has the focus again.
+    connect(pic, &forms::PictureBox::GotFocus, this, [this] {
+        if (!m_state.EditorPending.isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                if (!m_state.EditorPending.isEmpty())
+                    EditShowScript();
+            });
+    });
     new authoring::ShowTools(*this);
     new authoring::DesignWiring(*this);
     new authoring::PhotoTools(*this);
