@@ -489,3 +489,30 @@ TEST(PhotoItemsWindow, A4SheetOpensAsThePagePicture)
     ProgramFolder::setPath(program);
     EXPECT_EQ(s.CurLine, QStringLiteral("kept"));
 }
+
+TEST(PhotoItemsWindow, FrameIsDrawnOnlyWithTheBackgroundOn)
+{
+    PhotoWindow win;
+    ViewerState &s = win.s();
+    s.BagetSpec = QStringLiteral("\\Gold.jpg");
+    win.tools->SetPrintSize(PaperPreset::Cover12x12);
+    const QImage plain = win.layout();
+    // a strip along the page's left edge, inside the page, above the picture
+    const QRect edge(PhotoWindow::px(s.PageLeft + 40, s.PageTop + 200), QSize(6, 40));
+    auto changed = [&](const QImage &img) {
+        int n = 0;
+        for (int y = edge.top(); y <= edge.bottom(); ++y)
+            for (int x = edge.left(); x <= edge.right(); ++x)
+                n += img.pixelColor(x, y) != plain.pixelColor(x, y);
+        return n;
+    };
+    s.PrintBackSpec.clear(); // no background: what changes is the frame
+    win.panel().chkBck->click();
+    EXPECT_GT(changed(win.layout()), edge.width() * edge.height() / 2);
+    win.panel().chkBck->click();
+    EXPECT_EQ(changed(win.layout()), 0);
+    // a frame name without a picture draws nothing and breaks nothing
+    s.BagetSpec = QStringLiteral("\\Missing.jpg");
+    win.panel().chkBck->click();
+    EXPECT_EQ(changed(win.layout()), 0);
+}
