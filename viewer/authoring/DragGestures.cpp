@@ -96,6 +96,10 @@ DragGestures::DragGestures(frmHelp &form) : QObject(&form), m_form(form)
     m_shape2->setStyleSheet(QStringLiteral("QFrame { border: 2px solid blue; background: transparent; }"));
     m_shape2->hide();
 
+    // Room for the side preview.
+    if (ShowTools *t = tools())
+        t->sides().picSide->setMinimumSize(160, 100);
+
     // After the player's mouse and keys zoomed or moved the picture, the page line keeps its place and frame.
     ControlHost &h = form.control().host();
     h.putBagetIntoLine = [this](bool stripOptions, bool keepBare) {
