@@ -14,6 +14,7 @@
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowControl.h"
+#include "viewer/render/Clipboard.h"
 #include "viewer/render/PointerSource.h"
 
 #include <QCheckBox>
@@ -105,6 +106,12 @@ DragGestures::DragGestures(frmHelp &form) : QObject(&form), m_form(form)
     h.putBagetIntoLine = [this](bool stripOptions, bool keepBare) {
         ViewerState &s = m_form.state();
         PutBagetIntoLine(s, stripOptions, keepBare, PageLineOnShow(s), GetFrameSpec(s));
+    };
+    // "Get last frame rectangle" (with or without leaving).
+    h.mnuRectClick = [this] {
+        const QString spec = GetRectSpec();
+        if (spec.size() > 2)
+            render::CopyToClipboard(spec, QStringLiteral("Last Rectangle is placed into ClipBoard."));
     };
     if (!h.parseGotoFile)
         h.parseGotoFile = [this](const QString &text) { return render::ParseGotoFile(text, m_form.state().ShowFolder); };

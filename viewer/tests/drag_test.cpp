@@ -22,6 +22,8 @@
 #include "controls/LvButton.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -140,6 +142,14 @@ TEST(DragGestures, RectangleBecomesTheBackgroundAndUseTakesItAgain)
     EXPECT_TRUE(w.authoring().FrameTools->isVisible());
     EXPECT_TRUE(s.BackHistory.startsWith(old + QStringLiteral("\r\n"))) << s.BackHistory.toStdString();
     const QString rectangle = s.BackSpec;
+    // "Get last frame rectangle" hands the same setting over through the clipboard.
+    bool ended = false;
+    w.control().host().endProcess = [&] { ended = true; };
+    w.control().mnuRect1_Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), rectangle);
+    EXPECT_EQ(script->lastPrompt(), QStringLiteral("Last Rectangle is placed into ClipBoard."));
+    EXPECT_TRUE(ended);
+    const int notes = script->count(QStringLiteral("MsgBox"));
 
     // "Background Picture...": one chooser; a picture name, then "Use ..." takes the rectangle again.
     int choosers = 0;
@@ -164,14 +174,14 @@ TEST(DragGestures, RectangleBecomesTheBackgroundAndUseTakesItAgain)
     EXPECT_EQ(choosers, 2);
     EXPECT_EQ(s.BackSpec, rectangle);
     EXPECT_TRUE(harbourLine(s).contains(QStringLiteral("{$back=") + rectangle + QLatin1Char('}')));
-    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 0);
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), notes);
 
     // Outside design mode the line is protected: the message, the script as it was.
     s.mnuDesign.Checked = false;
     const QString locked = s.ShowScript;
     drag(pic, a + QPoint(10, 10), a + QPoint(60, 50));
     EXPECT_EQ(s.ShowScript, locked);
-    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), 1);
+    EXPECT_EQ(script->count(QStringLiteral("MsgBox")), notes + 1);
     closeUnsaved(w);
 }
 
