@@ -19,6 +19,7 @@
 #include "viewer/authoring/frmEdit.h"
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/authoring/DesignWiring.h"
+#include "viewer/authoring/DragGestures.h"
 #include "viewer/authoring/PhotoTools.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
@@ -131,6 +132,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     new authoring::ShowTools(*this);
     new authoring::DesignWiring(*this);
     new authoring::PhotoTools(*this);
+    m_mouse->tools = new authoring::DragGestures(*this);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
