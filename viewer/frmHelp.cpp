@@ -32,6 +32,8 @@
 #include "viewer/player/ShowSave.h"
 #include "viewer/player/ShowText.h"
 #include "viewer/player/StartUp.h"
+#include "viewer/player/StripWindow.h"
+#include "viewer/render/StripCell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -133,6 +135,13 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     new authoring::DesignWiring(*this);
     new authoring::PhotoTools(*this);
     m_mouse->tools = new authoring::DragGestures(*this);
+    // The thumbnail strip: F7, the list button and the strip's own mouse, keys and pop-up.
+    auto *strip = new StripWindow(m_state, *m_player, *m_control, *pic, this);
+    strip->strip = [this]() -> render::ThumbStrip * {
+        auto *page = dynamic_cast<render::PageRenderer *>(m_renderer);
+        return page ? &page->strip() : nullptr;
+    };
+    strip->barChanged = [this] { syncMenus(); };
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
