@@ -17,6 +17,7 @@
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowPlayer.h"
+#include "viewer/render/Effects.h"
 #include "viewer/render/RenderMath.h"
 #include "workbench/dialogs/frmSQLPr.h"
 
@@ -176,6 +177,30 @@ TEST(LayoutBackgroundTest, KindsColourGradientAndPicture)
     bg = LayoutPageBackground(s, QSize(10, 10), dir.path());
     EXPECT_TRUE(bg.picture.isNull());
     EXPECT_FALSE(bg.colour.isValid());
+}
+
+TEST(LayoutBackgroundTest, GradientMatchesTheRenderersFillRowForRow)
+{
+    // kinds over the three axes and three variants, odd sizes, components out of range
+    struct Case {
+        int r, g, b, kind;
+        QSize size;
+    } cases[] = {{200, 100, 50, 1, {7, 1}},  {40, 60, 200, 2, {13, 37}}, {300, -5, 90, 3, {5, 200}},
+                 {10, 20, 30, 5, {9, 64}},   {90, 90, 90, 7, {3, 121}},  {0, 0, 0, 9, {2, 480}}};
+    for (const Case &c : cases) {
+        ViewerState s;
+        s.GradRed = c.r, s.GradGreen = c.g, s.GradBlue = c.b, s.GradKind = c.kind;
+        const QImage fast = LayoutGradient(s, c.size);
+        forms::PictureBox box;
+        box.resize(c.size);
+        qint32 r = c.r, g = c.g, b = c.b;
+        render::FillGradient(s, box, r, g, b, c.kind);
+        const QImage slow = box.Image().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(fast.size(), slow.size());
+        for (int y = 0; y < c.size.height(); ++y)
+            ASSERT_EQ(fast.pixel(0, y), slow.pixel(0, y)) << "kind " << c.kind << " row " << y;
+        EXPECT_EQ(fast.pixel(c.size.width() - 1, c.size.height() - 1), slow.pixel(c.size.width() - 1, c.size.height() - 1));
+    }
 }
 
 TEST(LayoutBackgroundTest, GradientIsStretchedNotTiledOnTheComposedPage)
