@@ -368,7 +368,15 @@ void MakePointerLine(ViewerState &s, Renderer &r, forms::PictureBox &pic, Pointe
     surfaces.programFolder = ProgramFolder::path();
     surfaces.pause = [](int) {};
     surfaces.printLayout = s.Fram2.Visible; // on the photo page the point is in layout twips
+    surfaces.shape2 = QRectF(0, 0, -1, -1); // left so when the drawing places no rectangle
     render::DrawPointer(s, surfaces, text, line, false, true);
+    // The mouse edits the rectangle the preview placed; a zero-size one included.
+    if (surfaces.shape2.width() >= 0) {
+        s.Shape2Left = surfaces.shape2.left();
+        s.Shape2Top = surfaces.shape2.top();
+        s.Shape2Width = surfaces.shape2.width();
+        s.Shape2Height = surfaces.shape2.height();
+    }
     // The frame round the previewed text.
     if (line.size() >= 3 && text.size() >= 3 && !surfaces.shape2.isEmpty()) {
         const QRectF &m = surfaces.shape2;
