@@ -541,3 +541,23 @@ TEST(PhotoItemsWindow, FrameIsDrawnOnlyWithTheBackgroundOn)
     win.panel().chkBck->click();
     EXPECT_EQ(changed(win.layout()), 0);
 }
+
+TEST(PhotoItemsWindow, CtrlF1OpensTheLastPaperAgainWithTheBackgroundOff)
+{
+    PhotoWindow win;
+    ViewerState &s = win.s();
+    forms::PictureBox *pic = win.w.picture();
+    QTest::keyClick(pic, Qt::Key_F1, Qt::ControlModifier); // no paper yet: the photo preset
+    ASSERT_TRUE(win.panel().isVisible());
+    EXPECT_EQ(s.PaperName, QStringLiteral("15x10"));
+    win.tools->SetPrintSize(PaperPreset::Cover12x12);
+    win.panel().chkBck->click();
+    ASSERT_TRUE(s.chkBck.Checked);
+    QTest::mouseClick(win.panel().cmExit, Qt::LeftButton);
+    ASSERT_FALSE(win.panel().isVisible());
+    QTest::keyClick(pic, Qt::Key_F1, Qt::ControlModifier);
+    ASSERT_TRUE(win.panel().isVisible());
+    EXPECT_EQ(s.PaperName, QStringLiteral("12x12")); // not the photo preset again
+    EXPECT_FALSE(win.panel().chkBck->isChecked());
+    EXPECT_EQ(s.cmDown.Caption, QStringLiteral("00"));
+}
