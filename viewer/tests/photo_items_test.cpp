@@ -120,15 +120,23 @@ TEST(PrintItemsTest, JunkItemsNeitherCrashNorDraw)
 {
     PrintItemPlace at;
     const QString huge(100000, QLatin1Char('x'));
-    const QString lines[] = {QString(), QStringLiteral("$p"), QStringLiteral("$point ((((,,,)))"),
-                             QStringLiteral("$point (1,2) ($size=big)"), QStringLiteral("$point (1,2) ($color=-5)"),
-                             QStringLiteral("$point (") + huge + QStringLiteral(",1)")};
-    for (const QString &line : lines) {
-        const PrintedPointer p = PlacePrintedPointer(QStringLiteral("\U0001F600 \u0416") + CRLF, line, at, FixedMeasure);
-        if (p.ok)
-            EXPECT_FALSE(p.rows.isEmpty()) << line.left(40).toStdString();
+    struct Case {
+        QString line;
+        bool ok;
+    } cases[] = {{QString(), false},
+                 {QStringLiteral("$p"), false},
+                 {QStringLiteral("$point ((((,,,)))"), true}, // read as the renderer does: at 0, 0
+                 {QStringLiteral("$point (1,2) ($size=big)"), false},   // no number: the item is skipped
+                 {QStringLiteral("$point (1,2) ($color=-5)"), false},   // a negative colour likewise
+                 {QStringLiteral("$point (") + huge + QStringLiteral(",1)"), true}}; // a junk x reads as 0
+    for (const Case &c : cases) {
+        const PrintedPointer p =
+            PlacePrintedPointer(QStringLiteral("\U0001F600 \u0416") + CRLF, c.line, at, FixedMeasure);
+        EXPECT_EQ(p.ok, c.ok) << c.line.left(40).toStdString();
+        EXPECT_EQ(p.rows.size(), c.ok ? 1 : 0) << c.line.left(40).toStdString();
     }
-    EXPECT_FALSE(PlacePrintedPointer(huge, QStringLiteral("$point (1,2)"), at, FixedMeasure).rows.size() > 0);
+    // a text without a line end draws no row
+    EXPECT_TRUE(PlacePrintedPointer(huge, QStringLiteral("$point (1,2)"), at, FixedMeasure).rows.isEmpty());
 }
 
 TEST(LayoutBackgroundTest, KindsColourGradientAndPicture)
