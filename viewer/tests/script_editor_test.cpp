@@ -548,9 +548,11 @@ struct ShowWindow {
 
 TEST(ScriptRoundTrip, SaveAppliesInDesignModeOnlyAndJumpMovesTheShow)
 {
-    ShowWindow sw("$PATH:\\\r\n\\a.png\r\n\\b.png\r\n\\c.png\r\n");
+    ShowWindow sw("$PATH:\\\r\n\\a.png\r\n\\b.png\r\n\\c.png\r\n$Notes\r\nnote one\r\n");
     ViewerState &s = sw.s();
     const QString original = s.ShowScript;
+    const QString notes = s.NotesTail;
+    ASSERT_TRUE(notes.contains(QStringLiteral("note one")));
     // Outside design mode the script is locked; F4 opens it and a jump to line 3 shows b.png.
     QString opened;
     sw.onEditor([&](frmEdit &e) {
@@ -563,7 +565,8 @@ TEST(ScriptRoundTrip, SaveAppliesInDesignModeOnlyAndJumpMovesTheShow)
     });
     int f4 = forms::vbKeyF4;
     sw.w->control().pic_KeyDown(f4, 0);
-    EXPECT_EQ(opened, original);
+    // The notes are edited too (the editor writes command words in capitals).
+    EXPECT_EQ(opened.toUpper(), (original + QStringLiteral("\r\n$Notes\r\n") + notes).toUpper());
     EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("b.png"))) << s.CurLine.toStdString();
     EXPECT_EQ(s.ShowScript, original);
 
@@ -585,6 +588,9 @@ TEST(ScriptRoundTrip, SaveAppliesInDesignModeOnlyAndJumpMovesTheShow)
     sw.w->EditShowScript();
     EXPECT_TRUE(s.ScriptChanged);
     EXPECT_EQ(s.ShowScript.count(QStringLiteral("c.png")), 2) << s.ShowScript.toStdString();
+    EXPECT_FALSE(s.ShowScript.contains(QStringLiteral("$Notes"), Qt::CaseInsensitive)); // cut back off
+    EXPECT_EQ(s.NotesTail, notes);
+    EXPECT_FALSE(s.CurLine.isEmpty()); // the show goes on at a page
 }
 
 TEST(ScriptRoundTrip, PictureListPutsTheEditorAsideAndReopensIt)
@@ -616,11 +622,15 @@ TEST(ScriptRoundTrip, PictureListPutsTheEditorAsideAndReopensIt)
     EXPECT_EQ(text, edited);
     EXPECT_TRUE(s.EditorPending.isEmpty());
 
-    // Nothing opens while the thumbnail strip is being filled.
-    s.StripMode = true;
-    const int forms = sw.answers->count(QStringLiteral("Form"));
-    sw.w->EditShowScript();
-    EXPECT_EQ(sw.answers->count(QStringLiteral("Form")), forms);
+    // Nothing opens while the strip is filled, during a run-through, while options are kept or a frame fades in.
+    for (bool ViewerState::*busy : {&ViewerState::StripMode, &ViewerState::ThumbMode, &ViewerState::KeepOptions,
+                                    &ViewerState::BagetDrawing}) {
+        s.*busy = true;
+        const int forms = sw.answers->count(QStringLiteral("Form"));
+        sw.w->EditShowScript();
+        EXPECT_EQ(sw.answers->count(QStringLiteral("Form")), forms);
+        s.*busy = false;
+    }
 }
 
 TEST(ScriptEditorWindow, TextPageLinksOpenASecondViewer)
