@@ -72,10 +72,6 @@ ScriptSidePanel::ScriptSidePanel(frmEdit &form)
       LvBgrPict(PictureButton(&form, QStringLiteral("P"), QStringLiteral("Get BackGround Picture"), "LvBgrPict")),
       LvAddBaget(PictureButton(&form, QStringLiteral("B"), QStringLiteral("Get Baget"), "LvAddBaget")), f(form)
 {
-    if (!Label1) {
-        Label1 = new QLabel(QStringLiteral("<-Font Size: ->"), &form);
-        Label1->setObjectName(QStringLiteral("Label1"));
-    }
     // The panel's labels are narrow by design: a smaller font lets their captions fit.
     for (QLabel *label : {Label1, Label2}) {
         QFont small = label->font();
