@@ -553,21 +553,24 @@ TEST(ScriptRoundTrip, SaveAppliesInDesignModeOnlyAndJumpMovesTheShow)
     const QString original = s.ShowScript;
     const QString notes = s.NotesTail;
     ASSERT_TRUE(notes.contains(QStringLiteral("note one")));
-    // Outside design mode the script is locked; F4 opens it and a jump to line 3 shows b.png.
+    // Outside design mode F4 opens the script locked: a click on a picture line previews nothing.
     QString opened;
+    bool jumpOffered = true;
     sw.onEditor([&](frmEdit &e) {
         opened = e.ucEdit->Text();
         EXPECT_TRUE(e.ucEdit->Locked);
-        emit e.ucEdit->Search(QChar(1) + QStringLiteral("\\C.PNG"));
         e.ucEdit->SetStrPos(3);
         e.ucEdit->Mouse().Click();
+        jumpOffered = e.panel->cmdGo->isVisible();
         e.panel->cmdGo->click();
+        e.cmdCancel_Click();
     });
     int f4 = forms::vbKeyF4;
     sw.w->control().pic_KeyDown(f4, 0);
     // The notes are edited too (the editor writes command words in capitals).
     EXPECT_EQ(opened.toUpper(), (original + QStringLiteral("\r\n$Notes\r\n") + notes).toUpper());
-    EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("b.png"))) << s.CurLine.toStdString();
+    EXPECT_FALSE(jumpOffered);
+    EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("a.png"))) << s.CurLine.toStdString();
     EXPECT_EQ(s.ShowScript, original);
 
     // Save outside design mode: refused with the player's message.
@@ -577,8 +580,19 @@ TEST(ScriptRoundTrip, SaveAppliesInDesignModeOnlyAndJumpMovesTheShow)
     EXPECT_EQ(s.ShowScript, original);
     EXPECT_FALSE(s.ScriptChanged);
 
-    // In design mode the edited text becomes the script.
+    // In design mode a click previews the line, and the jump continues the show there.
     s.mnuDesign.Checked = true;
+    sw.onEditor([](frmEdit &e) {
+        EXPECT_FALSE(e.ucEdit->Locked);
+        e.ucEdit->SetStrPos(4);
+        e.ucEdit->Mouse().Click();
+        EXPECT_EQ(e.PreviewLine, 4);
+        e.panel->cmdGo->click();
+    });
+    sw.w->EditShowScript();
+    EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("c.png"))) << s.CurLine.toStdString();
+
+    // In design mode the edited text becomes the script.
     sw.onEditor([](frmEdit &e) {
         EXPECT_FALSE(e.ucEdit->Locked);
         e.ucEdit->SetStrPos(4);
