@@ -268,8 +268,22 @@ TEST(HoverWindow, CommentIconShowsTheNextPartOnlyFromAClickStrictlyInside)
     EXPECT_NE(second, first);
 
     // Held, a single click arms the selection rectangle and steps nothing.
+    const auto passed = [&] { return s.PassedTitleLines.count(QLatin1Char('#')); };
+    const qsizetype before = passed();
     QTest::mouseClick(pic, Qt::LeftButton, {}, inside);
     EXPECT_EQ(pic->grab().toImage(), second);
+    EXPECT_EQ(passed(), before);
+    // A double click steps it from the last release that held the show there, and its second release once more.
+    ASSERT_EQ(px(s.MoreMarkX + 100, s.MoreMarkY + 100), inside);
+    QTest::mousePress(pic, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(passed(), before);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(inside), pic->mapToGlobal(QPointF(inside)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pic, &dbl);
+    EXPECT_EQ(passed(), before + 1);
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(passed(), before + 2);
     w.close();
 }
 
