@@ -19,6 +19,7 @@
 #include "viewer/authoring/frmEdit.h"
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/authoring/DesignWiring.h"
+#include "viewer/authoring/DragGestures.h"
 #include "viewer/authoring/PhotoTools.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
@@ -33,6 +34,8 @@
 #include "viewer/player/ShowSave.h"
 #include "viewer/player/ShowText.h"
 #include "viewer/player/StartUp.h"
+#include "viewer/player/StripWindow.h"
+#include "viewer/render/StripCell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -118,12 +121,31 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     // A text page's topic opens in the text editor window, gone when the call returns.
     h.editTopicText = [this](const QString &text, const QString &backSpec) {
         frmEdit editor(this);
+        editor.ShowFile = m_state.ShowFile;
+        editor.ShowFolder = m_state.ShowFolder;
         QString topic = text;
         editor.Edit(false, topic, true, backSpec);
     };
+    m_control->host().cmdShowEdt = [this] { EditShowScript(); };
+    // The editor put aside for the picture list comes back when the picture box has the focus again.
+    connect(pic, &forms::PictureBox::GotFocus, this, [this] {
+        if (!m_state.EditorPending.isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                if (!m_state.EditorPending.isEmpty())
+                    EditShowScript();
+            });
+    });
     new authoring::ShowTools(*this);
     new authoring::DesignWiring(*this);
     new authoring::PhotoTools(*this);
+    m_mouse->tools = new authoring::DragGestures(*this);
+    // The thumbnail strip: F7, the list button and the strip's own mouse, keys and pop-up.
+    auto *strip = new StripWindow(m_state, *m_player, *m_control, *pic, this);
+    strip->strip = [this]() -> render::ThumbStrip * {
+        auto *page = dynamic_cast<render::PageRenderer *>(m_renderer);
+        return page ? &page->strip() : nullptr;
+    };
+    strip->barChanged = [this] { syncMenus(); };
     m_mouse->setHover(new HoverGlass(m_state, *pic, *m_control, *m_player),
                       new PointerRectEdit(m_state, *pic, [this]() -> Renderer & { return *m_renderer; }));
 }

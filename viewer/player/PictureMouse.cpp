@@ -79,6 +79,8 @@ void PictureMouse::MouseMove(int button, int shift, double x, double y)
         m_rectEdit->Drag(button, x, y);
         return;
     }
+    if (tools && s.Shape1.Visible && !s.tmr.Enabled() && tools->armedMove(x, y))
+        return;
     if (m_hint.size() > 2 && !HintStays(x, y, m_hintX, m_hintY))
         m_hint.clear();
     m_overLink = OverLink(s.HrefTarget, x, y, long(s.HrefTop), long(s.HrefRight), s.pic5.Visible);
@@ -148,6 +150,10 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
             m_rectEdit->Release();
         return;
     }
+    DragInput in;
+    in.sel = m_sel;
+    if (tools)
+        tools->atRelease(in);
     if (s.Shape1.Visible && s.MenuList.size() > 2) {
         s.Shape1.Visible = false;
         if (button == 2)
@@ -164,7 +170,6 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
     }
     if (s.Shape1.Visible) {
         s.Shape1.Visible = false;
-        DragInput in;
         in.button = button;
         in.shift = shift;
         in.x = x;
@@ -197,6 +202,8 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
                 m_renderer->QuickRedraw(false);
             break;
         default:
+            if (tools && tools->toolDrag(r, m_sel, x, y))
+                m_last = r.action;
             return;
         }
         // In design mode the page line keeps the new place and size.

@@ -17,6 +17,20 @@ class ShowPlayer;
 class Renderer;
 struct ViewerState;
 
+// The authoring tools' side of a release and of an armed drag (the window's drag gestures).
+class MouseTools {
+public:
+    virtual ~MouseTools() = default;
+    // At every release that gets past the pointer editor: hides the tool panels and tells the release rules
+    // whether the decorate tools were open, the side panel is shown and "From Screen" is checked. in.sel holds
+    // the selection rectangle as it stands.
+    virtual void atRelease(MouseRules::DragInput &in) = 0;
+    // A drag released on a tool: pointer pick, print layout, side measure, cut, background, colour pick.
+    virtual bool toolDrag(const MouseRules::DragResult &r, const MouseRules::Rect &sel, double x, double y) = 0;
+    // A move while a drag is armed; true when a tool took it (nothing else of the move runs then).
+    virtual bool armedMove(double x, double y) = 0;
+};
+
 class PictureMouse {
 public:
     PictureMouse(ViewerState &state, ShowControl &control, ShowPlayer &player);
@@ -59,6 +73,7 @@ public:
     const MouseRules::Rect &selection() const { return m_sel; }
     int selectionBorder() const { return m_border; }
     MouseRules::DragAction lastAction() const { return m_last; }
+    MouseTools *tools = nullptr;
 
 private:
     ViewerState &s;
