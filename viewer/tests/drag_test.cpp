@@ -5,6 +5,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
+#include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/BagetSides.h"
 #include "viewer/authoring/DesignWiring.h"
@@ -432,5 +433,45 @@ TEST(DragGestures, DecorateOnAMenuPageWithoutTitleSetsItsBackgroundPictureAtOnce
     EXPECT_TRUE(s.ShowScript.startsWith(head + QStringLiteral("\\Hills.jpg {$back=\\Marble.jpg}\r\n")))
         << s.ShowScript.toStdString();
     EXPECT_FALSE(s.Shape1.Visible);
+    closeUnsaved(w);
+}
+
+TEST(DragGestures, ModifierClickInDesignModeOpensThePointerUnderIt)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    ViewerState &s = openAtHarbour(w);
+    // The next page carries the sample's pointers.
+    s.tmr.Tick();
+    w.player().PauseShow();
+    if (s.RefBlock.isEmpty() && !s.PendingRefBlock.isEmpty())
+        w.player().ShowPointersOnce();
+    ASSERT_FALSE(s.RefBlock.isEmpty()) << s.CurLine.toStdString();
+    auto *tools = w.findChild<ShowTools *>();
+    forms::PictureBox *pic = w.picture();
+    // Where the page's first pointer lies, as the renderer's pointer selection finds it.
+    QPoint on(-1, -1);
+    for (int y = 5; y < pic->height() && on.x() < 0; y += 20)
+        for (int x = 5; x < pic->width() && on.x() < 0; x += 20) {
+            s.PointerHit.clear();
+            s.PicMouseX = x * 15;
+            s.PicMouseY = y * 15;
+            w.renderer().ShowPointers(1);
+            if (!s.PointerHit.isEmpty())
+                on = QPoint(x, y);
+        }
+    ASSERT_GE(on.x(), 0);
+    s.PointerHit.clear();
+    s.PicMouseX = s.PicMouseY = 0;
+    w.renderer().RedrawPage();
+
+    // Outside design mode a Shift click there does nothing; in design mode it opens that pointer.
+    QTest::mouseClick(pic, Qt::LeftButton, Qt::ShiftModifier, on);
+    EXPECT_FALSE(tools->panel().isVisible());
+    s.mnuDesign.Checked = true;
+    QTest::mouseClick(pic, Qt::LeftButton, Qt::ShiftModifier, on);
+    EXPECT_DOUBLE_EQ(s.ZoomX, on.x() * 15);
+    EXPECT_TRUE(tools->panel().isVisible());
+    EXPECT_FALSE(tools->panel().txFree->toPlainText().isEmpty());
+    QTest::mouseClick(tools->panel().cmtCancel, Qt::LeftButton);
     closeUnsaved(w);
 }
