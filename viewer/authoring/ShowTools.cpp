@@ -237,7 +237,8 @@ bool ShowTools::eventFilter(QObject *watched, QEvent *event)
         preview();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease) {
+    // A release that lets go of the held pointer rectangle writes what the rectangle says, not this point.
+    if (event->type() == QEvent::MouseButtonRelease && !s.Shape2.Visible) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         s.PicMouseX = mouse->position().x() * 15;
         s.PicMouseY = mouse->position().y() * 15;

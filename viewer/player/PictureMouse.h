@@ -10,6 +10,8 @@
 
 namespace viewer {
 
+class HoverGlass;
+class PointerRectEdit;
 class ShowControl;
 class ShowPlayer;
 class Renderer;
@@ -33,6 +35,14 @@ class PictureMouse {
 public:
     PictureMouse(ViewerState &state, ShowControl &control, ShowPlayer &player);
     void setRenderer(Renderer &renderer) { m_renderer = &renderer; }
+    // The window's hover feedback (screen cursor, zooming glass) and the pointer editor's rectangle.
+    void setHover(HoverGlass *glass, PointerRectEdit *rectEdit)
+    {
+        m_glass = glass;
+        m_rectEdit = rectEdit;
+    }
+    // The window shows the cursors, the glass bar and the pointer rectangle the handlers left.
+    void SyncWindow();
     // The box's inside size in twips, for the zoom's centre and factor.
     void setScale(double width, double height)
     {
@@ -78,6 +88,8 @@ private:
     QList<MouseRules::MenuItemBand> m_items;
     const QList<MouseRules::MenuItemBand> &menuItems();
     Renderer *m_renderer = nullptr;
+    HoverGlass *m_glass = nullptr;
+    PointerRectEdit *m_rectEdit = nullptr;
     MouseRules::Rect m_sel;
     int m_downShift = 0;
     double m_scaleWidth = 0, m_scaleHeight = 0;
