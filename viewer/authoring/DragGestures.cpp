@@ -91,11 +91,6 @@ private:
 DragGestures::DragGestures(frmHelp &form) : QObject(&form), m_form(form)
 {
     setObjectName(QStringLiteral("DragGestures"));
-    m_shape2 = new QFrame(form.picture());
-    m_shape2->setObjectName(QStringLiteral("Shape2"));
-    m_shape2->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_shape2->setStyleSheet(QStringLiteral("QFrame { border: 2px solid blue; background: transparent; }"));
-    m_shape2->hide();
 
     // Room for the side preview.
     if (ShowTools *t = tools())
@@ -139,21 +134,21 @@ void DragGestures::atRelease(DragInput &in)
     in.fromScreen = t && t->chkScreen() && t->chkScreen()->isChecked();
     if (s.Shape1.Visible && s.MenuList.size() <= 2) {
         m_last = in.sel;
-        m_shape2->hide();
+        s.Shape2.Visible = false;
     }
 }
 
 bool DragGestures::armedMove(double x, double y)
 {
-    const ViewerState &s = m_form.state();
+    ViewerState &s = m_form.state();
     if (!s.Fram2.Visible)
         return false;
-    // Where the picture will lie on the print layout after the release.
-    const QPoint at = m_form.picture()->ToWidget(x - s.Shape1Left + s.PrintPicLeft, y - s.Shape1Top + s.PrintPicTop);
-    m_shape2->setGeometry(at.x(), at.y(), qMax(1, forms::TwipsToPixels(s.PrintPicW)),
-                          qMax(1, forms::TwipsToPixels(s.PrintPicH)));
-    m_shape2->show();
-    m_shape2->raise();
+    // Where the picture will lie on the print layout after the release (the window draws Shape2).
+    s.Shape2Left = x - s.Shape1Left + s.PrintPicLeft;
+    s.Shape2Top = y - s.Shape1Top + s.PrintPicTop;
+    s.Shape2Width = s.PrintPicW;
+    s.Shape2Height = s.PrintPicH;
+    s.Shape2.Visible = true;
     return true;
 }
 

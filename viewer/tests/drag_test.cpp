@@ -299,8 +299,7 @@ TEST(DragGestures, PrintLayoutFollowsTheDragWithAMovingFrame)
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
     ViewerState &s = openAtHarbour(w);
     auto *photo = w.findChild<PhotoTools *>();
-    auto *drags = w.findChild<DragGestures *>();
-    ASSERT_TRUE(photo && drags);
+    ASSERT_NE(photo, nullptr);
     photo->SetPrintSize(PaperPreset::Photo15x10);
     ASSERT_TRUE(s.Fram2.Visible);
     forms::PictureBox *pic = w.picture();
@@ -309,12 +308,14 @@ TEST(DragGestures, PrintLayoutFollowsTheDragWithAMovingFrame)
 
     QTest::mousePress(pic, Qt::LeftButton, {}, p);
     QTest::mouseMove(pic, p + QPoint(-3, 8));
-    ASSERT_TRUE(drags->shape2()->isVisible());
-    EXPECT_NEAR(drags->shape2()->x(), s.PrintPicLeft / 15 - 3, 1);
-    EXPECT_NEAR(drags->shape2()->y(), s.PrintPicTop / 15 + 8, 1);
-    EXPECT_NEAR(drags->shape2()->width(), s.PrintPicW / 15, 1);
+    const auto *frame = pic->findChild<QWidget *>(QStringLiteral("Shape2"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_NEAR(frame->x(), s.PrintPicLeft / 15 - 3, 1);
+    EXPECT_NEAR(frame->y(), s.PrintPicTop / 15 + 8, 1);
+    EXPECT_NEAR(frame->width(), s.PrintPicW / 15, 1);
     QTest::mouseRelease(pic, Qt::LeftButton, {}, p + QPoint(-3, 0));
-    EXPECT_FALSE(drags->shape2()->isVisible());
+    EXPECT_FALSE(frame->isVisible());
     EXPECT_DOUBLE_EQ(s.PrintOffsetX, x0 - 45);
     EXPECT_DOUBLE_EQ(s.PrintOffsetY, y0);
 
