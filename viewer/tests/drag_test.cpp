@@ -121,6 +121,7 @@ TEST(DragGestures, RectangleBecomesTheBackgroundAndUseTakesItAgain)
     const QString before = s.ShowScript;
     const QString page = s.CurLine;
     const QPoint a = pictureCorner(s) + QPoint(60, 60);
+    QTest::mouseClick(pic, Qt::LeftButton, {}, a); // a rectangle of no size
     drag(pic, a, a + QPoint(6, 6)); // 90 twips
     drag(pic, a, a - QPoint(50, 40));
     drag(pic, a + QPoint(30, 0), a - QPoint(30, 0));
