@@ -477,3 +477,50 @@ TEST(DragGestures, ModifierClickInDesignModeOpensThePointerUnderIt)
     QTest::mouseClick(tools->panel().cmtCancel, Qt::LeftButton);
     closeUnsaved(w);
 }
+
+TEST(DragGestures, BackgroundPictureOnATitlePageGoesIntoItsTitleLine)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    ViewerState &s = openAtHarbour(w);
+    s.mnuDesign.Checked = true;
+    // A rectangle first, for "Use ...".
+    const QPoint a = pictureCorner(s) + QPoint(20, 20);
+    modal::ScopedScript script;
+    drag(w.picture(), a, a + QPoint(40, 30));
+    const QString rectangle = w.findChild<DragGestures *>()->GetRectSpec();
+    ASSERT_TRUE(rectangle.startsWith(QLatin1Char('(')));
+
+    QString typed;
+    script->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmFavor *>(form);
+        if (!f)
+            return 0;
+        f->show();
+        f->txtFile->setText(typed);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        return 1;
+    };
+    const QString head = QStringLiteral("$PATH:\\\r\n\\Harbour.jpg\r\n");
+    const QString title = QStringLiteral("::Second title#Nelgar");
+    struct Case {
+        QString typed, written;
+    } cases[] = {
+        {QStringLiteral("Marble.jpg"), QStringLiteral("\\Marble.jpg")},
+        {QStringLiteral("C:\\pics\\Sky.jpg"), QStringLiteral("\\Sky.jpg")},
+        {QStringLiteral("\\Stone.jpg"), QStringLiteral("\\Stone.jpg")},
+        {QStringLiteral("Use last rectangle"), rectangle},
+    };
+    for (const Case &c : cases) {
+        s.ShowScript = head + title + QStringLiteral("\r\n\\Hills.jpg\r\n");
+        s.ScriptPos = int(head.size() + title.size()) + 3; // the title is on show
+        s.PageLinePos = 0;
+        s.CurLine.clear();
+        s.img.Tag.clear();
+        typed = c.typed;
+        w.authoring().button(QStringLiteral("LvBgrPict"))->Click();
+        EXPECT_TRUE(s.ShowScript.startsWith(head + title + QStringLiteral(" {$back=") + c.written + QStringLiteral("}\r\n")))
+            << c.typed.toStdString() << " -> " << s.ShowScript.toStdString();
+        EXPECT_FALSE(s.tmr.Enabled());
+    }
+    closeUnsaved(w);
+}
