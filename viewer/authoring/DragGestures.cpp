@@ -91,6 +91,10 @@ private:
 DragGestures::DragGestures(frmHelp &form) : QObject(&form), m_form(form)
 {
     setObjectName(QStringLiteral("DragGestures"));
+    m_shape2 = new QFrame(form.picture());
+    m_shape2->setObjectName(QStringLiteral("Shape2"));
+    m_shape2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_shape2->hide();
 
     // Room for the side preview.
     if (ShowTools *t = tools())
@@ -134,21 +138,25 @@ void DragGestures::atRelease(DragInput &in)
     in.fromScreen = t && t->chkScreen() && t->chkScreen()->isChecked();
     if (s.Shape1.Visible && s.MenuList.size() <= 2) {
         m_last = in.sel;
-        s.Shape2.Visible = false;
+        m_shape2->hide();
     }
 }
 
 bool DragGestures::armedMove(double x, double y)
 {
-    ViewerState &s = m_form.state();
+    const ViewerState &s = m_form.state();
     if (!s.Fram2.Visible)
         return false;
-    // Where the picture will lie on the print layout after the release (the window draws Shape2).
-    s.Shape2Left = x - s.Shape1Left + s.PrintPicLeft;
-    s.Shape2Top = y - s.Shape1Top + s.PrintPicTop;
-    s.Shape2Width = s.PrintPicW;
-    s.Shape2Height = s.PrintPicH;
-    s.Shape2.Visible = true;
+    // Where the picture will lie on the print layout after the release.
+    const QPoint at = m_form.picture()->ToWidget(x - s.Shape1Left + s.PrintPicLeft, y - s.Shape1Top + s.PrintPicTop);
+    m_shape2->setGeometry(at.x(), at.y(), qMax(1, forms::TwipsToPixels(s.PrintPicW)),
+                          qMax(1, forms::TwipsToPixels(s.PrintPicH)));
+    // Shape2 is shared with the pointer editor, which draws it dashed.
+    const QString look = QStringLiteral("QFrame { border: 2px solid blue; background: transparent; }");
+    if (m_shape2->styleSheet() != look)
+        m_shape2->setStyleSheet(look);
+    m_shape2->show();
+    m_shape2->raise();
     return true;
 }
 

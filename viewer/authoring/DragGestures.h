@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QRectF>
 
+class QFrame;
+
 namespace viewer {
 class frmHelp;
 }
@@ -39,6 +41,8 @@ public:
     // RefPicW, RefPicH); "" while the reference is narrower than 1.
     QString GetRectSpec() const;
     const MouseRules::Rect &lastSelection() const { return m_last; }
+    // The photo/print tool's moving frame (Shape2).
+    QFrame *shape2() const { return m_shape2; }
 
 private:
     ShowTools *tools() const;
@@ -47,6 +51,7 @@ private:
     bool cutRegion(const MouseRules::DragResult &r, const MouseRules::Rect &sel);
     frmHelp &m_form;
     MouseRules::Rect m_last;
+    QFrame *m_shape2 = nullptr;
     QPointer<QObject> m_preview; // paints the measured sides into the side panel's preview box
 };
 
