@@ -253,6 +253,8 @@ struct ViewerState {
     double TitleStartY = 0, TitleMinX = 0, TitleMaxWidth = 0;
     int TitleColor = 15;
     QImage TitleBackdrop;
+    // vs2 is the zooming glass's size bar, not a long menu page's: set by whoever shows it in that mode.
+    bool vs2Glass = false;
 };
 
 // Process-wide values of the viewer module.

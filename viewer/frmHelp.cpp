@@ -32,6 +32,8 @@
 #include "viewer/player/ShowText.h"
 #include "viewer/player/StartUp.h"
 #include "viewer/player/StripWindow.h"
+#include "viewer/player/GlassBar.h"
+#include "viewer/render/MenuScroll.h"
 #include "viewer/render/StripCell.h"
 
 #include <QApplication>
@@ -129,6 +131,9 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
         return page ? &page->strip() : nullptr;
     };
     strip->barChanged = [this] { syncMenus(); };
+    // vs2 as the glass's size bar, for whoever shows it beside the glass.
+    if (auto *page = dynamic_cast<render::PageRenderer *>(m_renderer))
+        new GlassBar(m_state, *m_control, *pic, page->menu().vs2(), this);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
