@@ -18,6 +18,7 @@
 #include "viewer/render/StripCell.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QImageReader>
 #include <QMenu>
 #include <QPushButton>
@@ -291,6 +292,62 @@ TEST(StripWindow, WindowsOf113EntriesPageWithTheirButtons)
     EXPECT_EQ(show.s().StripFirst, 0);
     EXPECT_EQ(show.s().StripCount, 113);
     EXPECT_FALSE(c.upButton()->isVisible());
+}
+
+TEST(StripWindow, MiddleButtonDragScrollsARowAtATimeAndNeverToTheMaximum)
+{
+    StripShow show(60);
+    qint64 now = 1000;
+    show.control().tickCount = [&now] { return now; };
+    show.openStrip();
+    QScrollBar &vs1 = show.strip().vs1();
+    ASSERT_GE(vs1.maximum(), 3);
+    forms::PictureBox &pic1 = show.pic1();
+    const int x = show.cellCentre(2).x();
+    const int cellPixels = show.s().StripCellSize / 15;
+    auto moveTo = [&](int y) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), pic1.mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(&pic1, &move);
+    };
+    QTest::mousePress(&pic1, Qt::MiddleButton, {}, QPoint(x, 100));
+    now += 50;
+    moveTo(160); // too soon
+    EXPECT_EQ(vs1.value(), 0);
+    now += 100;
+    moveTo(101); // too short: under a thirtieth of a cell
+    EXPECT_EQ(vs1.value(), 0);
+    moveTo(100 + cellPixels / 10);
+    EXPECT_EQ(vs1.value(), 1);
+    for (int i = 0; i < 20; ++i) {
+        now += 200;
+        moveTo(100 + cellPixels / 10 * (i + 2));
+    }
+    EXPECT_EQ(vs1.value(), vs1.maximum() - 1);
+    now += 200;
+    QTest::mouseRelease(&pic1, Qt::MiddleButton, {}, QPoint(x, 100));
+    EXPECT_EQ(vs1.value(), vs1.maximum() - 2); // the release drags too: up, as it lies above the last point
+    // Scrolled back, the cells are painted again and the frame with them.
+    vs1.setValue(0);
+    const QImage shown = pic1.grab().toImage();
+    const QPoint top = pic1.ToWidget(70 + show.s().StripCellSize / 2.0, 70);
+    bool framed = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        framed = framed || near(shown.pixel(top + QPoint(0, dy)), forms::ToQColor(forms::QBColor(11)), 10);
+    EXPECT_TRUE(framed);
+}
+
+TEST(StripWindow, WithTheEditorWaitingADoubleClickCopiesTheShortName)
+{
+    StripShow show(4);
+    modal::ScopedScript boxes;
+    show.openStrip();
+    show.s().EditorPending = QStringLiteral("12|text");
+    QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(3));
+    QTest::mouseDClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(3));
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("\\p3.jpg"));
+    EXPECT_EQ(boxes->lastPrompt(), QStringLiteral("File name placed to ClipBoard"));
+    EXPECT_FALSE(show.s().CurLine.endsWith(QStringLiteral("p3.jpg"))); // the page is not opened
 }
 
 TEST(StripMovePositions, TextKeepsItsPlaceThroughAMove)
