@@ -156,6 +156,9 @@ TEST(StripWindow, ClickSelectsEnterOpensTheFramedEntryEscCloses)
     EXPECT_EQ(show.control().SelectedIndex(), 4); // opened again, the frame is where it was
     QTest::keyClick(&show.pic1(), Qt::Key_Escape);
     EXPECT_FALSE(show.pic1().isVisible());
+    // The list button's key opens it as F7 does.
+    QTest::keyClick(show.window->picture(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(show.pic1().isVisible());
 }
 
 TEST(StripWindow, CtrlArrowsMoveThePageInTheScriptAndOnTheScreen)
@@ -184,6 +187,37 @@ TEST(StripWindow, CtrlArrowsMoveThePageInTheScriptAndOnTheScreen)
     QTest::keyClick(&show.pic1(), Qt::Key_Right, Qt::ControlModifier); // the last entry: nothing
     QTest::keyClick(&show.pic1(), Qt::Key_Return);
     EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("p2.jpg")));
+}
+
+TEST(StripWindow, CtrlArrowsAcrossRowEndsAndAtTheEdges)
+{
+    struct Case {
+        int entry;
+        Qt::Key key;
+        QList<int> order; // pages in script order afterwards
+        int framed;
+    };
+    const Case cases[] = {
+        {6, Qt::Key_Right, {1, 2, 3, 4, 5, 7, 6, 8, 9}, 7}, // the sixth of a row and the first of the next change places
+        {7, Qt::Key_Left, {1, 2, 3, 4, 5, 7, 6, 8, 9}, 6},
+        {8, Qt::Key_Up, {1, 8, 2, 3, 4, 5, 6, 7, 9}, 2},    // six places earlier; the pages between one later
+        {3, Qt::Key_Up, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 3},    // first row: nothing
+        {9, Qt::Key_Right, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 9}, // last entry: nothing
+        {4, Qt::Key_Down, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 4},  // no entry 10: nothing
+    };
+    for (const Case &c : cases) {
+        StripShow show(9);
+        show.openStrip();
+        QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(c.entry));
+        QTest::keyClick(&show.pic1(), c.key, Qt::ControlModifier);
+        QStringList expected;
+        for (int k : c.order)
+            expected << QStringLiteral("p%1.jpg").arg(k);
+        EXPECT_EQ(show.pageOrder(), expected) << "entry " << c.entry << " key " << c.key;
+        EXPECT_EQ(show.control().SelectedIndex(), c.framed) << "entry " << c.entry;
+        for (int k = 1; k <= 9; ++k)
+            EXPECT_TRUE(near(show.shown(k), colourOf(c.order[k - 1]))) << "entry " << c.entry << " cell " << k;
+    }
 }
 
 TEST(StripWindow, ATitleFirstEntryKeepsItsPlace)
