@@ -8,8 +8,10 @@
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/CommentSwitch.h"
 #include "viewer/player/GlassBar.h"
 #include "viewer/player/ShowControl.h"
+#include "viewer/player/ShowPlayer.h"
 #include "viewer/player/StripPicture.h"
 #include "viewer/player/StripRules.h"
 #include "viewer/player/StripWindow.h"
@@ -510,4 +512,23 @@ TEST(GlassBar, AMenuOf304ItemsScrollsItsRowsAndTheGlassModeIsAFlag)
     EXPECT_DOUBLE_EQ(s.MagSize, mag * 1.05); // the bar's own step (on a menu page the key handler takes no keypad key)
     EXPECT_EQ(vs2.x(), w.picture()->x() + forms::TwipsToPixels(s.Pic5Left + s.Pic5Width));
     EXPECT_EQ(s.vs2Value, 5);
+}
+
+TEST(CommentSwitch, OffAndOnAgainLeavesTheShowPausedAndRedraws)
+{
+    StripShow show(3);
+    ViewerState &s = show.s();
+    s.tmr.setEnabled(true);
+    int redraws = 0;
+    mnuOnOff_Click(s, show.window->player(), [&] { ++redraws; });
+    EXPECT_EQ(s.ShowComments, 0);
+    EXPECT_TRUE(s.mnuOnOf.Checked);
+    EXPECT_FALSE(s.tmr.Enabled());
+    EXPECT_EQ(s.tmr.Tag(), QStringLiteral("32"));
+    s.tmr.setEnabled(true);
+    mnuOnOff_Click(s, show.window->player(), [&] { ++redraws; });
+    EXPECT_EQ(s.ShowComments, 1);
+    EXPECT_FALSE(s.mnuOnOf.Checked);
+    EXPECT_FALSE(s.tmr.Enabled());
+    EXPECT_EQ(redraws, 2);
 }
