@@ -22,10 +22,9 @@ MenuScroll::MenuScroll(forms::PictureBox &pic)
     }
     m_vs2->hide();
     QObject::connect(m_vs2, &QScrollBar::valueChanged, &m_pic, [this](int value) {
-        if (m_state && !m_state->vs2Glass) {
+        if (m_state)
             m_state->vs2Value = value;
-            ScrollTo(value);
-        }
+        ScrollTo(value);
     });
 }
 
@@ -47,7 +46,6 @@ void MenuScroll::Show(ViewerState &s, PageSurfaces &p, int menuItems, double row
     }
     s.vs2Max = menuItems - 4;
     s.vs2Value = 0;
-    s.vs2Glass = false;
     m_vs2->show();
     m_vs2->raise();
 }

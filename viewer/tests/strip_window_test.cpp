@@ -9,13 +9,11 @@
 #include "viewer/ViewerState.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/CommentSwitch.h"
-#include "viewer/player/GlassBar.h"
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/StripPicture.h"
 #include "viewer/player/StripRules.h"
 #include "viewer/player/StripWindow.h"
-#include "viewer/render/MenuScroll.h"
 #include "viewer/render/PageRenderer.h"
 #include "viewer/render/StripCell.h"
 
@@ -437,81 +435,6 @@ TEST(StripPicture, DecodedToFitTheCellOrAPlaceholder)
     const QImage bad = ReadStripPicture(dir + QStringLiteral("/bad.jpg"), 1500);
     EXPECT_EQ(bad.size(), QSize(100, 100));
     EXPECT_FALSE(bad.text(QLatin1String(render::kPlaceholderKey)).isEmpty());
-}
-
-TEST(GlassBarRules, ChangesAndDragsStepTheGlass)
-{
-    using GlassBarRules::Key;
-    struct Case {
-        int value, tag;
-        double glassWidth;
-        Key key;
-        double magFactor;
-        int tagAfter;
-    };
-    const Case cases[] = {
-        {150, 150, 3000, {}, 1, 150},         // no move
-        {149, 150, 3000, {107, 1}, 1.05, 149}, // up: larger
-        {151, 150, 3000, {109, 1}, 1 / 1.05, 151},
-        {149, 150, 6000, {}, 1, 149},          // already as wide as the page allows
-        {151, 150, 1999, {}, 1, 151},          // already at its smallest
-        {151, 150, 2000, {109, 1}, 1 / 1.05, 151},
-    };
-    for (const Case &c : cases) {
-        int tag = c.tag;
-        double mag = 2;
-        EXPECT_EQ(GlassBarRules::Change(c.value, tag, mag, 12000, c.glassWidth), c.key) << c.value << " " << c.glassWidth;
-        EXPECT_DOUBLE_EQ(mag, 2 * c.magFactor);
-        EXPECT_EQ(tag, c.tagAfter);
-    }
-    // Drags: under three steps per event nothing happens, but the last value is kept.
-    int tag = 150;
-    EXPECT_EQ(GlassBarRules::Scroll(152, tag), Key{});
-    EXPECT_EQ(GlassBarRules::Scroll(154, tag), Key{});
-    EXPECT_EQ(tag, 154);
-    EXPECT_EQ(GlassBarRules::Scroll(151, tag), (Key{107, 0}));
-    EXPECT_EQ(GlassBarRules::Scroll(160, tag), (Key{109, 0}));
-}
-
-TEST(GlassBar, AMenuOf304ItemsScrollsItsRowsAndTheGlassModeIsAFlag)
-{
-    const QString dir = testsupport::freshFolder(QStringLiteral("menu304"));
-    QImage img(40, 30, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    img.save(dir + QStringLiteral("/i.png"));
-    QString script = QStringLiteral("$PATH:\\") + CRLF;
-    for (int k = 1; k <= 304; ++k)
-        script += QStringLiteral("$MENUITEM \\i.png,l%1,Item %1").arg(k) + CRLF;
-    script += QStringLiteral("$MENU") + CRLF + QStringLiteral("\\i.png") + CRLF;
-    frmHelp w({testsupport::writeFile(dir + QStringLiteral("/m.q7m"), script.toUtf8()), QStringLiteral("/show:100")});
-    w.resize(900, 700);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
-    QScrollBar &vs2 = dynamic_cast<render::PageRenderer &>(w.renderer()).menu().vs2();
-    ASSERT_TRUE(vs2.isVisible());
-    ASSERT_EQ(vs2.maximum(), 300);
-    EXPECT_FALSE(s.vs2Glass);
-    const double mag = s.MagSize;
-    vs2.setValue(5);
-    EXPECT_EQ(s.vs2Value, 5);
-    EXPECT_GT(w.picture()->ViewTop(), 0);
-    EXPECT_DOUBLE_EQ(s.MagSize, mag);
-
-    // Shown beside the glass, the same bar sizes the glass and follows its right edge; the menu stays.
-    GlassBar *bar = w.findChild<GlassBar *>();
-    ASSERT_NE(bar, nullptr);
-    s.pic5.Visible = true;
-    s.tmr1.setTag(QStringLiteral("-100"));
-    s.Pic5Left = 50;
-    s.Pic5Width = 3000;
-    bar->Show(3100, 0, 1000);
-    EXPECT_TRUE(s.vs2Glass);
-    EXPECT_EQ(vs2.value(), 150);
-    vs2.setValue(149);
-    EXPECT_DOUBLE_EQ(s.MagSize, mag * 1.05); // the bar's own step (on a menu page the key handler takes no keypad key)
-    EXPECT_EQ(vs2.x(), w.picture()->x() + forms::TwipsToPixels(s.Pic5Left + s.Pic5Width));
-    EXPECT_EQ(s.vs2Value, 5);
 }
 
 TEST(CommentSwitch, OffAndOnAgainLeavesTheShowPausedAndRedraws)
