@@ -161,6 +161,24 @@ TEST(StripWindow, ClickSelectsEnterOpensTheFramedEntryEscCloses)
     EXPECT_TRUE(show.pic1().isVisible());
 }
 
+TEST(StripWindow, AnotherShowOrTheLastShowAgainStartsWithoutTheStrip)
+{
+    StripShow show(4);
+    show.openStrip();
+    ASSERT_TRUE(show.pic1().isVisible());
+    show.window->mnuLastShow_Click();
+    EXPECT_FALSE(show.pic1().isVisible());
+    show.openStrip();
+    ASSERT_TRUE(show.pic1().isVisible());
+    StripShow other(2);
+    show.window->ucNelgar1_PlayShow(other.file);
+    EXPECT_FALSE(show.pic1().isVisible());
+    EXPECT_FALSE(show.s().pic1.Visible);
+    // Opened again it lists the new show.
+    show.openStrip();
+    EXPECT_EQ(show.s().StripCount, 2);
+}
+
 TEST(StripWindow, CtrlArrowsMoveThePageInTheScriptAndOnTheScreen)
 {
     StripShow show(9);
