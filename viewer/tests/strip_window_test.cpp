@@ -240,14 +240,25 @@ TEST(StripWindow, CtrlArrowsAcrossRowEndsAndAtTheEdges)
 
 TEST(StripWindow, ATitleFirstEntryKeepsItsPlace)
 {
-    StripShow show(3, {}, QStringLiteral("::Title page") + CRLF);
+    StripShow show(3, {}, QStringLiteral("::Title page {$pic=\\p2.jpg}") + CRLF + QStringLiteral("::Plain") + CRLF);
     show.openStrip();
-    ASSERT_EQ(show.s().StripCount, 4);
+    ASSERT_EQ(show.s().StripCount, 5);
+    // Title cells: the title's picture inside its palette colour, a plain title the colour alone.
+    EXPECT_TRUE(near(show.shown(1), colourOf(2)));
+    EXPECT_TRUE(near(show.shown(2), QColor(192, 192, 192), 10));
+    EXPECT_TRUE(near(show.shown(3), colourOf(1)));
     const QString before = show.s().ShowScript;
     QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(2));
     QTest::keyClick(&show.pic1(), Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(show.s().ShowScript, before);
     EXPECT_EQ(show.control().SelectedIndex(), 1);
+    // Counting the entries again after a move lists the same ones: titles are entries in both passes.
+    QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(3));
+    QTest::keyClick(&show.pic1(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(show.s().StripCount, 5);
+    EXPECT_TRUE(show.s().ShowScript.contains(QStringLiteral("\\p1.jpg\r\n$REM after 1\r\n::Plain")));
+    QTest::keyClick(&show.pic1(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(show.s().ShowScript, before);
 }
 
 TEST(StripWindow, MissingAndUndecodablePicturesLeaveTheStripGoingOn)
