@@ -119,6 +119,36 @@ TEST(StripWindow, F7ListsEveryPageAtCellSizeOverThePageBox)
     EXPECT_LE(s.ImgPicture.width(), 160);
 }
 
+TEST(StripWindow, OddScriptsListWhatTheyCanAndNothingHangs)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("oddstrip"));
+    QImage img(80, 60, QImage::Format_RGB32);
+    img.fill(colourOf(3));
+    img.save(dir + QStringLiteral("/p.jpg"));
+    img.save(dir + QStringLiteral("/фото😀.jpg"));
+    struct Case {
+        QString script;
+        int entries;
+    };
+    const Case cases[] = {
+        {QString(), 0},
+        {QStringLiteral("\\p"), 0}, // shorter than four characters
+        {QStringLiteral("$PATH:\\\r\n\\p.jpg\r\n\\p.jpg\r\n"), 1}, // two equal page lines in a row: one entry
+        {QStringLiteral("$PATH:\\\r\n\\") + QString(100000, u'x') + QStringLiteral("\r\n\\p.jpg\r\n"), 1},
+        {QStringLiteral("$PATH:\\\r\n\\фото😀.jpg\r\n$REM ünïcode\r\n\\p.jpg\r\n"), 2},
+    };
+    for (const Case &c : cases) {
+        const QString file = testsupport::writeFile(dir + QStringLiteral("/odd.q7m"), c.script.toUtf8());
+        frmHelp w({file, QStringLiteral("/show:100")});
+        w.resize(900, 700);
+        w.show();
+        w.Form_Activate();
+        QTest::keyClick(w.picture(), Qt::Key_F7);
+        EXPECT_EQ(w.state().StripCount, c.entries) << c.script.left(40).toStdString();
+        EXPECT_FALSE(w.state().StripMode);
+    }
+}
+
 TEST(StripWindow, ADoubleClickGoesToThePageAndClosesTheStrip)
 {
     StripShow show(9);
