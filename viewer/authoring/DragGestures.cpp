@@ -168,8 +168,9 @@ bool DragGestures::toolDrag(const DragResult &r, const Rect &sel, double x, doub
     case DragAction::OpenPointerEditor:
         if (!t)
             return false;
-        s.ZoomX = r.zoomX;
-        s.ZoomY = r.zoomY;
+        // The renderer selects the pointer under the mouse point.
+        s.ZoomX = s.PicMouseX = r.zoomX;
+        s.ZoomY = s.PicMouseY = r.zoomY;
         t->mnPtrEdt_Click();
         return true;
     case DragAction::MovePrintLayout:
