@@ -196,6 +196,8 @@ void frmHelp::Form_Activate()
     if (s.KarLineHeight == 0)
         s.KarLineHeight = QFontMetrics(font()).height() * forms::TwipsPerPixel;
     s.ResetForShow();
+    if (auto *strip = findChild<StripWindow *>())
+        strip->Close(); // a new show starts without the last one's strip
     const QScreen *screen = this->screen();
     const double screenTwips = screen ? screen->geometry().width() * forms::TwipsPerPixel : 0;
     s.ScrollStep = qMax(30.0, screenTwips / 10);
@@ -432,6 +434,8 @@ void frmHelp::mnuLastShow_Click()
     s.TextColorNo = 11;
     s.DefTextColorNo = 11;
     s.StripMode = false;
+    if (auto *strip = findChild<StripWindow *>())
+        strip->Close();
     s.TextFrameNo = 0;
     s.ShowInterval = 3000;
     s.ZoomSaveLeft = 0;
