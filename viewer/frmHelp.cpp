@@ -19,11 +19,14 @@
 #include "viewer/authoring/frmEdit.h"
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/authoring/DesignWiring.h"
+#include "viewer/authoring/DragGestures.h"
 #include "viewer/authoring/PhotoTools.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
 #include "viewer/player/ShowControl.h"
+#include "viewer/player/HoverGlass.h"
 #include "viewer/player/PictureMouse.h"
+#include "viewer/player/PointerRectEdit.h"
 #include "viewer/player/FileAssociation.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
@@ -31,6 +34,8 @@
 #include "viewer/player/ShowSave.h"
 #include "viewer/player/ShowText.h"
 #include "viewer/player/StartUp.h"
+#include "viewer/player/StripWindow.h"
+#include "viewer/render/StripCell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -91,6 +96,8 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
             QApplication::restoreOverrideCursor();
         if (p == 11)
             QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (p == 3) // until the pointer moves away from where it rests
+            QApplication::setOverrideCursor(Qt::IBeamCursor);
     };
     h.focusPic = [this] { pic->setFocus(); };
     h.doEvents = [] { forms::DoEvents(); };
@@ -114,12 +121,33 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     // A text page's topic opens in the text editor window, gone when the call returns.
     h.editTopicText = [this](const QString &text, const QString &backSpec) {
         frmEdit editor(this);
+        editor.ShowFile = m_state.ShowFile;
+        editor.ShowFolder = m_state.ShowFolder;
         QString topic = text;
         editor.Edit(false, topic, true, backSpec);
     };
+    m_control->host().cmdShowEdt = [this] { EditShowScript(); };
+    // The editor put aside for the picture list comes back when the picture box has the focus again.
+    connect(pic, &forms::PictureBox::GotFocus, this, [this] {
+        if (!m_state.EditorPending.isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                if (!m_state.EditorPending.isEmpty())
+                    EditShowScript();
+            });
+    });
     new authoring::ShowTools(*this);
     new authoring::DesignWiring(*this);
     new authoring::PhotoTools(*this);
+    m_mouse->tools = new authoring::DragGestures(*this);
+    // The thumbnail strip: F7, the list button and the strip's own mouse, keys and pop-up.
+    auto *strip = new StripWindow(m_state, *m_player, *m_control, *pic, this);
+    strip->strip = [this]() -> render::ThumbStrip * {
+        auto *page = dynamic_cast<render::PageRenderer *>(m_renderer);
+        return page ? &page->strip() : nullptr;
+    };
+    strip->barChanged = [this] { syncMenus(); };
+    m_mouse->setHover(new HoverGlass(m_state, *pic, *m_control, *m_player),
+                      new PointerRectEdit(m_state, *pic, [this]() -> Renderer & { return *m_renderer; }));
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
@@ -506,6 +534,7 @@ void frmHelp::wireControl()
     connect(pic, &forms::PictureBox::MouseDown, this, [this](int b, int sh, double x, double y) {
         m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
         m_mouse->MouseDown(b, sh, x, y);
+        m_mouse->SyncWindow();
         showSelection();
         syncMenus();
     });
@@ -516,16 +545,14 @@ void frmHelp::wireControl()
             syncMenus();
         if (m_mouse->hint().isEmpty() && !pic->toolTip().isEmpty())
             pic->setToolTip(QString());
-        if (m_mouse->overLink())
-            pic->setCursor(Qt::PointingHandCursor);
-        else
-            pic->unsetCursor();
+        m_mouse->SyncWindow();
         showSelection();
     });
     connect(pic, &forms::PictureBox::MouseUp, this, [this](int b, int sh, double x, double y) {
         m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
         m_mouse->MouseUp(b, sh, x, y);
         pic->setToolTip(m_mouse->hint());
+        m_mouse->SyncWindow();
         showSelection();
         syncMenus();
     });
@@ -669,8 +696,8 @@ void frmHelp::showSelection()
     const double t = forms::TwipsPerPixel;
     m_shape1->setStyleSheet(QStringLiteral("QFrame { border: %1px solid white; background: transparent; }")
                                 .arg(m_mouse->selectionBorder()));
-    m_shape1->setGeometry(qRound(r.left / t), qRound(r.top / t), qMax(2, qRound(r.width / t)),
-                          qMax(2, qRound(r.height / t)));
+    const QPoint at = pic->ToWidget(r.left, r.top); // a scrolled menu page moves its rows up
+    m_shape1->setGeometry(at.x(), at.y(), qMax(2, qRound(r.width / t)), qMax(2, qRound(r.height / t)));
     m_shape1->show();
     m_shape1->raise();
 }

@@ -57,6 +57,8 @@ public:
     void ucNelgar1_PlayShow(const QString &path, const QString &startLine = QString());
     void cmdOpen_Click();
     void mnuLastShow_Click();
+    // "Edit PictureShow script": the show's script in the script editor, its result applied to the show.
+    void EditShowScript();
     // Starts a second viewer on the current picture with its menu bar off.
     void RunPictureMenuOff();
     // Asks to save a changed script; false when the user cancelled nothing (closing is never cancelled).

@@ -38,6 +38,8 @@ public:
     // "From Screen": only while a page line is on show; shows or hides the palette box.
     void chkScreen_Click();
     void ShowPaletteBox();
+    // "From Screen": the colour under (x, y) twips of the page becomes its background; the panel is shown again.
+    void PickFromScreen(double x, double y);
     QCheckBox *chkScreen() const { return m_chkScreen; }
     forms::PictureBox *pic5() const { return m_pic5; }
     const QString &pic5Tag() const { return m_pic5Tag; }
@@ -82,7 +84,6 @@ private:
     frmHelp &m_form;
     PointerPanelFrame *m_panel;
     BagetSidesPanel *m_sides;
-    QPointF m_press; // where a rectangle over a frame side began (twips)
     QCheckBox *m_chkScreen = nullptr;
     forms::PictureBox *m_pic5 = nullptr;
     QString m_pic5Tag = QStringLiteral("0"); // the palette's colour; "0" until one is picked

@@ -510,6 +510,11 @@ int main(int argc, char **argv)
     ok &= save(noise(256, 256, QColor(215, 205, 185), 14, 9, 1), QStringLiteral("BackGrnd/Shtukatur.jpg"), "JPG");
     ok &= save(noise(256, 256, QColor(70, 110, 80), 25, 10, 3), QStringLiteral("BackGrnd/GreenStone.jpg"), "JPG");
     ok &= saveGif(noise(128, 128, QColor(170, 140, 95), 20, 11, 2), QStringLiteral("BackGrnd/Sack.gif"));
+    {
+        QImage a4(420, 594, QImage::Format_RGB32); // the blank A4 sheet of "Open A4 format picture"
+        a4.fill(Qt::white);
+        ok &= saveGif(a4, QStringLiteral("BackGrnd/a4.gif"));
+    }
     ok &= save(marble(640, 400, QColor(90, 0, 10), QColor(170, 20, 30), 12), QStringLiteral("BackGrnd/Curtain.jpg"), "JPG");
     ok &= save(placeholder(QStringLiteral("Text"), QColor(40, 90, 140)), QStringLiteral("BackGrnd/Book.bmp"), "BMP");
     ok &= save(placeholder(QStringLiteral("Movie"), QColor(120, 40, 40)), QStringLiteral("BackGrnd/Movie1.bmp"), "BMP");
