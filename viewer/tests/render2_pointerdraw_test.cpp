@@ -176,6 +176,26 @@ TEST_F(PointerFixture, SelectModeRecordsTheLastHit)
     s.PicMouseX = 8000;
     ShowPointers(s, p, true);
     EXPECT_EQ(s.SelPointerNo, 0);
+
+    // A hit on a framed label marks its frame, on an unframed one its text block; both are still drawn.
+    s.PicMouseX = 1010; // on the text of both: a framed label's text stands 100 in
+    s.PicMouseY = 1010;
+    QRectF marks[2];
+    for (int framed = 0; framed < 2; ++framed) {
+        notes(QStringLiteral("/\\: Draw1{\n$point (300,300)%1\nHit me\n}\n")
+                  .arg(framed ? QStringLiteral(" ($frame=12)") : QString()));
+        pic.Cls();
+        p.shape2 = QRectF();
+        s.SelPointerNo = 0;
+        ShowPointers(s, p, true);
+        EXPECT_EQ(s.SelPointerNo, 2) << framed;
+        marks[framed] = p.shape2;
+    }
+    EXPECT_EQ(marks[0].topLeft(), QPointF(900, 900));
+    EXPECT_EQ(marks[1].topLeft(), QPointF(900, 900));
+    EXPECT_DOUBLE_EQ(marks[1].width() - marks[0].width(), 200);
+    EXPECT_DOUBLE_EQ(marks[1].height() - marks[0].height(), 200);
+    EXPECT_EQ(px(960, 960), QColor(255, 0, 0)); // the framed one drawn as well
 }
 
 TEST_F(PointerFixture, NothingIsDrawnForShortOrMissingReferencesOrInRunModes)
