@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -224,7 +225,7 @@ TEST_F(SampleShow, EffectsPlayBetweenPagesAndServeTicksAndClicks)
     EXPECT_FALSE(none.tickWhileBusy);
 }
 
-TEST_F(SampleShow, TheWidePicturePansByKeyToTheLighthouse)
+TEST_F(SampleShow, TheWidePicturePansByKeyAndByTheMovePictureMenu)
 {
     ASSERT_TRUE(tickTo([&] { return s.CurLine.endsWith(QLatin1String("Panorama.jpg")); }));
     EXPECT_GT(s.PicWidth, 3 * s.PicBoxWidth);
@@ -252,6 +253,27 @@ TEST_F(SampleShow, TheWidePicturePansByKeyToTheLighthouse)
         s.tmr2.Tick();
     EXPECT_DOUBLE_EQ(s.PanLeft, 0);
     EXPECT_LE(countPixels(image(), image().rect(), lighthouseRed), redAtStart); // the lighthouse is out of view
+
+    // The "Move picture" menu: its items start a pan, opening it stops one where it is.
+    QMenu *move = nullptr;
+    for (QMenu *m : w.findChildren<QMenu *>())
+        if (m->title() == QLatin1String("Move picture"))
+            move = m;
+    ASSERT_NE(move, nullptr);
+    QAction *right = nullptr;
+    for (QAction *a : move->actions())
+        if (a->text() == QLatin1String("Move Right  (Alt-Rigth)"))
+            right = a;
+    ASSERT_NE(right, nullptr);
+    right->trigger();
+    EXPECT_EQ(s.tmr2.Tag(), QStringLiteral("1"));
+    ASSERT_TRUE(s.tmr2.Enabled());
+    s.tmr2.Tick();
+    const double where = s.PanLeft;
+    EXPECT_LT(where, 0);
+    emit move->aboutToShow();
+    EXPECT_FALSE(s.tmr2.Enabled());
+    EXPECT_DOUBLE_EQ(s.PanLeft, where);
 }
 
 TEST_F(SampleShow, LinkTitleThenTheMenuLeadsToItsLabelsAndTheShowEnds)
