@@ -192,6 +192,17 @@ TEST_F(SampleShow, PointersFlyInStageByStageWhileTicksAndClicksAreServed)
         return c.green() > 80 && c.green() > c.red() + 40 && c.green() > c.blue() + 30;
     });
     EXPECT_GT(hillGreenAfter, hillGreenBefore + 300);
+    // Three copies side by side: the green of their hills runs about 7 times as wide as it is high (one copy: 2.6).
+    const QImage tiles = image();
+    QRect green;
+    for (int y = 0; y < tiles.height() / 4; ++y)
+        for (int x = 0; x < tiles.width(); ++x) {
+            const QColor c = tiles.pixelColor(x, y);
+            if (c.green() > 80 && c.green() > c.red() + 40 && c.green() > c.blue() + 30)
+                green |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(green.isEmpty());
+    EXPECT_GT(double(green.width()) / green.height(), 5.0) << green.width() << "x" << green.height();
 }
 
 TEST_F(SampleShow, EffectsPlayBetweenPagesAndServeTicksAndClicks)
