@@ -94,7 +94,6 @@ DragGestures::DragGestures(frmHelp &form) : QObject(&form), m_form(form)
     m_shape2 = new QFrame(form.picture());
     m_shape2->setObjectName(QStringLiteral("Shape2"));
     m_shape2->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_shape2->setStyleSheet(QStringLiteral("QFrame { border: 2px solid blue; background: transparent; }"));
     m_shape2->hide();
 
     // Room for the side preview.
@@ -152,6 +151,10 @@ bool DragGestures::armedMove(double x, double y)
     const QPoint at = m_form.picture()->ToWidget(x - s.Shape1Left + s.PrintPicLeft, y - s.Shape1Top + s.PrintPicTop);
     m_shape2->setGeometry(at.x(), at.y(), qMax(1, forms::TwipsToPixels(s.PrintPicW)),
                           qMax(1, forms::TwipsToPixels(s.PrintPicH)));
+    // Shape2 is shared with the pointer editor, which draws it dashed.
+    const QString look = QStringLiteral("QFrame { border: 2px solid blue; background: transparent; }");
+    if (m_shape2->styleSheet() != look)
+        m_shape2->setStyleSheet(look);
     m_shape2->show();
     m_shape2->raise();
     return true;
@@ -165,8 +168,9 @@ bool DragGestures::toolDrag(const DragResult &r, const Rect &sel, double x, doub
     case DragAction::OpenPointerEditor:
         if (!t)
             return false;
-        s.ZoomX = r.zoomX;
-        s.ZoomY = r.zoomY;
+        // The renderer selects the pointer under the mouse point.
+        s.ZoomX = s.PicMouseX = r.zoomX;
+        s.ZoomY = s.PicMouseY = r.zoomY;
         t->mnPtrEdt_Click();
         return true;
     case DragAction::MovePrintLayout:

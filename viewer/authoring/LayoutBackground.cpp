@@ -2,13 +2,16 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/forms/Colors.h"
-#include "platform/forms/PictureBox.h"
+#include "platform/forms/Twips.h"
 #include "viewer/ViewerState.h"
 #include "viewer/render/Background.h"
 #include "viewer/render/Effects.h"
+#include "viewer/render/RenderMath.h"
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <vector>
 
 namespace viewer {
 
@@ -28,13 +31,35 @@ LayoutBackKind ClassifyLayoutBack(const QString &drawnSpec)
 
 QImage LayoutGradient(ViewerState &s, const QSize &pixels)
 {
+    // FillGradient over a whole box of this size, written straight into the rows: a saved page of a large
+    // picture has thousands of them, and one painter a row is what made it slow.
     if (pixels.isEmpty())
         return {};
-    forms::PictureBox box;
-    box.resize(pixels);
-    qint32 r = s.GradRed, g = s.GradGreen, b = s.GradBlue;
-    render::FillGradient(s, box, r, g, b, s.GradKind);
-    return box.Image().copy();
+    QImage out(pixels, QImage::Format_RGB32);
+    if (out.isNull())
+        return {};
+    const render::GradientKind g = render::GradientOf(s.GradKind);
+    const qint32 y1 = render::RoundLong(forms::PixelsToTwips(pixels.height()));
+    const std::vector<int> values = render::GradientValues(g, 0, y1);
+    if (values.empty())
+        return {};
+    const int firstRow = forms::TwipsToPixels(-1.0);
+    const int lastRow = forms::TwipsToPixels(double(y1) + 1);
+    std::vector<int> rowValue(size_t(lastRow - firstRow + 1), -1);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double y = double(i);
+        for (int r = forms::TwipsToPixels(y - 1); r <= forms::TwipsToPixels(y + 1); ++r)
+            rowValue[size_t(r - firstRow)] = values[i];
+    }
+    auto clampByte = [](int v) { return std::clamp(v, 0, 255); };
+    for (int row = 0; row < pixels.height(); ++row) {
+        const size_t at = size_t(row - firstRow);
+        const int v = clampByte(at < rowValue.size() ? rowValue[at] : -1);
+        int r = clampByte(s.GradRed), gr = clampByte(s.GradGreen), b = clampByte(s.GradBlue);
+        (g.axis == 2 ? gr : g.axis == 3 ? r : b) = v;
+        std::fill_n(reinterpret_cast<QRgb *>(out.scanLine(row)), pixels.width(), qRgb(r, gr, b));
+    }
+    return out;
 }
 
 namespace {

@@ -278,6 +278,11 @@ void PhotoTools::pullState()
     l.scale = s.PrintScale;
     l.printItems = s.PrintItems;
     l.alignOnNextPress = s.cmDown.Caption == QLatin1String("00");
+    if (l.background != s.chkBck.Checked) { // the player's Ctrl+F1 unchecks it
+        l.background = s.chkBck.Checked;
+        const QSignalBlocker quiet(fram2->chkBck);
+        fram2->chkBck->setChecked(l.background);
+    }
 }
 
 void PhotoTools::pushState()
@@ -290,6 +295,8 @@ void PhotoTools::pushState()
     s.PrintItems = l.printItems;
     s.PaperName = l.paperName;
     s.cmDown.Caption = l.tip(LayoutStep::MoveDown);
+    s.PaperWidth = l.paperWidth; // Ctrl+F1 opens the last paper again
+    s.chkBck.Checked = l.background;
 }
 
 void PhotoTools::DrawPrintLayout(int mode)

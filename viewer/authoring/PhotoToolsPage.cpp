@@ -94,13 +94,9 @@ void PhotoTools::DrawItemsOnLayout()
 
 QImage PhotoTools::ComposedWithItems(const QImage &composed, double pictureWidthTwips)
 {
-    forms::PictureBox box;
-    box.resize(composed.size());
-    box.PaintPicture(composed, 0, 0);
     render::LoadedPicture page;
-    render::PointerSurfaces surfaces = itemSurfaces(m_form, box, page);
-    DrawPrintItems(m_form.state(), surfaces, 2, pictureWidthTwips);
-    return box.Image().convertToFormat(QImage::Format_RGB32);
+    const render::PointerSurfaces surfaces = itemSurfaces(m_form, *m_form.picture(), page);
+    return ComposeItems(m_form.state(), composed, pictureWidthTwips, surfaces);
 }
 
 void PhotoTools::AskPhotoSize()

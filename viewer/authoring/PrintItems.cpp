@@ -1,5 +1,6 @@
 #include "viewer/authoring/PrintItems.h"
 
+#include "platform/forms/PictureBox.h"
 #include "platform/system/Printer.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/PhotoLayout.h"
@@ -58,6 +59,18 @@ void DrawPrintItems(ViewerState &s, render::PointerSurfaces &surfaces, int kind,
         s.PrintPointerScale = kept;
     });
     s.PointerHit = keptHit; // the page's own pointer under edit is not an item
+}
+
+QImage ComposeItems(ViewerState &s, const QImage &page, double pictureWidthTwips, render::PointerSurfaces surfaces)
+{
+    if (page.isNull() || s.PrintItems.size() < 3)
+        return page;
+    forms::PictureBox box;
+    box.resize(page.size());
+    box.PaintPicture(page, 0, 0);
+    surfaces.pic = &box;
+    DrawPrintItems(s, surfaces, 2, pictureWidthTwips);
+    return box.Image().convertToFormat(QImage::Format_RGB32);
 }
 
 PrintedPointer PlacePrintedPointer(const QString &pointerText, const QString &pointerLine, const PrintItemPlace &at,

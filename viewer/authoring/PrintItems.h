@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/forms/Colors.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -31,6 +32,9 @@ double PrintItemScale(double width, double layoutPicWidth);
 // Kind 0: the items on the layout (surfaces.pic is the picture box); kind 2: into the composed page held by
 // surfaces.pic, width being its picture's width in that box's twips. PrintPointerScale is put back afterwards.
 void DrawPrintItems(ViewerState &s, render::PointerSurfaces &surfaces, int kind, double width = 0);
+
+// The composed page with the items drawn in (kind 2): a box holding a copy of the page takes surfaces.pic's place.
+QImage ComposeItems(ViewerState &s, const QImage &page, double pictureWidthTwips, render::PointerSurfaces surfaces);
 
 // One text pointer as the printer page takes it, in printer twips.
 struct PrintedPointer {

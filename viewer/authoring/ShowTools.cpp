@@ -502,22 +502,6 @@ QString ShowTools::PickBackgroundPicture()
     return path;
 }
 
-void ShowTools::SetPageBackPicture()
-{
-    ViewerState &s = m_form.state();
-    const QString path = PickBackgroundPicture().remove(QChar(1));
-    if (path.size() < 3 || !PageLineOnShow(s)) {
-        m_form.picture()->setFocus();
-        return;
-    }
-    RememberBack(s);
-    s.BackSpec = path;
-    ApplyLineOption(s, QStringLiteral("$back="), path);
-    m_form.renderer().DrawBackground(s.BackSpec);
-    m_form.renderer().QuickRedraw(false);
-    m_form.picture()->setFocus();
-}
-
 void ShowTools::mnuSides_Click()
 {
     const ViewerState &s = m_form.state();

@@ -33,8 +33,6 @@ public:
     void lvSide_Click();
     // The background picture chooser (favourites kind 3): "\name" of the backgrounds folder, a typed name, or "".
     QString PickBackgroundPicture();
-    // "Background Picture..." on a page line: the chosen picture as the page background.
-    void SetPageBackPicture();
     // "From Screen": only while a page line is on show; shows or hides the palette box.
     void chkScreen_Click();
     void ShowPaletteBox();

@@ -123,7 +123,8 @@ void PictureMouse::MouseMove(int button, int shift, double x, double y)
         }
         const QList<MenuItemBand> &items = menuItems();
         const int i = MenuItemAt(items, y);
-        if (i >= 0 && button != 4) {
+        // A middle button held without a frame frames the item; the next drag steps then scroll.
+        if (i >= 0) {
             m_sel = HighlightFrame(items[i]);
             m_border = 3;
             s.Shape1Left = m_sel.left;

@@ -156,12 +156,17 @@ void PointerRectEdit::Sync()
             m_frame->hide();
         return;
     }
+    // One Shape2 on the page: the drag tools may have made it already.
+    if (!m_frame)
+        m_frame = m_pic.findChild<QFrame *>(QStringLiteral("Shape2"), Qt::FindDirectChildrenOnly);
     if (!m_frame) {
         m_frame = new QFrame(&m_pic);
         m_frame->setObjectName(QStringLiteral("Shape2"));
         m_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_frame->setStyleSheet(QStringLiteral("QFrame { border: 2px dashed rgb(255, 0, 0); background: transparent; }"));
     }
+    const QString look = QStringLiteral("QFrame { border: 2px dashed rgb(255, 0, 0); background: transparent; }");
+    if (m_frame->styleSheet() != look)
+        m_frame->setStyleSheet(look);
     const QPoint at = m_pic.ToWidget(s.Shape2Left, s.Shape2Top);
     m_frame->setGeometry(at.x(), at.y(), std::max(2, forms::TwipsToPixels(s.Shape2Width)),
                          std::max(2, forms::TwipsToPixels(s.Shape2Height)));

@@ -3,6 +3,7 @@
 // size into the editor and rebuilds the pointer's line. The rectangle is drawn only while it is held.
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QFrame;
@@ -48,7 +49,7 @@ private:
     forms::PictureBox &m_pic;
     std::function<Renderer &()> m_renderer;
     authoring::PointerPanelFrame *m_panel = nullptr;
-    QFrame *m_frame = nullptr;
+    QPointer<QFrame> m_frame;
     float m_pressSize = 0; // the width or height at the press, as a single-precision number
     double m_lastX = 0, m_lastY = 0;
 };

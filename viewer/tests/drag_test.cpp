@@ -5,6 +5,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
+#include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/BagetSides.h"
 #include "viewer/authoring/DesignWiring.h"
@@ -120,6 +121,7 @@ TEST(DragGestures, RectangleBecomesTheBackgroundAndUseTakesItAgain)
     const QString before = s.ShowScript;
     const QString page = s.CurLine;
     const QPoint a = pictureCorner(s) + QPoint(60, 60);
+    QTest::mouseClick(pic, Qt::LeftButton, {}, a); // a rectangle of no size
     drag(pic, a, a + QPoint(6, 6)); // 90 twips
     drag(pic, a, a - QPoint(50, 40));
     drag(pic, a + QPoint(30, 0), a - QPoint(30, 0));
@@ -298,8 +300,7 @@ TEST(DragGestures, PrintLayoutFollowsTheDragWithAMovingFrame)
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
     ViewerState &s = openAtHarbour(w);
     auto *photo = w.findChild<PhotoTools *>();
-    auto *drags = w.findChild<DragGestures *>();
-    ASSERT_TRUE(photo && drags);
+    ASSERT_NE(photo, nullptr);
     photo->SetPrintSize(PaperPreset::Photo15x10);
     ASSERT_TRUE(s.Fram2.Visible);
     forms::PictureBox *pic = w.picture();
@@ -308,12 +309,14 @@ TEST(DragGestures, PrintLayoutFollowsTheDragWithAMovingFrame)
 
     QTest::mousePress(pic, Qt::LeftButton, {}, p);
     QTest::mouseMove(pic, p + QPoint(-3, 8));
-    ASSERT_TRUE(drags->shape2()->isVisible());
-    EXPECT_NEAR(drags->shape2()->x(), s.PrintPicLeft / 15 - 3, 1);
-    EXPECT_NEAR(drags->shape2()->y(), s.PrintPicTop / 15 + 8, 1);
-    EXPECT_NEAR(drags->shape2()->width(), s.PrintPicW / 15, 1);
+    const auto *frame = pic->findChild<QWidget *>(QStringLiteral("Shape2"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_NEAR(frame->x(), s.PrintPicLeft / 15 - 3, 1);
+    EXPECT_NEAR(frame->y(), s.PrintPicTop / 15 + 8, 1);
+    EXPECT_NEAR(frame->width(), s.PrintPicW / 15, 1);
     QTest::mouseRelease(pic, Qt::LeftButton, {}, p + QPoint(-3, 0));
-    EXPECT_FALSE(drags->shape2()->isVisible());
+    EXPECT_FALSE(frame->isVisible());
     EXPECT_DOUBLE_EQ(s.PrintOffsetX, x0 - 45);
     EXPECT_DOUBLE_EQ(s.PrintOffsetY, y0);
 
@@ -432,5 +435,92 @@ TEST(DragGestures, DecorateOnAMenuPageWithoutTitleSetsItsBackgroundPictureAtOnce
     EXPECT_TRUE(s.ShowScript.startsWith(head + QStringLiteral("\\Hills.jpg {$back=\\Marble.jpg}\r\n")))
         << s.ShowScript.toStdString();
     EXPECT_FALSE(s.Shape1.Visible);
+    closeUnsaved(w);
+}
+
+TEST(DragGestures, ModifierClickInDesignModeOpensThePointerUnderIt)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    ViewerState &s = openAtHarbour(w);
+    // The next page carries the sample's pointers.
+    s.tmr.Tick();
+    w.player().PauseShow();
+    if (s.RefBlock.isEmpty() && !s.PendingRefBlock.isEmpty())
+        w.player().ShowPointersOnce();
+    ASSERT_FALSE(s.RefBlock.isEmpty()) << s.CurLine.toStdString();
+    auto *tools = w.findChild<ShowTools *>();
+    forms::PictureBox *pic = w.picture();
+    // Where the page's first pointer lies, as the renderer's pointer selection finds it.
+    QPoint on(-1, -1);
+    for (int y = 5; y < pic->height() && on.x() < 0; y += 20)
+        for (int x = 5; x < pic->width() && on.x() < 0; x += 20) {
+            s.PointerHit.clear();
+            s.PicMouseX = x * 15;
+            s.PicMouseY = y * 15;
+            w.renderer().ShowPointers(1);
+            if (!s.PointerHit.isEmpty())
+                on = QPoint(x, y);
+        }
+    ASSERT_GE(on.x(), 0);
+    s.PointerHit.clear();
+    s.PicMouseX = s.PicMouseY = 0;
+    w.renderer().RedrawPage();
+
+    // Outside design mode a Shift click there does nothing; in design mode it opens that pointer.
+    QTest::mouseClick(pic, Qt::LeftButton, Qt::ShiftModifier, on);
+    EXPECT_FALSE(tools->panel().isVisible());
+    s.mnuDesign.Checked = true;
+    QTest::mouseClick(pic, Qt::LeftButton, Qt::ShiftModifier, on);
+    EXPECT_DOUBLE_EQ(s.ZoomX, on.x() * 15);
+    EXPECT_TRUE(tools->panel().isVisible());
+    EXPECT_FALSE(tools->panel().txFree->toPlainText().isEmpty());
+    QTest::mouseClick(tools->panel().cmtCancel, Qt::LeftButton);
+    closeUnsaved(w);
+}
+
+TEST(DragGestures, BackgroundPictureOnATitlePageGoesIntoItsTitleLine)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    ViewerState &s = openAtHarbour(w);
+    s.mnuDesign.Checked = true;
+    // A rectangle first, for "Use ...".
+    const QPoint a = pictureCorner(s) + QPoint(20, 20);
+    modal::ScopedScript script;
+    drag(w.picture(), a, a + QPoint(40, 30));
+    const QString rectangle = w.findChild<DragGestures *>()->GetRectSpec();
+    ASSERT_TRUE(rectangle.startsWith(QLatin1Char('(')));
+
+    QString typed;
+    script->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmFavor *>(form);
+        if (!f)
+            return 0;
+        f->show();
+        f->txtFile->setText(typed);
+        QTest::mouseClick(f->cmdOk, Qt::LeftButton);
+        return 1;
+    };
+    const QString head = QStringLiteral("$PATH:\\\r\n\\Harbour.jpg\r\n");
+    const QString title = QStringLiteral("::Second title#Nelgar");
+    struct Case {
+        QString typed, written;
+    } cases[] = {
+        {QStringLiteral("Marble.jpg"), QStringLiteral("\\Marble.jpg")},
+        {QStringLiteral("C:\\pics\\Sky.jpg"), QStringLiteral("\\Sky.jpg")},
+        {QStringLiteral("\\Stone.jpg"), QStringLiteral("\\Stone.jpg")},
+        {QStringLiteral("Use last rectangle"), rectangle},
+    };
+    for (const Case &c : cases) {
+        s.ShowScript = head + title + QStringLiteral("\r\n\\Hills.jpg\r\n");
+        s.ScriptPos = int(head.size() + title.size()) + 3; // the title is on show
+        s.PageLinePos = 0;
+        s.CurLine.clear();
+        s.img.Tag.clear();
+        typed = c.typed;
+        w.authoring().button(QStringLiteral("LvBgrPict"))->Click();
+        EXPECT_TRUE(s.ShowScript.startsWith(head + title + QStringLiteral(" {$back=") + c.written + QStringLiteral("}\r\n")))
+            << c.typed.toStdString() << " -> " << s.ShowScript.toStdString();
+        EXPECT_FALSE(s.tmr.Enabled());
+    }
     closeUnsaved(w);
 }

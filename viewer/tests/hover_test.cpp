@@ -268,8 +268,22 @@ TEST(HoverWindow, CommentIconShowsTheNextPartOnlyFromAClickStrictlyInside)
     EXPECT_NE(second, first);
 
     // Held, a single click arms the selection rectangle and steps nothing.
+    const auto passed = [&] { return s.PassedTitleLines.count(QLatin1Char('#')); };
+    const qsizetype before = passed();
     QTest::mouseClick(pic, Qt::LeftButton, {}, inside);
     EXPECT_EQ(pic->grab().toImage(), second);
+    EXPECT_EQ(passed(), before);
+    // A double click steps it from the last release that held the show there, and its second release once more.
+    ASSERT_EQ(px(s.MoreMarkX + 100, s.MoreMarkY + 100), inside);
+    QTest::mousePress(pic, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(passed(), before);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(inside), pic->mapToGlobal(QPointF(inside)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pic, &dbl);
+    EXPECT_EQ(passed(), before + 1);
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(passed(), before + 2);
     w.close();
 }
 
@@ -309,6 +323,23 @@ TEST(HoverWindow, MenuPageOf304ItemsHighlightsAndOpensTheScrolledRowUnderThePoin
     const QPoint at = pic->ToWidget(4000, top + height / 2);
     ASSERT_GT(at.y(), 0);
     ASSERT_LT(at.y(), pic->height());
+    // The middle button held over a row frames it; dragged down by more than the frame's height and a half it
+    // moves the selection one row down through the delay timer.
+    ASSERT_FALSE(s.Shape1.Visible);
+    QTest::mousePress(pic, Qt::MiddleButton, {}, at);
+    moveTo(pic, at, Qt::MiddleButton);
+    ASSERT_TRUE(s.Shape1.Visible);
+    const int beyond = forms::TwipsToPixels((height + 140) / 1.5) + 2;
+    moveTo(pic, at + QPoint(0, beyond / 2), Qt::MiddleButton);
+    EXPECT_NE(s.tmr1.Tag(), QStringLiteral("-201"));
+    moveTo(pic, at + QPoint(0, beyond), Qt::MiddleButton);
+    EXPECT_EQ(s.tmr1.Tag(), QStringLiteral("-201"));
+    s.tmr1.Tick();
+    EXPECT_EQ(menuBar->value(), target);
+    QTest::mouseRelease(pic, Qt::MiddleButton, {}, at + QPoint(0, beyond));
+    EXPECT_FALSE(s.MenuList.isEmpty());
+    menuBar->setValue(target - 1);
+
     moveTo(pic, at);
     ASSERT_TRUE(s.Shape1.Visible);
     QFrame *frame = nullptr;

@@ -17,6 +17,7 @@
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowPlayer.h"
+#include "viewer/render/Effects.h"
 #include "viewer/render/RenderMath.h"
 #include "workbench/dialogs/frmSQLPr.h"
 
@@ -119,15 +120,23 @@ TEST(PrintItemsTest, JunkItemsNeitherCrashNorDraw)
 {
     PrintItemPlace at;
     const QString huge(100000, QLatin1Char('x'));
-    const QString lines[] = {QString(), QStringLiteral("$p"), QStringLiteral("$point ((((,,,)))"),
-                             QStringLiteral("$point (1,2) ($size=big)"), QStringLiteral("$point (1,2) ($color=-5)"),
-                             QStringLiteral("$point (") + huge + QStringLiteral(",1)")};
-    for (const QString &line : lines) {
-        const PrintedPointer p = PlacePrintedPointer(QStringLiteral("\U0001F600 \u0416") + CRLF, line, at, FixedMeasure);
-        if (p.ok)
-            EXPECT_FALSE(p.rows.isEmpty()) << line.left(40).toStdString();
+    struct Case {
+        QString line;
+        bool ok;
+    } cases[] = {{QString(), false},
+                 {QStringLiteral("$p"), false},
+                 {QStringLiteral("$point ((((,,,)))"), true}, // read as the renderer does: at 0, 0
+                 {QStringLiteral("$point (1,2) ($size=big)"), false},   // no number: the item is skipped
+                 {QStringLiteral("$point (1,2) ($color=-5)"), false},   // a negative colour likewise
+                 {QStringLiteral("$point (") + huge + QStringLiteral(",1)"), true}}; // a junk x reads as 0
+    for (const Case &c : cases) {
+        const PrintedPointer p =
+            PlacePrintedPointer(QStringLiteral("\U0001F600 \u0416") + CRLF, c.line, at, FixedMeasure);
+        EXPECT_EQ(p.ok, c.ok) << c.line.left(40).toStdString();
+        EXPECT_EQ(p.rows.size(), c.ok ? 1 : 0) << c.line.left(40).toStdString();
     }
-    EXPECT_FALSE(PlacePrintedPointer(huge, QStringLiteral("$point (1,2)"), at, FixedMeasure).rows.size() > 0);
+    // a text without a line end draws no row
+    EXPECT_TRUE(PlacePrintedPointer(huge, QStringLiteral("$point (1,2)"), at, FixedMeasure).rows.isEmpty());
 }
 
 TEST(LayoutBackgroundTest, KindsColourGradientAndPicture)
@@ -176,6 +185,30 @@ TEST(LayoutBackgroundTest, KindsColourGradientAndPicture)
     bg = LayoutPageBackground(s, QSize(10, 10), dir.path());
     EXPECT_TRUE(bg.picture.isNull());
     EXPECT_FALSE(bg.colour.isValid());
+}
+
+TEST(LayoutBackgroundTest, GradientMatchesTheRenderersFillRowForRow)
+{
+    // kinds over the three axes and three variants, odd sizes, components out of range
+    struct Case {
+        int r, g, b, kind;
+        QSize size;
+    } cases[] = {{200, 100, 50, 1, {7, 1}},  {40, 60, 200, 2, {13, 37}}, {300, -5, 90, 3, {5, 200}},
+                 {10, 20, 30, 5, {9, 64}},   {90, 90, 90, 7, {3, 121}},  {0, 0, 0, 9, {2, 480}}};
+    for (const Case &c : cases) {
+        ViewerState s;
+        s.GradRed = c.r, s.GradGreen = c.g, s.GradBlue = c.b, s.GradKind = c.kind;
+        const QImage fast = LayoutGradient(s, c.size);
+        forms::PictureBox box;
+        box.resize(c.size);
+        qint32 r = c.r, g = c.g, b = c.b;
+        render::FillGradient(s, box, r, g, b, c.kind);
+        const QImage slow = box.Image().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(fast.size(), slow.size());
+        for (int y = 0; y < c.size.height(); ++y)
+            ASSERT_EQ(fast.pixel(0, y), slow.pixel(0, y)) << "kind " << c.kind << " row " << y;
+        EXPECT_EQ(fast.pixel(c.size.width() - 1, c.size.height() - 1), slow.pixel(c.size.width() - 1, c.size.height() - 1));
+    }
 }
 
 TEST(LayoutBackgroundTest, GradientIsStretchedNotTiledOnTheComposedPage)
@@ -515,4 +548,24 @@ TEST(PhotoItemsWindow, FrameIsDrawnOnlyWithTheBackgroundOn)
     s.BagetSpec = QStringLiteral("\\Missing.jpg");
     win.panel().chkBck->click();
     EXPECT_EQ(changed(win.layout()), 0);
+}
+
+TEST(PhotoItemsWindow, CtrlF1OpensTheLastPaperAgainWithTheBackgroundOff)
+{
+    PhotoWindow win;
+    ViewerState &s = win.s();
+    forms::PictureBox *pic = win.w.picture();
+    QTest::keyClick(pic, Qt::Key_F1, Qt::ControlModifier); // no paper yet: the photo preset
+    ASSERT_TRUE(win.panel().isVisible());
+    EXPECT_EQ(s.PaperName, QStringLiteral("15x10"));
+    win.tools->SetPrintSize(PaperPreset::Cover12x12);
+    win.panel().chkBck->click();
+    ASSERT_TRUE(s.chkBck.Checked);
+    QTest::mouseClick(win.panel().cmExit, Qt::LeftButton);
+    ASSERT_FALSE(win.panel().isVisible());
+    QTest::keyClick(pic, Qt::Key_F1, Qt::ControlModifier);
+    ASSERT_TRUE(win.panel().isVisible());
+    EXPECT_EQ(s.PaperName, QStringLiteral("12x12")); // not the photo preset again
+    EXPECT_FALSE(win.panel().chkBck->isChecked());
+    EXPECT_EQ(s.cmDown.Caption, QStringLiteral("00"));
 }
