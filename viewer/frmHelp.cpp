@@ -680,6 +680,14 @@ void frmHelp::wireControl()
     m_mnuKar = show->addAction(QStringLiteral("Karaoke timer ON"));
     m_mnuKar->setVisible(false);
     connect(m_mnuKar, &QAction::triggered, c, &ShowControl::mnuKar_Click);
+    // "Move picture": its items pan a picture larger than the window; opening it stops a pan under way.
+    QMenu *move = show->addMenu(QStringLiteral("Move picture"));
+    connect(move, &QMenu::aboutToShow, this, [this] { m_state.tmr2.setEnabled(false); });
+    const std::pair<const char *, int> moves[] = {{"Move Right  (Alt-Rigth)", 1}, {"Move Left  (Alt-Left)", 2},
+                                                  {"Move Down  (Alt-Down)", 3}, {"Move Up  (Alt-Up)", 4}};
+    for (const auto &[caption, code] : moves)
+        connect(move->addAction(QLatin1String(caption)), &QAction::triggered, this,
+                [this, code = code] { m_renderer->MovePicture(code); });
     // The effect timers' ticks also move what the window shows.
     connect(&s.tmr1, &forms::FormTimer::Timer, this, [this] { syncMenus(); });
     connect(&s.tmr2, &forms::FormTimer::Timer, this, [this] { showCurtain(); });
