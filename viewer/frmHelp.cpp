@@ -25,7 +25,9 @@
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/PictureMouse.h"
 #include "viewer/player/FileAssociation.h"
+#include "viewer/player/MenuHandlers.h"
 #include "viewer/player/PageOptions.h"
+#include "viewer/player/ScriptFormat.h"
 #include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/ShowSave.h"
@@ -120,6 +122,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     new authoring::ShowTools(*this);
     new authoring::DesignWiring(*this);
     new authoring::PhotoTools(*this);
+    m_menus = new MenuHandlers(*this);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
@@ -494,9 +497,8 @@ void frmHelp::wireControl()
     m_mouse->shellOpen = [](const QString &path) { return sys::ShellOpen(path); };
     m_mouse->startViewer = [](const QStringList &args, int style) { StartViewer(args, style); };
     m_mouse->popupMenu = [this] {
-        if (!menuBar()->actions().isEmpty())
-            if (QMenu *m = menuBar()->actions().first()->menu())
-                m->popup(QCursor::pos());
+        if (m_menus)
+            m_menus->PopupBigMenu(QCursor::pos());
     };
     connect(pic, &forms::PictureBox::Click, this, [this] {
         m_mouse->Click();
@@ -692,6 +694,8 @@ void frmHelp::syncMenus()
         fram->setVisible(s.fram.Visible);
     if (lblKara && !s.lblKara.Visible && s.KaraokeLine.isEmpty())
         lblKara->hide();
+    if (m_menus)
+        m_menus->Sync();
 }
 
 void frmHelp::showKaraokeLabel()
@@ -733,6 +737,52 @@ void frmHelp::showCurtain()
     pic3->setGeometry(forms::TwipsToPixels(s.Pic3Left), 0, w, h);
     pic2->setVisible(s.pic2.Visible && s.pic3.Visible);
     pic3->setVisible(s.pic3.Visible);
+}
+
+void frmHelp::EditShowScript()
+{
+    ViewerState &s = m_state;
+    if (s.StripMode || s.ThumbMode || s.KeepOptions || s.BagetDrawing)
+        return;
+    s.tmr.setEnabled(false);
+    s.fram.Visible = false;
+    syncMenus();
+    QString text = s.ShowScript;
+    if (s.NotesTail.size() > 4) {
+        if (!text.endsWith(kCrLf))
+            text += kCrLf;
+        text += kCrLf + QStringLiteral("$Notes") + kCrLf + s.NotesTail;
+    }
+    int result = 0;
+    {
+        frmEdit editor(this);
+        result = editor.Edit(s.mnuDesign.Checked, text);
+    }
+    s.EditorPending.clear();
+    if (result == 0)
+        return;
+    if (!s.mnuDesign.Checked) {
+        modal::MsgBox(QStringLiteral("Show script is protected from changes. Changes are not applied."),
+                      modal::vbExclamation);
+        return;
+    }
+    s.ScriptChanged = true;
+    s.ShowScript = text;
+    PrescanScript(s.ShowScript);
+    CutNotesTail(s.ShowScript, s.NotesTail);
+    // Back to the page the edited position belongs to: its "$SET" line, else its line start.
+    const QString head = s.ShowScript.left(s.ScriptPos);
+    qsizetype p = head.lastIndexOf(QLatin1String("$SET"), -1, Qt::CaseInsensitive);
+    if (p >= 0)
+        s.ScriptPos = int(p) + 1;
+    else if ((p = head.lastIndexOf(kCrLf)) >= 0)
+        s.ScriptPos = int(p) + 3;
+    else if ((p = head.lastIndexOf(QLatin1String("::"))) >= 0)
+        s.ScriptPos = int(p) + 1;
+    else
+        s.ScriptPos = 1;
+    if (s.ShowScript.contains(kCrLf))
+        m_player->GotoPage(s.ScriptPos);
 }
 
 int RunViewer(const QStringList &arguments)
