@@ -471,6 +471,39 @@ TEST(MenuWindow, BuildPhotoAlbumMakesThumbnails)
     }
 }
 
+// While music plays the help item offers the music: play again from the start or stop, through the player;
+// closing the list gives the item its help caption back.
+TEST(MenuWindow, HelpItemActsOnTheMusicWhilePlaying)
+{
+    auto w = openShow(titledShow());
+    ViewerState &s = w->state();
+    QStringList played;
+    w->player().host().playMusic = [&played](const QString &path) {
+        played << path;
+        return true;
+    };
+    const QString chime = ProgramFolder::path() + QStringLiteral("/ShowPold/Chime.wav");
+    s.MusicDevice = QLatin1Char('"') + chime + QLatin1Char('"');
+    s.mnuHelp.Caption = QStringLiteral("Music actions...");
+    MenuHandlers *m = w->menus();
+    m->Sync();
+    QAction *help = m->action(QStringLiteral("mnuHelp"));
+    EXPECT_EQ(help->text(), QStringLiteral("Music actions..."));
+    ListAnswers lists;
+    lists.lines = {1, 2, 0};
+    help->trigger();
+    EXPECT_EQ(lists.shown.last(), QStringLiteral("Play from Start|Stop"));
+    EXPECT_EQ(played, QStringList{chime});
+    help->trigger(); // Stop: nothing played again
+    EXPECT_EQ(played.size(), 1);
+    EXPECT_EQ(help->text(), QStringLiteral("Music actions..."));
+    help->trigger();
+    EXPECT_EQ(s.mnuHelp.Caption, QStringLiteral("Help  (F1)"));
+    EXPECT_EQ(help->text(), QStringLiteral("Help  (F1)"));
+    EXPECT_EQ(lists.shown.size(), 3);
+    w->close();
+}
+
 // With no show loaded every item that stays inside the window does nothing harmful.
 TEST(MenuWindow, ItemsWithoutAShow)
 {
