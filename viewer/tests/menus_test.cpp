@@ -10,6 +10,8 @@
 #include "viewer/ModBas.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmFont.h"
+#include "viewer/authoring/frmEdit.h"
+#include "controls/ucEditor.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/MenuHandlers.h"
 #include "viewer/player/ShowPlayer.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -501,6 +504,54 @@ TEST(MenuWindow, HelpItemActsOnTheMusicWhilePlaying)
     EXPECT_EQ(s.mnuHelp.Caption, QStringLiteral("Help  (F1)"));
     EXPECT_EQ(help->text(), QStringLiteral("Help  (F1)"));
     EXPECT_EQ(lists.shown.size(), 3);
+    w->close();
+}
+
+// The show bar's "Edit PictureShow script": in design mode the edited script replaces the show's (notes back in
+// their tail) and the show goes to the page of the position; outside it the edit is refused with the message.
+TEST(MenuWindow, EditScriptButtonRoundTrip)
+{
+    auto w = openShow(titledShow());
+    ViewerState &s = w->state();
+    for (int i = 0; i < 5 && !s.CurLine.endsWith(QStringLiteral("b.png")); ++i)
+        w->player().tmr_Timer();
+    s.NotesTail = QStringLiteral("old notes");
+    modal::ScopedScript answers;
+    QString offered;
+    QString edited;
+    answers->onForm = [&](QWidget *form) {
+        auto *editor = qobject_cast<viewer::frmEdit *>(form);
+        if (!editor)
+            return 0;
+        offered = editor->ucEdit->Text();
+        editor->ucEdit->Text(edited);
+        editor->cmdOk_Click();
+        return 1;
+    };
+    auto *button = w->findChild<QPushButton *>(QStringLiteral("cmdShowEdt"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Edit PictureShow script"));
+    const QString before = s.ShowScript;
+
+    s.mnuDesign.Checked = false;
+    edited = QStringLiteral("changed\r\n");
+    button->click();
+    // (the editor shows the script's words in its own letter case)
+    EXPECT_EQ(offered.trimmed().compare(before + QStringLiteral("\r\n$Notes\r\nold notes"), Qt::CaseInsensitive), 0)
+        << offered.toStdString();
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Show script is protected from changes. Changes are not applied."));
+    EXPECT_EQ(s.ShowScript, before);
+    EXPECT_FALSE(s.ScriptChanged);
+
+    s.mnuDesign.Checked = true;
+    edited = QStringLiteral("$PATH:\\\r\n::Only part\r\n\\c.png\r\n$Notes\r\nnew notes");
+    button->click();
+    EXPECT_TRUE(s.ScriptChanged);
+    EXPECT_FALSE(s.ShowScript.contains(QStringLiteral("$Notes")));
+    EXPECT_EQ(s.NotesTail.trimmed(), QStringLiteral("new notes"));
+    EXPECT_TRUE(s.ShowScript.startsWith(QStringLiteral("$PATH:\\\r\n::Only part\r\n")));
+    // The old position lies past the shorter script's end: its title is shown, the next page is the picture.
+    EXPECT_EQ(s.ScriptPos, s.ShowScript.indexOf(QStringLiteral("\\c.png")) + 1);
     w->close();
 }
 
