@@ -1,11 +1,15 @@
-// Nelgar's photo tool and script sorting: composing the saved page for 6, 12 and 24-megapixel pictures beside one
-// QPainter::drawImage of that size; F12's sort of 10,000 / 20,000 / 40,000 picture lines beside std::stable_sort
+// Nelgar's photo tool and script sorting: composing the saved page for 6, 12 and 24-megapixel pictures (plain, and
+// with a gradient and a pointer text) beside one QPainter::drawImage of that size; F12's sort of 10,000 / 20,000 / 40,000 picture lines beside std::stable_sort
 // of the same keys.
 #include "viewer/authoring/MoveSort.h"
 #include "viewer/authoring/PhotoLayout.h"
 #include "viewer/authoring/PicturePrinting.h"
+#include "viewer/ViewerState.h"
+#include "viewer/authoring/LayoutBackground.h"
+#include "viewer/authoring/PrintItems.h"
+#include "viewer/render/PointerDrawing.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -36,6 +40,40 @@ void BM_ComposeSavedPage(benchmark::State &state)
         benchmark::DoNotOptimize(viewer::ComposePage(page, pic, {QColor(Qt::white), {}}));
 }
 BENCHMARK(BM_ComposeSavedPage)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+
+// The same page with the kept gradient filled at the page's size and one framed pointer text drawn in.
+void BM_ComposeSavedPageGradientAndText(benchmark::State &state)
+{
+    const QImage pic = picture(int(state.range(0)));
+    viewer::PhotoLayout layout;
+    layout.setPreset(viewer::PaperPreset::Photo15x10);
+    viewer::PhotoLayoutInput in;
+    in.imgWidth = 8000, in.imgHeight = 8000.0 * pic.height() / pic.width();
+    in.boxWidth = 16000, in.boxHeight = 13000, in.scaleHeight = 13000, in.windowHeight = 14000;
+    const viewer::LayoutGeometry g = viewer::DrawLayoutGeometry(layout, in, 0);
+    const viewer::ComposedPage page = viewer::ComposeSavedPage(layout, g, 600, pic.width());
+    viewer::ViewerState s;
+    s.PrintBackSpec = QStringLiteral("(F40|60|200|2)");
+    s.GradRed = 40, s.GradGreen = 60, s.GradBlue = 200, s.GradKind = 2;
+    s.PageLeft = g.pageLeft, s.PageTop = g.pageTop, s.PrintPicW = g.picture.width();
+    s.CurLine = QStringLiteral("/album/photo.jpg");
+    s.PrintItems = viewer::AppendPrintItem({}, QStringLiteral("$point (%1,%2) ($size=20) ($frame=15)")
+                                                   .arg(g.pageLeft + 600).arg(g.pageTop + 600),
+                                           QStringLiteral("Harbour at dawn\r\n"));
+    viewer::render::LoadedPicture natural;
+    natural.image = pic;
+    natural.Width = pic.width() * 15.0, natural.Height = pic.height() * 15.0;
+    viewer::render::PointerSurfaces surfaces;
+    surfaces.img = &natural;
+    surfaces.pause = [](int) {};
+    const QSize size(int(page.size.width() + 0.5), int(page.size.height() + 0.5));
+    for (auto _ : state) {
+        const viewer::PageBackground bg = viewer::LayoutPageBackground(s, size, QString());
+        const QImage composed = viewer::ComposePage(page, pic, bg);
+        benchmark::DoNotOptimize(viewer::ComposeItems(s, composed, page.picture.width() * 15, surfaces));
+    }
+}
+BENCHMARK(BM_ComposeSavedPageGradientAndText)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 
 void BM_DrawImageOfThatSize(benchmark::State &state)
 {
@@ -86,7 +124,7 @@ BENCHMARK(BM_StableSortKeys)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv); // the pointer texts are drawn on a picture box, a widget
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -253,6 +253,11 @@ struct ViewerState {
     double TitleStartY = 0, TitleMinX = 0, TitleMaxWidth = 0;
     int TitleColor = 15;
     QImage TitleBackdrop;
+    // --- Mouse on the page: the box's own cursor (0 default, 7 and 9 sizing, 99 over the page link) and the
+    // pointer editor's text rectangle as its preview placed it, visible while the mouse holds it
+    int PicMousePointer = 0;
+    ItemState Shape2{false, false};
+    double Shape2Left = 0, Shape2Top = 0, Shape2Width = 0, Shape2Height = 0;
 };
 
 // Process-wide values of the viewer module.

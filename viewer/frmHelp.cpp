@@ -19,20 +19,24 @@
 #include "viewer/authoring/frmEdit.h"
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/authoring/DesignWiring.h"
+#include "viewer/authoring/DragGestures.h"
 #include "viewer/authoring/PhotoTools.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmParam.h"
 #include "viewer/player/ShowControl.h"
+#include "viewer/player/HoverGlass.h"
 #include "viewer/player/PictureMouse.h"
+#include "viewer/player/PointerRectEdit.h"
 #include "viewer/player/FileAssociation.h"
 #include "viewer/player/MenuHandlers.h"
 #include "viewer/player/PageOptions.h"
-#include "viewer/player/ScriptFormat.h"
 #include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/ShowSave.h"
 #include "viewer/player/ShowText.h"
 #include "viewer/player/StartUp.h"
+#include "viewer/player/StripWindow.h"
+#include "viewer/render/StripCell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,6 +97,8 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
             QApplication::restoreOverrideCursor();
         if (p == 11)
             QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (p == 3) // until the pointer moves away from where it rests
+            QApplication::setOverrideCursor(Qt::IBeamCursor);
     };
     h.focusPic = [this] { pic->setFocus(); };
     h.doEvents = [] { forms::DoEvents(); };
@@ -116,12 +122,33 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     // A text page's topic opens in the text editor window, gone when the call returns.
     h.editTopicText = [this](const QString &text, const QString &backSpec) {
         frmEdit editor(this);
+        editor.ShowFile = m_state.ShowFile;
+        editor.ShowFolder = m_state.ShowFolder;
         QString topic = text;
         editor.Edit(false, topic, true, backSpec);
     };
+    m_control->host().cmdShowEdt = [this] { EditShowScript(); };
+    // The editor put aside for the picture list comes back when the picture box has the focus again.
+    connect(pic, &forms::PictureBox::GotFocus, this, [this] {
+        if (!m_state.EditorPending.isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                if (!m_state.EditorPending.isEmpty())
+                    EditShowScript();
+            });
+    });
     new authoring::ShowTools(*this);
     new authoring::DesignWiring(*this);
     new authoring::PhotoTools(*this);
+    m_mouse->tools = new authoring::DragGestures(*this);
+    // The thumbnail strip: F7, the list button and the strip's own mouse, keys and pop-up.
+    auto *strip = new StripWindow(m_state, *m_player, *m_control, *pic, this);
+    strip->strip = [this]() -> render::ThumbStrip * {
+        auto *page = dynamic_cast<render::PageRenderer *>(m_renderer);
+        return page ? &page->strip() : nullptr;
+    };
+    strip->barChanged = [this] { syncMenus(); };
+    m_mouse->setHover(new HoverGlass(m_state, *pic, *m_control, *m_player),
+                      new PointerRectEdit(m_state, *pic, [this]() -> Renderer & { return *m_renderer; }));
     m_menus = new MenuHandlers(*this);
 }
 
@@ -508,6 +535,7 @@ void frmHelp::wireControl()
     connect(pic, &forms::PictureBox::MouseDown, this, [this](int b, int sh, double x, double y) {
         m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
         m_mouse->MouseDown(b, sh, x, y);
+        m_mouse->SyncWindow();
         showSelection();
         syncMenus();
     });
@@ -518,16 +546,14 @@ void frmHelp::wireControl()
             syncMenus();
         if (m_mouse->hint().isEmpty() && !pic->toolTip().isEmpty())
             pic->setToolTip(QString());
-        if (m_mouse->overLink())
-            pic->setCursor(Qt::PointingHandCursor);
-        else
-            pic->unsetCursor();
+        m_mouse->SyncWindow();
         showSelection();
     });
     connect(pic, &forms::PictureBox::MouseUp, this, [this](int b, int sh, double x, double y) {
         m_mouse->setScale(pic->ScaleWidth(), pic->ScaleHeight());
         m_mouse->MouseUp(b, sh, x, y);
         pic->setToolTip(m_mouse->hint());
+        m_mouse->SyncWindow();
         showSelection();
         syncMenus();
     });
@@ -671,8 +697,8 @@ void frmHelp::showSelection()
     const double t = forms::TwipsPerPixel;
     m_shape1->setStyleSheet(QStringLiteral("QFrame { border: %1px solid white; background: transparent; }")
                                 .arg(m_mouse->selectionBorder()));
-    m_shape1->setGeometry(qRound(r.left / t), qRound(r.top / t), qMax(2, qRound(r.width / t)),
-                          qMax(2, qRound(r.height / t)));
+    const QPoint at = pic->ToWidget(r.left, r.top); // a scrolled menu page moves its rows up
+    m_shape1->setGeometry(at.x(), at.y(), qMax(2, qRound(r.width / t)), qMax(2, qRound(r.height / t)));
     m_shape1->show();
     m_shape1->raise();
 }
@@ -737,52 +763,6 @@ void frmHelp::showCurtain()
     pic3->setGeometry(forms::TwipsToPixels(s.Pic3Left), 0, w, h);
     pic2->setVisible(s.pic2.Visible && s.pic3.Visible);
     pic3->setVisible(s.pic3.Visible);
-}
-
-void frmHelp::EditShowScript()
-{
-    ViewerState &s = m_state;
-    if (s.StripMode || s.ThumbMode || s.KeepOptions || s.BagetDrawing)
-        return;
-    s.tmr.setEnabled(false);
-    s.fram.Visible = false;
-    syncMenus();
-    QString text = s.ShowScript;
-    if (s.NotesTail.size() > 4) {
-        if (!text.endsWith(kCrLf))
-            text += kCrLf;
-        text += kCrLf + QStringLiteral("$Notes") + kCrLf + s.NotesTail;
-    }
-    int result = 0;
-    {
-        frmEdit editor(this);
-        result = editor.Edit(s.mnuDesign.Checked, text);
-    }
-    s.EditorPending.clear();
-    if (result == 0)
-        return;
-    if (!s.mnuDesign.Checked) {
-        modal::MsgBox(QStringLiteral("Show script is protected from changes. Changes are not applied."),
-                      modal::vbExclamation);
-        return;
-    }
-    s.ScriptChanged = true;
-    s.ShowScript = text;
-    PrescanScript(s.ShowScript);
-    CutNotesTail(s.ShowScript, s.NotesTail);
-    // Back to the page the edited position belongs to: its "$SET" line, else its line start.
-    const QString head = s.ShowScript.left(s.ScriptPos);
-    qsizetype p = head.lastIndexOf(QLatin1String("$SET"), -1, Qt::CaseInsensitive);
-    if (p >= 0)
-        s.ScriptPos = int(p) + 1;
-    else if ((p = head.lastIndexOf(kCrLf)) >= 0)
-        s.ScriptPos = int(p) + 3;
-    else if ((p = head.lastIndexOf(QLatin1String("::"))) >= 0)
-        s.ScriptPos = int(p) + 1;
-    else
-        s.ScriptPos = 1;
-    if (s.ShowScript.contains(kCrLf))
-        m_player->GotoPage(s.ScriptPos);
 }
 
 int RunViewer(const QStringList &arguments)

@@ -58,14 +58,14 @@ public:
     void ucNelgar1_PlayShow(const QString &path, const QString &startLine = QString());
     void cmdOpen_Click();
     void mnuLastShow_Click();
+    // "Edit PictureShow script": the show's script in the script editor, its result applied to the show.
+    void EditShowScript();
     // Starts a second viewer on the current picture with its menu bar off.
     void RunPictureMenuOff();
     // Asks to save a changed script; false when the user cancelled nothing (closing is never cancelled).
     void Form_QueryUnload();
     void Form_Unload();
     void Form_Resize();
-    // The script editor round trip of the show's "Edit PictureShow script" button and F4.
-    void EditShowScript();
     // The menu tree and its operations.
     MenuHandlers *menus() const { return m_menus; }
 

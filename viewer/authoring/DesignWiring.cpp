@@ -10,6 +10,7 @@
 #include "viewer/authoring/Baget.h"
 #include "viewer/authoring/DecorateActions.h"
 #include "viewer/authoring/DesignMode.h"
+#include "viewer/authoring/DragGestures.h"
 #include "viewer/authoring/Measures.h"
 #include "viewer/authoring/PageLineEdit.h"
 #include "viewer/authoring/ShowAuthoring.h"
@@ -35,9 +36,10 @@ QString BackPicturePath(const QString &chooserResult)
     path.remove(QChar(1));
     if (path.size() < 3)
         return QString();
-    // A typed full path stays; a name of the backgrounds folder is written relative to it.
+    // A typed full path stays, and so does "Use ..." (the last selection rectangle); a name of the backgrounds
+    // folder is written relative to it.
     if (path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1Char('/')) || path.mid(1, 1) == QLatin1String(":") ||
-        path.startsWith(QLatin1Char('(')))
+        path.startsWith(QLatin1Char('(')) || path.startsWith(QLatin1String("Use ")))
         return path;
     return QLatin1Char('\\') + path;
 }
@@ -202,17 +204,27 @@ void DesignWiring::LvTxtColor_Click()
     ApplyColorOption(SelectColor());
 }
 
-void DesignWiring::SetPageBackPicture(const QString &path)
+void DesignWiring::SetPageBackPicture(const QString &chosen)
 {
     ViewerState &s = m_form.state();
+    QString path = chosen;
+    path.remove(QChar(1));
     if (path.size() < 3) {
         m_form.picture()->setFocus();
         return;
     }
+    const bool rectangle = path.startsWith(QLatin1String("Use "));
+    if (rectangle) {
+        auto *drags = m_form.findChild<DragGestures *>();
+        path = drags ? drags->GetRectSpec() : QString();
+        if (path.size() < 2)
+            return;
+    }
     const TitleLine title = GetTitleLine(s);
     if (title.pos > 2) {
         QString name = path;
-        if (!name.startsWith(QLatin1Char('\\'))) {
+        // A picture is named from the backgrounds folder; a rectangle setting stays as it is.
+        if (!rectangle && !name.startsWith(QLatin1Char('\\'))) {
             if (name.mid(1, 1) != QLatin1String(":"))
                 name.prepend(QLatin1Char('\\'));
             name = name.mid(name.lastIndexOf(QLatin1Char('\\')));
@@ -230,9 +242,15 @@ void DesignWiring::SetPageBackPicture(const QString &path)
     s.BackSpec = path;
     forms::DoEvents();
     ApplyLineOption(s, QStringLiteral("$back="), s.BackSpec);
+    if (rectangle) {
+        QString none;
+        m_form.renderer().DrawPicture(none);
+        return;
+    }
     m_form.renderer().DrawBackground(s.BackSpec);
     if (!s.MenuList.isEmpty()) {
         s.MenuList.clear();
+        s.Shape1.Visible = false;
         m_form.control().cmdFirst_Click();
     } else {
         m_form.renderer().QuickRedraw(false);

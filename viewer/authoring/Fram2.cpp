@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -53,6 +54,7 @@ Fram2::Fram2(QWidget *parent)
         if (isVisible())
             emit drawRequested(0);
     });
+    txtPrip->installEventFilter(this);
     connect(txtPrip, &QLineEdit::textChanged, this, [this](const QString &t) { layout.marginText = t; });
     connect(cmPrint, &QPushButton::clicked, this, &Fram2::printRequested);
     connect(cmSave, &QPushButton::clicked, this, &Fram2::saveRequested);
@@ -64,6 +66,24 @@ Fram2::Fram2(QWidget *parent)
         emit exitRequested();
     });
     showTips();
+}
+
+bool Fram2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != txtPrip || event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    const QString typed = static_cast<QKeyEvent *>(event)->text();
+    if (typed.isEmpty())
+        return false; // arrows, Delete, Home: no character
+    const QChar c = typed.at(0);
+    if (c == QLatin1Char('\b') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+        return false;
+    if (c == QLatin1Char('\r')) {
+        if (isVisible())
+            emit drawRequested(0);
+        return true;
+    }
+    return true; // letters, signs, Ctrl+V: swallowed
 }
 
 void Fram2::SetPreset(PaperPreset preset)

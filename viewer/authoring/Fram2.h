@@ -43,6 +43,10 @@ signals:
     void saveRequested();
     void exitRequested();
 
+protected:
+    // The margin box takes digits and Backspace; Enter draws the layout again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QPushButton *stepButton(LayoutStep kind) const;
     void showTips();

@@ -44,9 +44,10 @@ QString RectSpec(const QRectF &r, double originX, double originY, double unitX, 
 {
     if (unitX < 1 || unitY <= 0)
         return QString();
-    return QLatin1Char('(') + SpecNumber((r.left() - originX) / unitX, 3) + QLatin1Char(',') +
-           SpecNumber((r.top() - originY) / unitY, 3) + QLatin1Char(',') + SpecNumber(r.width() / unitX, 3) +
-           QLatin1Char(',') + SpecNumber(r.height() / unitY, 3) + QStringLiteral(",1)");
+    // A background setting: the renderer reads its numbers between "|".
+    return QLatin1Char('(') + SpecNumber((r.left() - originX) / unitX, 3) + QLatin1Char('|') +
+           SpecNumber((r.top() - originY) / unitY, 3) + QLatin1Char('|') + SpecNumber(r.width() / unitX, 3) +
+           QLatin1Char('|') + SpecNumber(r.height() / unitY, 3) + QStringLiteral("|1)");
 }
 
 QString CollectWindow(ViewerState &s, const QString &setting)

@@ -14,7 +14,7 @@ QString GetFrameSpec(const ViewerState &s);
 // The two curtain windows of the picture the script names pageRef ("\\" and a name, or a path), each line
 // followed by CR LF; "" without a picture area.
 QString TwoWindowLines(const ViewerState &s, const QString &pageRef);
-// The background setting "(x,y,w,h,1)" of the selection rectangle against the origin and unit of the picture's
+// The background setting "(x|y|w|h|1)" of the selection rectangle against the origin and unit of the picture's
 // mouse handling (3 decimals); "" when the unit is below 1.
 QString RectSpec(const QRectF &selection, double originX, double originY, double unitX, double unitY);
 // "Get Window": adds the frame setting as the next numbered "$Frame" line of the four-frame buffer while fewer

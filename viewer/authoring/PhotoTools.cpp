@@ -6,7 +6,9 @@
 #include "platform/system/Printer.h"
 #include "viewer/Renderer.h"
 #include "viewer/authoring/Fram2.h"
+#include "viewer/authoring/LayoutBackground.h"
 #include "viewer/authoring/PicturePrinting.h"
+#include "viewer/authoring/PrintItems.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/Rotation.h"
 #include "viewer/authoring/ShowAuthoring.h"
@@ -14,6 +16,7 @@
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
+#include "viewer/render/Frames.h"
 #include "viewer/render/PageRenderer.h"
 
 #include <QCheckBox>
@@ -73,6 +76,9 @@ PhotoTools::PhotoTools(frmHelp &form)
             mnuPrintPic = show->addAction(QStringLiteral("Print Picture(s)..."));
             mnuPrintPic->setObjectName(QStringLiteral("mnuPrintPic"));
             connect(mnuPrintPic, &QAction::triggered, this, &PhotoTools::mnuPrintPic_Click);
+            mnuA4opn = show->addAction(QStringLiteral("Open A4 format picture"));
+            mnuA4opn->setObjectName(QStringLiteral("mnuA4opn"));
+            connect(mnuA4opn, &QAction::triggered, this, &PhotoTools::mnuA4opn_Click);
         }
     }
     wireHooks();
@@ -97,7 +103,10 @@ void PhotoTools::wireHooks()
     h.handlePrintItems = [this](int kind) { HandlePrintItems(kind); };
     if (auto *page = dynamic_cast<render::PageRenderer *>(&m_form.renderer())) {
         page->printLayoutShown = [this] { return fram2->isVisible(); };
-        page->drawPrintLayout = [this] { DrawPrintLayout(0); };
+        page->drawPrintLayout = [this] {
+            pullState(); // the pointer editor adds items to the state
+            DrawPrintLayout(0);
+        };
     }
 }
 
@@ -140,6 +149,7 @@ void PhotoTools::ofSize()
     switch (bar > 0 ? chosen.left(bar).toInt() : 0) {
     case 1: SetPrintSize(PaperPreset::Photo15x10); break;
     case 2: SetPrintSize(PaperPreset::Cover12x12); break;
+    case 3: AskPhotoSize(); break;
     case 4: SetPrintSize(PaperPreset::A4); break;
     case 0: break;
     default: qCInfo(lcPhoto) << "photo size item not available here:" << chosen; break;
@@ -268,6 +278,11 @@ void PhotoTools::pullState()
     l.scale = s.PrintScale;
     l.printItems = s.PrintItems;
     l.alignOnNextPress = s.cmDown.Caption == QLatin1String("00");
+    if (l.background != s.chkBck.Checked) { // the player's Ctrl+F1 unchecks it
+        l.background = s.chkBck.Checked;
+        const QSignalBlocker quiet(fram2->chkBck);
+        fram2->chkBck->setChecked(l.background);
+    }
 }
 
 void PhotoTools::pushState()
@@ -280,19 +295,8 @@ void PhotoTools::pushState()
     s.PrintItems = l.printItems;
     s.PaperName = l.paperName;
     s.cmDown.Caption = l.tip(LayoutStep::MoveDown);
-}
-
-PageBackground PhotoTools::background() const
-{
-    const ViewerState &s = m_form.state();
-    PageBackground bg;
-    bool number = false;
-    const qulonglong colour = s.BackSpec.trimmed().toULongLong(&number);
-    if (number)
-        bg.colour = forms::ToQColor(forms::Color(colour));
-    else if (!s.BackSpec.isEmpty() && !s.BackSpec.startsWith(QLatin1String("(F"), Qt::CaseInsensitive))
-        bg.picture = QImage(s.BackSpec);
-    return bg;
+    s.PaperWidth = l.paperWidth; // Ctrl+F1 opens the last paper again
+    s.chkBck.Checked = l.background;
 }
 
 void PhotoTools::DrawPrintLayout(int mode)
@@ -311,13 +315,21 @@ void PhotoTools::DrawPrintLayout(int mode)
     in.boxHeight = pic->height() * TwipsPerPixel;
     in.scaleHeight = in.boxHeight;
     in.windowHeight = m_form.height() * TwipsPerPixel;
-    const PageBackground bg = l.background ? background() : PageBackground{};
+    // The background is drawn for each target at its own size (a gradient is filled again, not stretched).
+    auto backgroundFor = [&](double widthPx, double heightPx) {
+        if (!l.background)
+            return PageBackground{};
+        return LayoutPageBackground(s, QSize(int(std::lround(widthPx)), int(std::lround(heightPx))), QString());
+    };
 
     const bool busy = s.PanelBusy;
     s.PanelBusy = false;
     if (busy && mode != 100) {
         const LayoutGeometry g = FitLayout(l, in);
-        m_composed = ComposePage(ComposeSavedPage(l, g, pic->height(), s.ImgPicture.width()), s.ImgPicture, bg);
+        const ComposedPage page = ComposeSavedPage(l, g, pic->height(), s.ImgPicture.width());
+        m_composed = ComposePage(page, s.ImgPicture, backgroundFor(page.size.width(), page.size.height()));
+        if (!m_composed.isNull() && s.PrintItems.size() >= 3)
+            m_composed = ComposedWithItems(m_composed, page.picture.width() * TwipsPerPixel);
         pushState();
         fram2->LayoutDrawn();
         return;
@@ -325,13 +337,22 @@ void PhotoTools::DrawPrintLayout(int mode)
     if (busy) {
         sys::Printer printer;
         QString error;
-        if (!PrintPhotoPage(printer, PrintLayoutPage(l, FitLayout(l, in)), s.ImgPicture, bg, &error))
+        const PrintedPage page = PrintLayoutPage(l, FitLayout(l, in));
+        const auto overPicture = [&](sys::Printer &p) {
+            if (l.background && s.BagetSpec.size() > 1)
+                if (auto *r = dynamic_cast<render::PageRenderer *>(&m_form.renderer()))
+                    render::PaintBaget(s, r->surfaces(), s.BagetSpec, &p,
+                                       QRectF(s.PageLeft, s.PageTop, page.W + 100, page.H + 100));
+            PrintPrintItems(s, p, page.pointerWidth);
+        };
+        if (!PrintPhotoPage(printer, page, s.ImgPicture, backgroundFor(page.W / TwipsPerPixel, page.H / TwipsPerPixel),
+                            &error, overPicture))
             modal::MsgBox(QStringLiteral("Picture not printed: ") + error);
         mode = 0;
     }
     const LayoutGeometry g = DrawLayoutGeometry(l, in, mode);
     QImage surface(pic->size(), QImage::Format_RGB32);
-    DrawLayoutPage(surface, g, s.ImgPicture, bg);
+    DrawLayoutPage(surface, g, s.ImgPicture, backgroundFor(g.page.width() / TwipsPerPixel, g.page.height() / TwipsPerPixel));
     pic->Cls();
     pic->PaintPicture(surface, 0, 0, pic->ScaleWidth(), pic->ScaleHeight());
     s.PageLeft = g.pageLeft;
@@ -341,6 +362,7 @@ void PhotoTools::DrawPrintLayout(int mode)
     s.PrintPicW = g.picture.width();
     s.PrintPicH = g.picture.height();
     s.LayoutPicHeight = g.picture.height();
+    DrawLayoutOverlays(g);
 
     fram2->adjustSize();
     fram2->move(m_form.width() - fram2->width(), pic->mapTo(&m_form, QPoint(0, 0)).y());
@@ -357,8 +379,12 @@ void PhotoTools::DrawPrintLayout(int mode)
 
 void PhotoTools::HandlePrintItems(int kind)
 {
+    if (kind == 0) {
+        DrawItemsOnLayout();
+        return;
+    }
     if (kind != 3) {
-        qCInfo(lcPhoto) << "pointer items are not drawn on the photo page here, kind" << kind;
+        qCInfo(lcPhoto) << "pointer items of kind" << kind << "are drawn with their page";
         return;
     }
     pullState();

@@ -46,6 +46,10 @@ public:
     void DrawPrintLayout(int mode);
     // Kind 3 offers the page's pointer items for removal; the others draw them where the layout goes.
     void HandlePrintItems(int kind);
+    // "Size X*Y...": a page of any size; junk answers are refused with a message.
+    void AskPhotoSize();
+    // "Open A4 format picture": the blank A4 sheet as the page picture; nothing when the program has none.
+    void mnuA4opn_Click();
     void cmPrint_Click();
     void cmSave_Click();
     void cmExit_Click();
@@ -56,6 +60,7 @@ public:
     QPushButton *cmdRotR = nullptr;
     QAction *mnu_Size = nullptr;
     QAction *mnuPrintPic = nullptr;
+    QAction *mnuA4opn = nullptr;
     Fram2 *fram2 = nullptr;
 
 private:
@@ -64,7 +69,10 @@ private:
     void step(LayoutStep kind, int shift);
     void pullState();
     void pushState();
-    PageBackground background() const;
+    // The frame, the outline again over it, the pointer items and the margin mark over the drawn layout.
+    void DrawLayoutOverlays(const LayoutGeometry &g);
+    void DrawItemsOnLayout();
+    QImage ComposedWithItems(const QImage &page, double pictureWidthTwips);
     frmHelp &m_form;
     QString m_rotationState; // "line|angle" of the last turn
     QImage m_composed;

@@ -79,7 +79,8 @@ int PrintPictureZoomed(sys::Printer &printer, const QImage &picture, double zoom
 }
 
 bool PrintPhotoPage(sys::Printer &printer, const PrintedPage &page, const QImage &picture,
-                 const PageBackground &background, QString *error)
+                 const PageBackground &background, QString *error,
+                 const std::function<void(sys::Printer &)> &overPicture)
 {
     if (picture.isNull() || page.picture.isEmpty()) {
         Fail(error, QStringLiteral("The picture cannot be measured."));
@@ -91,7 +92,7 @@ bool PrintPhotoPage(sys::Printer &printer, const PrintedPage &page, const QImage
     } else if (!background.picture.isNull()) {
         // The picture's pixels are printed at 15 twips each, as on the layout.
         const QSizeF tile(background.picture.width() * TwipsPerPixel, background.picture.height() * TwipsPerPixel);
-        if (TilesBackground(tile.width(), page.W)) {
+        if (!background.stretch && TilesBackground(tile.width(), page.W)) {
             for (const QPointF &at : BackgroundTiles(tile, QSizeF(page.W, page.H)))
                 printer.PaintPicture(background.picture, at.x() + m, at.y() + m, tile.width(), tile.height());
         } else {
@@ -99,6 +100,8 @@ bool PrintPhotoPage(sys::Printer &printer, const PrintedPage &page, const QImage
         }
     }
     printer.PaintPicture(picture, page.picture.x(), page.picture.y(), page.picture.width(), page.picture.height());
+    if (overPicture)
+        overPicture(printer);
     for (const QRectF &cover : page.whiteCovers)
         printer.Line(cover.left(), cover.top(), cover.right(), cover.bottom(), Qt::white, true, true);
     for (const QLineF &mark : page.cornerMarks)
@@ -123,7 +126,7 @@ void DrawLayoutPage(QImage &surface, const LayoutGeometry &g, const QImage &pict
     if (background.colour.isValid()) {
         painter.fillRect(page, background.colour);
     } else if (!background.picture.isNull()) {
-        if (TilesBackground(background.picture.width() * TwipsPerPixel, g.W)) {
+        if (!background.stretch && TilesBackground(background.picture.width() * TwipsPerPixel, g.W)) {
             for (const QPointF &at : BackgroundTiles(background.picture.size(), page.size()))
                 painter.drawImage(page.topLeft() + at, background.picture);
         } else {
@@ -159,7 +162,7 @@ QImage ComposePage(const ComposedPage &page, const QImage &picture, const PageBa
         out.fill(background.colour);
     } else if (!background.picture.isNull()) {
         const QSizeF tile = background.picture.size();
-        if (TilesBackground(tile.width() * TwipsPerPixel, page.size.width() / page.factor)) {
+        if (!background.stretch && TilesBackground(tile.width() * TwipsPerPixel, page.size.width() / page.factor)) {
             for (const QPointF &at : BackgroundTiles(tile, size))
                 painter.drawImage(at, background.picture);
         } else {

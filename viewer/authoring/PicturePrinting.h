@@ -21,6 +21,7 @@ namespace viewer {
 struct PageBackground {
     QColor colour;
     QImage picture;
+    bool stretch = false; // the picture is drawn for the page (a gradient): never tiled
 };
 // Top-left corners of the background tiles over an area: steps of the tile's size less one.
 QList<QPointF> BackgroundTiles(const QSizeF &tile, const QSizeF &area);
@@ -31,9 +32,11 @@ bool PrintPictureAt(sys::Printer &printer, const QImage &picture, const QRectF &
 bool PrintPictureFitted(sys::Printer &printer, const QImage &picture, QString *error = nullptr);
 // The pages printed (up to 4); stops at the first failure.
 int PrintPictureZoomed(sys::Printer &printer, const QImage &picture, double zoom, QString *error = nullptr);
-// The photo tool's page on one sheet: background, picture, white covers and corner marks.
+// The photo tool's page on one sheet: background, picture, then overPicture (frame and pointer items), white
+// covers and corner marks.
 bool PrintPhotoPage(sys::Printer &printer, const PrintedPage &page, const QImage &picture,
-                 const PageBackground &background, QString *error = nullptr);
+                 const PageBackground &background, QString *error = nullptr,
+                 const std::function<void(sys::Printer &)> &overPicture = {});
 
 // The layout on the picture box's surface (15 twips a pixel): the grey box, the white page, the background
 // when it is switched on, the picture, the black outline and the yellow margin mark.

@@ -5,6 +5,7 @@
 #include "platform/text/TextHelpers.h"
 #include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/PrintItems.h"
 #include "viewer/render/PageRenderer.h"
 #include "viewer/render/PointerDrawing.h"
 #include "platform/forms/PictureBox.h"
@@ -259,6 +260,7 @@ PlaceInput PlaceOf(const ViewerState &s, double picHeightTwips, const QSizeF &na
     in.imgWidth = natural.isEmpty() ? s.ImgPicture.width() * kTwips : natural.width();
     in.imgHeight = natural.isEmpty() ? s.ImgPicture.height() * kTwips : natural.height();
     in.pageLine = s.CurLine.size() >= 2 && !s.CurLine.startsWith(QLatin1Char('$'));
+    in.printLayout = s.Fram2.Visible;
     return in;
 }
 
@@ -365,7 +367,16 @@ void MakePointerLine(ViewerState &s, Renderer &r, forms::PictureBox &pic, Pointe
     surfaces.formWidth = pic.width() * kTwips;
     surfaces.programFolder = ProgramFolder::path();
     surfaces.pause = [](int) {};
+    surfaces.printLayout = s.Fram2.Visible; // on the photo page the point is in layout twips
+    surfaces.shape2 = QRectF(0, 0, -1, -1); // left so when the drawing places no rectangle
     render::DrawPointer(s, surfaces, text, line, false, true);
+    // The mouse edits the rectangle the preview placed; a zero-size one included.
+    if (surfaces.shape2.width() >= 0) {
+        s.Shape2Left = surfaces.shape2.left();
+        s.Shape2Top = surfaces.shape2.top();
+        s.Shape2Width = surfaces.shape2.width();
+        s.Shape2Height = surfaces.shape2.height();
+    }
     // The frame round the previewed text.
     if (line.size() >= 3 && text.size() >= 3 && !surfaces.shape2.isEmpty()) {
         const QRectF &m = surfaces.shape2;
@@ -384,6 +395,16 @@ StoreResult SavePointer(ViewerState &s, Renderer &r, forms::PictureBox &pic, Poi
     MakePointerLine(s, r, pic, panel, true);
     s.SelPointerNo = sel;
     s.RefBlock = panel.openedRefBlock.isEmpty() ? s.RefBlock : panel.openedRefBlock;
+    if (s.Fram2.Visible) {
+        // On the photo page the pointer is an item of the page; the show script is not touched.
+        const PointerPanel fields = panel.fields();
+        s.PrintItems = AppendPrintItem(s.PrintItems, MakePointerLineText(fields, s.DefaultFontName),
+                                       MakePointerText(fields));
+        panel.hide();
+        s.PictureOff = panel.openedPictureOff;
+        r.RedrawPage();
+        return StoreResult::Stored;
+    }
     const StoreResult result = StorePointer(s, 1);
     if (result == StoreResult::Stored) {
         s.ScriptChanged = true;

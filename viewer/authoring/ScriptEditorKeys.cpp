@@ -1,6 +1,7 @@
 #include "viewer/authoring/ScriptEditorKeys.h"
 
 #include "controls/ucEditor.h"
+#include "controls/editor/LineList.h"
 #include "platform/modal/Modal.h"
 #include "viewer/authoring/MoveSort.h"
 #include "viewer/authoring/ScriptTemplates.h"
@@ -54,7 +55,9 @@ void TemplateListClick(ucEditor &editor, int index)
 {
     const QString chosen = index == 3 || index == 7 ? ChooseTemplate(QString()) : QString();
     Apply(editor, TemplateListEdit(index, editor.List(editor.ListIndex()), chosen));
-    editor.setFocus();
+    // The lines a search found are listed in the editor and keep the focus (taking it would close the list).
+    if (!editor.LineList()->isShown())
+        editor.setFocus();
 }
 
 } // namespace viewer

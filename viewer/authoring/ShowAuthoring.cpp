@@ -1,4 +1,5 @@
 #include "viewer/authoring/ShowAuthoring.h"
+#include "viewer/authoring/DesignWiring.h"
 
 #include "controls/LvButton.h"
 #include "platform/ProgramFolder.h"
@@ -200,7 +201,7 @@ ShowAuthoring::ShowAuthoring(frmHelp &form, QMenu *showMenu) : QObject(&form), m
     static_cast<QGridLayout *>(FrameTools->layout())->addWidget(cmbRGB, 15, 0, 1, 2);
     FrameTools->adjustSize();
 
-    m_form.picture()->installEventFilter(this);
+    // A click on the picture closes the panels through the mouse release, which first notes whether they were open.
     SyncDesignMode();
 }
 
@@ -216,17 +217,6 @@ LvButton *ShowAuthoring::button(const QString &name) const
             if (auto *b = f->findChild<LvButton *>(name))
                 return b;
     return nullptr;
-}
-
-bool ShowAuthoring::eventFilter(QObject *watched, QEvent *event)
-{
-    // The window's children go on sending events while it is destroyed; the window is no viewer then.
-    if (!qobject_cast<const frmHelp *>(static_cast<const QObject *>(&m_form)))
-        return false;
-    // A click on the picture closes the panels.
-    if (watched == m_form.picture() && event->type() == QEvent::MouseButtonRelease)
-        HidePanels();
-    return QObject::eventFilter(watched, event);
 }
 
 void ShowAuthoring::HidePanels()
@@ -310,6 +300,12 @@ void ShowAuthoring::lvBagetTools_Click()
     label->setText(QStringLiteral(" Background Color..."));
     if (!pageLineCurrent()) {
         const TitleLine t = GetTitleLine(state());
+        // A menu page without a title takes a background picture at once; the panel stays closed.
+        if (t.pos < 2 && state().MenuList.size() > 3) {
+            if (auto *wiring = m_form.findChild<authoring::DesignWiring *>())
+                wiring->LvBgrPict_Click();
+            return;
+        }
         if (t.pos >= 2)
             label->setText(QStringLiteral(" Fore Picture..."));
     }

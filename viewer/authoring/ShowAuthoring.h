@@ -71,9 +71,6 @@ public:
     QMenu *edt0 = nullptr;
     LvButton *button(const QString &name) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     ViewerState &state();
     void replayAt(int pos);

@@ -33,6 +33,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -124,9 +125,7 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
             connect(b, &LvButton::Click, this, action);
         }
     };
-    // Left to another tool when it has taken the button already.
-    if (LvButton *b = panel.button(QStringLiteral("LvBgrPict")); b && !b->Enabled())
-        wire("LvBgrPict", [this] { SetPageBackPicture(); });
+    // "Background Picture..." is the design wiring's, with its title-line and rectangle branches.
     wire("LvFavor", [this] { ApplyFavourite(0); });
     wire("LvPrev", [this] { ApplyFavourite(1); });
     wire("LvAddBaget", [this] { ApplyFavourite(2); });
@@ -155,8 +154,15 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
     connect(m_panel->cmdFile, &QPushButton::clicked, this, &ShowTools::cmdFile_Click);
     connect(m_panel->cmdOp1, &QPushButton::clicked, this, &ShowTools::cmdOp1_Click);
     connect(m_panel->cmdGtf, &QPushButton::clicked, this, [this] {
-        if (m_panel->chtBold->isEnabled())
+        if (m_panel->chtBold->isEnabled()) {
             ApplyFavourite(4);
+            return;
+        }
+        // A picture pointer: its picture opens in a viewer of its own.
+        ViewerState &s = m_form.state();
+        s.chtBold.Enabled = false;
+        s.txFree.Caption = m_panel->txFree->toPlainText();
+        m_form.control().cmdGtf_Click();
     });
 
     // A run-through hands every page to the thumbnails, or to the copy while one is collected.
@@ -217,32 +223,7 @@ bool ShowTools::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched != m_form.picture())
         return false;
-    // With "From Screen" checked a click on the page picks its background; the panel stays open.
-    ShowAuthoring &decorate = m_form.authoring();
-    if (event->type() == QEvent::MouseButtonRelease && m_chkScreen && m_chkScreen->isChecked() && decorate.FrameTools &&
-        decorate.FrameTools->isVisible()) {
-        const QPointF at = static_cast<QMouseEvent *>(event)->position() * 15;
-        s.PicMouseX = at.x();
-        s.PicMouseY = at.y();
-        if (decorate.cmbRGB)
-            decorate.cmbRGB->setCurrentIndex(0);
-        const bool palette = m_pic5->isVisible();
-        PickBackColor(s, m_form.renderer(), *m_form.picture(), 0, palette ? m_pic5 : nullptr,
-                      palette ? &m_pic5Tag : nullptr);
-        decorate.FrameTools->show();
-        m_form.picture()->setFocus();
-        return true;
-    }
-    if (m_sides->isVisible() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
-        const QPointF at = static_cast<QMouseEvent *>(event)->position() * 15;
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_press = at;
-        } else {
-            const QRectF r = QRectF(m_press, at).normalized();
-            m_sides->Measure(r.left(), r.top(), r.width(), r.height(), s.PicLeft, s.PicTop, s.PicWidth, s.PicHeight);
-        }
-        return false;
-    }
+    // The colour pick and the side measuring come with the drag gestures' release.
     if (!m_panel->isVisible())
         return false;
     if (event->type() == QEvent::KeyPress && !m_panel->chtBold->isEnabled()) {
@@ -256,7 +237,8 @@ bool ShowTools::eventFilter(QObject *watched, QEvent *event)
         preview();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease) {
+    // A release that lets go of the held pointer rectangle writes what the rectangle says, not this point.
+    if (event->type() == QEvent::MouseButtonRelease && !s.Shape2.Visible) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         s.PicMouseX = mouse->position().x() * 15;
         s.PicMouseY = mouse->position().y() * 15;
@@ -267,6 +249,24 @@ bool ShowTools::eventFilter(QObject *watched, QEvent *event)
         preview();
     }
     return false;
+}
+
+void ShowTools::PickFromScreen(double x, double y)
+{
+    ViewerState &s = m_form.state();
+    s.PicMouseX = x;
+    s.PicMouseY = y;
+    ShowAuthoring &decorate = m_form.authoring();
+    if (decorate.cmbRGB)
+        decorate.cmbRGB->setCurrentIndex(0);
+    const bool palette = m_pic5->isVisible();
+    PickBackColor(s, m_form.renderer(), *m_form.picture(), 0, palette ? m_pic5 : nullptr,
+                  palette ? &m_pic5Tag : nullptr);
+    if (decorate.FrameTools) {
+        decorate.FrameTools->show();
+        decorate.FrameTools->raise();
+    }
+    m_form.picture()->setFocus();
 }
 
 void ShowTools::preview()
@@ -500,22 +500,6 @@ QString ShowTools::PickBackgroundPicture()
     if (at >= 0)
         path = path.mid(at + 9);
     return path;
-}
-
-void ShowTools::SetPageBackPicture()
-{
-    ViewerState &s = m_form.state();
-    const QString path = PickBackgroundPicture().remove(QChar(1));
-    if (path.size() < 3 || !PageLineOnShow(s)) {
-        m_form.picture()->setFocus();
-        return;
-    }
-    RememberBack(s);
-    s.BackSpec = path;
-    ApplyLineOption(s, QStringLiteral("$back="), path);
-    m_form.renderer().DrawBackground(s.BackSpec);
-    m_form.renderer().QuickRedraw(false);
-    m_form.picture()->setFocus();
 }
 
 void ShowTools::mnuSides_Click()

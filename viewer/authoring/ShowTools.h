@@ -33,11 +33,11 @@ public:
     void lvSide_Click();
     // The background picture chooser (favourites kind 3): "\name" of the backgrounds folder, a typed name, or "".
     QString PickBackgroundPicture();
-    // "Background Picture..." on a page line: the chosen picture as the page background.
-    void SetPageBackPicture();
     // "From Screen": only while a page line is on show; shows or hides the palette box.
     void chkScreen_Click();
     void ShowPaletteBox();
+    // "From Screen": the colour under (x, y) twips of the page becomes its background; the panel is shown again.
+    void PickFromScreen(double x, double y);
     QCheckBox *chkScreen() const { return m_chkScreen; }
     forms::PictureBox *pic5() const { return m_pic5; }
     const QString &pic5Tag() const { return m_pic5Tag; }
@@ -82,7 +82,6 @@ private:
     frmHelp &m_form;
     PointerPanelFrame *m_panel;
     BagetSidesPanel *m_sides;
-    QPointF m_press; // where a rectangle over a frame side began (twips)
     QCheckBox *m_chkScreen = nullptr;
     forms::PictureBox *m_pic5 = nullptr;
     QString m_pic5Tag = QStringLiteral("0"); // the palette's colour; "0" until one is picked

@@ -28,7 +28,9 @@ frmEdit::frmEdit(QWidget *parent)
     auto *side = new QVBoxLayout;
     auto *font = new QHBoxLayout;
     font->addWidget(cmdFontPl);
-    font->addWidget(new QLabel(QStringLiteral("<-Font Size: ->"), this));
+    auto *sizeLabel = new QLabel(QStringLiteral("<-Font Size: ->"), this);
+    sizeLabel->setObjectName(QStringLiteral("Label1"));
+    font->addWidget(sizeLabel);
     font->addWidget(cmdFontMn);
     side->addLayout(font);
     side->addWidget(lblInfo);
@@ -46,6 +48,9 @@ frmEdit::frmEdit(QWidget *parent)
     connect(cmdFontMn, &QPushButton::clicked, this, &frmEdit::cmdFontMn_Click);
     connect(cmdFontPl, &QPushButton::clicked, this, &frmEdit::cmdFontPl_Click);
     connect(ucEdit, &ucEditor::Change, this, [this] { cmdOk->setEnabled(true); });
+    // The viewer's editor sends clicked picture lines, colours and links through Search; GoProc carries the rest.
+    connect(ucEdit, &ucEditor::Search, this, &frmEdit::ucEdit_GoProc);
+    connect(ucEdit, &ucEditor::GoProc, this, &frmEdit::ucEdit_GoProc);
 }
 
 QString frmEdit::MarkupToColours(const QString &textIn)
@@ -93,6 +98,15 @@ void frmEdit::Prepare(bool bEdt, const QString &sTxt, bool bTxt, const QString &
             ucEdit->Text((sTxt.size() < 2 ? QStringLiteral("t:") : sTxt) + kCrLf + kCrLf + QStringLiteral("t:") +
                          CommentTitles);
     }
+    ShowKeyHelp();
+    cmdOk->setEnabled(false);
+    cmdCancel->setDefault(false);
+    if (bTxt)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmEdit::ShowKeyHelp()
+{
     if (ucEdit->Locked) {
         lblInfo->setText(QStringLiteral("F1 - Help") + kCrLf + QStringLiteral("Editor locked"));
         setStyleSheet(QStringLiteral("QDialog { background: #404040; }"));
@@ -106,10 +120,6 @@ void frmEdit::Prepare(bool bEdt, const QString &sTxt, bool bTxt, const QString &
                                      QStringLiteral("F11 - Run One by One"), QStringLiteral("F12 - Move or Sort")}
                              .join(QLatin1Char('\n')));
     }
-    cmdOk->setEnabled(false);
-    cmdCancel->setDefault(false);
-    if (bTxt)
-        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void frmEdit::cmdOk_Click()

@@ -3,12 +3,16 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class QLabel;
 class QPushButton;
 class ucEditor;
 
 namespace viewer {
+
+class ScriptSidePanel;
 
 class frmEdit : public QDialog {
     Q_OBJECT
@@ -21,6 +25,25 @@ public:
     int Edit(bool bEdt, QString &sTxt, bool bTxt = false, const QString &sFon = QString());
     // Loads the editor as Edit does, without showing the window.
     void Prepare(bool bEdt, const QString &sTxt, bool bTxt = false, const QString &sFon = QString());
+    // The whole show script with the side panel. bEdt: the script may be changed; s_Dir: the show file (the
+    // caption); sShow: the script, or a resume text (character 1, a line number, "|", the text); idxShw: the
+    // 1-based position of the next script line. Returns 0 (Exit), 1 (Save), 1000000 + line (all pictures) or
+    // minus the previewed line (jump into the show); when not 0 sShow receives the text.
+    int Display(bool bEdt, const QString &s_Dir, QString &sShow, int idxShw);
+    // Loads the editor as Display does, without showing the window; false (after the message) on a bad resume text.
+    bool PrepareDisplay(bool bEdt, const QString &s_Dir, const QString &sShow, int idxShw);
+    QString ShowPath;
+    int PreviewLine = 0;
+    ScriptSidePanel *panel = nullptr;
+    // A text page's links open the show's own files.
+    QString ShowFile, ShowFolder;
+    // How second viewers are started (argument vector, window style); tests record instead.
+    std::function<void(const QStringList &arguments, int windowStyle)> startViewer;
+    // The key help of lblInfo; a locked editor shows "Editor locked" on dark grey.
+    void ShowKeyHelp();
+    // A clicked picture line, colour value or link of the editor.
+    void ucEdit_GoProc(const QString &word);
+
     // The comment titles ("t:" themes) the locked editor offers; one per line.
     QString CommentTitles;
 

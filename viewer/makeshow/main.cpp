@@ -1,6 +1,7 @@
-// makeshow OUT — draws the pictures of the sample show (ShowPold/) and the viewer's backgrounds (BackGrnd/) into the
+// makeshow OUT — draws the pictures and the clip of the sample show (ShowPold/) and the viewer's backgrounds (BackGrnd/) into the
 // program folder OUT, and writes the sample's chime. makeshow --frames OUT draws the frame pictures (BackGrnd/Baget/)
 // and records their side widths in Baget.ini there. Run at build time; the same input gives the same files.
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,144 @@ QImage landscape(int variant)
     return img;
 }
 
+// A coast wider than any window, for panning: hills on the left, the harbour's boats in the middle, a red and
+// white lighthouse at the right end.
+QImage panorama()
+{
+    const int w = 2700, h = 600;
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 340);
+    sky.setColorAt(0, QColor(70, 130, 210));
+    sky.setColorAt(1, QColor(200, 225, 245));
+    p.fillRect(img.rect(), sky);
+    QLinearGradient sea(0, 340, 0, h);
+    sea.setColorAt(0, QColor(30, 90, 150));
+    sea.setColorAt(1, QColor(10, 30, 70));
+    p.fillRect(0, 340, w, h - 340, sea);
+    p.setPen(QPen(QColor(255, 255, 255, 90), 2));
+    for (int y = 360; y < h; y += 18)
+        for (int x = (y / 18 % 2) * 40; x < w; x += 80)
+            p.drawLine(x, y, x + 30, y);
+    QPainterPath hill;
+    hill.moveTo(0, h);
+    for (int x = 0; x <= 1000; x += 20)
+        hill.lineTo(x, 240 + x * 0.25 - 70 * std::sin(x * 0.012));
+    hill.lineTo(1000, h);
+    p.fillPath(hill, QColor(60, 125, 60));
+    for (int i = 0; i < 5; ++i) {
+        const double bx = 1050 + i * 220, by = 420 + (i % 2) * 30;
+        QPainterPath hull;
+        hull.moveTo(bx, by);
+        hull.lineTo(bx + 110, by);
+        hull.lineTo(bx + 90, by + 28);
+        hull.lineTo(bx + 20, by + 28);
+        hull.closeSubpath();
+        p.fillPath(hull, QColor(120, 60, 30));
+        p.setPen(QPen(QColor(60, 40, 20), 3));
+        p.drawLine(QPointF(bx + 55, by), QPointF(bx + 55, by - 90));
+        QPainterPath sail;
+        sail.moveTo(bx + 58, by - 88);
+        sail.lineTo(bx + 58, by - 8);
+        sail.lineTo(bx + 105, by - 8);
+        sail.closeSubpath();
+        p.fillPath(sail, QColor(245, 240, 225));
+    }
+    p.fillRect(2250, 300, w - 2250, 60, QColor(110, 100, 90)); // the pier
+    for (int band = 0; band < 6; ++band)
+        p.fillRect(2440, 80 + band * 40, 70, 40, band % 2 ? QColor(250, 250, 250) : QColor(200, 30, 30));
+    p.fillRect(2425, 50, 100, 30, QColor(40, 40, 40));
+    return img;
+}
+
+// A short clip for the movie page: a boat sailing across the harbour, Motion-JPEG in an AVI file.
+bool saveClip(const QString &rel)
+{
+    const int w = 160, h = 120, frames = 24, fps = 8;
+    QList<QByteArray> jpegs;
+    for (int i = 0; i < frames; ++i) {
+        QImage f = landscape(0).scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPainter p(&f);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double bx = 4 + i * 5.5, by = 84;
+        p.setBrush(QColor(150, 40, 30));
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(bx, by, 24, 6));
+        p.setBrush(QColor(250, 250, 240));
+        p.drawPolygon(QPolygonF({QPointF(bx + 12, by - 20), QPointF(bx + 12, by - 1), QPointF(bx + 24, by - 1)}));
+        p.end();
+        QByteArray data;
+        QBuffer buf(&data);
+        buf.open(QIODevice::WriteOnly);
+        if (!f.save(&buf, "JPG", 80))
+            return false;
+        if (data.size() % 2)
+            data.append(char(0));
+        jpegs << data;
+    }
+    QByteArray movi("movi"), idx;
+    QDataStream ix(&idx, QIODevice::WriteOnly);
+    ix.setByteOrder(QDataStream::LittleEndian);
+    quint32 biggest = 0;
+    for (const QByteArray &j : jpegs) {
+        ix.writeRawData("00dc", 4);
+        ix << quint32(0x10) << quint32(movi.size()) << quint32(j.size());
+        QDataStream m(&movi, QIODevice::Append);
+        m.setByteOrder(QDataStream::LittleEndian);
+        m.writeRawData("00dc", 4);
+        m << quint32(j.size());
+        m.writeRawData(j.constData(), int(j.size()));
+        biggest = qMax(biggest, quint32(j.size()));
+    }
+    auto chunk = [](const char *id, const QByteArray &body) {
+        QByteArray out(id, 4);
+        QDataStream d(&out, QIODevice::Append);
+        d.setByteOrder(QDataStream::LittleEndian);
+        d << quint32(body.size());
+        return out + body;
+    };
+    auto list = [&](const char *kind, const QByteArray &body) { return chunk("LIST", QByteArray(kind, 4) + body); };
+    QByteArray avih, strh, strf;
+    {
+        QDataStream d(&avih, QIODevice::WriteOnly);
+        d.setByteOrder(QDataStream::LittleEndian);
+        d << quint32(1000000 / fps) << quint32(biggest * fps) << quint32(0) << quint32(0x10) << quint32(frames)
+          << quint32(0) << quint32(1) << quint32(biggest) << quint32(w) << quint32(h) << quint32(0) << quint32(0)
+          << quint32(0) << quint32(0);
+    }
+    {
+        QDataStream d(&strh, QIODevice::WriteOnly);
+        d.setByteOrder(QDataStream::LittleEndian);
+        d.writeRawData("vidsMJPG", 8);
+        d << quint32(0) << quint16(0) << quint16(0) << quint32(0) << quint32(1) << quint32(fps) << quint32(0)
+          << quint32(frames) << quint32(biggest) << quint32(0xFFFFFFFF) << quint32(0) << qint16(0) << qint16(0)
+          << qint16(w) << qint16(h);
+    }
+    {
+        QDataStream d(&strf, QIODevice::WriteOnly);
+        d.setByteOrder(QDataStream::LittleEndian);
+        d << quint32(40) << qint32(w) << qint32(h) << quint16(1) << quint16(24);
+        d.writeRawData("MJPG", 4);
+        d << quint32(w * h * 3) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+    }
+    const QByteArray hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+    const QByteArray body = QByteArray("AVI ") + hdrl + chunk("LIST", movi) + chunk("idx1", idx);
+    const QByteArray avi = chunk("RIFF", body);
+    QSaveFile f(g_out + QLatin1Char('/') + rel);
+    QDir().mkpath(QFileInfo(f.fileName()).absolutePath());
+    return f.open(QIODevice::WriteOnly) && f.write(avi) == avi.size() && f.commit();
+}
+
+// The clip's poster, the movie page's background: the harbour at dusk.
+QImage poster()
+{
+    QImage img = landscape(0);
+    QPainter p(&img);
+    p.fillRect(img.rect(), QColor(20, 10, 60, 120));
+    return img;
+}
+
 // A sheet of writing paper for the page-change effects: cream, ruled, with a red margin line.
 QImage sheet(int w, int h, QColor paper)
 {
@@ -362,12 +501,20 @@ int main(int argc, char **argv)
     ok &= save(landscape(1), QStringLiteral("ShowPold/Hills.jpg"), "JPG");
     ok &= save(landscape(2), QStringLiteral("ShowPold/Sunset.jpg"), "JPG");
     ok &= saveChime(QStringLiteral("ShowPold/Chime.wav"));
+    ok &= save(panorama(), QStringLiteral("ShowPold/Panorama.jpg"), "JPG", 85);
+    ok &= saveClip(QStringLiteral("ShowPold/Clip.avi"));
+    ok &= save(poster(), QStringLiteral("ShowPold/of_Clip.jpg"), "JPG");
     ok &= save(marble(320, 240, QColor(20, 40, 120), QColor(70, 110, 210), 7), QStringLiteral("BackGrnd/Blue.jpg"), "JPG");
     ok &= save(noise(256, 256, QColor(40, 36, 32), 18, 6, 2), QStringLiteral("BackGrnd/BLKTXTR1.JPG"), "JPG");
     ok &= save(marble(320, 240, QColor(30, 80, 50), QColor(120, 170, 130), 8), QStringLiteral("BackGrnd/GreenMarble.jpg"), "JPG");
     ok &= save(noise(256, 256, QColor(215, 205, 185), 14, 9, 1), QStringLiteral("BackGrnd/Shtukatur.jpg"), "JPG");
     ok &= save(noise(256, 256, QColor(70, 110, 80), 25, 10, 3), QStringLiteral("BackGrnd/GreenStone.jpg"), "JPG");
     ok &= saveGif(noise(128, 128, QColor(170, 140, 95), 20, 11, 2), QStringLiteral("BackGrnd/Sack.gif"));
+    {
+        QImage a4(420, 594, QImage::Format_RGB32); // the blank A4 sheet of "Open A4 format picture"
+        a4.fill(Qt::white);
+        ok &= saveGif(a4, QStringLiteral("BackGrnd/a4.gif"));
+    }
     ok &= save(marble(640, 400, QColor(90, 0, 10), QColor(170, 20, 30), 12), QStringLiteral("BackGrnd/Curtain.jpg"), "JPG");
     ok &= save(placeholder(QStringLiteral("Text"), QColor(40, 90, 140)), QStringLiteral("BackGrnd/Book.bmp"), "BMP");
     ok &= save(placeholder(QStringLiteral("Movie"), QColor(120, 40, 40)), QStringLiteral("BackGrnd/Movie1.bmp"), "BMP");

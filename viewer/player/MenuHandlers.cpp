@@ -20,6 +20,7 @@
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/ShowText.h"
+#include "viewer/player/StripWindow.h"
 #include "viewer/player/ViewerMenus.h"
 #include "viewer/render/Clipboard.h"
 #include "controls/LvButton.h"
@@ -161,6 +162,7 @@ void MenuHandlers::wire()
     auto *tools = f.findChild<authoring::ShowTools *>();
     auto *design = f.findChild<authoring::DesignWiring *>();
     auto *photo = f.findChild<authoring::PhotoTools *>();
+    auto *strip = f.findChild<StripWindow *>();
     // An operation of a tool the window may lack, or one the control reaches through its host.
     const auto tool = [](auto *t, auto member) -> std::function<void()> {
         if (!t)
@@ -199,6 +201,7 @@ void MenuHandlers::wire()
     add("mnuMoveShow", tool(tools, &authoring::ShowTools::mnuMoveShow_Click));
     add("mnuDelPic", [&a] { a.mnuDelPic_Click(); });
     add("mnnPS", [&f] { f.cmdOpen_Click(); });
+    add("mnuA4opn", tool(photo, &authoring::PhotoTools::mnuA4opn_Click));
     add("mnuGetWnd", [&a] { a.mnuGetWnd_Click(); });
     add("mnuDevided", [&a] { a.GetTwoWindows(0); });
     addHosted("mnuRect", &ControlHost::mnuRectClick);
@@ -257,7 +260,10 @@ void MenuHandlers::wire()
     add("mnuKar", [&c] { c.mnuKar_Click(); });
     add("mnuHelp", [this] { mnuHelp_Click(); });
 
-    // "Picture Line"
+    // "Picture Line": the strip's own operations
+    add("mnuPLAdd", tool(strip, &StripWindow::mnuPLAdd_Click));
+    add("mnuPLCut", tool(strip, &StripWindow::mnuPLCut_Click));
+    add("mnuPLRef", tool(strip, &StripWindow::mnuPLRef_Click));
     add("mnuPLclpb", [this] { mnuPLclpb_Click(); });
     add("mnuRtit", [&c] { c.mnuRtit_Click(); });
 
@@ -616,6 +622,10 @@ void MenuHandlers::cmdTool_Click()
 
 void MenuHandlers::mnuPLclpb_Click()
 {
+    if (auto *strip = m_form.findChild<StripWindow *>()) {
+        strip->mnuPLclpb_Click();
+        return;
+    }
     const ViewerState &s = m_form.state();
     render::CopyToClipboard(authoring::ScriptForClipboard(s.ShowScript, s.NotesTail),
                             QStringLiteral("Picture Show script is placed into ClipBoard."));

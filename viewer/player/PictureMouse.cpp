@@ -2,6 +2,8 @@
 
 #include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
+#include "viewer/player/HoverGlass.h"
+#include "viewer/player/PointerRectEdit.h"
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
 
@@ -27,11 +29,26 @@ const QList<MenuItemBand> &PictureMouse::menuItems()
     return m_items;
 }
 
+void PictureMouse::SyncWindow()
+{
+    if (m_glass)
+        m_glass->Sync();
+    if (m_rectEdit)
+        m_rectEdit->Sync();
+}
+
 void PictureMouse::MouseDown(int button, int shift, double x, double y)
 {
     if (s.BagetDrawing)
         return;
+    if (m_glass && m_glass->PressClosesGlass())
+        return;
     m_downShift = 0;
+    if (s.freeText.Visible) {
+        if (m_rectEdit)
+            m_rectEdit->Press(button, x, y);
+        return;
+    }
     s.fram.Visible = false;
     s.fram.Tag = QStringLiteral("2");
     if ((button != 1 && button != 4) || s.tmr.Enabled())
@@ -54,11 +71,23 @@ void PictureMouse::MouseDown(int button, int shift, double x, double y)
 
 void PictureMouse::MouseMove(int button, int shift, double x, double y)
 {
-    if (s.BagetDrawing)
+    if (m_glass)
+        m_glass->ScreenCursorStep(x, y);
+    if (s.BagetDrawing || s.pic3.Visible)
+        return;
+    if (m_rectEdit && m_rectEdit->Held()) {
+        m_rectEdit->Drag(button, x, y);
+        return;
+    }
+    if (tools && s.Shape1.Visible && !s.tmr.Enabled() && tools->armedMove(x, y))
         return;
     if (m_hint.size() > 2 && !HintStays(x, y, m_hintX, m_hintY))
         m_hint.clear();
     m_overLink = OverLink(s.HrefTarget, x, y, long(s.HrefTop), long(s.HrefRight), s.pic5.Visible);
+    if (m_overLink)
+        s.PicMousePointer = 99;
+    else if (s.PicMousePointer == 99)
+        s.PicMousePointer = 0;
     if (s.tmr.Enabled()) {
         // While the show runs the button bar the renderer just showed gets one move of grace.
         if (s.fram.Visible) {
@@ -73,6 +102,12 @@ void PictureMouse::MouseMove(int button, int shift, double x, double y)
         s.fram.Visible = ToolPanelShown(false, s.mnuDesign.Checked, x, y);
         return;
     }
+    if (s.pic5.Visible && s.mnuLupa1.Checked && m_glass) {
+        m_glass->Follow(x, y);
+        return;
+    }
+    if (!s.pic5.Visible && s.freeText.Visible && m_rectEdit && m_rectEdit->Hover(button, x, y))
+        return;
     s.fram.Tag = QStringLiteral("2");
     if (s.MenuList.size() > 3) {
         // A middle-button drag over the framed menu moves the selection a row per frame height and a half.
@@ -88,7 +123,8 @@ void PictureMouse::MouseMove(int button, int shift, double x, double y)
         }
         const QList<MenuItemBand> &items = menuItems();
         const int i = MenuItemAt(items, y);
-        if (i >= 0 && button != 4) {
+        // A middle button held without a frame frames the item; the next drag steps then scroll.
+        if (i >= 0) {
             m_sel = HighlightFrame(items[i]);
             m_border = 3;
             s.Shape1Left = m_sel.left;
@@ -109,6 +145,15 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
         return;
     if (s.MenuList.size() > 3 && (button == 2 || button == 4))
         return;
+    if (s.freeText.Visible) {
+        if (m_rectEdit)
+            m_rectEdit->Release();
+        return;
+    }
+    DragInput in;
+    in.sel = m_sel;
+    if (tools)
+        tools->atRelease(in);
     if (s.Shape1.Visible && s.MenuList.size() > 2) {
         s.Shape1.Visible = false;
         if (button == 2)
@@ -125,7 +170,6 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
     }
     if (s.Shape1.Visible) {
         s.Shape1.Visible = false;
-        DragInput in;
         in.button = button;
         in.shift = shift;
         in.x = x;
@@ -158,6 +202,8 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
                 m_renderer->QuickRedraw(false);
             break;
         default:
+            if (tools && tools->toolDrag(r, m_sel, x, y))
+                m_last = r.action;
             return;
         }
         // In design mode the page line keeps the new place and size.
@@ -186,6 +232,10 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
     m_hint = s.CurLine;
     m_hintX = x;
     m_hintY = y;
+    if (HoverRules::OnCommentIcon(s.MoreMarkX, s.MoreMarkY, x, y) && m_renderer) {
+        QString next(QChar(2));
+        m_renderer->DrawPicture(next);
+    }
 }
 
 void PictureMouse::DblClick()
@@ -194,6 +244,12 @@ void PictureMouse::DblClick()
     m_downShift = 0;
     if (s.freeText.Visible || s.Fram2.Visible || !m_renderer)
         return;
+    // The next part of the picture comment, when the last release was on its icon.
+    if (s.MoreMarkX >= 1 && s.MoreMarkY >= 1 && HoverRules::OnCommentIcon(s.MoreMarkX, s.MoreMarkY, m_hintX, m_hintY)) {
+        QString next(QChar(2));
+        m_renderer->DrawPicture(next);
+        return;
+    }
     if (!s.CurLine.isEmpty()) {
         if (s.PicWidth != 0 && shiftAtPress != 0) {
             m_renderer->RedrawPage();
@@ -213,9 +269,10 @@ void PictureMouse::DblClick()
 
 void PictureMouse::Click()
 {
-    if (!m_overLink)
+    if (!m_overLink || s.PicMousePointer != 99)
         return;
     m_overLink = false;
+    s.PicMousePointer = 0;
     QString target = s.HrefTarget;
     if (target.startsWith(QChar(1)))
         target.remove(0, 1);

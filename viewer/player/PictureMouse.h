@@ -10,15 +10,39 @@
 
 namespace viewer {
 
+class HoverGlass;
+class PointerRectEdit;
 class ShowControl;
 class ShowPlayer;
 class Renderer;
 struct ViewerState;
 
+// The authoring tools' side of a release and of an armed drag (the window's drag gestures).
+class MouseTools {
+public:
+    virtual ~MouseTools() = default;
+    // At every release that gets past the pointer editor: hides the tool panels and tells the release rules
+    // whether the decorate tools were open, the side panel is shown and "From Screen" is checked. in.sel holds
+    // the selection rectangle as it stands.
+    virtual void atRelease(MouseRules::DragInput &in) = 0;
+    // A drag released on a tool: pointer pick, print layout, side measure, cut, background, colour pick.
+    virtual bool toolDrag(const MouseRules::DragResult &r, const MouseRules::Rect &sel, double x, double y) = 0;
+    // A move while a drag is armed; true when a tool took it (nothing else of the move runs then).
+    virtual bool armedMove(double x, double y) = 0;
+};
+
 class PictureMouse {
 public:
     PictureMouse(ViewerState &state, ShowControl &control, ShowPlayer &player);
     void setRenderer(Renderer &renderer) { m_renderer = &renderer; }
+    // The window's hover feedback (screen cursor, zooming glass) and the pointer editor's rectangle.
+    void setHover(HoverGlass *glass, PointerRectEdit *rectEdit)
+    {
+        m_glass = glass;
+        m_rectEdit = rectEdit;
+    }
+    // The window shows the cursors, the glass bar and the pointer rectangle the handlers left.
+    void SyncWindow();
     // The box's inside size in twips, for the zoom's centre and factor.
     void setScale(double width, double height)
     {
@@ -49,6 +73,7 @@ public:
     const MouseRules::Rect &selection() const { return m_sel; }
     int selectionBorder() const { return m_border; }
     MouseRules::DragAction lastAction() const { return m_last; }
+    MouseTools *tools = nullptr;
 
 private:
     ViewerState &s;
@@ -63,6 +88,8 @@ private:
     QList<MouseRules::MenuItemBand> m_items;
     const QList<MouseRules::MenuItemBand> &menuItems();
     Renderer *m_renderer = nullptr;
+    HoverGlass *m_glass = nullptr;
+    PointerRectEdit *m_rectEdit = nullptr;
     MouseRules::Rect m_sel;
     int m_downShift = 0;
     double m_scaleWidth = 0, m_scaleHeight = 0;

@@ -3,6 +3,7 @@
 #include "viewer/ModBas.h"
 #include "viewer/ViewerState.h"
 #include "viewer/player/ShowText.h"
+#include "viewer/player/StripPicture.h"
 
 #include <QImageReader>
 #include <cmath>
@@ -31,7 +32,7 @@ void LoadThumb(ViewerState &s, const QString &path, int kind)
         if (FileExists(thumb)) {
             if (s.StripSkip > 0)
                 return;
-            s.ImgPicture = readPicture(thumb);
+            s.ImgPicture = s.StripMode ? ReadStripPicture(thumb, s.StripCellSize) : readPicture(thumb);
             return;
         }
     }
@@ -42,7 +43,8 @@ void LoadThumb(ViewerState &s, const QString &path, int kind)
         return;
     if (!exists)
         throw ShowError{53, QStringLiteral("File not found")};
-    s.ImgPicture = readPicture(path);
+    // The strip decodes at cell size; a broken picture gets a placeholder cell instead of the last page's.
+    s.ImgPicture = s.StripMode ? ReadStripPicture(path, s.StripCellSize) : readPicture(path);
 }
 
 void RotatePicture(ViewerState &s, double angle)

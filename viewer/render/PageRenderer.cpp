@@ -71,6 +71,17 @@ void PageRenderer::DrawPicture(QString &options)
     PageKindHooks hooks;
     const bool back = options == QString(QChar(3));
     hooks.titlePage = [this, &hooks](DrawingContext &c) {
+        if (s.StripMode) {
+            // Every title page has a plain cell of its own, so that counting and drawing the strip list the same
+            // entries.
+            const QImage page = s.ImgPicture;
+            s.ImgPicture = QImage();
+            c.aspect = 0;
+            strip().Serve(s, surfaces(), c, false);
+            strip().Serve(s, surfaces(), c, true);
+            s.ImgPicture = page;
+            return;
+        }
         DrawTitlePage(s, surfaces(), c, false, false, hooks.stripBookkeeping);
     };
     hooks.titleStep = [this, back](DrawingContext &c) { DrawTitlePage(s, surfaces(), c, true, back); };

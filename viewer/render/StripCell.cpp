@@ -137,7 +137,10 @@ void ThumbStrip::setUp(ViewerState &s, PageSurfaces &p)
     m_cellSize = s.StripCellSize;
     m_cells.clear(); // a strip shown again is a new one: the cells of the last are gone from it
     const double S = m_cellSize;
-    MovePic(*m_pic1, 0, 0, kPerRow * S + 200, innerHeight);
+    // The strip lies over the page box, which need not start at the window's corner (menu and tool bars).
+    const QPoint origin = p.pic && p.pic->parentWidget() == m_pic1->parentWidget() ? p.pic->pos() : QPoint();
+    MovePic(*m_pic1, forms::PixelsToTwips(origin.x()), forms::PixelsToTwips(origin.y()), kPerRow * S + 200,
+            innerHeight);
     m_pic1->setViewTop(0);
     m_height = innerHeight;
     const double barHeight = (p.pic ? PicHeightOf(p) : innerHeight) - 30;
@@ -178,7 +181,7 @@ void ThumbStrip::AddCell(ViewerState &s, PageSurfaces &p, const DrawingContext &
         cell.path = s.LoadedPictureLine;
     }
     // A picture that has no file to read again is kept at the cell's size.
-    if (cell.path.isEmpty() && !page.isNull())
+    if ((cell.path.isEmpty() || !page.text(QLatin1String(kPlaceholderKey)).isEmpty()) && !page.isNull())
         cell.small = page.scaled(pixelSize(cell.layout.picture.w, cell.layout.picture.h), Qt::IgnoreAspectRatio,
                                  Qt::SmoothTransformation);
     if (inView(cell.layout.square))
@@ -250,6 +253,8 @@ void ThumbStrip::paintCell(const Cell &cell, const QImage *decoded)
 {
     forms::PictureBox &pic = *m_pic1;
     const StripCellLayout &l = cell.layout;
+    if (cell.blank)
+        return;
     pic.Line(l.square.x, l.square.y, l.square.x + l.square.w, l.square.y + l.square.h, l.fill, true, true);
     if (l.poster.w > 0) {
         const QImage poster = ReadCellPicture(cell.posterPath, l.poster.w, l.poster.h, false);
@@ -276,6 +281,49 @@ void ThumbStrip::paintVisible()
     });
     for (; it != m_cells.end() && inView(it->layout.square); ++it)
         paintCell(*it, nullptr);
+}
+
+void ThumbStrip::SetShown(ViewerState &s, bool shown)
+{
+    m_pic1->setVisible(shown);
+    m_vs1->setVisible(shown);
+    s.pic1.Visible = shown;
+}
+
+bool ThumbStrip::MoveCell(long from, long to)
+{
+    const long n = long(m_cells.size());
+    if (from < 1 || to < 1 || from > n || to > n || from == to || m_cellSize <= 0)
+        return false;
+    // The places stay; what a cell shows moves along with its page.
+    std::vector<StripRect> corners;
+    const long lo = std::min(from, to), hi = std::max(from, to);
+    for (long k = lo; k <= hi; ++k)
+        corners.push_back(m_cells[k - 1].layout.square);
+    auto first = m_cells.begin() + (lo - 1), last = m_cells.begin() + hi;
+    if (from < to)
+        std::rotate(first, first + 1, last);
+    else
+        std::rotate(first, last - 1, last);
+    for (long k = lo; k <= hi; ++k) {
+        StripCellLayout &l = m_cells[k - 1].layout;
+        const double dx = corners[k - lo].x - l.square.x, dy = corners[k - lo].y - l.square.y;
+        for (StripRect *r : {&l.square, &l.picture, &l.poster}) {
+            r->x += dx;
+            r->y += dy;
+        }
+    }
+    paintVisible();
+    return true;
+}
+
+void ThumbStrip::BlankCell(long k)
+{
+    if (k < 1 || k > long(m_cells.size()))
+        return;
+    m_cells[k - 1].blank = true;
+    const StripRect &sq = m_cells[k - 1].layout.square;
+    m_pic1->Line(sq.x, sq.y, sq.x + sq.w, sq.y + sq.h, m_pic1->BackColor(), true, true);
 }
 
 void ThumbStrip::ScrollTo(double top)

@@ -75,6 +75,13 @@ public:
     qint64 HeldPictureBytes() const;
     // Shows the strip from that surface y down, painting the cells that come into view.
     void ScrollTo(double top);
+    // Shows or hides pic1 and vs1 keeping the cells (a strip opened again without a new build).
+    void SetShown(ViewerState &s, bool shown);
+    // The page moved from entry `from` to entry `to` (1-based): the cells' pictures between move one place
+    // toward the old place and the moved one lands on `to`. False when either is not a cell.
+    bool MoveCell(long from, long to);
+    // The cell shows nothing more until the next build (its page was cut to the clipboard).
+    void BlankCell(long k);
 
 private:
     struct Cell {
@@ -83,6 +90,7 @@ private:
         QString posterPath; // empty when none
         QImage small;       // a picture without a file (title picture), at cell size
         bool boxed = false; // the inset carries a yellow box
+        bool blank = false;
     };
     void setUp(ViewerState &s, PageSurfaces &p);
     void paintCell(const Cell &cell, const QImage *decoded);
@@ -104,5 +112,7 @@ private:
 // The page picture read for a cell of w x h twips, decoded at that size; thumbsFirst: the "Thumbs/" copy when
 // there is one. Null when missing or no picture.
 QImage ReadCellPicture(const QString &path, double w, double h, bool thumbsFirst = true);
+// A page picture that could not be read carries this text key: its cell keeps it, as nothing can be read again.
+inline constexpr const char *kPlaceholderKey = "nelgar-placeholder";
 
 } // namespace viewer::render

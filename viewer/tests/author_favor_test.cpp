@@ -405,6 +405,7 @@ TEST(ShowToolsWindow, FrameSidesMeasuredAndSaved)
     auto drag = [&](QRadioButton *side, QPoint from, QPoint to) {
         side->setChecked(true);
         QTest::mousePress(w.picture(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(w.picture(), to);
         QTest::mouseRelease(w.picture(), Qt::LeftButton, {}, to);
     };
     drag(sides.optLeft, tl, tl + QPoint(40, 40));

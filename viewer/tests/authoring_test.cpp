@@ -466,7 +466,7 @@ TEST(Measures, FrameSpecsAndWindowsInADecimalCommaLocale)
     EXPECT_EQ(GetFrameSpec(s), QStringLiteral("{R0.12,0.06,0.75,0.88,\\BackGrnd\\Baget\\!Gold.jpg}"));
     EXPECT_EQ(TwoWindowLines(s, QStringLiteral(" \\a.jpg ")),
               lines({"$Frame \\a.jpg {R0.12,0.06,0.75,0.88,Left}", "$Frame \\a.jpg {R-0.62,0.06,0.75,0.88,Right}"}));
-    EXPECT_EQ(RectSpec(QRectF(150, 100, 500, 250), 100, 50, 1000, 500), QStringLiteral("(0.05,0.1,0.5,0.5,1)"));
+    EXPECT_EQ(RectSpec(QRectF(150, 100, 500, 250), 100, 50, 1000, 500), QStringLiteral("(0.05|0.1|0.5|0.5|1)"));
     EXPECT_EQ(RectSpec(QRectF(0, 0, 1, 1), 0, 0, 0.5, 1), QString());
     ViewerState empty;
     EXPECT_EQ(GetFrameSpec(empty), QString());

@@ -266,14 +266,14 @@ TEST(MenuWindow, TreeReplacesTheToolsMenusAndTheBarStartsHidden)
 
     // Operations the viewer does not have are disabled; the others are enabled.
     const QStringList missing = m->MissingOperations();
-    for (const char *name : {"mnuA4opn", "mnuColorInf", "mnuGetZoomPnt", "mnuPLAdd", "mnuPLCut", "mnuPLRef"})
-        EXPECT_TRUE(missing.contains(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(missing, QStringList({"mnuColorInf", "mnuGetZoomPnt"}));
     for (const QString &name : missing) {
         m->action(name)->setVisible(true);
         m->Sync();
         EXPECT_FALSE(m->action(name)->isEnabled()) << name.toStdString();
     }
-    for (const char *name : {"mrn", "mnuWith", "mnuTit", "mnuNavg", "mnuHelp", "mnuGetWnd1", "mnuRtit", "mnuQ7M"})
+    for (const char *name : {"mrn", "mnuWith", "mnuTit", "mnuNavg", "mnuHelp", "mnuGetWnd1", "mnuRtit", "mnuQ7M",
+                             "mnuA4opn", "mnuPLRef", "mnuRect1"})
         EXPECT_TRUE(m->action(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
@@ -555,7 +555,8 @@ TEST(MenuWindow, EditScriptButtonRoundTrip)
     w->close();
 }
 
-// With no show loaded every item that stays inside the window does nothing harmful.
+// With no show loaded every item the user can reach (its submenu enabled) and that stays inside the window
+// leaves the viewer without a show.
 TEST(MenuWindow, ItemsWithoutAShow)
 {
     frmHelp w({});
@@ -564,6 +565,15 @@ TEST(MenuWindow, ItemsWithoutAShow)
     MenuHandlers *m = w.menus();
     // These leave the window, start another program or write the desktop's settings.
     const QSet<QString> outside = {"mnuGetWnd1", "mnuRect1", "mnuHelp", "mnuQ7M", "mnuPSclp", "mnnOf"};
+    QHash<QString, QString> parentOf;
+    for (const MenuItemSpec &spec : viewer::ViewerMenuTree())
+        parentOf.insert(QString::fromLatin1(spec.name), QString::fromLatin1(spec.parent));
+    const auto reachable = [&](QString name) {
+        for (; !name.isEmpty(); name = parentOf.value(name))
+            if (!m->action(name)->isEnabled())
+                return false;
+        return true;
+    };
     int run = 0;
     for (const MenuItemSpec &spec : viewer::ViewerMenuTree()) {
         const QString name = QString::fromLatin1(spec.name);
@@ -572,13 +582,13 @@ TEST(MenuWindow, ItemsWithoutAShow)
             continue;
         a->setVisible(true);
         m->Sync();
-        if (!a->isEnabled())
+        if (!reachable(name))
             continue;
         a->trigger();
         ++run;
         EXPECT_TRUE(w.state().ShowScript.isEmpty()) << spec.name;
     }
-    EXPECT_GT(run, 50);
+    EXPECT_GE(run, 40); // the loop reached the tree
     RecordingWizard::sent.clear();
     automation::registerClass(QStringLiteral("Orvane.clsAction"), [] { return new RecordingWizard; });
     m->action(QStringLiteral("mnuWith"))->trigger();
