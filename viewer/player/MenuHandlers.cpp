@@ -303,6 +303,10 @@ void MenuHandlers::wire()
             connect(m, &QMenu::aboutToShow, this, &MenuHandlers::Sync);
     connect(m_menus->menu(QStringLiteral("mnuAct")), &QMenu::aboutToShow, this, [this] { m_form.player().PauseShow(); });
     connect(m_menus->menu(QStringLiteral("mnFvr")), &QMenu::aboutToShow, this, [this] { m_form.player().PauseShow(); });
+    connect(m_menus->menu(QStringLiteral("mnuPS")), &QMenu::aboutToShow, this, [this] {
+        m_form.player().PauseShow();
+        m_form.state().tmr1.setEnabled(false);
+    });
 }
 
 void MenuHandlers::trigger(const QString &name)

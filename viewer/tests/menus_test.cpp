@@ -284,9 +284,15 @@ TEST(MenuWindow, RightClickPopsTheBigMenuOfTheMode)
     MenuHandlers *m = w->menus();
     EXPECT_TRUE(w->menuBar()->isVisible()); // a show switches the bar on
     EXPECT_FALSE(m->action(QStringLiteral("mnuZoom"))->isVisible());
+    for (forms::FormTimer *t : {&s.tmr, &s.tmr1}) {
+        t->setInterval(1000000);
+        t->setEnabled(true);
+    }
     QTest::mouseClick(w->picture(), Qt::RightButton, {}, QPoint(200, 200));
     QMenu *ps = m->menu(QStringLiteral("mnuPS"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ps));
+    EXPECT_FALSE(s.tmr.Enabled()); // opening the menu pauses the show and its karaoke timer
+    EXPECT_FALSE(s.tmr1.Enabled());
     EXPECT_TRUE(w->buttonBar()->isVisible()); // the show bar stands beside the open menu
     EXPECT_TRUE(m->action(QStringLiteral("mnuZoom"))->isVisible());
     EXPECT_GT(s.ZoomX, 0);
