@@ -10,6 +10,7 @@
 #include "viewer/ModBas.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/DesignWiring.h"
+#include "viewer/authoring/PageLineEdit.h"
 #include "viewer/authoring/PhotoTools.h"
 #include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/authoring/ShowTools.h"
@@ -129,6 +130,11 @@ MenuHandlers::MenuHandlers(frmHelp &form) : QObject(&form), m_form(form)
         h.cmdShowEdt = [this] { m_form.EditShowScript(); };
     if (!h.mnuHelp)
         h.mnuHelp = [this] { mnuHelp_Click(); };
+    // The reset items write the page's options through the one page-line writer.
+    if (!h.applyLineOption)
+        h.applyLineOption = [this](const QString &key, const QString &value) {
+            ApplyLineOption(m_form.state(), key, value);
+        };
     if (LvButton *b = form.authoring().button(QStringLiteral("LvBuild")); b && !b->Enabled()) {
         b->Enabled(true);
         connect(b, &LvButton::Click, this, &MenuHandlers::LvBuild_Click);

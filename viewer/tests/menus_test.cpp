@@ -561,6 +561,39 @@ TEST(MenuWindow, EditScriptButtonRoundTrip)
     w->close();
 }
 
+// "Reset..." in design mode: "Reset all effects" writes the default background and no text border into the page
+// line and drops the frame; closing the list changes nothing.
+TEST(MenuWindow, ResetMenuWritesTheDefaultsIntoThePageLine)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("reset"));
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::darkGreen);
+    img.save(dir + QStringLiteral("/a.png"));
+    auto w = openShow(testsupport::writeFile(dir + QStringLiteral("/r.q7m"), "$PATH:\\\r\n\\a.png {$back=255}\r\n"));
+    ViewerState &s = w->state();
+    for (int i = 0; i < 5 && !s.CurLine.endsWith(QStringLiteral("a.png")); ++i)
+        w->player().tmr_Timer();
+    ASSERT_TRUE(s.CurLine.endsWith(QStringLiteral("a.png")));
+    s.mnuDesign.Checked = true;
+    s.TextFrameNo = 3;
+    s.BagetSpec = QStringLiteral("Gold.jpg");
+    ListAnswers lists;
+    const QString before = s.ShowScript;
+    lists.lines = {0};
+    w->menus()->action(QStringLiteral("mRst"))->trigger();
+    EXPECT_EQ(s.ShowScript, before);
+    EXPECT_EQ(s.TextFrameNo, 3);
+    EXPECT_EQ(lists.shown.last(),
+              QStringLiteral("Reset BackGround|Reset text border|Reset Baget|Reset all effects|Clear ClipBoard Picture Show"));
+    lists.lines = {4};
+    w->menus()->action(QStringLiteral("mRst"))->trigger();
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("\\a.png {$back=def"))) << s.ShowScript.toStdString();
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("$Frame=0"))) << s.ShowScript.toStdString();
+    EXPECT_EQ(s.TextFrameNo, 0);
+    EXPECT_TRUE(s.BagetSpec.isEmpty());
+    w->close();
+}
+
 // With no show loaded every item the user can reach (its submenu enabled) and that stays inside the window
 // leaves the viewer without a show.
 TEST(MenuWindow, ItemsWithoutAShow)
