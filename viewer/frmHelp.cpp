@@ -198,6 +198,8 @@ void frmHelp::Form_Activate()
     if (s.KarLineHeight == 0)
         s.KarLineHeight = QFontMetrics(font()).height() * forms::TwipsPerPixel;
     s.ResetForShow();
+    if (auto *strip = findChild<StripWindow *>())
+        strip->Close(); // a new show starts without the last one's strip
     const QScreen *screen = this->screen();
     const double screenTwips = screen ? screen->geometry().width() * forms::TwipsPerPixel : 0;
     s.ScrollStep = qMax(30.0, screenTwips / 10);
@@ -434,6 +436,8 @@ void frmHelp::mnuLastShow_Click()
     s.TextColorNo = 11;
     s.DefTextColorNo = 11;
     s.StripMode = false;
+    if (auto *strip = findChild<StripWindow *>())
+        strip->Close();
     s.TextFrameNo = 0;
     s.ShowInterval = 3000;
     s.ZoomSaveLeft = 0;
@@ -677,6 +681,14 @@ void frmHelp::wireControl()
     m_mnuKar = show->addAction(QStringLiteral("Karaoke timer ON"));
     m_mnuKar->setVisible(false);
     connect(m_mnuKar, &QAction::triggered, c, &ShowControl::mnuKar_Click);
+    // "Move picture": its items pan a picture larger than the window; opening it stops a pan under way.
+    QMenu *move = show->addMenu(QStringLiteral("Move picture"));
+    connect(move, &QMenu::aboutToShow, this, [this] { m_state.tmr2.setEnabled(false); });
+    const std::pair<const char *, int> moves[] = {{"Move Right  (Alt-Rigth)", 1}, {"Move Left  (Alt-Left)", 2},
+                                                  {"Move Down  (Alt-Down)", 3}, {"Move Up  (Alt-Up)", 4}};
+    for (const auto &[caption, code] : moves)
+        connect(move->addAction(QLatin1String(caption)), &QAction::triggered, this,
+                [this, code = code] { m_renderer->MovePicture(code); });
     // The effect timers' ticks also move what the window shows.
     connect(&s.tmr1, &forms::FormTimer::Timer, this, [this] { syncMenus(); });
     connect(&s.tmr2, &forms::FormTimer::Timer, this, [this] { showCurtain(); });

@@ -11,6 +11,9 @@
 #include "viewer/render/PageRules.h"
 #include "viewer/render/StripCell.h"
 #include "viewer/render/TitlePage.h"
+#include "viewer/render/TitlePicture.h"
+#include "viewer/player/ShowText.h"
+#include "viewer/player/StripPicture.h"
 #include "viewer/render/PointerDrawing.h"
 #include "viewer/render/TextDrawing.h"
 
@@ -76,6 +79,13 @@ void PageRenderer::DrawPicture(QString &options)
             // entries.
             const QImage page = s.ImgPicture;
             s.ImgPicture = QImage();
+            // The title's own picture ("$pic="), read at cell size, when its cell is drawn.
+            if (s.StripSkip == 0 && !s.KeepOptions) {
+                const QString raw = GetOptionValue(s.PictComment, QStringLiteral("$pic="));
+                const QString path = raw.isEmpty() ? QString() : ResolveTitlePicturePath(raw, s.ShowFolder);
+                if (!path.isEmpty() && FileExists(path))
+                    s.ImgPicture = ReadStripPicture(path, s.StripCellSize);
+            }
             c.aspect = 0;
             strip().Serve(s, surfaces(), c, false);
             strip().Serve(s, surfaces(), c, true);
