@@ -2,12 +2,12 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/automation/Automation.h"
-#include "platform/forms/Keys.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/System.h"
 #include "platform/system/Music.h"
 #include "platform/system/Shell.h"
 #include "viewer/ModBas.h"
+#include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/DesignWiring.h"
 #include "viewer/authoring/PageLineEdit.h"
@@ -16,6 +16,7 @@
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/CommentSwitch.h"
 #include "viewer/player/FileAssociation.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowControl.h"
@@ -191,12 +192,8 @@ void MenuHandlers::wire()
         else
             c.ToggleGlass();
     };
-    const auto move = [&c](int key) {
-        return [&c, key] {
-            int k = key;
-            c.pic_KeyDown(k, 4); // Alt with an arrow scrolls the picture
-        };
-    };
+    // The move items pan a picture larger than the window (scroll modes 1 to 4).
+    const auto move = [&f](int code) { return [&f, code] { f.renderer().MovePicture(code); }; };
 
     // "Actions"
     add("mrn", [this] { mrn_Click(); });
@@ -240,10 +237,10 @@ void MenuHandlers::wire()
     add("mnuOnOf", [this] { mnuOnOff_Click(); });
     add("mnuFScr", [&s] { s.mnuFScr.Checked = !s.mnuFScr.Checked; });
     add("mnnOf", [this] { mnnOf_Click(); });
-    add("mnuMvRight", move(forms::vbKeyRight));
-    add("mnuMvLeft", move(forms::vbKeyLeft));
-    add("mnuMvDown", move(forms::vbKeyDown));
-    add("mnuMvUp", move(forms::vbKeyUp));
+    add("mnuMvRight", move(1));
+    add("mnuMvLeft", move(2));
+    add("mnuMvDown", move(3));
+    add("mnuMvUp", move(4));
     add("mnuMovie", [this] { mnuMovie_Click(); });
     add("mnu_Size", tool(photo, &authoring::PhotoTools::ofSize));
     add("mnuEdtComnt", [&a] { a.mnuEdtComnt_Click(); });
@@ -309,6 +306,9 @@ void MenuHandlers::wire()
             connect(m, &QMenu::aboutToShow, this, &MenuHandlers::Sync);
     connect(m_menus->menu(QStringLiteral("mnuAct")), &QMenu::aboutToShow, this, [this] { m_form.player().PauseShow(); });
     connect(m_menus->menu(QStringLiteral("mnFvr")), &QMenu::aboutToShow, this, [this] { m_form.player().PauseShow(); });
+    // Opening "Move picture" stops a pan under way.
+    connect(m_menus->menu(QStringLiteral("mnuMvPic")), &QMenu::aboutToShow, this,
+            [this] { m_form.state().tmr2.setEnabled(false); });
     connect(m_menus->menu(QStringLiteral("mnuPS")), &QMenu::aboutToShow, this, [this] {
         m_form.player().PauseShow();
         m_form.state().tmr1.setEnabled(false);
@@ -595,18 +595,13 @@ void MenuHandlers::mnnOf_Click()
 void MenuHandlers::mnuOnOff_Click()
 {
     ViewerState &s = m_form.state();
-    m_form.player().PauseShow();
-    s.tmr.setTag(QStringLiteral("32"));
-    if (s.mnuOnOf.Checked) {
-        s.ShowComments = 1;
-        s.mnuOnOf.Checked = false;
-    } else {
-        s.mnuOnOf.Checked = true;
-        s.ShowComments = 0;
-    }
-    if (!s.ShowScript.isEmpty() || !s.CurLine.isEmpty())
-        m_form.authoring().LvRefresh_Click();
-    m_form.picture()->setFocus();
+    viewer::mnuOnOff_Click(
+        s, m_form.player(),
+        [this, &s] {
+            if (!s.ShowScript.isEmpty() || !s.CurLine.isEmpty())
+                m_form.authoring().LvRefresh_Click();
+        },
+        [this] { m_form.picture()->setFocus(); });
 }
 
 void MenuHandlers::cmdTool_Click()

@@ -330,6 +330,12 @@ TEST(MenuWindow, SwitchesTitlesAndNavigationAct)
     EXPECT_NE(s.ShowComments, showComments);
     EXPECT_EQ(m->action(QStringLiteral("mnuOnOf"))->isChecked(), s.ShowComments == 0);
 
+    // Opening "Move picture" stops a pan under way.
+    s.tmr2.setInterval(1000000);
+    s.tmr2.setEnabled(true);
+    emit m->menu(QStringLiteral("mnuMvPic"))->aboutToShow();
+    EXPECT_FALSE(s.tmr2.Enabled());
+
     // The title menu lists the titles and the "$REM" line; a choice shows the page after it.
     lists.lines = {2};
     m->action(QStringLiteral("mnuTit"))->trigger();
