@@ -10,6 +10,8 @@
 #include "viewer/ModBas.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmFont.h"
+#include "viewer/authoring/ShowAuthoring.h"
+#include "controls/LvButton.h"
 #include "viewer/authoring/frmEdit.h"
 #include "controls/ucEditor.h"
 #include "viewer/frmHelp.h"
@@ -476,9 +478,17 @@ TEST(MenuWindow, BuildPhotoAlbumMakesThumbnails)
         w->close();
     }
     {
+        // The hot-actions panel ("Hot Actions toolbar" of "Favourites") builds the album and closes.
         auto w = openShow(list);
         ListAnswers lists;
-        w->menus()->LvBuild_Click();
+        w->menus()->action(QStringLiteral("mnHot"))->trigger();
+        viewer::ShowAuthoring &a = w->authoring();
+        ASSERT_TRUE(a.frMenu->isVisible());
+        LvButton *build = a.button(QStringLiteral("LvBuild"));
+        QWidget *face = build->childAt(build->rect().center()); // the button's picture takes the click
+        ASSERT_NE(face, nullptr);
+        QTest::mouseClick(face, Qt::LeftButton);
+        EXPECT_FALSE(a.frMenu->isVisible());
         EXPECT_TRUE(lists.shown.isEmpty());
         EXPECT_TRUE(QFile::exists(thumb));
         EXPECT_FALSE(w->state().ThumbsForAll);
