@@ -28,6 +28,7 @@
 #include "viewer/player/PictureMouse.h"
 #include "viewer/player/PointerRectEdit.h"
 #include "viewer/player/FileAssociation.h"
+#include "viewer/player/MenuHandlers.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
@@ -148,6 +149,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     strip->barChanged = [this] { syncMenus(); };
     m_mouse->setHover(new HoverGlass(m_state, *pic, *m_control, *m_player),
                       new PointerRectEdit(m_state, *pic, [this]() -> Renderer & { return *m_renderer; }));
+    m_menus = new MenuHandlers(*this);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
@@ -526,9 +528,8 @@ void frmHelp::wireControl()
     m_mouse->shellOpen = [](const QString &path) { return sys::ShellOpen(path); };
     m_mouse->startViewer = [](const QStringList &args, int style) { StartViewer(args, style); };
     m_mouse->popupMenu = [this] {
-        if (!menuBar()->actions().isEmpty())
-            if (QMenu *m = menuBar()->actions().first()->menu())
-                m->popup(QCursor::pos());
+        if (m_menus)
+            m_menus->PopupBigMenu(QCursor::pos());
     };
     connect(pic, &forms::PictureBox::Click, this, [this] {
         m_mouse->Click();
@@ -731,6 +732,8 @@ void frmHelp::syncMenus()
         fram->setVisible(s.fram.Visible);
     if (lblKara && !s.lblKara.Visible && s.KaraokeLine.isEmpty())
         lblKara->hide();
+    if (m_menus)
+        m_menus->Sync();
 }
 
 void frmHelp::showKaraokeLabel()
