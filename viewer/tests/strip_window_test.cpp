@@ -119,6 +119,30 @@ TEST(StripWindow, F7ListsEveryPageAtCellSizeOverThePageBox)
     EXPECT_LE(s.ImgPicture.width(), 160);
 }
 
+TEST(StripWindow, TitleCellsShowTheirPictureOnTheColourOfTheirKind)
+{
+    StripShow show(2, {}, QStringLiteral("::Boats#A title {$pic=\\p2.jpg}\r\n\\clip.avi\r\n"));
+    testsupport::writeFile(show.dir + QStringLiteral("/clip.avi"), "not a movie");
+    QImage poster(120, 120, QImage::Format_RGB32);
+    poster.fill(QColor(255, 128, 0));
+    ASSERT_TRUE(poster.save(show.dir + QStringLiteral("/of_clip.jpg"), "JPG", 95));
+    show.openStrip();
+    ASSERT_TRUE(show.pic1().isVisible());
+    ASSERT_EQ(show.s().StripCount, 4);
+    const double S = show.s().StripCellSize;
+    const QImage shot = show.pic1().grab().toImage();
+    auto at = [&](int k, double dx, double dy) {
+        const double x = 100 + ((k - 1) % 6) * S, y = 100 + ((k - 1) / 6) * S;
+        return shot.pixel(show.pic1().ToWidget(x + dx, y + dy));
+    };
+    // The title with an ordinary picture: a white cell, its picture in the inner square.
+    EXPECT_TRUE(near(at(1, 40, 40), Qt::white, 0)) << std::hex << at(1, 40, 40);
+    EXPECT_TRUE(near(at(1, S / 2, 240 + 60), colourOf(2)));
+    // The movie: grey cell, the poster stretched over the inner square.
+    EXPECT_TRUE(near(at(2, 40, 40), QColor(192, 192, 192), 0));
+    EXPECT_TRUE(near(at(2, S - 300, S - 300), QColor(255, 128, 0), 60)) << std::hex << at(2, S - 300, S - 300);
+}
+
 TEST(StripWindow, OddScriptsListWhatTheyCanAndNothingHangs)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("oddstrip"));
