@@ -143,6 +143,23 @@ TEST(StripWindow, TitleCellsShowTheirPictureOnTheColourOfTheirKind)
     EXPECT_TRUE(near(at(2, S - 300, S - 300), QColor(255, 128, 0), 60)) << std::hex << at(2, S - 300, S - 300);
 }
 
+// F7 opens the strip; pressed again, on the strip or on the page box, it leaves it open with its entries and frame.
+TEST(StripWindow, F7AgainLeavesTheStripOpen)
+{
+    StripShow show(8);
+    show.openStrip();
+    ASSERT_TRUE(show.pic1().isVisible());
+    QTest::keyClick(&show.pic1(), Qt::Key_Right);
+    ASSERT_EQ(show.control().SelectedIndex(), 2);
+    for (QWidget *target : {static_cast<QWidget *>(&show.pic1()), static_cast<QWidget *>(show.window->picture())}) {
+        QTest::keyClick(target, Qt::Key_F7);
+        EXPECT_TRUE(show.pic1().isVisible()) << target->metaObject()->className();
+        EXPECT_EQ(show.s().StripCount, 8);
+        EXPECT_EQ(show.control().SelectedIndex(), 2);
+    }
+    EXPECT_TRUE(near(show.shown(8), colourOf(8)));
+}
+
 TEST(StripWindow, OddScriptsListWhatTheyCanAndNothingHangs)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("oddstrip"));
