@@ -143,6 +143,24 @@ TEST(StripWindow, TitleCellsShowTheirPictureOnTheColourOfTheirKind)
     EXPECT_TRUE(near(at(2, S - 300, S - 300), QColor(255, 128, 0), 60)) << std::hex << at(2, S - 300, S - 300);
 }
 
+// A title without picture is an entry of its own in the full build and in the quick reopen alike, so the cells
+// after it open their own pages.
+TEST(StripWindow, APlainTitleIsAnEntryInBothPasses)
+{
+    StripShow show(3, {}, QStringLiteral("::Just words#no picture\r\n"));
+    show.openStrip();
+    ASSERT_EQ(show.s().StripCount, 4);
+    EXPECT_TRUE(near(show.shown(1), QColor(192, 192, 192), 0));
+    EXPECT_TRUE(near(show.shown(3), colourOf(2)));
+    QTest::keyClick(&show.pic1(), Qt::Key_Escape);
+    ASSERT_FALSE(show.pic1().isVisible());
+    show.openStrip(); // positions collected again without drawing
+    EXPECT_EQ(show.s().StripCount, 4);
+    QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(3));
+    QTest::keyClick(&show.pic1(), Qt::Key_Return);
+    EXPECT_TRUE(show.s().CurLine.endsWith(QStringLiteral("p2.jpg"))) << show.s().CurLine.toStdString();
+}
+
 // F7 opens the strip; pressed again, on the strip or on the page box, it leaves it open with its entries and frame.
 TEST(StripWindow, F7AgainLeavesTheStripOpen)
 {
