@@ -88,7 +88,13 @@ void PageRenderer::DrawPicture(QString &options)
         if (c.menuItems > 5)
             m.Show(s, surfaces(), c.menuItems, MenuRowHeight(0, s.PicBoxHeight, c.menuItems));
     };
-    hooks.stripBookkeeping = [this](DrawingContext &c) { strip().Serve(s, surfaces(), c, false); };
+    hooks.stripBookkeeping = [this](DrawingContext &c) {
+        // The counting pass passes a title page as the drawing does, so both list the same entries.
+        if (s.StripMode && s.CurLine.isEmpty())
+            StripTitlePage(s, surfaces(), strip(), c);
+        else
+            strip().Serve(s, surfaces(), c, false);
+    };
     hooks.stripCell = [this](DrawingContext &c) { strip().Serve(s, surfaces(), c, true); };
     // Page options written into the braces ("$back=" and the others) are read as the plain drawing reads them;
     // what is left for the placement is then nothing.

@@ -81,6 +81,9 @@ void StripTitlePage(ViewerState &s, PageSurfaces &p, ThumbStrip &strip, DrawingC
     c.photoTitle = false;
     // Pages before the window and the counting pass read no picture.
     const QString raw = GetOptionValue(s.PictComment, QStringLiteral("$pic="));
+    // The title's picture took the holder's place: the same page line after the title is a page of its own.
+    if (!raw.isEmpty())
+        s.LoadedPictureLine.clear();
     if (!raw.isEmpty() && s.StripSkip == 0 && !s.KeepOptions) {
         const QString path = ResolveTitlePicturePath(raw, s.ShowFolder);
         try {

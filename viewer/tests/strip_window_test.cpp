@@ -161,6 +161,20 @@ TEST(StripWindow, APlainTitleIsAnEntryInBothPasses)
     EXPECT_TRUE(show.s().CurLine.endsWith(QStringLiteral("p2.jpg"))) << show.s().CurLine.toStdString();
 }
 
+// The same picture line before and after a title with a picture: two entries, in the full build and in the quick
+// reopen, as the show plays both; the same line twice in a row stays one entry.
+TEST(StripWindow, ATitlePictureBetweenEqualLinesKeepsBothEntries)
+{
+    StripShow show(2, {}, QStringLiteral("\\p1.jpg\r\n::Between {$pic=\\p2.jpg}\r\n\\p1.jpg\r\n"));
+    show.openStrip();
+    EXPECT_EQ(show.s().StripCount, 4); // p1, the title, p1; the show's own p1 equals the line before; p2
+    const QString positions = show.s().StripPositions;
+    QTest::keyClick(&show.pic1(), Qt::Key_Escape);
+    show.openStrip();
+    EXPECT_EQ(show.s().StripCount, 4);
+    EXPECT_EQ(show.s().StripPositions, positions);
+}
+
 // F7 opens the strip; pressed again, on the strip or on the page box, it leaves it open with its entries and frame.
 TEST(StripWindow, F7AgainLeavesTheStripOpen)
 {
