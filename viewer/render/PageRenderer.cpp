@@ -75,21 +75,8 @@ void PageRenderer::DrawPicture(QString &options)
     const bool back = options == QString(QChar(3));
     hooks.titlePage = [this, &hooks](DrawingContext &c) {
         if (s.StripMode) {
-            // Every title page has a plain cell of its own, so that counting and drawing the strip list the same
-            // entries.
-            const QImage page = s.ImgPicture;
-            s.ImgPicture = QImage();
-            // The title's own picture ("$pic="), read at cell size, when its cell is drawn.
-            if (s.StripSkip == 0 && !s.KeepOptions) {
-                const QString raw = GetOptionValue(s.PictComment, QStringLiteral("$pic="));
-                const QString path = raw.isEmpty() ? QString() : ResolveTitlePicturePath(raw, s.ShowFolder);
-                if (!path.isEmpty() && FileExists(path))
-                    s.ImgPicture = ReadStripPicture(path, s.StripCellSize);
-            }
-            c.aspect = 0;
-            strip().Serve(s, surfaces(), c, false);
-            strip().Serve(s, surfaces(), c, true);
-            s.ImgPicture = page;
+            // Every title page has a cell of its own, so that counting and drawing the strip list the same entries.
+            StripTitlePage(s, surfaces(), strip(), c);
             return;
         }
         DrawTitlePage(s, surfaces(), c, false, false, hooks.stripBookkeeping);
@@ -101,7 +88,13 @@ void PageRenderer::DrawPicture(QString &options)
         if (c.menuItems > 5)
             m.Show(s, surfaces(), c.menuItems, MenuRowHeight(0, s.PicBoxHeight, c.menuItems));
     };
-    hooks.stripBookkeeping = [this](DrawingContext &c) { strip().Serve(s, surfaces(), c, false); };
+    hooks.stripBookkeeping = [this](DrawingContext &c) {
+        // The counting pass passes a title page as the drawing does, so both list the same entries.
+        if (s.StripMode && s.CurLine.isEmpty())
+            StripTitlePage(s, surfaces(), strip(), c);
+        else
+            strip().Serve(s, surfaces(), c, false);
+    };
     hooks.stripCell = [this](DrawingContext &c) { strip().Serve(s, surfaces(), c, true); };
     // Page options written into the braces ("$back=" and the others) are read as the plain drawing reads them;
     // what is left for the placement is then nothing.

@@ -119,6 +119,79 @@ TEST(StripWindow, F7ListsEveryPageAtCellSizeOverThePageBox)
     EXPECT_LE(s.ImgPicture.width(), 160);
 }
 
+TEST(StripWindow, TitleCellsShowTheirPictureOnTheColourOfTheirKind)
+{
+    StripShow show(2, {}, QStringLiteral("::Boats#A title {$pic=\\p2.jpg}\r\n\\clip.avi\r\n"));
+    testsupport::writeFile(show.dir + QStringLiteral("/clip.avi"), "not a movie");
+    QImage poster(120, 120, QImage::Format_RGB32);
+    poster.fill(QColor(255, 128, 0));
+    ASSERT_TRUE(poster.save(show.dir + QStringLiteral("/of_clip.jpg"), "JPG", 95));
+    show.openStrip();
+    ASSERT_TRUE(show.pic1().isVisible());
+    ASSERT_EQ(show.s().StripCount, 4);
+    const double S = show.s().StripCellSize;
+    const QImage shot = show.pic1().grab().toImage();
+    auto at = [&](int k, double dx, double dy) {
+        const double x = 100 + ((k - 1) % 6) * S, y = 100 + ((k - 1) / 6) * S;
+        return shot.pixel(show.pic1().ToWidget(x + dx, y + dy));
+    };
+    // The title with an ordinary picture: a white cell, its picture in the inner square.
+    EXPECT_TRUE(near(at(1, 40, 40), Qt::white, 0)) << std::hex << at(1, 40, 40);
+    EXPECT_TRUE(near(at(1, S / 2, 240 + 60), colourOf(2)));
+    // The movie: grey cell, the poster stretched over the inner square.
+    EXPECT_TRUE(near(at(2, 40, 40), QColor(192, 192, 192), 0));
+    EXPECT_TRUE(near(at(2, S - 300, S - 300), QColor(255, 128, 0), 60)) << std::hex << at(2, S - 300, S - 300);
+}
+
+// A title without picture is an entry of its own in the full build and in the quick reopen alike, so the cells
+// after it open their own pages.
+TEST(StripWindow, APlainTitleIsAnEntryInBothPasses)
+{
+    StripShow show(3, {}, QStringLiteral("::Just words#no picture\r\n"));
+    show.openStrip();
+    ASSERT_EQ(show.s().StripCount, 4);
+    EXPECT_TRUE(near(show.shown(1), QColor(192, 192, 192), 0));
+    EXPECT_TRUE(near(show.shown(3), colourOf(2)));
+    QTest::keyClick(&show.pic1(), Qt::Key_Escape);
+    ASSERT_FALSE(show.pic1().isVisible());
+    show.openStrip(); // positions collected again without drawing
+    EXPECT_EQ(show.s().StripCount, 4);
+    QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(3));
+    QTest::keyClick(&show.pic1(), Qt::Key_Return);
+    EXPECT_TRUE(show.s().CurLine.endsWith(QStringLiteral("p2.jpg"))) << show.s().CurLine.toStdString();
+}
+
+// The same picture line before and after a title with a picture: two entries, in the full build and in the quick
+// reopen, as the show plays both; the same line twice in a row stays one entry.
+TEST(StripWindow, ATitlePictureBetweenEqualLinesKeepsBothEntries)
+{
+    StripShow show(2, {}, QStringLiteral("\\p1.jpg\r\n::Between {$pic=\\p2.jpg}\r\n\\p1.jpg\r\n"));
+    show.openStrip();
+    EXPECT_EQ(show.s().StripCount, 4); // p1, the title, p1; the show's own p1 equals the line before; p2
+    const QString positions = show.s().StripPositions;
+    QTest::keyClick(&show.pic1(), Qt::Key_Escape);
+    show.openStrip();
+    EXPECT_EQ(show.s().StripCount, 4);
+    EXPECT_EQ(show.s().StripPositions, positions);
+}
+
+// F7 opens the strip; pressed again, on the strip or on the page box, it leaves it open with its entries and frame.
+TEST(StripWindow, F7AgainLeavesTheStripOpen)
+{
+    StripShow show(8);
+    show.openStrip();
+    ASSERT_TRUE(show.pic1().isVisible());
+    QTest::keyClick(&show.pic1(), Qt::Key_Right);
+    ASSERT_EQ(show.control().SelectedIndex(), 2);
+    for (QWidget *target : {static_cast<QWidget *>(&show.pic1()), static_cast<QWidget *>(show.window->picture())}) {
+        QTest::keyClick(target, Qt::Key_F7);
+        EXPECT_TRUE(show.pic1().isVisible()) << target->metaObject()->className();
+        EXPECT_EQ(show.s().StripCount, 8);
+        EXPECT_EQ(show.control().SelectedIndex(), 2);
+    }
+    EXPECT_TRUE(near(show.shown(8), colourOf(8)));
+}
+
 TEST(StripWindow, OddScriptsListWhatTheyCanAndNothingHangs)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("oddstrip"));
