@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Timer.h"
+#include "platform/forms/Twips.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmHelp.h"
@@ -11,11 +12,14 @@
 #include "viewer/player/StripRules.h"
 #include "viewer/player/StripWindow.h"
 #include "viewer/render/PageRenderer.h"
+#include "viewer/render/StripCell.h"
+#include "viewer/SampleAtHarbour.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 #include <functional>
@@ -187,6 +191,139 @@ TEST(PlayerAcceptLink, OddLinksOpenOneArgumentOrNothing)
     const QList<QStringList> starts = viewer.starts();
     ASSERT_EQ(starts.size(), 1);
     EXPECT_EQ(starts[0], QStringList{dir + QLatin1Char('/') + odd});
+}
+
+// The sample's menu page: the row under the pointer is framed, the frame follows the pointer to another row, and a
+// click opens the framed row's label.
+TEST(PlayerAcceptMenuPage, TheSampleMenuFramesTheRowUnderThePointerAndOpensIt)
+{
+    auto w = openWindow(QStringLiteral("ShowPold/Sample.q7m"));
+    ViewerState &s = w->state();
+    ASSERT_TRUE(tickTo(s, [&] { return s.MenuList.size() > 3; }));
+    const QStringList records = s.MenuList.split(CRLF, Qt::SkipEmptyParts);
+    ASSERT_EQ(records.size(), 7);
+    const double t = forms::TwipsPerPixel;
+    // The middle of row k's picture, in pixels (records: label|top|width|height, pictures from x 800).
+    auto rowPoint = [&](int k) {
+        const QStringList f = records.at(k).split(QLatin1Char('|'));
+        return QPoint(qRound((800 + f.at(2).toDouble() / 2) / t), qRound((f.at(1).toDouble() + f.at(3).toDouble() / 2) / t));
+    };
+    auto framed = [&]() -> QRect {
+        for (QFrame *f : w->picture()->findChildren<QFrame *>())
+            if (f->isVisible())
+                return f->geometry();
+        return {};
+    };
+    QTest::mouseMove(w->picture(), rowPoint(0));
+    ASSERT_TRUE(s.Shape1.Visible);
+    const QRect first = framed();
+    EXPECT_TRUE(first.contains(rowPoint(0)));
+    QTest::mouseMove(w->picture(), rowPoint(2));
+    const QRect third = framed();
+    EXPECT_TRUE(third.contains(rowPoint(2)));
+    EXPECT_FALSE(third.contains(rowPoint(0)));
+    EXPECT_GT(third.top(), first.bottom());
+    // The third row is "A day at sea": its label "movie" leads to the movie page.
+    QTest::mouseClick(w->picture(), Qt::LeftButton, {}, rowPoint(2));
+    EXPECT_TRUE(s.MenuList.isEmpty());
+    EXPECT_TRUE(s.PictComment.startsWith(QLatin1String("A day at sea#"))) << s.PictComment.toStdString();
+    EXPECT_TRUE(framed().isNull());
+}
+
+// On the held harbour page: flat Shift and Alt drags turn the page, steeper ones zoom it in or out.
+TEST(PlayerAcceptDrag, ShiftAndAltDragsOnTheSampleFlipAndZoom)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    ViewerState &s = HoldSampleAtHarbour(w);
+    forms::PictureBox *pic = w.picture();
+    const QPoint c(pic->width() / 2, pic->height() / 2);
+    auto drag = [&](QPoint by, Qt::KeyboardModifiers mods) {
+        QTest::mousePress(pic, Qt::LeftButton, mods, c);
+        QTest::mouseMove(pic, c + by / 2);
+        QTest::mouseMove(pic, c + by);
+        QTest::mouseRelease(pic, Qt::LeftButton, mods, c + by);
+    };
+    ASSERT_TRUE(s.CurLine.endsWith(QLatin1String("Harbour.jpg")));
+    drag(QPoint(150, 5), Qt::ShiftModifier);
+    EXPECT_TRUE(s.CurLine.endsWith(QLatin1String("Hills.jpg"))) << s.CurLine.toStdString();
+    drag(QPoint(-150, 5), Qt::AltModifier);
+    EXPECT_TRUE(s.CurLine.endsWith(QLatin1String("Harbour.jpg"))) << s.CurLine.toStdString();
+
+    const double width = s.PicWidth;
+    drag(QPoint(20, 60), Qt::ShiftModifier);
+    EXPECT_GT(s.PicWidth, width);
+    EXPECT_TRUE(s.CurLine.endsWith(QLatin1String("Harbour.jpg")));
+    const double zoomed = s.PicWidth;
+    drag(QPoint(20, -60), Qt::AltModifier);
+    EXPECT_LT(s.PicWidth, zoomed);
+    EXPECT_FALSE(s.tmr.Enabled());
+}
+
+namespace {
+struct SampleStrip {
+    frmHelp w{QStringList{QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")}};
+    ViewerState &s = HoldSampleAtHarbour(w);
+    forms::PictureBox &pic1() { return dynamic_cast<render::PageRenderer &>(w.renderer()).strip().pic1(); }
+    StripWindow &control() { return *w.findChild<StripWindow *>(); }
+    // Frames the first entry whose page line ends with `page`, walking with the arrow key; 0 when none does.
+    long select(const QString &page)
+    {
+        const long cell = s.StripCellSize;
+        const QPointF first = StripRules::CellCorner(1, cell) + QPointF(cell / 2.0, cell / 2.0);
+        QTest::mouseClick(&pic1(), Qt::LeftButton, {}, pic1().ToWidget(first.x(), first.y()));
+        for (int i = 0; i < s.StripCount; ++i) {
+            if (pic1().toolTip().contains(QLatin1Char('/') + page))
+                return control().SelectedIndex();
+            QTest::keyClick(&pic1(), Qt::Key_Right);
+        }
+        return 0;
+    }
+    QString scriptFrom(const QString &line) const { return s.ShowScript.mid(s.ShowScript.indexOf(line)); }
+};
+} // namespace
+
+// F7 on the sample lists its pages, titles, menu and link pages included; Enter goes to a framed page and
+// Ctrl with an arrow moves a page past its neighbour, the neighbour's pointer line staying with its picture.
+TEST(PlayerAcceptStrip, TheSampleStripGoesToAPageAndMovesOne)
+{
+    SampleStrip st;
+    ViewerState &s = st.s;
+    const QString script = s.ShowScript;
+    QTest::keyClick(st.w.picture(), Qt::Key_F7);
+    ASSERT_TRUE(st.pic1().isVisible());
+    EXPECT_GT(s.StripCount, 20);
+    EXPECT_EQ(s.ShowScript, script); // opening the strip changes nothing
+
+    const long panorama = st.select(QStringLiteral("Panorama.jpg"));
+    ASSERT_GT(panorama, 1);
+    QTest::keyClick(&st.pic1(), Qt::Key_Return);
+    EXPECT_FALSE(st.pic1().isVisible());
+    EXPECT_TRUE(s.CurLine.endsWith(QLatin1String("Panorama.jpg"))) << s.CurLine.toStdString();
+
+    // Ctrl+Left: the panorama's block (its line and the lines up to the next page) goes before the harbour's; the
+    // lines before the harbour's line belong to the page before it and stay.
+    QTest::keyClick(st.w.picture(), Qt::Key_F7);
+    ASSERT_TRUE(st.pic1().isVisible());
+    ASSERT_EQ(st.select(QStringLiteral("Panorama.jpg")), panorama);
+    const QString harbourBlock = QStringLiteral("\\Harbour.jpg\r\n$LBL:coast\r\n");
+    const QString panoramaBlock = QStringLiteral("\\Panorama.jpg {R0,0,4.5,1}\r\n$LBL:movie\r\n$SET {$frame=1}\r\n");
+    QString expected = script;
+    ASSERT_TRUE(expected.contains(harbourBlock + panoramaBlock));
+    expected.replace(harbourBlock + panoramaBlock, panoramaBlock + harbourBlock);
+    QTest::keyClick(&st.pic1(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(st.control().SelectedIndex(), panorama - 1);
+    EXPECT_TRUE(s.ScriptChanged);
+    EXPECT_EQ(s.ShowScript, expected);
+    // Enter opens the moved page at its new place, and the harbour is the page after it.
+    QTest::keyClick(&st.pic1(), Qt::Key_Return);
+    EXPECT_TRUE(s.CurLine.endsWith(QLatin1String("Panorama.jpg"))) << s.CurLine.toStdString();
+    ASSERT_TRUE(tickTo(s, [&] { return !s.CurLine.endsWith(QLatin1String("Panorama.jpg")); }, 4));
+    EXPECT_TRUE(s.CurLine.endsWith(QLatin1String("Harbour.jpg"))) << s.CurLine.toStdString();
+    // Ctrl+Right moves it back: the script is as it was.
+    QTest::keyClick(st.w.picture(), Qt::Key_F7);
+    ASSERT_EQ(st.select(QStringLiteral("Panorama.jpg")), panorama - 1);
+    QTest::keyClick(&st.pic1(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(s.ShowScript, script);
 }
 
 #include "player_accept_test.moc"
