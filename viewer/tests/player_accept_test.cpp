@@ -5,6 +5,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Timer.h"
 #include "platform/forms/Twips.h"
+#include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmHelp.h"
@@ -18,7 +19,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QAction>
+#include <QDirIterator>
 #include <QFrame>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
@@ -324,6 +329,76 @@ TEST(PlayerAcceptStrip, TheSampleStripGoesToAPageAndMovesOne)
     ASSERT_EQ(st.select(QStringLiteral("Panorama.jpg")), panorama - 1);
     QTest::keyClick(&st.pic1(), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(s.ShowScript, script);
+}
+
+namespace {
+// Every file under the program folder, to see that assigning leaves nothing behind there.
+QStringList programFolderFiles()
+{
+    QStringList out;
+    QDirIterator it(ProgramFolder::path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
+struct XdgHome {
+    QString root = testsupport::freshFolder(QStringLiteral("xdg"));
+    EnvSet data{"XDG_DATA_HOME", root + QStringLiteral("/data")};
+    EnvSet config{"XDG_CONFIG_HOME", root + QStringLiteral("/config")};
+    EnvSet dataDirs{"XDG_DATA_DIRS", root + QStringLiteral("/sys")};
+    EnvSet configDirs{"XDG_CONFIG_DIRS", root + QStringLiteral("/sysconfig")};
+};
+} // namespace
+
+// The "Assign" command of the window with the XDG folders in a temporary folder: the entry, type and default are
+// written, the desktop's own tool names the entry, a second run says it is assigned, and a folder that cannot be
+// written gives its reason instead of success.
+TEST(PlayerAcceptAssociation, TheWindowsCommandAssignsOnceAndReportsABlockedFolder)
+{
+    FakeViewer viewer; // a runnable "Nelgar" in the binaries' folder, which the entry names
+    const QString program = viewer.bin + QStringLiteral("/Nelgar");
+    const QStringList before = programFolderFiles();
+    {
+        XdgHome xdg;
+        frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+        QAction *assign = w.findChild<QAction *>(QStringLiteral("mnuQ7M"));
+        ASSERT_NE(assign, nullptr);
+        modal::ScopedScript answers;
+        assign->trigger();
+        EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Nelgar associated with <.Q7M> successfully."));
+        const QString entry =
+            QString::fromUtf8(testsupport::readFile(xdg.root + QStringLiteral("/data/applications/nelgar-show.desktop")));
+        EXPECT_TRUE(entry.contains(QStringLiteral("Exec=%1 %f\n").arg(program))) << entry.toStdString();
+        EXPECT_TRUE(testsupport::readFile(xdg.root + QStringLiteral("/data/mime/packages/nelgar-show.xml")).contains("*.q7m"));
+        EXPECT_TRUE(testsupport::readFile(xdg.root + QStringLiteral("/config/mimeapps.list")).contains("=nelgar-show.desktop;"));
+        const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+        if (!xdgMime.isEmpty()) {
+            QProcess p;
+            p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), ProgramFolder::file(QStringLiteral("ShowPold/Sample.q7m"))});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            const QString type = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+            p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("nelgar-show.desktop"))
+                << "type " << type.toStdString();
+        }
+        assign->trigger();
+        EXPECT_EQ(answers->lastPrompt(), program + QStringLiteral("\r\nalready assigned to <Q7M>."));
+    }
+    {
+        // The configuration home is taken by a file: the default cannot be written and the command says so.
+        XdgHome xdg;
+        testsupport::writeFile(xdg.root + QStringLiteral("/config"), "in the way");
+        frmHelp w({});
+        modal::ScopedScript answers;
+        w.findChild<QAction *>(QStringLiteral("mnuQ7M"))->trigger();
+        EXPECT_TRUE(answers->lastPrompt().startsWith(QStringLiteral("Nelgar could not be associated with <.Q7M>.")))
+            << answers->lastPrompt().toStdString();
+        EXPECT_TRUE(answers->lastPrompt().contains(QStringLiteral("config"))) << answers->lastPrompt().toStdString();
+    }
+    EXPECT_EQ(programFolderFiles(), before);
 }
 
 #include "player_accept_test.moc"
