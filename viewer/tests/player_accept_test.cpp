@@ -21,7 +21,9 @@
 #include <QFile>
 #include <QAction>
 #include <QDirIterator>
+#include <QApplication>
 #include <QFrame>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QScrollBar>
@@ -399,6 +401,45 @@ TEST(PlayerAcceptAssociation, TheWindowsCommandAssignsOnceAndReportsABlockedFold
         EXPECT_TRUE(answers->lastPrompt().contains(QStringLiteral("config"))) << answers->lastPrompt().toStdString();
     }
     EXPECT_EQ(programFolderFiles(), before);
+}
+
+// Shows with nothing to play: the user's mouse and keys find nothing to act on, and the window stays usable.
+TEST(PlayerAcceptBadInput, AnEmptyScriptTakesTheMouseTheStripAndTheMenus)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("empty"));
+    const QString scripts[] = {QString(), QStringLiteral("\r\n\r\n"), QStringLiteral("$Notes\r\n/\\: a{\r\n}\r\n")};
+    for (const QString &script : scripts) {
+        SCOPED_TRACE(script.toStdString());
+        const QString file = testsupport::writeFile(dir + QStringLiteral("/empty.q7m"), script.toUtf8());
+        modal::ScopedScript answers;
+        auto w = openWindow(file);
+        ViewerState &s = w->state();
+        tickTo(s, [] { return false; }, 5);
+        forms::PictureBox *pic = w->picture();
+        const QPoint c(pic->width() / 2, pic->height() / 2);
+        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            QTest::mousePress(pic, Qt::LeftButton, mods, c);
+            QTest::mouseMove(pic, c + QPoint(150, 60));
+            QTest::mouseRelease(pic, Qt::LeftButton, mods, c + QPoint(150, 60));
+        }
+        clickLink(*w);
+        QTest::keyClick(pic, Qt::Key_F7);
+        EXPECT_EQ(s.StripCount, 0);
+        QTest::keyClick(pic, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(pic, Qt::Key_Escape);
+        QTest::mouseClick(pic, Qt::RightButton, {}, c);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        EXPECT_EQ(s.PicWidth, 0);
+        EXPECT_FALSE(s.ScriptChanged);
+        EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0) << answers->lastPrompt().toStdString();
+        // Still answering: another show plays in the same window, and its strip lists its page.
+        const QString one = testsupport::writeFile(dir + QStringLiteral("/one.q7m"), "$PATH:\\\r\n::A page of its own\r\n$FIN done\r\n");
+        w->ucNelgar1_PlayShow(one);
+        ASSERT_TRUE(tickTo(s, [&] { return s.PictComment.startsWith(QLatin1String("A page of its own")); }, 5));
+        QTest::keyClick(pic, Qt::Key_F7);
+        EXPECT_EQ(s.StripCount, 1);
+    }
 }
 
 #include "player_accept_test.moc"
