@@ -14,6 +14,9 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 Q_LOGGING_CATEGORY(lcPictureFiles, "nelgar.authoring.pictures")
 
 namespace viewer::authoring {
@@ -67,9 +70,15 @@ bool WriteImageFile(const QImage &image, const QString &path, const char *format
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     QImageWriter writer(&file, format);
+    errno = 0;
     if (!writer.write(image)) {
+        // A failed write to the file (a full disk) leaves its cause in errno; the writer only knows it failed.
+        const int cause = errno;
+        const QString why = file.error() == QFileDevice::NoError ? writer.errorString()
+                            : cause ? QString::fromLocal8Bit(std::strerror(cause))
+                                    : file.errorString();
         file.cancelWriting();
-        return fail(writer.errorString());
+        return fail(why);
     }
     if (!file.commit())
         return fail(file.errorString());
