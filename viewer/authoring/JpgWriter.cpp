@@ -1,5 +1,6 @@
 #include "viewer/authoring/JpgWriter.h"
 
+#include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextHelpers.h"
 #include "viewer/ViewerState.h"
@@ -88,7 +89,8 @@ bool WriteImageFile(const QImage &image, const QString &path, const char *format
 JpgOutcome WriteJpg(ViewerState &s, const QImage &source, const QString &folder, const QString &name,
                     const QString &prefix, QString *error)
 {
-    const QString target = JpgTarget(folder, name, prefix);
+    // A file of the same name in another letter case is the one the viewer reads: it is the target.
+    const QString target = ProgramFolder::nativePath(JpgTarget(folder, name, prefix));
     if (target.isEmpty())
         return JpgOutcome::NoName;
     if (QFileInfo::exists(target)) {
@@ -119,7 +121,7 @@ JpgOutcome MakeJpgByWord(ViewerState &s, int kind, const QImage &boxImage, const
         return JpgOutcome::NoName;
     if (kind == 2) {
         // Only a target that will be written takes the clipboard's picture.
-        const QString target = JpgTarget(folder, name, prefix);
+        const QString target = ProgramFolder::nativePath(JpgTarget(folder, name, prefix));
         if (!QFileInfo::exists(target) || (prefix == QLatin1String("of_") && s.ShowCopyFolder.isEmpty())) {
             const QImage clip = ClipboardImage();
             if (!clip.isNull())
