@@ -469,3 +469,44 @@ TEST(AuthorAcceptance, DamagedFavouritesAndFrameMeasuresKeepTheirEntries)
         EXPECT_DOUBLE_EQ(pine.B, 4);
     }
 }
+
+// Design edits append "{$key=value}" groups to page lines, before or after a placement group: every such line
+// plays its picture, with all its options and its placement.
+TEST(AuthorAcceptance, PageLinesWithSeveralOptionGroupsPlay)
+{
+    struct Case {
+        const char *line;
+        const char *back, *frame;
+        int colour; // -1: not set by the line
+    };
+    const Case cases[] = {
+        {"\\Harbour.jpg {$back=255} {$Color=14}", "255", "", 14},
+        {"\\Harbour.jpg {R0.1,0.1,0.8,0.8,\\!Oak.jpg} {$back=255}", "255", "\\!Oak.jpg", -1},
+        {"\\Harbour.jpg {$back=65280} {R0.1,0.1,0.8,0.8,\\Gold.jpg,1.05} {$Color=11}", "65280", "\\Gold.jpg,1.05", 11},
+        {"\\Harbour.jpg {$back=255}", "255", "", -1}, // one group, as before
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString dir = testsupport::freshFolder(QStringLiteral("groups"));
+        ASSERT_TRUE(QFile::copy(ProgramFolder::path() + QStringLiteral("/ShowPold/Harbour.jpg"),
+                                dir + QStringLiteral("/Harbour.jpg")));
+        const QString show = testsupport::writeFile(
+            dir + QStringLiteral("/groups.q7m"),
+            QByteArray("$PATH:\\\r\n::Groups\r\n") + c.line + QByteArray("\r\n\\Harbour.jpg\r\n"));
+        frmHelp w({show, QStringLiteral("/show:3")});
+        w.resize(640, 480);
+        w.show();
+        w.Form_Activate();
+        ViewerState &s = w.state();
+        for (int i = 0; i < 4 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
+            s.tmr.Tick();
+        w.player().PauseShow();
+        EXPECT_EQ(QString(s.CurLine).replace(QLatin1Char('\\'), QLatin1Char('/')), dir + QStringLiteral("/Harbour.jpg"));
+        EXPECT_FALSE(s.ImgPicture.isNull());
+        EXPECT_EQ(s.BackSpec, QString::fromLatin1(c.back));
+        EXPECT_EQ(s.BagetSpec, QString::fromLatin1(c.frame));
+        if (c.colour >= 0)
+            EXPECT_EQ(s.TextColorNo, c.colour);
+        w.close();
+    }
+}
