@@ -10,6 +10,7 @@
 #include "viewer/authoring/ClipboardShow.h"
 #include "viewer/authoring/Favourites.h"
 #include "viewer/authoring/JpgWriter.h"
+#include "viewer/authoring/NewShow.h"
 #include "viewer/authoring/PictComments.h"
 #include "viewer/player/ShowSave.h"
 #include "viewer/Renderer.h"
@@ -509,4 +510,52 @@ TEST(AuthorAcceptance, PageLinesWithSeveralOptionGroupsPlay)
             EXPECT_EQ(s.TextColorNo, c.colour);
         w.close();
     }
+}
+
+// A picture list whose names hold quotes, "]", ";" or a ".." folder becomes a show whose every page plays; a name
+// with braces cannot be a page line and stays in the show as a "$REM" line, named to the author.
+TEST(AuthorAcceptance, OddPictureNamesBecomePagesThatPlay)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("odd"));
+    QDir().mkpath(dir + QStringLiteral("/Pics/sub"));
+    const QStringList names{QStringLiteral("it's \"q\".jpg"), QStringLiteral("a]b.jpg"), QStringLiteral("a;b.jpg"),
+                            QStringLiteral("a{b}.jpg"), QStringLiteral("sub/../up.jpg")};
+    QString list;
+    for (const QString &name : names) {
+        ASSERT_TRUE(QFile::copy(ProgramFolder::path() + QStringLiteral("/ShowPold/Hills.jpg"),
+                                QDir::cleanPath(dir + QStringLiteral("/Pics/") + name)));
+        list += dir + QStringLiteral("/Pics/") + name + QStringLiteral("\r\n");
+    }
+    NewShowChoice c;
+    c.showDir = dir;
+    c.fileName = QStringLiteral("odd.q7m");
+    c.relative = true;
+    const NewShow made = BuildNewShow(list, c, [](const QString &) { return false; });
+    const QString braced = dir + QStringLiteral("/Pics/a{b}.jpg");
+    EXPECT_EQ(made.leftOut, QStringList{braced});
+    EXPECT_TRUE(made.script.endsWith(QStringLiteral("\r\n$REM ") + braced + QStringLiteral("\r\n")))
+        << made.script.toStdString();
+    const QString show = testsupport::writeFile(dir + QStringLiteral("/odd.q7m"), made.script.toUtf8());
+    frmHelp w({show, QStringLiteral("/show:3")});
+    w.resize(640, 480);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    QStringList played;
+    for (int i = 0; i < 30 && s.ScriptPos <= s.ShowScript.size(); ++i) {
+        w.player().tmr_Timer();
+        if (s.CurLine.contains(QStringLiteral("Pics")) && !s.CurLine.startsWith(QLatin1Char('$')) && !s.ImgPicture.isNull())
+            played << QFileInfo(QString(s.CurLine).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    }
+    played.removeDuplicates();
+    played.sort();
+    EXPECT_EQ(played, (QStringList{QStringLiteral("a;b.jpg"), QStringLiteral("a]b.jpg"), QStringLiteral("it's \"q\".jpg"),
+                                   QStringLiteral("up.jpg")}))
+        << played.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(s.LeftOutLines.isEmpty()); // nothing missing that a save would drop
+
+    // Only such names: no show at all, each named.
+    const NewShow none = BuildNewShow(braced + QStringLiteral("\r\n"), c, [](const QString &) { return false; });
+    EXPECT_TRUE(none.script.isEmpty());
+    EXPECT_EQ(none.leftOut, QStringList{braced});
 }
