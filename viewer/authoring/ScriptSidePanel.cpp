@@ -3,12 +3,9 @@
 #include "controls/ucEditor.h"
 #include "controls/editor/LineList.h"
 #include "platform/ProgramFolder.h"
-#include "platform/forms/Keys.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Twips.h"
-#include "platform/modal/Modal.h"
 #include "platform/system/Process.h"
-#include "viewer/ModBas.h"
 #include "viewer/authoring/PicturePreview.h"
 #include "viewer/authoring/ScriptEditorKeys.h"
 #include "viewer/authoring/ScriptTemplates.h"
@@ -75,9 +72,11 @@ ScriptSidePanel::ScriptSidePanel(frmEdit &form)
       LvBgrPict(PictureButton(&form, QStringLiteral("P"), QStringLiteral("Get BackGround Picture"), "LvBgrPict")),
       LvAddBaget(PictureButton(&form, QStringLiteral("B"), QStringLiteral("Get Baget"), "LvAddBaget")), f(form)
 {
-    if (!Label1) {
-        Label1 = new QLabel(QStringLiteral("<-Font Size: ->"), &form);
-        Label1->setObjectName(QStringLiteral("Label1"));
+    // The panel's labels are narrow by design: a smaller font lets their captions fit.
+    for (QLabel *label : {Label1, Label2}) {
+        QFont small = label->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        label->setFont(small);
     }
     shp->setObjectName(QStringLiteral("shp"));
     shp->setFrameShape(QFrame::Box);
@@ -111,18 +110,6 @@ ScriptSidePanel::ScriptSidePanel(frmEdit &form)
 
     ucEditor *ed = f.ucEdit;
     connect(ed, &ucEditor::CtrlEnter, this, &ScriptSidePanel::cmdView_Click);
-    connect(ed, &ucEditor::KeyDown, this, [this](int &keyCode, int &shift) { KeyDown(keyCode, shift); });
-    // Ctrl+Space also arrives as a typed blank; the completion has consumed it.
-    connect(ed, &ucEditor::KeyPress, this, [this](int &keyAscii) {
-        if (m_completed && keyAscii == ' ')
-            keyAscii = 0;
-        m_completed = false;
-    });
-    // F2 is no key of the control's own: it reaches the window after the control has let it pass.
-    connect(ed->Surface(), &forms::PictureBox::KeyDown, this, [this](int &keyCode, int shift) {
-        if (keyCode == forms::vbKeyF2 && shift == 0)
-            KeyDown(keyCode, shift);
-    });
     form.installEventFilter(this);
     PlaceAsDesigned();
 }
@@ -201,22 +188,9 @@ void ScriptSidePanel::finish(int result)
     f.done(QDialog::Accepted);
 }
 
-void ScriptSidePanel::start(const QStringList &arguments, int windowStyle)
-{
-    if (f.startViewer)
-        f.startViewer(arguments, windowStyle);
-    else
-        StartViewer(arguments, windowStyle);
-}
-
 QString ScriptSidePanel::native(const QString &path) const
 {
     return ProgramFolder::nativePath(path);
-}
-
-QString ScriptSidePanel::PictureFolder() const
-{
-    return GetPictureFolder(f.ucEdit->Text(), f.ucEdit->Sel_Start(), f.ShowPath);
 }
 
 // ---------------------------------------------------------------------------------------------- buttons
@@ -272,7 +246,7 @@ void ScriptSidePanel::LvBgrPict_Click()
     QString answer;
     {
         authoring::frmFavor favour(&f);
-        answer = favour.Display(BackgroundPickerList(names), QImage(), PictureFolder());
+        answer = favour.Display(BackgroundPickerList(names), QImage(), f.PictureFolder());
     }
     if (const QString value = BackgroundPickerValue(answer); !value.isEmpty())
         CopyWithMessage(value, QLatin1String(BackgroundPickedMessage));
@@ -308,7 +282,7 @@ void ScriptSidePanel::GoProc(const QString &word)
 
 void ScriptSidePanel::showPreview(const QString &payload)
 {
-    const QString path = PreviewPicturePath(payload, programFolder, PictureFolder(),
+    const QString path = PreviewPicturePath(payload, programFolder, f.PictureFolder(),
                                             [this](const QString &p) { return QFileInfo(native(p)).isFile(); });
     if (path.isEmpty())
         return;
@@ -335,75 +309,17 @@ void ScriptSidePanel::cmdView_Click()
     QStringList lines = ed->Text().split(CRLF);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    const ViewRequest request = ViewCurrent(ed->SelText(), lines, ed->ListIndex(), PictureFolder(), ed->Text());
+    const ViewRequest request = ViewCurrent(ed->SelText(), lines, ed->ListIndex(), f.PictureFolder(), ed->Text());
     ed->setFocus();
     if (request.kind == ViewRequest::Picture) {
-        start(request.arguments, sys::vbMinimizedFocus);
+        f.StartSecondViewer(request.arguments, sys::vbMinimizedFocus);
     } else if (request.kind == ViewRequest::Page) {
         const QString script = programFolder + QStringLiteral("/pictdb.q7m");
         if (!WritePreviewScript(script, request.script)) {
             qCWarning(lcSidePanel) << "preview script not written:" << script;
             return;
         }
-        start({script, QStringLiteral("/show:10")}, sys::vbMinimizedFocus);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------- keys
-
-void ScriptSidePanel::duplicateLine()
-{
-    ucEditor *ed = f.ucEdit;
-    if (ed->Locked || ed->ListIndex() < 1)
-        return;
-    const QString t = ed->List(ed->ListIndex());
-    const int c = ed->CaretPos().toInt();
-    ed->SelStart(ed->SelStart() + int(t.size()) - c);
-    ed->InsertText(0, CRLF + t);
-}
-
-void ScriptSidePanel::askToSave()
-{
-    if (!f.cmdOk->isEnabled())
-        return;
-    if (modal::MsgBox(QStringLiteral("Do you really want to apply changes?"), modal::vbYesNo | modal::vbQuestion) ==
-        modal::vbYes)
-        f.cmdOk_Click();
-}
-
-void ScriptSidePanel::KeyDown(int &keyCode, int shift)
-{
-    switch (keyCode) {
-    case forms::vbKeyF1:
-        keyCode = 0;
-        start({programFolder + QStringLiteral("/ZavaZide.nlg")}, sys::vbMinimizedFocus);
-        return;
-    case forms::vbKeyF2:
-        keyCode = 0;
-        askToSave();
-        return;
-    case forms::vbKeyF6:
-        keyCode = 0;
-        duplicateLine();
-        return;
-    case forms::vbKeyF11:
-        keyCode = 0;
-        for (const QStringList &args : RunOneByOne(f.ucEdit->SelText(), PictureFolder()))
-            start(args, sys::vbMinimizedFocus);
-        return;
-    case forms::vbKeyF12:
-        keyCode = 0;
-        MoveOrSort(*f.ucEdit);
-        return;
-    case forms::vbKeySpace:
-        if (shift == forms::vbCtrlMask) {
-            keyCode = 0;
-            m_completed = true;
-            CompleteTemplate(*f.ucEdit);
-        }
-        return;
-    default:
-        return;
+        f.StartSecondViewer({script, QStringLiteral("/show:10")}, sys::vbMinimizedFocus);
     }
 }
 

@@ -1,6 +1,6 @@
 // The show-script editor's side panel: search, view and preview of the picture under the caret, the template
-// list, the pickers, the font buttons and the result buttons, with the keys F1, F2, F6, F11, F12 and Ctrl+Space
-// of the editor. It places its controls on the editor window and follows the window's size.
+// list, the pickers, the font buttons and the result buttons. It places its controls on the editor window and
+// follows the window's size.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -43,10 +43,6 @@ public:
     void LvAddBaget_Click();
     // A clicked picture line (character 1) or colour value (character 2) of the script.
     void GoProc(const QString &word);
-    // The editor's keys the window handles; a handled key is set to 0.
-    void KeyDown(int &keyCode, int shift);
-    // The picture folder at the caret.
-    QString PictureFolder() const;
 
     // The program folder the help page, the preview script and the backgrounds are taken from.
     QString programFolder;
@@ -72,14 +68,10 @@ protected:
 
 private:
     void finish(int result);
-    void duplicateLine();
-    void askToSave();
     void showPreview(const QString &payload);
     QString native(const QString &path) const;
-    void start(const QStringList &arguments, int windowStyle);
 
     frmEdit &f;
-    bool m_completed = false; // Ctrl+Space was handled: its typed blank is dropped
 };
 
 } // namespace viewer

@@ -95,10 +95,8 @@ void frmHelp::EditShowScript()
     }
     bool findPage = true;
     if (result < 0) {
-        // The editor counts a "$PATH:" line the player's script may not hold.
-        int k = -result;
-        if (!s.ShowScript.contains(QLatin1String("$PATH:"), Qt::CaseInsensitive))
-            --k;
+        // The show continues at the previewed line itself: the line break before it ends line k.
+        const int k = -result - 1;
         if (const int start = LineStartAfter(s.ShowScript, k); start > 0) {
             s.ScriptPos = start;
         } else if (k == 0 && s.ShowScript.contains(CRLF)) {

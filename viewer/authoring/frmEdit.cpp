@@ -1,6 +1,7 @@
 #include "viewer/authoring/frmEdit.h"
 
 #include "controls/ucEditor.h"
+#include "viewer/authoring/EditorWindowKeys.h"
 #include "platform/modal/Modal.h"
 
 #include <QHBoxLayout>
@@ -50,6 +51,7 @@ frmEdit::frmEdit(QWidget *parent)
     connect(ucEdit, &ucEditor::Change, this, [this] { cmdOk->setEnabled(true); });
     // The viewer's editor sends clicked picture lines, colours and links through Search; GoProc carries the rest.
     connect(ucEdit, &ucEditor::Search, this, &frmEdit::ucEdit_GoProc);
+    keys = new EditorWindowKeys(*this);
     connect(ucEdit, &ucEditor::GoProc, this, &frmEdit::ucEdit_GoProc);
 }
 
@@ -109,7 +111,7 @@ void frmEdit::ShowKeyHelp()
 {
     if (ucEdit->Locked) {
         lblInfo->setText(QStringLiteral("F1 - Help") + kCrLf + QStringLiteral("Editor locked"));
-        setStyleSheet(QStringLiteral("QDialog { background: #404040; }"));
+        setStyleSheet(QStringLiteral("QDialog { background: #404040; } QLabel { color: white; }"));
         ucEdit->BackColor(0x404040);
     } else {
         lblInfo->setText(QStringList{QStringLiteral("F1 - Help"), QStringLiteral("F2 - Save changes"),

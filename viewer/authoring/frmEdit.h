@@ -12,6 +12,7 @@ class ucEditor;
 
 namespace viewer {
 
+class EditorWindowKeys;
 class ScriptSidePanel;
 
 class frmEdit : public QDialog {
@@ -41,6 +42,11 @@ public:
     std::function<void(const QStringList &arguments, int windowStyle)> startViewer;
     // The key help of lblInfo; a locked editor shows "Editor locked" on dark grey.
     void ShowKeyHelp();
+    // The folder relative picture lines refer to at the caret.
+    QString PictureFolder() const;
+    // Starts a second viewer through startViewer, else as the viewer starts its own.
+    void StartSecondViewer(const QStringList &arguments, int windowStyle);
+    EditorWindowKeys *keys;
     // A clicked picture line, colour value or link of the editor.
     void ucEdit_GoProc(const QString &word);
 

@@ -75,6 +75,19 @@ int frmEdit::Display(bool bEdt, const QString &s_Dir, QString &sShow, int idxShw
     return EditResult;
 }
 
+QString frmEdit::PictureFolder() const
+{
+    return GetPictureFolder(ucEdit->Text(), ucEdit->Sel_Start(), ShowPath);
+}
+
+void frmEdit::StartSecondViewer(const QStringList &arguments, int windowStyle)
+{
+    if (startViewer)
+        startViewer(arguments, windowStyle);
+    else
+        StartViewer(arguments, windowStyle);
+}
+
 void frmEdit::ucEdit_GoProc(const QString &word)
 {
     if (TextPage) {
@@ -85,10 +98,7 @@ void frmEdit::ucEdit_GoProc(const QString &word)
             return;
         // A "GOTO" link plays the show from its label; a file opens maximized.
         const int style = args.size() > 2 ? sys::vbMinimizedFocus : sys::vbMaximizedFocus;
-        if (startViewer)
-            startViewer(args, style);
-        else
-            StartViewer(args, style);
+        StartSecondViewer(args, style);
         return;
     }
     if (panel && TextEditMode == 0)

@@ -9,6 +9,7 @@
 #include "platform/system/Clipboard.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/EditorWindowKeys.h"
 #include "viewer/authoring/ScriptSidePanel.h"
 #include "viewer/authoring/ShowScriptEditing.h"
 #include "viewer/authoring/frmEdit.h"
@@ -238,7 +239,7 @@ TEST(ScriptEditorWindow, DuplicateSortCompleteAndHelpKeys)
     // F1 opens the help page in a second viewer, one argument, minimized.
     w.key(Qt::Key_F1);
     ASSERT_EQ(w.started.size(), 1);
-    EXPECT_EQ(w.started[0], QStringList{w.f.panel->programFolder + QStringLiteral("/ZavaZide.nlg")});
+    EXPECT_EQ(w.started[0], QStringList{w.f.keys->programFolder + QStringLiteral("/ZavaZide.nlg")});
     EXPECT_EQ(w.styles[0], 2);
 }
 
@@ -446,7 +447,54 @@ TEST(ScriptEditorWindow, BackgroundAndFramePickersPlaceValuesOnTheClipboard)
     EXPECT_EQ(sys::ClipboardText(), QStringLiteral("\\!Gold.jpg|10"));
     EXPECT_EQ(w.answers->lastPrompt(), QStringLiteral("Baget value placed to ClipBoard"));
     EXPECT_EQ(lists.size(), 3);
+
+    // The colour button: white as its number.
+    w.answers->colourAnswers.push_back(QColor(Qt::white));
+    w.f.panel->LvBgrColor->click();
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("16777215"));
+    EXPECT_EQ(w.answers->lastPrompt(), QStringLiteral("BackColor value placed to ClipBoard"));
+    // No background folder: the chooser still opens, with no pictures.
+    w.f.panel->programFolder = testsupport::freshFolder(QStringLiteral("empty"));
+    answer = QString();
+    w.f.panel->LvBgrPict->click();
+    ASSERT_EQ(lists.size(), 4);
+    EXPECT_FALSE(lists.last().contains(QStringLiteral("Wall")));
     EXPECT_EQ(w.ed().Text(), QStringLiteral("\\a.jpg\r\n")); // the pickers never change the script
+}
+
+TEST(ScriptEditorWindow, SingleTextEditorHasTheWindowKeys)
+{
+    EditorWindow w;
+    w.f.Prepare(true, QStringLiteral("first\r\nsecond\r\n"));
+    w.f.show();
+    forms::DoEvents();
+    w.ed().SetStrPos(2);
+    w.key(Qt::Key_F6);
+    EXPECT_EQ(w.ed().Text(), QStringLiteral("first\r\nsecond\r\nsecond\r\n"));
+    w.answers->msgBoxAnswers.push_back(modal::vbYes);
+    w.key(Qt::Key_F2);
+    EXPECT_EQ(w.f.EditResult, 1);
+}
+
+TEST(ScriptEditorWindow, LongLinesAndOtherScriptsStayWhole)
+{
+    EditorWindow w;
+    const QString longLine = QStringLiteral("\\") + QString(100000, QLatin1Char('x')) + QStringLiteral(".jpg");
+    const QString script = QStringLiteral("$PATH:\r\n") + longLine + CRLF + QStringLiteral("\\Гавань 🌅.jpg\r\n\\a.jpg\r\n");
+    QString text = script;
+    w.drive = [&] {
+        w.clickLine(2); // a picture that is not there: no preview, no hang
+        EXPECT_TRUE(w.f.panel->picTag.isEmpty());
+        w.ed().SetStrPos(3);
+        w.key(Qt::Key_F6);
+        w.f.panel->cmdView->click();
+        w.f.cmdOk->click();
+    };
+    EXPECT_EQ(w.display(true, text), 1);
+    EXPECT_EQ(text, QStringLiteral("$PATH:\r\n") + longLine + CRLF +
+                        QStringLiteral("\\Гавань 🌅.jpg\r\n\\Гавань 🌅.jpg\r\n\\a.jpg\r\n"));
+    ASSERT_EQ(w.started.size(), 1);
+    EXPECT_EQ(w.started[0], (QStringList{w.folder + QStringLiteral("\\Гавань 🌅.jpg"), QStringLiteral("/pic")}));
 }
 
 // ---------------------------------------------------------------------------------------------- round trip
@@ -500,23 +548,29 @@ struct ShowWindow {
 
 TEST(ScriptRoundTrip, SaveAppliesInDesignModeOnlyAndJumpMovesTheShow)
 {
-    ShowWindow sw("$PATH:\\\r\n\\a.png\r\n\\b.png\r\n\\c.png\r\n");
+    ShowWindow sw("$PATH:\\\r\n\\a.png\r\n\\b.png\r\n\\c.png\r\n$Notes\r\nnote one\r\n");
     ViewerState &s = sw.s();
     const QString original = s.ShowScript;
-    // Outside design mode the script is locked; F4 opens it and a jump to line 3 shows b.png.
+    const QString notes = s.NotesTail;
+    ASSERT_TRUE(notes.contains(QStringLiteral("note one")));
+    // Outside design mode F4 opens the script locked: a click on a picture line previews nothing.
     QString opened;
+    bool jumpOffered = true;
     sw.onEditor([&](frmEdit &e) {
         opened = e.ucEdit->Text();
         EXPECT_TRUE(e.ucEdit->Locked);
-        emit e.ucEdit->Search(QChar(1) + QStringLiteral("\\C.PNG"));
         e.ucEdit->SetStrPos(3);
         e.ucEdit->Mouse().Click();
+        jumpOffered = e.panel->cmdGo->isVisible();
         e.panel->cmdGo->click();
+        e.cmdCancel_Click();
     });
     int f4 = forms::vbKeyF4;
     sw.w->control().pic_KeyDown(f4, 0);
-    EXPECT_EQ(opened, original);
-    EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("b.png"))) << s.CurLine.toStdString();
+    // The notes are edited too (the editor writes command words in capitals).
+    EXPECT_EQ(opened.toUpper(), (original + QStringLiteral("\r\n$Notes\r\n") + notes).toUpper());
+    EXPECT_FALSE(jumpOffered);
+    EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("a.png"))) << s.CurLine.toStdString();
     EXPECT_EQ(s.ShowScript, original);
 
     // Save outside design mode: refused with the player's message.
@@ -526,8 +580,19 @@ TEST(ScriptRoundTrip, SaveAppliesInDesignModeOnlyAndJumpMovesTheShow)
     EXPECT_EQ(s.ShowScript, original);
     EXPECT_FALSE(s.ScriptChanged);
 
-    // In design mode the edited text becomes the script.
+    // In design mode a click previews the line, and the jump continues the show there.
     s.mnuDesign.Checked = true;
+    sw.onEditor([](frmEdit &e) {
+        EXPECT_FALSE(e.ucEdit->Locked);
+        e.ucEdit->SetStrPos(4);
+        e.ucEdit->Mouse().Click();
+        EXPECT_EQ(e.PreviewLine, 4);
+        e.panel->cmdGo->click();
+    });
+    sw.w->EditShowScript();
+    EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("c.png"))) << s.CurLine.toStdString();
+
+    // In design mode the edited text becomes the script.
     sw.onEditor([](frmEdit &e) {
         EXPECT_FALSE(e.ucEdit->Locked);
         e.ucEdit->SetStrPos(4);
@@ -537,6 +602,9 @@ TEST(ScriptRoundTrip, SaveAppliesInDesignModeOnlyAndJumpMovesTheShow)
     sw.w->EditShowScript();
     EXPECT_TRUE(s.ScriptChanged);
     EXPECT_EQ(s.ShowScript.count(QStringLiteral("c.png")), 2) << s.ShowScript.toStdString();
+    EXPECT_FALSE(s.ShowScript.contains(QStringLiteral("$Notes"), Qt::CaseInsensitive)); // cut back off
+    EXPECT_EQ(s.NotesTail, notes);
+    EXPECT_FALSE(s.CurLine.isEmpty()); // the show goes on at a page
 }
 
 TEST(ScriptRoundTrip, PictureListPutsTheEditorAsideAndReopensIt)
@@ -562,16 +630,21 @@ TEST(ScriptRoundTrip, PictureListPutsTheEditorAsideAndReopensIt)
         text = e.ucEdit->Text();
         e.cmdCancel_Click();
     });
-    sw.w->EditShowScript();
+    emit sw.w->picture()->GotFocus();
+    forms::DoEvents();
     EXPECT_EQ(line, 2);
     EXPECT_EQ(text, edited);
     EXPECT_TRUE(s.EditorPending.isEmpty());
 
-    // Nothing opens while the thumbnail strip is being filled.
-    s.StripMode = true;
-    const int forms = sw.answers->count(QStringLiteral("Form"));
-    sw.w->EditShowScript();
-    EXPECT_EQ(sw.answers->count(QStringLiteral("Form")), forms);
+    // Nothing opens while the strip is filled, during a run-through, while options are kept or a frame fades in.
+    for (bool ViewerState::*busy : {&ViewerState::StripMode, &ViewerState::ThumbMode, &ViewerState::KeepOptions,
+                                    &ViewerState::BagetDrawing}) {
+        s.*busy = true;
+        const int forms = sw.answers->count(QStringLiteral("Form"));
+        sw.w->EditShowScript();
+        EXPECT_EQ(sw.answers->count(QStringLiteral("Form")), forms);
+        s.*busy = false;
+    }
 }
 
 TEST(ScriptEditorWindow, TextPageLinksOpenASecondViewer)
