@@ -1,0 +1,389 @@
+// The photo tool, picture printing, turning and the script editor as the user meets them on the shipped sample
+// show: menus, buttons and keys in the viewer window offscreen, printed pages read back with poppler's tools,
+// saved pages and scripts read back from disk, and the bad inputs that must end clearly with nothing lost.
+#include "controls/ucEditor.h"
+#include "controls/ucListBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/forms/Colors.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/System.h"
+#include "platform/modal/Modal.h"
+#include "platform/system/Clipboard.h"
+#include "platform/system/Printer.h"
+#include "tests/support/TestHome.h"
+#include "viewer/ViewerState.h"
+#include "viewer/authoring/Fram2.h"
+#include "viewer/authoring/PhotoTools.h"
+#include "viewer/authoring/PointerPanel.h"
+#include "viewer/authoring/PrintItems.h"
+#include "viewer/authoring/ScriptSidePanel.h"
+#include "viewer/authoring/ShowTools.h"
+#include "viewer/authoring/frmEdit.h"
+#include "viewer/authoring/frmFavor.h"
+#include "viewer/frmFont.h"
+#include "viewer/frmHelp.h"
+#include "viewer/player/ShowControl.h"
+#include "viewer/player/ShowPlayer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace viewer;
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+// A copy of the shipped sample show, so that saving it touches nothing shared.
+QString SampleCopy()
+{
+    const QString from = ProgramFolder::path() + QStringLiteral("/ShowPold");
+    const QString to = testsupport::freshFolder(QStringLiteral("sample"));
+    for (const QString &name : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+    return to;
+}
+
+// The sample show in the viewer window, paused in design mode on the first harbour page.
+struct SampleWindow {
+    std::unique_ptr<frmHelp> w;
+    authoring::PhotoTools *tools = nullptr;
+    explicit SampleWindow(const QString &show = ProgramFolder::path() + QStringLiteral("/ShowPold/Sample.q7m"))
+    {
+        w = std::make_unique<frmHelp>(QStringList{show, QStringLiteral("/show:3")});
+        w->resize(800, 600);
+        w->show();
+        w->Form_Activate();
+        for (int i = 0; i < 6 && !s().CurLine.contains(QStringLiteral("Harbour")); ++i)
+            s().tmr.Tick();
+        w->player().PauseShow();
+        s().mnuDesign.Checked = true;
+        w->buttonBar()->show();
+        tools = w->findChild<authoring::PhotoTools *>();
+    }
+    ~SampleWindow() { w->close(); }
+    ViewerState &s() { return w->state(); }
+    Fram2 &panel() { return *tools->fram2; }
+    forms::PictureBox *pic() { return w->picture(); }
+    QImage layout() { return pic()->ScreenImage().copy(); }
+    QPushButton *button(const char *name) { return w->findChild<QPushButton *>(QLatin1String(name)); }
+    QString pageLine()
+    {
+        const qsizetype end = s().ShowScript.indexOf(CRLF, s().PageLinePos - 1);
+        return s().ShowScript.mid(s().PageLinePos - 1, end - s().PageLinePos + 1);
+    }
+    // Layout twips to pixels of pic.
+    static QPoint px(double x, double y) { return QPoint(int(x / 15), int(y / 15)); }
+};
+
+// Answers the next popup list with line n.
+std::function<int(QWidget *)> PickLine(int n)
+{
+    return [n](QWidget *form) {
+        auto *f = qobject_cast<frmFont *>(form);
+        if (!f)
+            return 0;
+        f->list()->SetStrPos(n);
+        f->ucList_DblClick();
+        return 1;
+    };
+}
+
+// Runs one of poppler's tools by argument vector; empty when it is not installed or fails.
+QByteArray Poppler(const QString &tool, const QStringList &args)
+{
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (exe.isEmpty())
+        return {};
+    QProcess p;
+    p.start(exe, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+bool HavePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// PDF files printed into a folder, newest last by the order they appeared.
+struct PdfOutput {
+    QString dir = testsupport::freshFolder(QStringLiteral("pdf"));
+    QSet<QString> seen;
+    PdfOutput() { sys::Printer::SetPdfFolder(dir); }
+    ~PdfOutput() { sys::Printer::SetPdfFolder(QString()); }
+    // The files written since the last call.
+    QStringList fresh()
+    {
+        QStringList out;
+        for (const QString &name : QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                out << QDir(dir).filePath(name);
+            }
+        return out;
+    }
+};
+
+// Every page of a PDF rendered at 72 dpi: one pixel a point, 20 twips.
+QList<QImage> PdfPages(const QString &pdf)
+{
+    const QString prefix = testsupport::freshFolder(QStringLiteral("ppm")) + QStringLiteral("/p");
+    QList<QImage> pages;
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        return pages;
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf, prefix});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return pages;
+    const QDir dir = QFileInfo(prefix).dir();
+    for (const QString &name : dir.entryList({QStringLiteral("p-*.png")}, QDir::Files, QDir::Name))
+        pages << QImage(dir.filePath(name));
+    return pages;
+}
+
+// The box around everything that is not near white.
+QRect InkBox(const QImage &img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() < 235 || c.green() < 235 || c.blue() < 235)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+int CountColour(const QImage &img, const QRect &area, const QColor &colour)
+{
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += img.pixelColor(x, y) == colour;
+    return n;
+}
+
+bool Near(const QColor &a, const QColor &b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+const QColor LightGreen(0, 255, 0);
+
+// A framed pointer text (light green box) at a point of the layout, through the pointer editor.
+void AddFramedPointer(SampleWindow &win, double x, double y, const QString &text)
+{
+    win.s().PicMouseX = x;
+    win.s().PicMouseY = y;
+    auto *tools = win.w->findChild<authoring::ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    tools->mnPtrAdd_Click();
+    authoring::PointerPanelFrame &p = tools->panel();
+    ASSERT_TRUE(p.isVisible());
+    p.txFree->setPlainText(text);
+    p.tbCol->setText(QStringLiteral("10"));
+    p.tSize->setText(QStringLiteral("20"));
+    QTest::mouseClick(p.cmfSave, Qt::LeftButton);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------- photo page
+
+TEST(LayoutAccept, PhotoPageFromTheMenuMovedSizedFramedPrintedAndSaved)
+{
+    if (sys::Printer::HasPrinter())
+        GTEST_SKIP() << "a printer is installed: the page would go to it";
+    SampleWindow win;
+    ViewerState &s = win.s();
+    ASSERT_TRUE(win.tools && win.tools->mnu_Size);
+    modal::ScopedScript answers;
+    answers->onForm = PickLine(1); // "Photo size 15x10"
+    win.tools->mnu_Size->trigger();
+    ASSERT_TRUE(win.panel().isVisible());
+    ASSERT_EQ(s.PaperName, QStringLiteral("15x10"));
+    const double W = 15 * 567.0, H = 10 * 567.0;
+    forms::PictureBox *pic = win.pic();
+
+    // Keys: the first "+" fits the wide picture to the page height, "-" then "+" come back to it exactly.
+    QTest::keyClick(pic, Qt::Key_Plus);
+    const double fitted = s.PrintScale;
+    EXPECT_NEAR(s.PrintPicH, H, 1.0);
+    EXPECT_GT(s.PrintPicW, W); // 800 x 520 is wider than 3:2: it overflows left and right alike
+    EXPECT_NEAR(s.PrintPicLeft - s.PageLeft, -(s.PrintPicW - W) / 2, 1.0);
+    QTest::keyClick(pic, Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(s.PrintScale, fitted / 1.01);
+    QTest::mouseClick(win.panel().cmEup, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(s.PrintScale, fitted);
+    // Moves by key and button: 40 twips a step, 20 with Shift; the buttons' tips follow.
+    const double x = s.PrintOffsetX;
+    QTest::keyClick(pic, Qt::Key_Right);
+    QTest::keyClick(pic, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetX, x + 60);
+    QTest::mouseClick(win.panel().cmLeft, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetX, x + 20);
+    QTest::mouseClick(win.panel().cmLeft, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetX, x - 20);
+    QTest::mouseClick(win.panel().cmRight, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetX, x + 20);
+    QTest::keyClick(pic, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(s.PrintOffsetX, x);
+    EXPECT_EQ(win.panel().cmLeft->toolTip(), win.panel().cmRight->toolTip());
+
+    // The margin typed in millimetres and Enter: the yellow mark 10 mm in from the page edges.
+    win.panel().txtPrip->clear();
+    QTest::keyClicks(win.panel().txtPrip, QStringLiteral("10"));
+    QTest::keyClick(win.panel().txtPrip, Qt::Key_Return);
+    const QColor yellow = forms::ToQColor(forms::QBColor(14));
+    const QPoint mark = SampleWindow::px(s.PageLeft + 567, s.PageTop + 567);
+    EXPECT_GT(CountColour(win.layout(), QRect(mark - QPoint(2, 2), QSize(5, 5)), yellow), 0);
+
+    // A pointer text on the page is an item of the page, not a line of the script.
+    const QString script = s.ShowScript;
+    const double tx = s.PageLeft + 700, ty = s.PageTop + 1200;
+    AddFramedPointer(win, tx, ty, QStringLiteral("Lighthouse"));
+    ASSERT_EQ(PrintItemList(s.PrintItems).size(), 1);
+    EXPECT_EQ(s.ShowScript, script);
+    EXPECT_GT(CountColour(win.layout(), QRect(SampleWindow::px(tx, ty), QSize(8, 8)), LightGreen), 20);
+
+    // Print: one PDF page with the picture at true twips and the pointer's text.
+    PdfOutput out;
+    QTest::mouseClick(win.panel().cmPrint, Qt::LeftButton);
+    const QStringList printed = out.fresh();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(win.panel().isVisible()); // the layout stays
+    if (HavePoppler()) {
+        EXPECT_TRUE(Poppler(QStringLiteral("pdftotext"), {printed[0], QStringLiteral("-")}).contains("Lighthouse"));
+        const QList<QImage> pages = PdfPages(printed[0]);
+        ASSERT_EQ(pages.size(), 1);
+        // Outside the page all is covered white: the ink is the page, W by H twips (20 twips a point).
+        const QRect ink = InkBox(pages[0]);
+        EXPECT_NEAR(ink.width(), W / 20, 3) << ink.width();
+        EXPECT_NEAR(ink.height(), H / 20, 3) << ink.height();
+        const QColor centre = s.ImgPicture.pixelColor(s.ImgPicture.width() / 2, s.ImgPicture.height() / 2);
+        const QPoint printedCentre(int(ink.left() + (s.PrintPicLeft - s.PageLeft + s.PrintPicW / 2) / 20),
+                                   int(ink.top() + (s.PrintPicTop - s.PageTop + s.PrintPicH / 2) / 20));
+        EXPECT_TRUE(Near(pages[0].pixelColor(printedCentre), centre, 40))
+            << pages[0].pixelColor(printedCentre).name().toStdString() << " " << centre.name().toStdString();
+        EXPECT_GT(CountColour(pages[0], QRect(ink.left() + int((tx - s.PageLeft) / 20), ink.top() + int((ty - s.PageTop) / 20), 12, 12),
+                              LightGreen),
+                  10);
+    }
+
+    // The background on: the colour the renderer drew fills the page around the picture.
+    s.PrintBackSpec = QString::number(forms::RGB(255, 0, 255));
+    win.panel().chkBck->click();
+    ASSERT_TRUE(s.chkBck.Checked);
+    QTest::mouseClick(win.panel().cmUp, Qt::LeftButton);
+    QTest::mouseClick(win.panel().cmUp, Qt::LeftButton); // the picture's top moves 40 twips above the page
+    QTest::mouseClick(win.panel().cmErt, Qt::LeftButton);
+    QTest::mouseClick(win.panel().cmErt, Qt::LeftButton); // smaller: the page shows below the picture
+    ASSERT_LT(s.PrintPicTop + s.PrintPicH, s.PageTop + H - 60);
+    const QPoint below = SampleWindow::px(s.PageLeft + W / 2, s.PageTop + H - 30);
+    EXPECT_EQ(win.layout().pixelColor(below), QColor(255, 0, 255));
+
+    // Save: the composed page as a bitmap with the picture, the background and the item; the show moves on.
+    const QString saved = testsupport::freshFolder(QStringLiteral("saved")) + QStringLiteral("/page.BMP");
+    answers->fileAnswers.push_back(saved);
+    const QString line = s.CurLine;
+    const QPointF itemOnPage(tx - s.PageLeft, ty - s.PageTop);
+    const QRectF picOnPage(s.PrintPicLeft - s.PageLeft, s.PrintPicTop - s.PageTop, s.PrintPicW, s.PrintPicH);
+    const QColor centre = s.ImgPicture.pixelColor(s.ImgPicture.width() / 2, s.ImgPicture.height() / 2);
+    QTest::mouseClick(win.panel().cmSave, Qt::LeftButton);
+    QImageReader reader(saved);
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+    const QImage page = reader.read();
+    ASSERT_FALSE(page.isNull()) << reader.errorString().toStdString();
+    const double f = page.width() / W; // layout twips to saved pixels
+    EXPECT_NEAR(page.height(), H * f, 1.5);
+    EXPECT_GE(picOnPage.width() * f, 800 - 1); // never coarser than the picture
+    EXPECT_TRUE(Near(page.pixelColor(picOnPage.center().toPoint() * f), centre, 12));
+    EXPECT_EQ(page.pixelColor(int(W / 2 * f), page.height() - 2), QColor(255, 0, 255));
+    EXPECT_GT(CountColour(page, QRect((itemOnPage * f).toPoint(), QSize(int(150 * f), int(150 * f))),
+                          LightGreen),
+              0);
+    EXPECT_NE(s.CurLine, line);
+    EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0);
+}
+
+TEST(LayoutAccept, FramedPageKeepsItsBackgroundPictureAndFrameOnTheLayoutThePrintAndTheSavedPage)
+{
+    if (sys::Printer::HasPrinter())
+        GTEST_SKIP() << "a printer is installed: the page would go to it";
+    SampleWindow win;
+    ViewerState &s = win.s();
+    // The harbour in its gold frame on a dark textured background.
+    win.w->player().GotoPage(0, QStringLiteral("frames"));
+    ASSERT_TRUE(s.CurLine.endsWith(QStringLiteral("Harbour.jpg"))) << s.CurLine.toStdString();
+    ASSERT_GT(s.BagetSpec.size(), 1);
+    win.w->player().PauseShow();
+    modal::ScopedScript answers;
+    answers->onForm = PickLine(2); // "CD cover"
+    win.tools->mnu_Size->trigger();
+    ASSERT_EQ(s.PaperName, QStringLiteral("12x12"));
+    const double W = 12 * 567.0, H = 12 * 567.0;
+    const QImage plain = win.layout();
+    // A strip inside the page below the 800 x 520 picture: white paper until the background is switched on.
+    const QPoint below = SampleWindow::px(s.PageLeft + W / 2, s.PageTop + H - 400);
+    ASSERT_EQ(plain.pixelColor(below), QColor(Qt::white));
+    QTest::mouseClick(win.panel().chkBck, Qt::LeftButton, {}, QPoint(6, win.panel().chkBck->height() / 2));
+    ASSERT_TRUE(s.chkBck.Checked);
+    const QImage framed = win.layout();
+    EXPECT_NE(framed.pixelColor(below), QColor(Qt::white)); // the textured background
+    // The frame is drawn around the page edge.
+    const QRect edge(SampleWindow::px(s.PageLeft + 30, s.PageTop + H / 2), QSize(4, 20));
+    int changed = 0;
+    for (int y = edge.top(); y <= edge.bottom(); ++y)
+        for (int x = edge.left(); x <= edge.right(); ++x)
+            changed += framed.pixelColor(x, y) != plain.pixelColor(x, y);
+    EXPECT_GT(changed, 40);
+
+    // Printed: the frame and the background go on paper too; nothing leaves the page.
+    PdfOutput out;
+    QTest::mouseClick(win.panel().cmPrint, Qt::LeftButton);
+    const QStringList printed = out.fresh();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0);
+    if (HavePoppler()) {
+        const QList<QImage> pages = PdfPages(printed[0]);
+        ASSERT_EQ(pages.size(), 1);
+        const QRect ink = InkBox(pages[0]);
+        EXPECT_NEAR(ink.width(), W / 20, 3);
+        EXPECT_NEAR(ink.height(), H / 20, 3);
+        // below the picture the background, not white paper
+        const QColor printedBelow = pages[0].pixelColor(ink.left() + int(W / 40), ink.top() + int((H - 400) / 20));
+        EXPECT_LT(printedBelow.lightness(), 200) << printedBelow.name().toStdString();
+    }
+
+    // Saved: the background fills the whole page around the picture.
+    const QString saved = testsupport::freshFolder(QStringLiteral("framed")) + QStringLiteral("/cover.BMP");
+    answers->fileAnswers.push_back(saved);
+    const QColor onLayout = framed.pixelColor(below);
+    QTest::mouseClick(win.panel().cmSave, Qt::LeftButton);
+    const QImage page(saved);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), page.height(), 1); // the square cover
+    const double f = page.width() / W;
+    EXPECT_LT(page.pixelColor(int(W / 2 * f), int((H - 400) * f)).lightness(), 200);
+    EXPECT_LT(page.pixelColor(2, 2).lightness(), 200);
+    EXPECT_LT(onLayout.lightness(), 200);
+}
