@@ -387,3 +387,75 @@ TEST(LayoutAccept, FramedPageKeepsItsBackgroundPictureAndFrameOnTheLayoutThePrin
     EXPECT_LT(page.pixelColor(2, 2).lightness(), 200);
     EXPECT_LT(onLayout.lightness(), 200);
 }
+
+// ---------------------------------------------------------------------------------------------- print menu
+
+TEST(LayoutAccept, PrintMenuBestFitZoomedAndAllReadBackFromThePdf)
+{
+    if (sys::Printer::HasPrinter())
+        GTEST_SKIP() << "a printer is installed: pages would go to it";
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler's tools are not installed";
+    SampleWindow win;
+    ViewerState &s = win.s();
+    ASSERT_TRUE(s.CurLine.endsWith(QStringLiteral("Harbour.jpg")));
+    PdfOutput out;
+    modal::ScopedScript answers;
+    auto centreOf = [](const QImage &img) { return img.pixelColor(img.width() / 2, img.height() / 2); };
+    const QColor harbour = centreOf(s.ImgPicture);
+
+    // "A4 Best fit" of the 800 x 520 picture: 10200 twips wide at 1100 from the printable origin.
+    answers->onForm = PickLine(1);
+    win.tools->mnuPrintPic->trigger();
+    QStringList pdfs = out.fresh();
+    ASSERT_EQ(pdfs.size(), 1);
+    QList<QImage> pages = PdfPages(pdfs[0]);
+    ASSERT_EQ(pages.size(), 1);
+    const QRect fitted = InkBox(pages[0]);
+    EXPECT_NEAR(fitted.width(), 10200 / 20.0, 2);
+    EXPECT_NEAR(fitted.height(), 10200 / (800.0 / 520) / 20, 2);
+    EXPECT_TRUE(Near(pages[0].pixelColor(fitted.center()), harbour, 40));
+
+    // "A4 MaxSize" with zoom 1: one page 11200 twips wide at 100, so 1000 twips left of the fitted print.
+    answers->onForm = PickLine(2);
+    answers->inputAnswers.push_back(QStringLiteral("1"));
+    win.tools->mnuPrintPic->trigger();
+    pdfs = out.fresh();
+    ASSERT_EQ(pdfs.size(), 1);
+    pages = PdfPages(pdfs[0]);
+    ASSERT_EQ(pages.size(), 1);
+    const QRect zoom1 = InkBox(pages[0]);
+    EXPECT_NEAR(zoom1.width(), 11200 / 20.0, 2);
+    EXPECT_NEAR(fitted.left() - zoom1.left(), 1000 / 20.0, 2);
+    EXPECT_NEAR(fitted.top() - zoom1.top(), 800 / 20.0, 2);
+
+    // Zoom 2: 22400 by 14560 twips, over two pages across; the second shows the right half from its edge.
+    answers->onForm = PickLine(2);
+    answers->inputAnswers.push_back(QStringLiteral("2"));
+    win.tools->mnuPrintPic->trigger();
+    pdfs = out.fresh();
+    pages.clear();
+    for (const QString &pdf : pdfs)
+        pages << PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    const QRect left = InkBox(pages[0]), right = InkBox(pages[1]);
+    EXPECT_EQ(left.left(), zoom1.left());
+    EXPECT_LT(right.left(), left.left()); // the part continues from the printable edge
+    EXPECT_NEAR(right.height(), 14560 / 20.0, 2);
+
+    // "Print All pictures of Show" with 2: this picture and the next, each fitted on its own page.
+    answers->onForm = PickLine(3);
+    answers->inputAnswers.push_back(QStringLiteral("2"));
+    win.tools->mnuPrintPic->trigger();
+    pdfs = out.fresh();
+    pages.clear();
+    for (const QString &pdf : pdfs)
+        pages << PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(Near(pages[0].pixelColor(InkBox(pages[0]).center()), harbour, 40));
+    const QColor hills = centreOf(QImage(ProgramFolder::path() + QStringLiteral("/ShowPold/Hills.jpg")));
+    EXPECT_TRUE(Near(pages[1].pixelColor(InkBox(pages[1]).center()), hills, 40))
+        << pages[1].pixelColor(InkBox(pages[1]).center()).name().toStdString() << " " << hills.name().toStdString();
+    EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("Hills.jpg"))) << s.CurLine.toStdString();
+    EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0);
+}
