@@ -459,3 +459,54 @@ TEST(LayoutAccept, PrintMenuBestFitZoomedAndAllReadBackFromThePdf)
     EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("Hills.jpg"))) << s.CurLine.toStdString();
     EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0);
 }
+
+// ---------------------------------------------------------------------------------------------- rotation
+
+TEST(LayoutAccept, TurnedByButtonsAndATypedAngleSavedAndReopenedAtTheSameAngle)
+{
+    const QString folder = SampleCopy();
+    const QString show = folder + QStringLiteral("/Sample.q7m");
+    QImage turned;
+    {
+        SampleWindow win(show);
+        ViewerState &s = win.s();
+        ASSERT_TRUE(s.CurLine.endsWith(QStringLiteral("Harbour.jpg")));
+        const QSize upright = s.ImgPicture.size();
+        modal::ScopedScript answers;
+        QTest::mouseClick(win.button("cmdRotR"), Qt::LeftButton);
+        EXPECT_TRUE(win.pageLine().endsWith(QStringLiteral("{$Angle=90}"))) << win.pageLine().toStdString();
+        EXPECT_EQ(s.ImgPicture.size(), upright.transposed());
+        // Right again offers 180; the author types 45 instead.
+        answers->inputAnswers.push_back(QStringLiteral("45"));
+        QTest::mouseClick(win.button("cmdRotR"), Qt::LeftButton);
+        ASSERT_EQ(answers->count(QStringLiteral("InputBox")), 1);
+        EXPECT_TRUE(win.pageLine().endsWith(QStringLiteral("{$Angle=45}"))) << win.pageLine().toStdString();
+        turned = s.ImgPicture.copy();
+        // F2, "Save as Q7M PictureShow...", the same file.
+        answers->onForm = PickLine(1);
+        answers->fileAnswers.push_back(show);
+        QTest::keyClick(win.pic(), Qt::Key_F2);
+        EXPECT_FALSE(s.ScriptChanged);
+    }
+    const QString saved = QString::fromUtf8(testsupport::readFile(show));
+    EXPECT_TRUE(saved.contains(QStringLiteral("\\Harbour.jpg {$Angle=45}") + CRLF)) << saved.left(300).toStdString();
+    EXPECT_EQ(saved.count(QStringLiteral("$Angle=")), 1);
+
+    // Reopened: the page shows the picture turned as it was left, and the next turn counts from 45.
+    SampleWindow again(show);
+    ViewerState &s = again.s();
+    ASSERT_TRUE(s.CurLine.endsWith(QStringLiteral("Harbour.jpg")));
+    EXPECT_EQ(s.ImgPicture.size(), turned.size());
+    EXPECT_EQ(s.ImgPicture.pixelColor(s.ImgPicture.width() / 2, s.ImgPicture.height() / 2),
+              turned.pixelColor(turned.width() / 2, turned.height() / 2));
+    modal::ScopedScript answers;
+    answers->inputAnswers.push_back(QString()); // Cancel: nothing turned
+    QTest::mouseClick(again.button("cmdRotR"), Qt::LeftButton);
+    ASSERT_EQ(answers->count(QStringLiteral("InputBox")), 1);
+    EXPECT_EQ(answers->records.back().prompt, QStringLiteral("Input Angle (or Use R-Right L-left):"));
+    EXPECT_TRUE(again.pageLine().endsWith(QStringLiteral("{$Angle=45}")));
+    answers->inputAnswers.push_back(QStringLiteral("l"));
+    QTest::mouseClick(again.button("cmdRotL"), Qt::LeftButton); // 45 - 90 = -45: asked as 315, "l" answers 270
+    ASSERT_EQ(answers->count(QStringLiteral("InputBox")), 2);
+    EXPECT_TRUE(again.pageLine().endsWith(QStringLiteral("{$Angle=270}"))) << again.pageLine().toStdString();
+}
