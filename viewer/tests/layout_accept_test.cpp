@@ -510,3 +510,131 @@ TEST(LayoutAccept, TurnedByButtonsAndATypedAngleSavedAndReopenedAtTheSameAngle)
     ASSERT_EQ(answers->count(QStringLiteral("InputBox")), 2);
     EXPECT_TRUE(again.pageLine().endsWith(QStringLiteral("{$Angle=270}"))) << again.pageLine().toStdString();
 }
+
+// ---------------------------------------------------------------------------------------------- script editor
+
+namespace {
+int LineOf(ucEditor &ed, const QString &text, int from = 1)
+{
+    for (int i = from; i <= ed.ListCount(); ++i)
+        if (ed.List(i).trimmed().compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+// The editor's own click on line n, as the author's click sends it (a press ends any selection).
+void ClickLine(ucEditor &ed, int n)
+{
+    ed.ClearSelection();
+    ed.SetStrPos(n);
+    int col = 1;
+    ed.Set_CaretPos(col);
+    ed.Mouse().Click();
+}
+} // namespace
+
+TEST(LayoutAccept, ScriptEditorOnTheSampleShowFromTemplatesToTheJumpBackIntoTheShow)
+{
+    const QString folder = SampleCopy();
+    SampleWindow win(folder + QStringLiteral("/Sample.q7m"));
+    ViewerState &s = win.s();
+    ASSERT_TRUE(s.CurLine.endsWith(QStringLiteral("Harbour.jpg")));
+    const QString program = ProgramFolder::path();
+    modal::ScopedScript answers;
+    QList<QStringList> started;
+    QString openedOn, frameValue, pictdb;
+    int sunsetLine = 0;
+    answers->onForm = [&](QWidget *form) -> int {
+        if (auto *fav = qobject_cast<authoring::frmFavor *>(form)) { // the frame picker's list
+            const QString list = fav->lists().baget;
+            frameValue = list.section(CRLF, 0, 0);
+            fav->FavResult = QChar(2) + frameValue;
+            return 1;
+        }
+        auto *e = qobject_cast<frmEdit *>(form);
+        if (!e)
+            return 0;
+        e->startViewer = [&](const QStringList &args, int) { started << args; };
+        e->setWindowState(Qt::WindowNoState);
+        e->show();
+        e->resize(1000, 700);
+        forms::DoEvents();
+        ucEditor &ed = *e->ucEdit;
+        ScriptSidePanel &p = *e->panel;
+        p.programFolder = program;
+        openedOn = ed.List(ed.ListIndex());
+        EXPECT_FALSE(ed.Locked);
+
+        // A template from the side panel's list, with its line breaks, at the end of the current line.
+        const int before = ed.ListCount(), line = ed.ListIndex();
+        QTest::keyClick(ed.Surface(), Qt::Key_End);
+        emit p.cmbList->activated(5); // "$SET"
+        EXPECT_EQ(ed.ListCount(), before + 2);
+        EXPECT_TRUE(ed.List(line).endsWith(QStringLiteral("Harbour.jpg"))) << ed.List(line).toStdString();
+        EXPECT_EQ(LineOf(ed, QStringLiteral("$SET {$back=def} {$Color=def} {$Frame=def}")), line + 1);
+
+        // Preview of a clicked picture line: its folder is the show's, from "$PATH:\".
+        const int hills = LineOf(ed, QStringLiteral("\\Hills.jpg {$back=12632256}"));
+        EXPECT_GT(hills, 0);
+        if (hills == 0)
+            return 0;
+        ClickLine(ed, hills);
+        EXPECT_TRUE(p.picTag.endsWith(QStringLiteral("HILLS.JPG"), Qt::CaseInsensitive)) << p.picTag.toStdString();
+        EXPECT_TRUE(p.cmdGo->isVisible());
+        const QImage hillsPicture(folder + QStringLiteral("/Hills.jpg"));
+        EXPECT_TRUE(Near(p.pic->Image().pixelColor(p.pic->Image().width() / 2, p.pic->Image().height() / 2),
+                         hillsPicture.pixelColor(hillsPicture.width() / 2, hillsPicture.height() / 2), 40));
+
+        // View: the picture opens in a second viewer, its path one argument.
+        p.cmdView->click();
+        // A text page line: the page from its "$SET" goes into pictdb.q7m, shown by a second viewer.
+        const int about = LineOf(ed, QStringLiteral("\\About.txt"));
+        EXPECT_GT(about, 0);
+        if (about == 0)
+            return 0;
+        ed.SetStrPos(about);
+        p.cmdView->click();
+        pictdb = QString::fromUtf8(testsupport::readFile(program + QStringLiteral("/pictdb.q7m")));
+
+        // F11 on a selection of "$SET" and a picture: one viewer for the picture.
+        sunsetLine = LineOf(ed, QStringLiteral("\\Sunset.jpg"));
+        ed.SetStrPos(sunsetLine - 1);
+        QTest::keyClick(ed.Surface(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(ed.Surface(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(ed.Surface(), Qt::Key_F11);
+
+        // F12 is refused on a show with "$SET" pages, the text kept.
+        const QString text = ed.Text();
+        QTest::keyClick(ed.Surface(), Qt::Key_F12);
+        EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Can't do this operation. $Set operator found."));
+        EXPECT_EQ(ed.Text(), text);
+
+        // The pickers put values on the clipboard and leave the script alone.
+        answers->colourAnswers.push_back(QColor(255, 0, 0));
+        p.LvBgrColor->click();
+        EXPECT_EQ(sys::ClipboardText(), QStringLiteral("255"));
+        p.LvAddBaget->click();
+        EXPECT_EQ(sys::ClipboardText(), QStringLiteral("\\!") + frameValue);
+        EXPECT_EQ(ed.Text(), text);
+
+        // Jump: the sunset previewed, then "Jump to the Show".
+        ClickLine(ed, sunsetLine);
+        EXPECT_EQ(e->PreviewLine, sunsetLine);
+        p.cmdGo->click();
+        return e->EditResult;
+    };
+    QTest::keyClick(win.pic(), Qt::Key_F4);
+    EXPECT_TRUE(openedOn.contains(QStringLiteral("Harbour.jpg"))) << openedOn.toStdString();
+    ASSERT_EQ(started.size(), 3);
+    EXPECT_EQ(started[0], (QStringList{folder + QStringLiteral("\\Hills.jpg"), QStringLiteral("/pic")}));
+    EXPECT_EQ(started[1], (QStringList{program + QStringLiteral("/pictdb.q7m"), QStringLiteral("/show:10")}));
+    EXPECT_EQ(started[2], (QStringList{folder + QStringLiteral("\\Sunset.jpg"), QStringLiteral("/pic:off")}));
+    EXPECT_TRUE(pictdb.startsWith(QStringLiteral("$PATH:"))) << pictdb.toStdString();
+    EXPECT_TRUE(pictdb.contains(QStringLiteral("$SET {$COLOR=14}\r\n\\Sunset.jpg\r\n\\About.txt\r\n"), Qt::CaseInsensitive))
+        << pictdb.toStdString();
+    EXPECT_FALSE(frameValue.isEmpty());
+    // Back in the show at the sunset, with the template in the script.
+    EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("Sunset.jpg"))) << s.CurLine.toStdString();
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$Frame=def}"), Qt::CaseInsensitive));
+    EXPECT_TRUE(s.ScriptChanged);
+}
