@@ -1,6 +1,6 @@
 // Snapshot scenes of the sample show's later pages, each started at its label: the menu of seven items, the long
 // log title stepped into its panel, the movie page over its poster, the harbour's pointer stages and the wide coast
-// panned to the lighthouse.
+// panned to the lighthouse; and the strip of the whole show.
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/System.h"
 #include "platform/forms/Timer.h"
@@ -76,6 +76,18 @@ const scenes::Registrar coast(QStringLiteral("NelgarSampleCoast"),
     pressKey(w, Qt::Key_Right, Qt::AltModifier);
     for (int i = 0; i < 200 && s.tmr2.Enabled(); ++i)
         s.tmr2.Tick();
+    return held(w);
+});
+
+// The strip of the whole show as F7 fills it: its picture pages, its titles, its movie and its book.
+const scenes::Registrar strip(QStringLiteral("NelgarSampleStrip"),
+                              QStringLiteral("Nelgar: the thumbnail strip of the whole sample show"), [] {
+    auto *w = new frmHelp({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:100")});
+    w->resize(900, 640);
+    w->show();
+    forms::DoEvents();
+    w->Form_Activate();
+    pressKey(w, Qt::Key_F7);
     return held(w);
 });
 

@@ -6,6 +6,7 @@
 #include "viewer/frmParam.h"
 #include "viewer/ViewerState.h"
 #include "viewer/player/ShowPlayer.h"
+#include "viewer/player/MenuHandlers.h"
 #include "viewer/player/ViewerMenus.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Twips.h"
@@ -116,6 +117,19 @@ const scenes::Registrar showMenu(QStringLiteral("NelgarShowMenu"), QStringLitera
     QMenu *m = menus.menu(QStringLiteral("mnuPS"));
     m->setParent(nullptr, Qt::Popup); // it outlives the bar it was built in
     m->show();
+    forms::DoEvents();
+    return static_cast<QWidget *>(m);
+});
+
+// The sample show's window after a right click on the page: its Picture Show menu open, an item highlighted.
+const scenes::Registrar menus(QStringLiteral("menus"), QStringLiteral("Nelgar: the menus a right click opens on a show"), [] {
+    frmHelp *w = sampleAt({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    w->state().tmr.setEnabled(false);
+    const QPoint at(200, 200);
+    w->menus()->PopupBigMenu(w->picture()->mapToGlobal(at));
+    QMenu *m = w->menus()->menu(QStringLiteral("mnuPS"));
+    forms::DoEvents();
+    m->setActiveAction(w->menus()->action(QStringLiteral("pshc")));
     forms::DoEvents();
     return static_cast<QWidget *>(m);
 });

@@ -28,6 +28,7 @@
 #include "viewer/player/PictureMouse.h"
 #include "viewer/player/PointerRectEdit.h"
 #include "viewer/player/FileAssociation.h"
+#include "viewer/player/MenuHandlers.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
@@ -148,6 +149,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     strip->barChanged = [this] { syncMenus(); };
     m_mouse->setHover(new HoverGlass(m_state, *pic, *m_control, *m_player),
                       new PointerRectEdit(m_state, *pic, [this]() -> Renderer & { return *m_renderer; }));
+    m_menus = new MenuHandlers(*this);
 }
 
 void frmHelp::setRenderer(std::unique_ptr<Renderer> renderer)
@@ -196,6 +198,8 @@ void frmHelp::Form_Activate()
     if (s.KarLineHeight == 0)
         s.KarLineHeight = QFontMetrics(font()).height() * forms::TwipsPerPixel;
     s.ResetForShow();
+    if (auto *strip = findChild<StripWindow *>())
+        strip->Close(); // a new show starts without the last one's strip
     const QScreen *screen = this->screen();
     const double screenTwips = screen ? screen->geometry().width() * forms::TwipsPerPixel : 0;
     s.ScrollStep = qMax(30.0, screenTwips / 10);
@@ -432,6 +436,8 @@ void frmHelp::mnuLastShow_Click()
     s.TextColorNo = 11;
     s.DefTextColorNo = 11;
     s.StripMode = false;
+    if (auto *strip = findChild<StripWindow *>())
+        strip->Close();
     s.TextFrameNo = 0;
     s.ShowInterval = 3000;
     s.ZoomSaveLeft = 0;
@@ -522,9 +528,8 @@ void frmHelp::wireControl()
     m_mouse->shellOpen = [](const QString &path) { return sys::ShellOpen(path); };
     m_mouse->startViewer = [](const QStringList &args, int style) { StartViewer(args, style); };
     m_mouse->popupMenu = [this] {
-        if (!menuBar()->actions().isEmpty())
-            if (QMenu *m = menuBar()->actions().first()->menu())
-                m->popup(QCursor::pos());
+        if (m_menus)
+            m_menus->PopupBigMenu(QCursor::pos());
     };
     connect(pic, &forms::PictureBox::Click, this, [this] {
         m_mouse->Click();
@@ -676,6 +681,14 @@ void frmHelp::wireControl()
     m_mnuKar = show->addAction(QStringLiteral("Karaoke timer ON"));
     m_mnuKar->setVisible(false);
     connect(m_mnuKar, &QAction::triggered, c, &ShowControl::mnuKar_Click);
+    // "Move picture": its items pan a picture larger than the window; opening it stops a pan under way.
+    QMenu *move = show->addMenu(QStringLiteral("Move picture"));
+    connect(move, &QMenu::aboutToShow, this, [this] { m_state.tmr2.setEnabled(false); });
+    const std::pair<const char *, int> moves[] = {{"Move Right  (Alt-Rigth)", 1}, {"Move Left  (Alt-Left)", 2},
+                                                  {"Move Down  (Alt-Down)", 3}, {"Move Up  (Alt-Up)", 4}};
+    for (const auto &[caption, code] : moves)
+        connect(move->addAction(QLatin1String(caption)), &QAction::triggered, this,
+                [this, code = code] { m_renderer->MovePicture(code); });
     // The effect timers' ticks also move what the window shows.
     connect(&s.tmr1, &forms::FormTimer::Timer, this, [this] { syncMenus(); });
     connect(&s.tmr2, &forms::FormTimer::Timer, this, [this] { showCurtain(); });
@@ -719,6 +732,8 @@ void frmHelp::syncMenus()
         fram->setVisible(s.fram.Visible);
     if (lblKara && !s.lblKara.Visible && s.KaraokeLine.isEmpty())
         lblKara->hide();
+    if (m_menus)
+        m_menus->Sync();
 }
 
 void frmHelp::showKaraokeLabel()

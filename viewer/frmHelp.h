@@ -25,6 +25,7 @@ class ShowAuthoring;
 class Renderer;
 class ShowControl;
 class PictureMouse;
+class MenuHandlers;
 class ShowPlayer;
 struct StartRequest;
 
@@ -65,6 +66,8 @@ public:
     void Form_QueryUnload();
     void Form_Unload();
     void Form_Resize();
+    // The menu tree and its operations.
+    MenuHandlers *menus() const { return m_menus; }
 
 signals:
     // The start-up asks for the help pane (with a file to open, or none).
@@ -117,6 +120,7 @@ private:
     bool m_endRequested = false;
     double m_drawnWidth = 0;
     double m_drawnHeight = 0;
+    MenuHandlers *m_menus = nullptr;
 };
 
 // Runs the viewer: shows, pictures and tips in the main window; the help pane for everything else.

@@ -2,6 +2,7 @@
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/ViewerState.h"
+#include "viewer/SampleAtHarbour.h"
 #include "viewer/authoring/Fram2.h"
 #include "viewer/authoring/PhotoTools.h"
 #include "viewer/authoring/PointerPanel.h"
@@ -24,11 +25,7 @@ const scenes::Registrar photoLayout(QStringLiteral("NelgarPhotoLayout"),
     w->resize(900, 640);
     w->show();
     forms::DoEvents();
-    w->Form_Activate();
-    ViewerState &s = w->state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w->player().PauseShow();
+    ViewerState &s = HoldSampleAtHarbour(*w);
     s.mnuDesign.Checked = true;
     auto *photo = w->findChild<PhotoTools *>();
     photo->SetPrintSize(PaperPreset::Cover12x12);

@@ -3,6 +3,7 @@
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/Renderer.h"
+#include "viewer/SampleAtHarbour.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowPlayer.h"
@@ -20,12 +21,7 @@ const scenes::Registrar highlighted(QStringLiteral("NelgarHighlightedMenu"),
     w->resize(900, 640);
     w->show();
     forms::DoEvents();
-    w->Form_Activate();
-    ViewerState &s = w->state();
-    // Played on to its first picture, so that the show's folder is known.
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w->player().PauseShow();
+    ViewerState &s = HoldSampleAtHarbour(*w);
     s.BackSpec = QStringLiteral("\\GreenMarble.jpg");
     s.TextColorNo = 14;
     s.CurLine = QStringLiteral("\\Harbour.jpg,evening,Boats in the harbour\r\n"

@@ -436,12 +436,11 @@ void StripWindow::movePage(long source, long target, int savedPos)
     ++m_moves;
     if (m_attached)
         m_attached->MoveCell(source, target);
-    moveScriptBlock(srcStart, srcEnd, dstStart, dstEnd);
+    collectPositions();
 }
 
-void StripWindow::moveScriptBlock(qint64, qint64, qint64, qint64)
+void StripWindow::collectPositions()
 {
-    // The script is moved; the entries' positions are collected again without drawing.
     const double x = s.StripX, y = s.StripY;
     const int cell = s.StripCellSize;
     s.KeepOptions = true;

@@ -83,7 +83,8 @@ private:
     void attach(render::ThumbStrip &strip);
     void drawFrame(bool erase);
     void movePage(long source, long target, int savedPos);
-    void moveScriptBlock(qint64 srcStart, qint64 srcEnd, qint64 dstStart, qint64 dstEnd);
+    // After MoveScriptBlock: the script is changed and the entries' positions are collected again.
+    void collectPositions();
     void dragStep(double y);
     void placeButtons();
 

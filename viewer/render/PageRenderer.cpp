@@ -11,6 +11,9 @@
 #include "viewer/render/PageRules.h"
 #include "viewer/render/StripCell.h"
 #include "viewer/render/TitlePage.h"
+#include "viewer/render/TitlePicture.h"
+#include "viewer/player/ShowText.h"
+#include "viewer/player/StripPicture.h"
 #include "viewer/render/PointerDrawing.h"
 #include "viewer/render/TextDrawing.h"
 
@@ -72,14 +75,8 @@ void PageRenderer::DrawPicture(QString &options)
     const bool back = options == QString(QChar(3));
     hooks.titlePage = [this, &hooks](DrawingContext &c) {
         if (s.StripMode) {
-            // Every title page has a plain cell of its own, so that counting and drawing the strip list the same
-            // entries.
-            const QImage page = s.ImgPicture;
-            s.ImgPicture = QImage();
-            c.aspect = 0;
-            strip().Serve(s, surfaces(), c, false);
-            strip().Serve(s, surfaces(), c, true);
-            s.ImgPicture = page;
+            // Every title page has a cell of its own, so that counting and drawing the strip list the same entries.
+            StripTitlePage(s, surfaces(), strip(), c);
             return;
         }
         DrawTitlePage(s, surfaces(), c, false, false, hooks.stripBookkeeping);
@@ -91,7 +88,13 @@ void PageRenderer::DrawPicture(QString &options)
         if (c.menuItems > 5)
             m.Show(s, surfaces(), c.menuItems, MenuRowHeight(0, s.PicBoxHeight, c.menuItems));
     };
-    hooks.stripBookkeeping = [this](DrawingContext &c) { strip().Serve(s, surfaces(), c, false); };
+    hooks.stripBookkeeping = [this](DrawingContext &c) {
+        // The counting pass passes a title page as the drawing does, so both list the same entries.
+        if (s.StripMode && s.CurLine.isEmpty())
+            StripTitlePage(s, surfaces(), strip(), c);
+        else
+            strip().Serve(s, surfaces(), c, false);
+    };
     hooks.stripCell = [this](DrawingContext &c) { strip().Serve(s, surfaces(), c, true); };
     // Page options written into the braces ("$back=" and the others) are read as the plain drawing reads them;
     // what is left for the placement is then nothing.

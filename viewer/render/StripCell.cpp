@@ -3,10 +3,15 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Twips.h"
 #include "viewer/ViewerState.h"
+#include "platform/ProgramFolder.h"
+#include "viewer/player/PageOptions.h"
+#include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowText.h"
+#include "viewer/player/StripPicture.h"
 #include "viewer/render/PageDrawing.h"
 #include "viewer/render/PageSurfaces.h"
 #include "viewer/render/RenderMath.h"
+#include "viewer/render/TitlePicture.h"
 
 #include <QImageReader>
 #include <QScrollBar>
@@ -66,6 +71,45 @@ StripCellLayout TitleCellLayout(double x, double y, double S, double pictureAspe
         l.picture = {x + m, y + m, side, side / aspect};
     }
     return l;
+}
+
+void StripTitlePage(ViewerState &s, PageSurfaces &p, ThumbStrip &strip, DrawingContext &c)
+{
+    const QImage page = s.ImgPicture;
+    const LoadedPicture held = p.img;
+    s.ImgPicture = QImage();
+    c.photoTitle = false;
+    // Pages before the window and the counting pass read no picture.
+    const QString raw = GetOptionValue(s.PictComment, QStringLiteral("$pic="));
+    // The title's picture took the holder's place: the same page line after the title is a page of its own.
+    if (!raw.isEmpty())
+        s.LoadedPictureLine.clear();
+    if (!raw.isEmpty() && s.StripSkip == 0 && !s.KeepOptions) {
+        const QString path = ResolveTitlePicturePath(raw, s.ShowFolder);
+        try {
+            LoadThumb(s, path, 2); // a missing picture leaves the cell its colour alone
+        } catch (const ShowError &) {
+        }
+        const TitlePictureKind kind = KindOfTitlePicture(path);
+        if (kind == TitlePictureKind::Movie && s.img.Tag.contains(QLatin1String(".htm"), Qt::CaseInsensitive)) {
+            const QString folder = p.programFolder.isEmpty() ? ProgramFolder::path() : p.programFolder;
+            const QString web = folder + QStringLiteral("/BackGrnd/pichtm.jpg");
+            if (FileExists(web))
+                s.ImgPicture = ReadStripPicture(web, s.StripCellSize);
+        }
+        c.photoTitle = kind == TitlePictureKind::Ordinary;
+    }
+    p.img.clear();
+    if (!s.ImgPicture.isNull()) {
+        p.img.image = s.ImgPicture;
+        p.img.Width = s.ImgPicture.width() * 15.0;
+        p.img.Height = s.ImgPicture.height() * 15.0;
+    }
+    c.aspect = 0;
+    strip.Serve(s, p, c, false);
+    strip.Serve(s, p, c, true);
+    s.ImgPicture = page;
+    p.img = held;
 }
 
 QImage ReadCellPicture(const QString &path, double w, double h, bool thumbsFirst)
@@ -168,8 +212,8 @@ void ThumbStrip::AddCell(ViewerState &s, PageSurfaces &p, const DrawingContext &
         const double aspect = p.img.Height > 0 ? p.img.Width / p.img.Height : 1;
         const bool emptyLine = s.CurLine.isEmpty();
         QString poster;
-        if (emptyLine && !c.photoTitle && posterPath)
-            poster = posterPath();
+        if (emptyLine && !c.photoTitle)
+            poster = posterPath ? posterPath() : MoviePosterPath(s.img.Tag);
         const bool hasPoster = poster.size() > 1 && FileExists(poster);
         cell.layout = TitleCellLayout(X, Y, S, aspect, c.photoTitle, emptyLine, hasPoster);
         if (hasPoster) {

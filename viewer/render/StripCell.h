@@ -56,7 +56,7 @@ public:
 
     forms::PictureBox &pic1() { return *m_pic1; }
     QScrollBar &vs1() { return *m_vs1; }
-    // The poster of the picture a title cell shows (empty: none); the title picture's drawing supplies it.
+    // The poster of the picture a title cell shows (empty: none); unset, the poster of the file img stands for.
     std::function<QString()> posterPath;
 
     // Pages before the first cell and the counting pass. True when the page leaves no cell.
@@ -108,6 +108,11 @@ private:
     int m_cellSize = 0;
     bool m_passed = false; // the bookkeeping left the page without a cell
 };
+
+// A title page in the strip: the title's "$pic=" picture (its "Thumbs/hdr_" copy first; a web page's movie shows
+// the web placeholder) on the colour of its kind, a movie's poster behind it when the poster exists. The page
+// picture the player holds is back in place afterwards.
+void StripTitlePage(ViewerState &s, PageSurfaces &p, ThumbStrip &strip, DrawingContext &c);
 
 // The page picture read for a cell of w x h twips, decoded at that size; thumbsFirst: the "Thumbs/" copy when
 // there is one. Null when missing or no picture.

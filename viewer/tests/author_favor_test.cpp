@@ -7,6 +7,7 @@
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
+#include "viewer/SampleAtHarbour.h"
 #include "controls/LvButton.h"
 #include "viewer/authoring/BagetSides.h"
 #include "viewer/authoring/DesignWiring.h"
@@ -59,19 +60,6 @@ QColor shown(QWidget *w, QPoint at)
 }
 
 } // namespace
-
-// Shows the window, plays the sample to its harbour page and holds the show there.
-viewer::ViewerState &openAtHarbour(viewer::frmHelp &w)
-{
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
-    return s;
-}
 
 TEST(FavourChooser, ColourListClickOkAndSave)
 {
@@ -294,14 +282,8 @@ TEST(PointerPanelWindow, SelectedPointerLoadedAndPanelDragged)
 TEST(ShowToolsWindow, PointerAddedAndShowCopiedFromTheWindow)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour"))) << s.CurLine.toStdString();
-    w.player().PauseShow();
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
@@ -341,7 +323,7 @@ TEST(ShowToolsWindow, PointerAddedAndShowCopiedFromTheWindow)
 TEST(ShowToolsWindow, PicturePointerKeysAndClicksOnThePage)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    viewer::ViewerState &s = openAtHarbour(w);
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
@@ -368,7 +350,7 @@ TEST(ShowToolsWindow, PicturePointerKeysAndClicksOnThePage)
 TEST(ShowToolsWindow, PictureFilesNeverOverwrite)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    viewer::ViewerState &s = openAtHarbour(w);
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
     const QString dir = testsupport::freshFolder(QStringLiteral("save"));
@@ -394,7 +376,7 @@ TEST(ShowToolsWindow, PictureFilesNeverOverwrite)
 TEST(ShowToolsWindow, FrameSidesMeasuredAndSaved)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    viewer::ViewerState &s = openAtHarbour(w);
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
     tools->mnuSides_Click();
@@ -428,7 +410,7 @@ TEST(ShowToolsWindow, FrameSidesMeasuredAndSaved)
 TEST(ShowToolsWindow, DecoratePanelFavouritesAndFrameButtons)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    viewer::ViewerState &s = openAtHarbour(w);
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
@@ -462,7 +444,7 @@ TEST(ShowToolsWindow, DecoratePanelFavouritesAndFrameButtons)
 TEST(ShowToolsWindow, AlignButtonsTextColourBackPictureAndDesignKeys)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    viewer::ViewerState &s = openAtHarbour(w);
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
     viewer::ShowAuthoring &a = w.authoring();
     const auto line = [&] {
@@ -570,7 +552,7 @@ TEST(ShowToolsWindow, SaveMenuItemsAndQuickSave)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("quicksave"));
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    viewer::ViewerState &s = openAtHarbour(w);
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
     modal::ScopedScript script;
     int item = 0;
@@ -626,7 +608,7 @@ TEST(DesignPicturePath, ScriptForClipboardNotes)
 TEST(ShowToolsWindow, CutPictureTakesThePreparedRegion)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    viewer::ViewerState &s = openAtHarbour(w);
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
     auto *wiring = w.findChild<DesignWiring *>();
     ASSERT_NE(wiring, nullptr);
@@ -685,7 +667,7 @@ TEST(ShowToolsWindow, TextColourOnATitlePageGoesIntoItsTitleLine)
 TEST(ShowToolsWindow, FromScreenPickAndPaletteClicksInTheWindow)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    viewer::ViewerState &s = openAtHarbour(w);
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
@@ -741,14 +723,8 @@ TEST(ShowToolsWindow, FromScreenPickAndPaletteClicksInTheWindow)
 TEST(ShowToolsWindow, PointersOneByOneAndThePanelsFileButtons)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour"))) << s.CurLine.toStdString();
-    w.player().PauseShow();
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
     modal::ScopedScript script;
@@ -802,7 +778,7 @@ TEST(ShowToolsWindow, PointersOneByOneAndThePanelsFileButtons)
 TEST(ShowToolsWindow, BackgroundPictureChosenFromTheBackgroundsFolder)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    viewer::ViewerState &s = openAtHarbour(w);
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
@@ -865,12 +841,8 @@ TEST(ShowToolsWindow, WholePictureKeepsThePicturesResolutionAndPaintStarts)
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
     w.resize(420, 320);
     w.show();
-    w.Form_Activate();
-    viewer::ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
     ASSERT_TRUE(s.CurLine.contains(QStringLiteral("Harbour")));
-    w.player().PauseShow();
     auto *tools = w.findChild<ShowTools *>();
     ASSERT_NE(tools, nullptr);
     const QSize box = w.picture()->size();

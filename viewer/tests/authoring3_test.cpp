@@ -1,6 +1,7 @@
 // Photo and print layout, picture rotation and printing, script templates, the picture folder and preview,
 // move and sort, and the value pickers, as functions of their inputs.
 #include "viewer/authoring/Fram2.h"
+#include "viewer/SampleAtHarbour.h"
 #include "viewer/frmHelp.h"
 #include "viewer/Renderer.h"
 #include "platform/ProgramFolder.h"
@@ -1173,12 +1174,7 @@ struct SampleWindow {
     viewer::frmHelp w{{QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")}};
     SampleWindow()
     {
-        w.resize(800, 600);
-        w.show();
-        w.Form_Activate();
-        for (int i = 0; i < 6 && !w.state().CurLine.contains(QStringLiteral("Harbour")); ++i)
-            w.state().tmr.Tick();
-        w.player().PauseShow();
+        viewer::HoldSampleAtHarbour(w);
         w.state().mnuDesign.Checked = true;
         w.buttonBar()->show();
     }

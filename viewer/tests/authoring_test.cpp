@@ -733,10 +733,8 @@ TEST(DesignWindow, SwitchPanelsAndDisabledButtons)
     EXPECT_TRUE(a.FrameTools->isVisible());
     for (const char *name : {"LvBgrColor", "LvBordColor", "LvRectPlus", "LvRectMinus", "LvCmnt1", "LvCmnt", "LvFavor",
                              "LvPrev", "LvAddBaget", "LvBgtPlus", "LvBgtMinus", "LvBgtBgt", "LvBgtPic", "LvBgtWin",
-                             "LvTxtColor", "LvBgrPict"})
+                             "LvTxtColor", "LvBgrPict", "LvBuild"})
         EXPECT_TRUE(a.button(QString::fromLatin1(name))->Enabled()) << name;
-    for (const char *name : {"LvBuild"})
-        EXPECT_FALSE(a.button(QString::fromLatin1(name))->Enabled()) << name;
     EXPECT_EQ(a.cmbRGB->count(), 12);
     QTest::mouseClick(w.picture(), Qt::LeftButton, {}, QPoint(300, 300));
     EXPECT_FALSE(a.FrameTools->isVisible());
@@ -1106,7 +1104,8 @@ TEST(DesignWindow, AboutGlassMeasuresAndSaveMenu)
         return 0;
     };
     const QString text = AboutText(a.MenuCaptions());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("/+\\Picture Show/-\\\r\n")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("/+\\Actions/-\\\r\n    Run...\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n    Open A4 format picture\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n   /+\\Edit show/-\\\r\n    Edit comments  (Ctrl-E)\r\n")));
     a.mnuAbout_Click();
     EXPECT_EQ(answers->count(QStringLiteral("Form")), 1);

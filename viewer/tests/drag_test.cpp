@@ -6,6 +6,7 @@
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/Renderer.h"
+#include "viewer/SampleAtHarbour.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/BagetSides.h"
 #include "viewer/authoring/DesignWiring.h"
@@ -40,18 +41,6 @@ using namespace viewer;
 using namespace viewer::authoring;
 
 namespace {
-
-ViewerState &openAtHarbour(frmHelp &w)
-{
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
-    return s;
-}
 
 // The first page line of the harbour picture.
 QString harbourLine(const ViewerState &s)
@@ -111,7 +100,7 @@ TEST(DragGeometry, SidePreviewRectangles)
 TEST(DragGestures, RectangleBecomesTheBackgroundAndUseTakesItAgain)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     ASSERT_GT(s.PicWidth, 0);
     s.mnuDesign.Checked = true;
     forms::PictureBox *pic = w.picture();
@@ -190,7 +179,7 @@ TEST(DragGestures, RectangleBecomesTheBackgroundAndUseTakesItAgain)
 TEST(DragGestures, FromScreenCutsARegionZoomsIntoItAndPicksAColourAtTheRelease)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     auto *wiring = w.findChild<DesignWiring *>();
@@ -231,7 +220,7 @@ TEST(DragGestures, RegionsReachingOutOfTheBoxAreClippedAndNoShowTakesNothing)
 {
     {
         frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-        ViewerState &s = openAtHarbour(w);
+        ViewerState &s = viewer::HoldSampleAtHarbour(w);
         s.mnuDesign.Checked = true;
         auto *tools = w.findChild<ShowTools *>();
         forms::PictureBox *pic = w.picture();
@@ -268,7 +257,7 @@ TEST(DragGestures, RegionsReachingOutOfTheBoxAreClippedAndNoShowTakesNothing)
 TEST(DragGestures, FrameSideMeasuredFromTheDrawnRectangleWithAPreview)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     auto *tools = w.findChild<ShowTools *>();
     tools->mnuSides_Click();
     BagetSidesPanel &sides = tools->sides();
@@ -298,7 +287,7 @@ TEST(DragGestures, FrameSideMeasuredFromTheDrawnRectangleWithAPreview)
 TEST(DragGestures, PrintLayoutFollowsTheDragWithAMovingFrame)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     auto *photo = w.findChild<PhotoTools *>();
     ASSERT_NE(photo, nullptr);
     photo->SetPrintSize(PaperPreset::Photo15x10);
@@ -330,7 +319,7 @@ TEST(DragGestures, PrintLayoutFollowsTheDragWithAMovingFrame)
 TEST(DragGestures, ZoomsByKeysAndMouseWriteTheFrameIntoThePageLine)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     forms::PictureBox *pic = w.picture();
     ASSERT_EQ(harbourLine(s), QStringLiteral("\\Harbour.jpg"));
 
@@ -364,7 +353,7 @@ TEST(DragGestures, ZoomsByKeysAndMouseWriteTheFrameIntoThePageLine)
 TEST(DragGestures, PointerPanelOpensAPicturePointerInANewViewerAndATextPointersColours)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<ShowTools *>();
     QStringList started;
@@ -408,7 +397,7 @@ TEST(DragGestures, PointerPanelOpensAPicturePointerInANewViewerAndATextPointersC
 TEST(DragGestures, DecorateOnAMenuPageWithoutTitleSetsItsBackgroundPictureAtOnce)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     s.mnuDesign.Checked = true;
     const QString head = QStringLiteral("$PATH:\\\r\n");
     s.ShowScript = head + QStringLiteral("\\Hills.jpg\r\n");
@@ -441,7 +430,7 @@ TEST(DragGestures, DecorateOnAMenuPageWithoutTitleSetsItsBackgroundPictureAtOnce
 TEST(DragGestures, ModifierClickInDesignModeOpensThePointerUnderIt)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     // The next page carries the sample's pointers.
     s.tmr.Tick();
     w.player().PauseShow();
@@ -481,7 +470,7 @@ TEST(DragGestures, ModifierClickInDesignModeOpensThePointerUnderIt)
 TEST(DragGestures, BackgroundPictureOnATitlePageGoesIntoItsTitleLine)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     s.mnuDesign.Checked = true;
     // A rectangle first, for "Use ...".
     const QPoint a = pictureCorner(s) + QPoint(20, 20);

@@ -7,6 +7,7 @@
 #include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/Renderer.h"
+#include "viewer/SampleAtHarbour.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/PointerLines.h"
 #include "viewer/authoring/PointerPanel.h"
@@ -57,19 +58,6 @@ QWidget *visibleChild(QWidget *parent, const char *name)
 {
     auto *w = parent->findChild<QWidget *>(QString::fromLatin1(name));
     return w && w->isVisible() ? w : nullptr;
-}
-
-// Shows the window, plays the sample to its harbour page and holds the show there.
-ViewerState &openAtHarbour(frmHelp &w)
-{
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
-    for (int i = 0; i < 6 && !s.CurLine.contains(QStringLiteral("Harbour")); ++i)
-        s.tmr.Tick();
-    w.player().PauseShow();
-    return s;
 }
 
 } // namespace
@@ -124,7 +112,7 @@ TEST(HoverRules, CommentIconAndIBeamSpots)
 TEST(HoverWindow, IBeamOfThePageDrawingStaysUntilThePointerMovesAway)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    openAtHarbour(w);
+    viewer::HoldSampleAtHarbour(w);
     forms::PictureBox *pic = w.picture();
     // The player asks for the I-beam after it drew a page.
     w.player().host().setMousePointer(3);
@@ -236,7 +224,7 @@ TEST(HoverWindow, ZoomingGlassFollowsThePointerLeavesItsCornerAndShowsItsBar)
 TEST(HoverWindow, CommentIconShowsTheNextPartOnlyFromAClickStrictlyInside)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     dropScreenCursor();
     forms::PictureBox *pic = w.picture();
     s.CurLine.clear();
@@ -290,7 +278,7 @@ TEST(HoverWindow, CommentIconShowsTheNextPartOnlyFromAClickStrictlyInside)
 TEST(HoverWindow, MenuPageOf304ItemsHighlightsAndOpensTheScrolledRowUnderThePointer)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     dropScreenCursor();
     forms::PictureBox *pic = w.picture();
     // Every item leads nowhere but the one the test opens.
@@ -381,7 +369,7 @@ struct RectCase {
 TEST(PointerRectWindow, EdgeDragsScaleTheTextSizeAndKeepThePlace)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     dropScreenCursor();
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<authoring::ShowTools *>();
@@ -443,7 +431,7 @@ TEST(PointerRectWindow, EdgeDragsScaleTheTextSizeAndKeepThePlace)
 TEST(PointerRectWindow, DragInsideMovesThePointerAndOtherButtonsDoNothing)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    ViewerState &s = openAtHarbour(w);
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
     dropScreenCursor();
     s.mnuDesign.Checked = true;
     auto *tools = w.findChild<authoring::ShowTools *>();

@@ -8,6 +8,7 @@
 #include "platform/system/Printer.h"
 #include "controls/ucListBox.h"
 #include "viewer/ViewerState.h"
+#include "viewer/SampleAtHarbour.h"
 #include "viewer/authoring/Fram2.h"
 #include "viewer/authoring/LayoutBackground.h"
 #include "viewer/authoring/PhotoTools.h"
@@ -242,12 +243,7 @@ struct PhotoWindow {
     authoring::PhotoTools *tools = nullptr;
     PhotoWindow()
     {
-        w.resize(800, 600);
-        w.show();
-        w.Form_Activate();
-        for (int i = 0; i < 6 && !w.state().CurLine.contains(QStringLiteral("Harbour")); ++i)
-            w.state().tmr.Tick();
-        w.player().PauseShow();
+        viewer::HoldSampleAtHarbour(w);
         w.state().mnuDesign.Checked = true;
         tools = w.findChild<authoring::PhotoTools *>();
     }

@@ -3,6 +3,7 @@
 #include "platform/forms/PictureBox.h"
 #include "viewer/ViewerState.h"
 #include "viewer/render/PointerDrawing.h"
+#include "viewer/render/PointerReading.h"
 #include "viewer/render/RenderMath.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,60 @@ TEST_F(PointerFixture, WalkDrawsInOrderAndSkipsTheSelectedEntry)
     EXPECT_EQ(px(5160, 960), QColor(255, 0, 0));
 }
 
+// A label running past the box's right edge (its width less 50) moves left by the rounded overrun plus 100 when that
+// is 2 to 400, by 1 when it is 1, and stays for 0 or more than 400; in design mode it never moves. The label's
+// own text width is measured here with the font the drawing uses, so the overrun is exact on any machine.
+TEST_F(PointerFixture, LabelsNearTheRightEdgeMoveLeftByTheirOverrun)
+{
+    page.Width = 9000; // drawn at its natural size: picture units are box twips
+    page.Height = 6750;
+    const QString label = QStringLiteral("Edge");
+    pic.setFontSize(ScaleFontSize(QStringLiteral("16"), int(s.PicBoxHeight)));
+    pic.setFontBold(false);
+    pic.setFontItalic(false);
+    const double width = RoundLong(pic.TextWidth(label));
+    const double edge = pic.ScaleWidth() - 50;
+    const struct {
+        double overrun;
+        bool framed, design;
+        double shift;
+    } cases[] = {
+        {-5, false, false, 0}, {0, false, false, 0},  {1, false, false, 1},     {2, false, false, 102},
+        {400, false, false, 500}, {401, false, false, 0}, {150, true, false, 250}, {150, false, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.overrun << (c.framed ? " framed" : "") << (c.design ? " design" : ""));
+        s.mnuDesign.Checked = c.design;
+        const double inset = c.framed ? 100 : 0;
+        const double x = edge - width - inset + c.overrun;
+        notes(QStringLiteral("/\\: Draw1{\n$point (%1,300)%2\n%3\n}\n")
+                  .arg(x, 0, 'f', 0)
+                  .arg(c.framed ? QStringLiteral(" ($frame=12)") : QString())
+                  .arg(label));
+        pic.Cls();
+        ShowPointers(s, p, false);
+        EXPECT_EQ(s.PointersRight, RoundLong(x + inset + width - c.shift));
+    }
+}
+
+// Label frames: a framed label whose text has no CR LF draws no line and an empty 200 x 200 box; "CR:" makes it an ellipse reaching
+// beyond that box; the frame number 16 draws no frame on the screen.
+TEST_F(PointerFixture, LabelFramesBoxesEllipsesAndNone)
+{
+    const auto draw = [this](QString text, const QString &line) { DrawPointer(s, p, text, line, false, false); };
+    draw(QStringLiteral("Box"), QStringLiteral("$point (300,300) ($frame=12)")); // no CR LF: no line
+    draw(QStringLiteral("CR:"), QStringLiteral("$point (300,1000) ($frame=12)"));
+    draw(QStringLiteral("Box"), QStringLiteral("$point (1500,300) ($frame=16)"));
+    EXPECT_EQ(px(1000, 1000), QColor(255, 0, 0));      // the box from (900, 900), 200 across
+    EXPECT_EQ(px(1160, 1000), QColor(255, 255, 255)); // beyond it
+    // The ellipse round the empty "CR:" label at (900, 3000): centre (880, 3100), radius about 270.
+    EXPECT_EQ(px(880, 3100), QColor(255, 0, 0));
+    EXPECT_EQ(px(1120, 3100), QColor(255, 0, 0)); // outside the 200-box, inside the ellipse
+    EXPECT_EQ(px(880 + 330, 3100), QColor(255, 255, 255));
+    // Frame 16 at (4500, 900): nothing on the screen.
+    EXPECT_EQ(px(4600, 1000), QColor(255, 255, 255));
+}
+
 TEST_F(PointerFixture, SelectModeRecordsTheLastHit)
 {
     notes(QStringLiteral("/\\: Draw1{\n$point (300,300)\nA\n$point (1000,300)\nB\n$point (300,300)\nC\n}\n"));
@@ -121,6 +176,26 @@ TEST_F(PointerFixture, SelectModeRecordsTheLastHit)
     s.PicMouseX = 8000;
     ShowPointers(s, p, true);
     EXPECT_EQ(s.SelPointerNo, 0);
+
+    // A hit on a framed label marks its frame, on an unframed one its text block; both are still drawn.
+    s.PicMouseX = 1010; // on the text of both: a framed label's text stands 100 in
+    s.PicMouseY = 1010;
+    QRectF marks[2];
+    for (int framed = 0; framed < 2; ++framed) {
+        notes(QStringLiteral("/\\: Draw1{\n$point (300,300)%1\nHit me\n}\n")
+                  .arg(framed ? QStringLiteral(" ($frame=12)") : QString()));
+        pic.Cls();
+        p.shape2 = QRectF();
+        s.SelPointerNo = 0;
+        ShowPointers(s, p, true);
+        EXPECT_EQ(s.SelPointerNo, 2) << framed;
+        marks[framed] = p.shape2;
+    }
+    EXPECT_EQ(marks[0].topLeft(), QPointF(900, 900));
+    EXPECT_EQ(marks[1].topLeft(), QPointF(900, 900));
+    EXPECT_DOUBLE_EQ(marks[1].width() - marks[0].width(), 200);
+    EXPECT_DOUBLE_EQ(marks[1].height() - marks[0].height(), 200);
+    EXPECT_EQ(px(960, 960), QColor(255, 0, 0)); // the framed one drawn as well
 }
 
 TEST_F(PointerFixture, NothingIsDrawnForShortOrMissingReferencesOrInRunModes)

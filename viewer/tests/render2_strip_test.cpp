@@ -200,6 +200,85 @@ TEST_F(StripFixture, TitleCellKeepsItsPictureAtCellSize)
     EXPECT_EQ(px(100 + 240 + 100 + 200, 100 + 240 + 100 + 200), QColor(Qt::white)); // the inset
 }
 
+// A title page's cell by the kind of its picture: the colour of the square, what the inner square at margin 240
+// shows and, for a movie with a poster, the poster with the title picture boxed in yellow.
+TEST_F(StripFixture, TitleCellsByKindOfPicture)
+{
+    const QString d = dir.path();
+    auto save = [&](const QString &name, const QColor &colour, const char *format = "PNG") {
+        QImage img(200, 100, QImage::Format_RGB32);
+        img.fill(colour);
+        ASSERT_TRUE(img.save(d + QLatin1Char('/') + name, format));
+    };
+    QDir(d).mkpath(QStringLiteral("prog/BackGrnd"));
+    save(QStringLiteral("photo.png"), Qt::green);
+    save(QStringLiteral("snap.png"), Qt::red);
+    save(QStringLiteral("Thumbs/hdr_snap.png"), Qt::blue);
+    save(QStringLiteral("book.bmp"), Qt::cyan, "BMP");
+    save(QStringLiteral("movie1.png"), Qt::magenta);
+    save(QStringLiteral("of_trip.jpg"), QColor(255, 128, 0), "JPG");
+    save(QStringLiteral("prog/BackGrnd/pichtm.jpg"), QColor(120, 60, 20), "JPG");
+    p.programFolder = d + QStringLiteral("/prog");
+    s.ShowFolder = d;
+
+    const QColor white = forms::ToQColor(PaletteColor(15)), grey = forms::ToQColor(PaletteColor(7));
+    struct Case {
+        const char *name;
+        QString title, tag;
+        QColor fill, picture; // picture: what the middle of the inner square's top part shows
+        bool poster;
+    } cases[] = {
+        {"plain title", QStringLiteral("Hello#World"), QString(), grey, grey, false},
+        {"ordinary picture", QStringLiteral("Boats {$pic=\\photo.png} {$color=14}"), QString(), white, Qt::green, false},
+        {"missing picture", QStringLiteral("Gone {$pic=\\gone.png}"), QString(), white, white, false},
+        {"prepared copy first", QStringLiteral("Snap {$pic=\\snap.png}"), QString(), white, Qt::blue, false},
+        {"text file", QStringLiteral("About {$pic=") + d + QStringLiteral("/book.bmp}"), d + QStringLiteral("/a.txt"),
+         grey, Qt::cyan, false},
+        {"movie without poster", QStringLiteral("Clip {$pic=") + d + QStringLiteral("/movie1.png}"),
+         d + QStringLiteral("/clip.avi"), grey, Qt::magenta, false},
+        {"web page", QStringLiteral("Site {$pic=") + d + QStringLiteral("/movie1.png}"), d + QStringLiteral("/site.htm"),
+         grey, QColor(120, 60, 20), false},
+        {"movie with poster", QStringLiteral("Trip {$pic=") + d + QStringLiteral("/movie1.png}"),
+         d + QStringLiteral("/trip.avi"), grey, Qt::magenta, true},
+    };
+    auto close = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    for (const Case &c : cases) {
+        strip = std::make_unique<ThumbStrip>(nullptr);
+        s.pic1.Visible = false;
+        s.StripX = s.StripY = 100;
+        s.StripCount = 0;
+        s.CurLine.clear();
+        s.PictComment = c.title;
+        s.img.Tag = c.tag;
+        QImage page(10, 10, QImage::Format_RGB32);
+        page.fill(Qt::black);
+        s.ImgPicture = page;
+        DrawingContext dc;
+        StripTitlePage(s, p, *strip, dc);
+        ASSERT_EQ(strip->CellCount(), 1) << c.name;
+        EXPECT_EQ(s.StripCount, 1) << c.name;
+        EXPECT_EQ(s.ImgPicture.cacheKey(), page.cacheKey()) << c.name; // the player's picture is back
+        EXPECT_EQ(px(100 + 40, 100 + 40), c.fill) << c.name;            // outside the inner square
+        if (!c.poster) {
+            // Inner square from 340, 1020 wide; a picture twice as wide as high is 510 high.
+            EXPECT_TRUE(close(px(340 + 510, 340 + 255), c.picture)) << c.name << " " << px(850, 595).name().toStdString();
+            EXPECT_EQ(px(340 + 510, 340 + 510 + 150), c.fill) << c.name; // below the picture: the square's colour
+            continue;
+        }
+        // The poster fills the inner square; the title picture is an inset at +100, 408 x 204, boxed in yellow.
+        EXPECT_TRUE(close(px(340 + 900, 340 + 900), QColor(255, 128, 0))) << px(1240, 1240).name().toStdString();
+        EXPECT_TRUE(close(px(440 + 204, 440 + 102), Qt::magenta));
+        const QColor yellow = forms::ToQColor(PaletteColor(14));
+        bool boxed = false;
+        for (int dx = -15; dx <= 15; dx += 15)
+            boxed = boxed || px(440 + dx, 440 + 102) == yellow;
+        EXPECT_TRUE(boxed);
+        EXPECT_FALSE(close(px(340 + 900, 340 + 900), yellow));
+    }
+}
+
 TEST_F(StripFixture, ThousandsOfCellsStayRecords)
 {
     const QString path = dir.filePath(QStringLiteral("wide.png"));

@@ -96,6 +96,35 @@ TEST_F(TitleFixture, ColoursAndOptions)
     EXPECT_EQ(count(QColor(255, 255, 0)), 0);
 }
 
+// A link target with a text in braces names the window and keeps the target before the braces; a target whose brace
+// stands too early, or any target in design mode, leaves the caption alone (design mode also drops the target).
+TEST_F(TitleFixture, TheLinkTextNamesTheWindowOutsideDesignMode)
+{
+    const struct {
+        const char *target;
+        bool design;
+        const char *caption, *targetAfter;
+    } cases[] = {
+        {" \\Other.q7m {The other show}", false, "The other show", "\\Other.q7m"},
+        {"\\Other.q7m{A}{B}", false, "A{B", "\\Other.q7m"}, // only the closing braces go
+        {"x{Too early}", false, "before", "x{Too early}"},
+        {"\\Other.q7m{The other show}", true, "before", ""},
+        {"\\Plain.txt", false, "before", "\\Plain.txt"},
+    };
+    for (const auto &c : cases) {
+        s.mnuDesign.Checked = c.design;
+        s.WindowCaption = QStringLiteral("before");
+        s.HrefTarget = QString::fromLatin1(c.target);
+        s.HrefTop = 500;
+        s.PictComment = QStringLiteral("Linked");
+        draw();
+        EXPECT_EQ(s.WindowCaption, QString::fromLatin1(c.caption)) << c.target;
+        EXPECT_EQ(s.HrefTarget, QString::fromLatin1(c.targetAfter)) << c.target;
+        EXPECT_EQ(s.HrefTop, 0); // the whole page is the link's area
+        EXPECT_EQ(s.HrefRight, pic->width() * 15);
+    }
+}
+
 TEST_F(TitleFixture, LongFramedTextStepsWithMarkerAndTimer)
 {
     QString text;

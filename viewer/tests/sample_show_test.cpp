@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -191,6 +192,17 @@ TEST_F(SampleShow, PointersFlyInStageByStageWhileTicksAndClicksAreServed)
         return c.green() > 80 && c.green() > c.red() + 40 && c.green() > c.blue() + 30;
     });
     EXPECT_GT(hillGreenAfter, hillGreenBefore + 300);
+    // Three copies side by side: the green of their hills runs about 7 times as wide as it is high (one copy: 2.6).
+    const QImage tiles = image();
+    QRect green;
+    for (int y = 0; y < tiles.height() / 4; ++y)
+        for (int x = 0; x < tiles.width(); ++x) {
+            const QColor c = tiles.pixelColor(x, y);
+            if (c.green() > 80 && c.green() > c.red() + 40 && c.green() > c.blue() + 30)
+                green |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(green.isEmpty());
+    EXPECT_GT(double(green.width()) / green.height(), 5.0) << green.width() << "x" << green.height();
 }
 
 TEST_F(SampleShow, EffectsPlayBetweenPagesAndServeTicksAndClicks)
@@ -224,7 +236,7 @@ TEST_F(SampleShow, EffectsPlayBetweenPagesAndServeTicksAndClicks)
     EXPECT_FALSE(none.tickWhileBusy);
 }
 
-TEST_F(SampleShow, TheWidePicturePansByKeyToTheLighthouse)
+TEST_F(SampleShow, TheWidePicturePansByKeyAndByTheMovePictureMenu)
 {
     ASSERT_TRUE(tickTo([&] { return s.CurLine.endsWith(QLatin1String("Panorama.jpg")); }));
     EXPECT_GT(s.PicWidth, 3 * s.PicBoxWidth);
@@ -252,6 +264,27 @@ TEST_F(SampleShow, TheWidePicturePansByKeyToTheLighthouse)
         s.tmr2.Tick();
     EXPECT_DOUBLE_EQ(s.PanLeft, 0);
     EXPECT_LE(countPixels(image(), image().rect(), lighthouseRed), redAtStart); // the lighthouse is out of view
+
+    // The "Move picture" menu: its items start a pan, opening it stops one where it is.
+    QMenu *move = nullptr;
+    for (QMenu *m : w.findChildren<QMenu *>())
+        if (m->title() == QLatin1String("Move picture"))
+            move = m;
+    ASSERT_NE(move, nullptr);
+    QAction *right = nullptr;
+    for (QAction *a : move->actions())
+        if (a->text() == QLatin1String("Move Right  (Alt-Rigth)"))
+            right = a;
+    ASSERT_NE(right, nullptr);
+    right->trigger();
+    EXPECT_EQ(s.tmr2.Tag(), QStringLiteral("1"));
+    ASSERT_TRUE(s.tmr2.Enabled());
+    s.tmr2.Tick();
+    const double where = s.PanLeft;
+    EXPECT_LT(where, 0);
+    emit move->aboutToShow();
+    EXPECT_FALSE(s.tmr2.Enabled());
+    EXPECT_DOUBLE_EQ(s.PanLeft, where);
 }
 
 TEST_F(SampleShow, LinkTitleThenTheMenuLeadsToItsLabelsAndTheShowEnds)

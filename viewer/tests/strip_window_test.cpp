@@ -8,7 +8,9 @@
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/CommentSwitch.h"
 #include "viewer/player/ShowControl.h"
+#include "viewer/player/ShowPlayer.h"
 #include "viewer/player/StripPicture.h"
 #include "viewer/player/StripRules.h"
 #include "viewer/player/StripWindow.h"
@@ -16,6 +18,7 @@
 #include "viewer/render/StripCell.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QImageReader>
 #include <QMenu>
 #include <QPushButton>
@@ -116,6 +119,109 @@ TEST(StripWindow, F7ListsEveryPageAtCellSizeOverThePageBox)
     EXPECT_LE(s.ImgPicture.width(), 160);
 }
 
+TEST(StripWindow, TitleCellsShowTheirPictureOnTheColourOfTheirKind)
+{
+    StripShow show(2, {}, QStringLiteral("::Boats#A title {$pic=\\p2.jpg}\r\n\\clip.avi\r\n"));
+    testsupport::writeFile(show.dir + QStringLiteral("/clip.avi"), "not a movie");
+    QImage poster(120, 120, QImage::Format_RGB32);
+    poster.fill(QColor(255, 128, 0));
+    ASSERT_TRUE(poster.save(show.dir + QStringLiteral("/of_clip.jpg"), "JPG", 95));
+    show.openStrip();
+    ASSERT_TRUE(show.pic1().isVisible());
+    ASSERT_EQ(show.s().StripCount, 4);
+    const double S = show.s().StripCellSize;
+    const QImage shot = show.pic1().grab().toImage();
+    auto at = [&](int k, double dx, double dy) {
+        const double x = 100 + ((k - 1) % 6) * S, y = 100 + ((k - 1) / 6) * S;
+        return shot.pixel(show.pic1().ToWidget(x + dx, y + dy));
+    };
+    // The title with an ordinary picture: a white cell, its picture in the inner square.
+    EXPECT_TRUE(near(at(1, 40, 40), Qt::white, 0)) << std::hex << at(1, 40, 40);
+    EXPECT_TRUE(near(at(1, S / 2, 240 + 60), colourOf(2)));
+    // The movie: grey cell, the poster stretched over the inner square.
+    EXPECT_TRUE(near(at(2, 40, 40), QColor(192, 192, 192), 0));
+    EXPECT_TRUE(near(at(2, S - 300, S - 300), QColor(255, 128, 0), 60)) << std::hex << at(2, S - 300, S - 300);
+}
+
+// A title without picture is an entry of its own in the full build and in the quick reopen alike, so the cells
+// after it open their own pages.
+TEST(StripWindow, APlainTitleIsAnEntryInBothPasses)
+{
+    StripShow show(3, {}, QStringLiteral("::Just words#no picture\r\n"));
+    show.openStrip();
+    ASSERT_EQ(show.s().StripCount, 4);
+    EXPECT_TRUE(near(show.shown(1), QColor(192, 192, 192), 0));
+    EXPECT_TRUE(near(show.shown(3), colourOf(2)));
+    QTest::keyClick(&show.pic1(), Qt::Key_Escape);
+    ASSERT_FALSE(show.pic1().isVisible());
+    show.openStrip(); // positions collected again without drawing
+    EXPECT_EQ(show.s().StripCount, 4);
+    QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(3));
+    QTest::keyClick(&show.pic1(), Qt::Key_Return);
+    EXPECT_TRUE(show.s().CurLine.endsWith(QStringLiteral("p2.jpg"))) << show.s().CurLine.toStdString();
+}
+
+// The same picture line before and after a title with a picture: two entries, in the full build and in the quick
+// reopen, as the show plays both; the same line twice in a row stays one entry.
+TEST(StripWindow, ATitlePictureBetweenEqualLinesKeepsBothEntries)
+{
+    StripShow show(2, {}, QStringLiteral("\\p1.jpg\r\n::Between {$pic=\\p2.jpg}\r\n\\p1.jpg\r\n"));
+    show.openStrip();
+    EXPECT_EQ(show.s().StripCount, 4); // p1, the title, p1; the show's own p1 equals the line before; p2
+    const QString positions = show.s().StripPositions;
+    QTest::keyClick(&show.pic1(), Qt::Key_Escape);
+    show.openStrip();
+    EXPECT_EQ(show.s().StripCount, 4);
+    EXPECT_EQ(show.s().StripPositions, positions);
+}
+
+// F7 opens the strip; pressed again, on the strip or on the page box, it leaves it open with its entries and frame.
+TEST(StripWindow, F7AgainLeavesTheStripOpen)
+{
+    StripShow show(8);
+    show.openStrip();
+    ASSERT_TRUE(show.pic1().isVisible());
+    QTest::keyClick(&show.pic1(), Qt::Key_Right);
+    ASSERT_EQ(show.control().SelectedIndex(), 2);
+    for (QWidget *target : {static_cast<QWidget *>(&show.pic1()), static_cast<QWidget *>(show.window->picture())}) {
+        QTest::keyClick(target, Qt::Key_F7);
+        EXPECT_TRUE(show.pic1().isVisible()) << target->metaObject()->className();
+        EXPECT_EQ(show.s().StripCount, 8);
+        EXPECT_EQ(show.control().SelectedIndex(), 2);
+    }
+    EXPECT_TRUE(near(show.shown(8), colourOf(8)));
+}
+
+TEST(StripWindow, OddScriptsListWhatTheyCanAndNothingHangs)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("oddstrip"));
+    QImage img(80, 60, QImage::Format_RGB32);
+    img.fill(colourOf(3));
+    img.save(dir + QStringLiteral("/p.jpg"));
+    img.save(dir + QStringLiteral("/фото😀.jpg"));
+    struct Case {
+        QString script;
+        int entries;
+    };
+    const Case cases[] = {
+        {QString(), 0},
+        {QStringLiteral("\\p"), 0}, // shorter than four characters
+        {QStringLiteral("$PATH:\\\r\n\\p.jpg\r\n\\p.jpg\r\n"), 1}, // two equal page lines in a row: one entry
+        {QStringLiteral("$PATH:\\\r\n\\") + QString(100000, u'x') + QStringLiteral("\r\n\\p.jpg\r\n"), 1},
+        {QStringLiteral("$PATH:\\\r\n\\фото😀.jpg\r\n$REM ünïcode\r\n\\p.jpg\r\n"), 2},
+    };
+    for (const Case &c : cases) {
+        const QString file = testsupport::writeFile(dir + QStringLiteral("/odd.q7m"), c.script.toUtf8());
+        frmHelp w({file, QStringLiteral("/show:100")});
+        w.resize(900, 700);
+        w.show();
+        w.Form_Activate();
+        QTest::keyClick(w.picture(), Qt::Key_F7);
+        EXPECT_EQ(w.state().StripCount, c.entries) << c.script.left(40).toStdString();
+        EXPECT_FALSE(w.state().StripMode);
+    }
+}
+
 TEST(StripWindow, ADoubleClickGoesToThePageAndClosesTheStrip)
 {
     StripShow show(9);
@@ -153,6 +259,27 @@ TEST(StripWindow, ClickSelectsEnterOpensTheFramedEntryEscCloses)
     EXPECT_EQ(show.control().SelectedIndex(), 4); // opened again, the frame is where it was
     QTest::keyClick(&show.pic1(), Qt::Key_Escape);
     EXPECT_FALSE(show.pic1().isVisible());
+    // The list button's key opens it as F7 does.
+    QTest::keyClick(show.window->picture(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(show.pic1().isVisible());
+}
+
+TEST(StripWindow, AnotherShowOrTheLastShowAgainStartsWithoutTheStrip)
+{
+    StripShow show(4);
+    show.openStrip();
+    ASSERT_TRUE(show.pic1().isVisible());
+    show.window->mnuLastShow_Click();
+    EXPECT_FALSE(show.pic1().isVisible());
+    show.openStrip();
+    ASSERT_TRUE(show.pic1().isVisible());
+    StripShow other(2);
+    show.window->ucNelgar1_PlayShow(other.file);
+    EXPECT_FALSE(show.pic1().isVisible());
+    EXPECT_FALSE(show.s().pic1.Visible);
+    // Opened again it lists the new show.
+    show.openStrip();
+    EXPECT_EQ(show.s().StripCount, 2);
 }
 
 TEST(StripWindow, CtrlArrowsMoveThePageInTheScriptAndOnTheScreen)
@@ -183,16 +310,58 @@ TEST(StripWindow, CtrlArrowsMoveThePageInTheScriptAndOnTheScreen)
     EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("p2.jpg")));
 }
 
+TEST(StripWindow, CtrlArrowsAcrossRowEndsAndAtTheEdges)
+{
+    struct Case {
+        int entry;
+        Qt::Key key;
+        QList<int> order; // pages in script order afterwards
+        int framed;
+    };
+    const Case cases[] = {
+        {6, Qt::Key_Right, {1, 2, 3, 4, 5, 7, 6, 8, 9}, 7}, // the sixth of a row and the first of the next change places
+        {7, Qt::Key_Left, {1, 2, 3, 4, 5, 7, 6, 8, 9}, 6},
+        {8, Qt::Key_Up, {1, 8, 2, 3, 4, 5, 6, 7, 9}, 2},    // six places earlier; the pages between one later
+        {3, Qt::Key_Up, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 3},    // first row: nothing
+        {9, Qt::Key_Right, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 9}, // last entry: nothing
+        {4, Qt::Key_Down, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 4},  // no entry 10: nothing
+    };
+    for (const Case &c : cases) {
+        StripShow show(9);
+        show.openStrip();
+        QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(c.entry));
+        QTest::keyClick(&show.pic1(), c.key, Qt::ControlModifier);
+        QStringList expected;
+        for (int k : c.order)
+            expected << QStringLiteral("p%1.jpg").arg(k);
+        EXPECT_EQ(show.pageOrder(), expected) << "entry " << c.entry << " key " << c.key;
+        EXPECT_EQ(show.control().SelectedIndex(), c.framed) << "entry " << c.entry;
+        for (int k = 1; k <= 9; ++k)
+            EXPECT_TRUE(near(show.shown(k), colourOf(c.order[k - 1]))) << "entry " << c.entry << " cell " << k;
+    }
+}
+
 TEST(StripWindow, ATitleFirstEntryKeepsItsPlace)
 {
-    StripShow show(3, {}, QStringLiteral("::Title page") + CRLF);
+    StripShow show(3, {}, QStringLiteral("::Title page {$pic=\\p2.jpg}") + CRLF + QStringLiteral("::Plain") + CRLF);
     show.openStrip();
-    ASSERT_EQ(show.s().StripCount, 4);
+    ASSERT_EQ(show.s().StripCount, 5);
+    // Title cells: the title's picture inside its palette colour, a plain title the colour alone.
+    EXPECT_TRUE(near(show.shown(1), colourOf(2)));
+    EXPECT_TRUE(near(show.shown(2), QColor(192, 192, 192), 10));
+    EXPECT_TRUE(near(show.shown(3), colourOf(1)));
     const QString before = show.s().ShowScript;
     QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(2));
     QTest::keyClick(&show.pic1(), Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(show.s().ShowScript, before);
     EXPECT_EQ(show.control().SelectedIndex(), 1);
+    // Counting the entries again after a move lists the same ones: titles are entries in both passes.
+    QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(3));
+    QTest::keyClick(&show.pic1(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(show.s().StripCount, 5);
+    EXPECT_TRUE(show.s().ShowScript.contains(QStringLiteral("\\p1.jpg\r\n$REM after 1\r\n::Plain")));
+    QTest::keyClick(&show.pic1(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(show.s().ShowScript, before);
 }
 
 TEST(StripWindow, MissingAndUndecodablePicturesLeaveTheStripGoingOn)
@@ -291,6 +460,62 @@ TEST(StripWindow, WindowsOf113EntriesPageWithTheirButtons)
     EXPECT_FALSE(c.upButton()->isVisible());
 }
 
+TEST(StripWindow, MiddleButtonDragScrollsARowAtATimeAndNeverToTheMaximum)
+{
+    StripShow show(60);
+    qint64 now = 1000;
+    show.control().tickCount = [&now] { return now; };
+    show.openStrip();
+    QScrollBar &vs1 = show.strip().vs1();
+    ASSERT_GE(vs1.maximum(), 3);
+    forms::PictureBox &pic1 = show.pic1();
+    const int x = show.cellCentre(2).x();
+    const int cellPixels = show.s().StripCellSize / 15;
+    auto moveTo = [&](int y) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), pic1.mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(&pic1, &move);
+    };
+    QTest::mousePress(&pic1, Qt::MiddleButton, {}, QPoint(x, 100));
+    now += 50;
+    moveTo(160); // too soon
+    EXPECT_EQ(vs1.value(), 0);
+    now += 100;
+    moveTo(101); // too short: under a thirtieth of a cell
+    EXPECT_EQ(vs1.value(), 0);
+    moveTo(100 + cellPixels / 10);
+    EXPECT_EQ(vs1.value(), 1);
+    for (int i = 0; i < 20; ++i) {
+        now += 200;
+        moveTo(100 + cellPixels / 10 * (i + 2));
+    }
+    EXPECT_EQ(vs1.value(), vs1.maximum() - 1);
+    now += 200;
+    QTest::mouseRelease(&pic1, Qt::MiddleButton, {}, QPoint(x, 100));
+    EXPECT_EQ(vs1.value(), vs1.maximum() - 2); // the release drags too: up, as it lies above the last point
+    // Scrolled back, the cells are painted again and the frame with them.
+    vs1.setValue(0);
+    const QImage shown = pic1.grab().toImage();
+    const QPoint top = pic1.ToWidget(70 + show.s().StripCellSize / 2.0, 70);
+    bool framed = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        framed = framed || near(shown.pixel(top + QPoint(0, dy)), forms::ToQColor(forms::QBColor(11)), 10);
+    EXPECT_TRUE(framed);
+}
+
+TEST(StripWindow, WithTheEditorWaitingADoubleClickCopiesTheShortName)
+{
+    StripShow show(4);
+    modal::ScopedScript boxes;
+    show.openStrip();
+    show.s().EditorPending = QStringLiteral("12|text");
+    QTest::mouseClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(3));
+    QTest::mouseDClick(&show.pic1(), Qt::LeftButton, {}, show.cellCentre(3));
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("\\p3.jpg"));
+    EXPECT_EQ(boxes->lastPrompt(), QStringLiteral("File name placed to ClipBoard"));
+    EXPECT_FALSE(show.s().CurLine.endsWith(QStringLiteral("p3.jpg"))); // the page is not opened
+}
+
 TEST(StripMovePositions, TextKeepsItsPlaceThroughAMove)
 {
     // "AB|CD|EF|" as three blocks of length 3: A..| at 1, C..| at 4, E..| at 7; length 9.
@@ -342,4 +567,23 @@ TEST(StripPicture, DecodedToFitTheCellOrAPlaceholder)
     const QImage bad = ReadStripPicture(dir + QStringLiteral("/bad.jpg"), 1500);
     EXPECT_EQ(bad.size(), QSize(100, 100));
     EXPECT_FALSE(bad.text(QLatin1String(render::kPlaceholderKey)).isEmpty());
+}
+
+TEST(CommentSwitch, OffAndOnAgainLeavesTheShowPausedAndRedraws)
+{
+    StripShow show(3);
+    ViewerState &s = show.s();
+    s.tmr.setEnabled(true);
+    int redraws = 0;
+    mnuOnOff_Click(s, show.window->player(), [&] { ++redraws; });
+    EXPECT_EQ(s.ShowComments, 0);
+    EXPECT_TRUE(s.mnuOnOf.Checked);
+    EXPECT_FALSE(s.tmr.Enabled());
+    EXPECT_EQ(s.tmr.Tag(), QStringLiteral("32"));
+    s.tmr.setEnabled(true);
+    mnuOnOff_Click(s, show.window->player(), [&] { ++redraws; });
+    EXPECT_EQ(s.ShowComments, 1);
+    EXPECT_FALSE(s.mnuOnOf.Checked);
+    EXPECT_FALSE(s.tmr.Enabled());
+    EXPECT_EQ(redraws, 2);
 }

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -289,14 +291,70 @@ TEST_F(WizardCommand, ShippedFolderChoiceHandsBackTheChosenFolderWithoutItsMark)
     }
 }
 
-TEST_F(WizardCommand, ShippedOpenWithHandsTheFileToTheDesktop)
+// Open with: the program chosen in the list picker gets the file as one argument, whatever the path holds.
+TEST_F(WizardCommand, ShippedOpenWithStartsTheChosenProgramWithThePathAsOneArgument)
 {
-    const QString text = textfiles::GetFileText(ProgramFolder::path() + "/WorkShop/Openfile.txt");
-    EXPECT_TRUE(text.contains("GETPARAMS(f)"));
-    EXPECT_TRUE(text.contains("EXECUTE(f)"));
-    // An empty parameter opens nothing and the run ends well.
+    automation::registerClass(QStringLiteral("Virmont.clsAction"), [] { return new PickingLibrary; });
+    const QString script = ProgramFolder::path() + "/WorkShop/Openfile.txt";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A program that writes the arguments it was given, each closed by a NUL, then renames the file into place.
+    const QString program = dir.path() + "/show args.sh";
+    const QString out = dir.path() + "/args.out";
+    ASSERT_TRUE(textfiles::PutFileText(program,
+                                       "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" + out +
+                                           ".tmp\" && mv \"" + out + ".tmp\" \"" + out + "\"\n",
+                                       nullptr, textfiles::LineEnds::AsGiven));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto argsSeen = [&]() -> QStringList {
+        if (!QTest::qWaitFor([&] { return QFile::exists(out); }, 10000))
+            return {QStringLiteral("<program not run>")};
+        QFile f(out);
+        f.open(QIODevice::ReadOnly);
+        QStringList args = QString::fromUtf8(f.readAll()).split(QChar(0));
+        args.removeLast();
+        f.close();
+        QFile::remove(out);
+        return args;
+    };
+    struct Row {
+        QString path, arrives;
+    } rows[] = {
+        {"/pics/my album/a b.jpg", "/pics/my album/a b.jpg"},
+        {"/pics/it's \"quoted\".jpg", "/pics/it's \"quoted\".jpg"},
+        {"/pics/a;rm -rf x;.jpg", "/pics/a;rm -rf x;.jpg"},
+        {"/pics/back\\slash\\\"q.jpg", "/pics/back\\slash\\\"q.jpg"},
+        {"/pics/trailing\\", "/pics/trailing\\"},
+        {"-rf.jpg", "./-rf.jpg"},
+        {"/pics/Кот 🐈.jpg", "/pics/Кот 🐈.jpg"},
+    };
+    for (const Row &r : rows) {
+        PickingLibrary::sent.clear();
+        PickingLibrary::answer = "1|Other program...|";
+        boxes->inputAnswers.push_back(program);
+        command("PutParams:" + r.path);
+        EXPECT_EQ(command("RUN:" + script), "OK") << r.path.toStdString();
+        EXPECT_EQ(argsSeen(), QStringList{r.arrives}) << r.path.toStdString();
+        ASSERT_FALSE(PickingLibrary::sent.isEmpty());
+        EXPECT_EQ(PickingLibrary::sent.last(),
+                  "ListPicker:Default application|GIMP|Image viewer|Text editor|Other program...|");
+    }
+
+    // Nothing chosen, a program name with a quote, or no file: nothing is started and the run ends well.
+    const int inputsBefore = boxes->count("InputBox");
+    PickingLibrary::answer = "";
+    command("PutParams:/pics/a.jpg");
+    EXPECT_EQ(command("RUN:" + script), "OK");
+    EXPECT_EQ(boxes->count("InputBox"), inputsBefore);
+    PickingLibrary::answer = "1|Other program...|";
+    boxes->inputAnswers.push_back(program + "\" x");
+    EXPECT_EQ(command("RUN:" + script), "OK");
+    EXPECT_EQ(boxes->lastPrompt(), "A program name cannot hold a quote - " + program + "\" x");
+    PickingLibrary::sent.clear();
     command("PutParams:");
-    EXPECT_EQ(command("RUN:" + ProgramFolder::path() + "/WorkShop/Openfile.txt"), "OK");
+    EXPECT_EQ(command("RUN:" + script), "OK");
+    EXPECT_TRUE(PickingLibrary::sent.isEmpty());
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 } // namespace
