@@ -15,6 +15,7 @@
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/Fram2.h"
 #include "viewer/authoring/PhotoTools.h"
+#include "viewer/authoring/PicturePrinting.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/PrintItems.h"
 #include "viewer/authoring/ScriptSidePanel.h"
@@ -41,7 +42,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace viewer;
 
@@ -637,4 +640,146 @@ TEST(LayoutAccept, ScriptEditorOnTheSampleShowFromTemplatesToTheJumpBackIntoTheS
     EXPECT_TRUE(s.CurLine.endsWith(QStringLiteral("Sunset.jpg"))) << s.CurLine.toStdString();
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$Frame=def}"), Qt::CaseInsensitive));
     EXPECT_TRUE(s.ScriptChanged);
+}
+
+// ---------------------------------------------------------------------------------------------- bad input
+
+namespace {
+// Files of this process cannot grow past a few bytes while it lives: a write fails as on a full disk.
+struct FullDisk {
+    rlimit old{};
+    sighandler_t oldHandler;
+    FullDisk()
+    {
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
+
+// A printer that cannot print: its PDF would go into a folder below a plain file.
+struct BrokenPrinter {
+    QString blocker = testsupport::writeFile(testsupport::freshFolder(QStringLiteral("broken")) + QStringLiteral("/file"), "x");
+    BrokenPrinter() { sys::Printer::SetPdfFolder(blocker + QStringLiteral("/pdf")); }
+    ~BrokenPrinter() { sys::Printer::SetPdfFolder(QString()); }
+};
+} // namespace
+
+TEST(LayoutAccept, PrinterErrorsAreReportedOnceAndTheShowStaysWhereItWas)
+{
+    if (sys::Printer::HasPrinter())
+        GTEST_SKIP() << "a printer is installed";
+    SampleWindow win;
+    ViewerState &s = win.s();
+    BrokenPrinter broken;
+    modal::ScopedScript answers;
+    const QString line = s.CurLine;
+    struct Case {
+        const char *what;
+        std::function<void()> act;
+    } cases[] = {
+        {"best fit", [&] { answers->onForm = PickLine(1); win.tools->mnuPrintPic->trigger(); }},
+        {"zoomed", [&] { answers->onForm = PickLine(2); answers->inputAnswers.push_back(QStringLiteral("2")); win.tools->mnuPrintPic->trigger(); }},
+        {"print all", [&] { answers->onForm = PickLine(3); answers->inputAnswers.push_back(QStringLiteral("0")); win.tools->mnuPrintPic->trigger(); }},
+        {"photo page", [&] { win.tools->SetPrintSize(PaperPreset::Photo15x10); QTest::mouseClick(win.panel().cmPrint, Qt::LeftButton); }},
+    };
+    for (const Case &c : cases) {
+        const int before = answers->count(QStringLiteral("MsgBox"));
+        c.act();
+        EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), before + 1) << c.what;
+        EXPECT_TRUE(answers->lastPrompt().startsWith(QStringLiteral("Picture not printed"))) << c.what;
+        EXPECT_EQ(s.CurLine, line) << c.what; // print all stops at its first page
+    }
+    EXPECT_TRUE(win.panel().isVisible()); // the layout is still there to try again
+    EXPECT_TRUE(QDir(broken.blocker).entryList().isEmpty());
+}
+
+TEST(LayoutAccept, SavedPageThatCannotBeWrittenKeepsTheOldFileAndTheShowsPlace)
+{
+    SampleWindow win;
+    ViewerState &s = win.s();
+    win.tools->SetPrintSize(PaperPreset::Cover12x12);
+    modal::ScopedScript answers;
+    const QString line = s.CurLine;
+    const QString dir = testsupport::freshFolder(QStringLiteral("unwritable"));
+    const QString blocker = testsupport::writeFile(dir + QStringLiteral("/file"), "x");
+    const QString kept = testsupport::writeFile(dir + QStringLiteral("/old.BMP"), "the old page");
+    struct Case {
+        const char *what;
+        QString answer;
+        bool full;
+    } cases[] = {
+        {"folder below a file", blocker + QStringLiteral("/page.BMP"), false},
+        {"full disk, new name", dir + QStringLiteral("/page.BMP"), true},
+    };
+    for (const Case &c : cases) {
+        answers->fileAnswers.push_back(c.answer);
+        {
+            std::unique_ptr<FullDisk> full(c.full ? new FullDisk : nullptr);
+            QTest::mouseClick(win.panel().cmSave, Qt::LeftButton);
+        }
+        EXPECT_TRUE(answers->lastPrompt().startsWith(QStringLiteral("Picture not saved"))) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(c.answer)) << c.what;
+        EXPECT_EQ(s.CurLine, line) << c.what;
+    }
+    // Overwriting a page on a full disk: the old file stays whole (the ninth name is asked for, then replaced).
+    for (int i = 1; i <= 8; ++i)
+        testsupport::writeFile(dir + QStringLiteral("/old_%1.BMP").arg(i), "older");
+    answers->fileAnswers.push_back(dir + QStringLiteral("/old.BMP"));
+    answers->msgBoxAnswers.push_back(modal::vbOK);
+    {
+        FullDisk full;
+        QTest::mouseClick(win.panel().cmSave, Qt::LeftButton);
+    }
+    EXPECT_TRUE(answers->lastPrompt().startsWith(QStringLiteral("Picture not saved"))) << answers->lastPrompt().toStdString();
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/old_8.BMP")), QByteArray("older"));
+    EXPECT_EQ(testsupport::readFile(kept), QByteArray("the old page"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 10); // no temporary file left behind
+    EXPECT_EQ(s.CurLine, line);
+
+    // A page small enough to sit in the write buffer fails the same way, not as a cut file.
+    QImage small(60, 40, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QString error;
+    {
+        FullDisk full;
+        EXPECT_FALSE(SaveComposedPage(small, dir + QStringLiteral("/small.BMP"), &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/small.BMP")));
+}
+
+TEST(LayoutAccept, PreviewScriptOnAFullDiskKeepsTheOldOneAndStartsNothing)
+{
+    const QString program = testsupport::freshFolder(QStringLiteral("program"));
+    const QString old = testsupport::writeFile(program + QStringLiteral("/pictdb.q7m"), "$PATH:x\r\n\\old.jpg\r\n");
+    modal::ScopedScript answers;
+    frmEdit f;
+    QList<QStringList> started;
+    f.startViewer = [&](const QStringList &args, int) { started << args; };
+    const QString show = testsupport::freshFolder(QStringLiteral("show")) + QStringLiteral("/s.q7m");
+    const QString page = QStringLiteral("$SET {$back=1}\r\n") + QString(8000, QLatin1Char('x')) + QStringLiteral(".txt\r\n");
+    ASSERT_TRUE(f.PrepareDisplay(true, show, QStringLiteral("$PATH:\r\n") + page, 0));
+    f.show();
+    f.panel->programFolder = program;
+    f.ucEdit->SetStrPos(3);
+    {
+        FullDisk full;
+        f.panel->cmdView->click();
+    }
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(testsupport::readFile(old).size(), 19);
+    EXPECT_EQ(testsupport::readFile(old), QByteArray("$PATH:x\r\n\\old.jpg\r\n"));
+    EXPECT_EQ(QDir(program).entryList(QDir::Files).size(), 1);
+    // With room again the page goes out whole.
+    f.panel->cmdView->click();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readFile(old)).contains(QString(8000, QLatin1Char('x'))));
 }
