@@ -40,6 +40,8 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -782,4 +784,109 @@ TEST(LayoutAccept, PreviewScriptOnAFullDiskKeepsTheOldOneAndStartsNothing)
     f.panel->cmdView->click();
     ASSERT_EQ(started.size(), 1);
     EXPECT_TRUE(QString::fromUtf8(testsupport::readFile(old)).contains(QString(8000, QLatin1Char('x'))));
+}
+
+TEST(LayoutAccept, MissingAndCorruptPicturesAreNeitherLaidOutTurnedNorPrinted)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("bad"));
+    testsupport::writeFile(dir + QStringLiteral("/corrupt.jpg"), QByteArray(5000, 'z'));
+    QImage good(80, 60, QImage::Format_RGB32);
+    good.fill(Qt::red);
+    good.save(dir + QStringLiteral("/good.jpg"), "JPG");
+    const QByteArray script = "$PATH:\\\r\n\\corrupt.jpg\r\n\\missing.jpg\r\n\\good.jpg\r\n";
+    const QString show = testsupport::writeFile(dir + QStringLiteral("/s.q7m"), script);
+    BrokenPrinter none; // nothing may reach a printer: a print attempt would be reported
+    modal::ScopedScript answers;
+    frmHelp w({show});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    s.mnuDesign.Checked = true;
+    auto *tools = w.findChild<authoring::PhotoTools *>();
+    for (const char *name : {"corrupt.jpg", "missing.jpg"}) {
+        while (!s.CurLine.endsWith(QLatin1String(name)) && !s.CurLine.endsWith(QLatin1String("good.jpg")))
+            w.control().cmdNext_Click();
+        w.player().PauseShow();
+        ASSERT_TRUE(s.CurLine.endsWith(QLatin1String(name))) << s.CurLine.toStdString();
+        ASSERT_TRUE(s.ImgPicture.isNull());
+        const QString before = s.ShowScript;
+        tools->SetPrintSize(PaperPreset::Photo15x10);
+        EXPECT_FALSE(tools->fram2->isVisible()) << name; // no page to lay out
+        tools->cmdRotL_Click();
+        EXPECT_EQ(s.ShowScript, before) << name; // no turn recorded for a picture that is not there
+        const int messages = answers->count(QStringLiteral("MsgBox"));
+        tools->PrintPictureFitted();
+        EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), messages + 1) << name;
+        EXPECT_TRUE(answers->lastPrompt().startsWith(QStringLiteral("Picture not printed"))) << name;
+        w.control().cmdNext_Click();
+    }
+    // The good picture lays out as ever.
+    ASSERT_TRUE(s.CurLine.endsWith(QStringLiteral("good.jpg"))) << s.CurLine.toStdString();
+    tools->SetPrintSize(PaperPreset::Photo15x10);
+    EXPECT_TRUE(tools->fram2->isVisible());
+    EXPECT_EQ(testsupport::readFile(show), script);
+}
+
+TEST(LayoutAccept, ThirtyMegapixelPictureIsLaidOutSavedPrintedAndTurned)
+{
+    if (sys::Printer::HasPrinter())
+        GTEST_SKIP() << "a printer is installed: pages would go to it";
+    const QString dir = testsupport::freshFolder(QStringLiteral("big"));
+    {
+        QImage big(6708, 4472, QImage::Format_RGB32); // 30 megapixels: blue left half, red right half
+        big.fill(Qt::red);
+        QPainter(&big).fillRect(0, 0, 3354, 4472, Qt::blue);
+        ASSERT_TRUE(big.save(dir + QStringLiteral("/big.jpg"), "JPG", 30));
+    }
+    const QString show = testsupport::writeFile(dir + QStringLiteral("/s.q7m"), "$PATH:\\\r\n\\big.jpg\r\n");
+    modal::ScopedScript answers;
+    frmHelp w({show});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    ASSERT_EQ(s.ImgPicture.size(), QSize(6708, 4472));
+    s.mnuDesign.Checked = true;
+    auto *tools = w.findChild<authoring::PhotoTools *>();
+    tools->SetPrintSize(PaperPreset::Photo15x10);
+    ASSERT_TRUE(tools->fram2->isVisible());
+    const QImage layout = w.picture()->ScreenImage();
+    const QPointF mid(s.PrintPicLeft + s.PrintPicW / 2, s.PrintPicTop + s.PrintPicH / 2);
+    EXPECT_TRUE(Near(layout.pixelColor(SampleWindow::px(mid.x() - 600, mid.y())), QColor(Qt::blue), 40));
+    EXPECT_TRUE(Near(layout.pixelColor(SampleWindow::px(mid.x() + 600, mid.y())), QColor(Qt::red), 40));
+
+    // The saved page keeps the picture's own resolution.
+    const QString saved = dir + QStringLiteral("/page.BMP");
+    answers->fileAnswers.push_back(saved);
+    QTest::mouseClick(tools->fram2->cmSave, Qt::LeftButton);
+    QImageReader reader(saved);
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+    EXPECT_GE(reader.size().width(), 6708);
+
+    // Printed on the photo page and fitted on A4, each one page.
+    PdfOutput out;
+    QTest::mouseClick(tools->fram2->cmPrint, Qt::LeftButton);
+    tools->PrintPictureFitted();
+    const QStringList pdfs = out.fresh();
+    EXPECT_EQ(pdfs.size(), 2);
+    if (HavePoppler() && pdfs.size() == 2) {
+        const QList<QImage> pages = PdfPages(pdfs[1]);
+        ASSERT_EQ(pages.size(), 1);
+        const QRect ink = InkBox(pages[0]);
+        EXPECT_NEAR(ink.width(), 10200 / 20.0, 2);
+        EXPECT_TRUE(Near(pages[0].pixelColor(ink.left() + 20, ink.center().y()), QColor(Qt::blue), 40));
+        EXPECT_TRUE(Near(pages[0].pixelColor(ink.right() - 20, ink.center().y()), QColor(Qt::red), 40));
+    }
+
+    // Turned left at about a third of its size: the blue left half comes to the bottom.
+    tools->fram2->cmExit->click();
+    tools->cmdRotL_Click();
+    const QImage &turned = s.ImgPicture;
+    EXPECT_LT(qint64(turned.width()) * turned.height(), qint64(6708) * 4472 / 4);
+    EXPECT_GT(turned.height(), turned.width());
+    EXPECT_TRUE(Near(turned.pixelColor(turned.width() / 2, turned.height() / 8), QColor(Qt::red), 40));
+    EXPECT_TRUE(Near(turned.pixelColor(turned.width() / 2, turned.height() * 7 / 8), QColor(Qt::blue), 40));
+    EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("\\big.jpg {$Angle=-90}")));
+    EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0);
 }
