@@ -890,3 +890,52 @@ TEST(LayoutAccept, ThirtyMegapixelPictureIsLaidOutSavedPrintedAndTurned)
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("\\big.jpg {$Angle=-90}")));
     EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0);
 }
+
+TEST(LayoutAccept, PictureLinesWithQuotesBracketsSemicolonsDotsAndSwitchWordsStayOnePath)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("odd"));
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/sub")));
+    struct Case {
+        QString file; // on disk, in the show folder
+        QString line; // as the script names it
+    } cases[] = {
+        {QStringLiteral("a \"b\"; c].jpg"), QStringLiteral("\\sub\\..\\a \"b\"; c].jpg")},
+        {QStringLiteral("-pic:off; x.jpg"), QStringLiteral("\\-pic:off; x.jpg")},
+        {QStringLiteral("[x] 'y'.jpg"), QStringLiteral("\\[x] 'y'.jpg")},
+    };
+    QByteArray script = "$PATH:\\\r\n";
+    for (const Case &c : cases) {
+        QImage img(60, 40, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        ASSERT_TRUE(img.save(dir + QLatin1Char('/') + c.file, "PNG"));
+        script += c.line.toUtf8() + "\r\n";
+    }
+    const QString show = testsupport::writeFile(dir + QStringLiteral("/s.q7m"), script);
+    modal::ScopedScript answers;
+    frmHelp w({show});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    s.mnuDesign.Checked = true;
+    auto *tools = w.findChild<authoring::PhotoTools *>();
+    QString expected = QStringLiteral("$PATH:\\\r\n");
+    for (const Case &c : cases) {
+        w.player().PauseShow();
+        ASSERT_TRUE(s.CurLine.endsWith(c.line)) << s.CurLine.toStdString();
+        ASSERT_EQ(s.ImgPicture.size(), QSize(60, 40)) << c.file.toStdString();
+        tools->cmdRotL_Click();
+        expected += c.line + QStringLiteral(" {$Angle=-90}\r\n");
+        // The page saved beside its picture under the proposed name.
+        tools->SetPrintSize(PaperPreset::Photo15x10);
+        const QString name = dir + QStringLiteral("/15x10_") + c.file.left(c.file.lastIndexOf(QLatin1Char('.'))) +
+                             QStringLiteral(".BMP");
+        answers->fileAnswers.push_back(name);
+        QTest::mouseClick(tools->fram2->cmSave, Qt::LeftButton); // and on to the next page
+        EXPECT_EQ(QImageReader(name).format(), QByteArray("bmp")) << name.toStdString();
+        tools->fram2->cmExit->click();
+    }
+    EXPECT_EQ(s.ShowScript, expected);
+    EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0) << answers->lastPrompt().toStdString();
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 7); // the show, three pictures, three pages
+}
