@@ -111,6 +111,9 @@ MenuHandlers::MenuHandlers(frmHelp &form) : QObject(&form), m_form(form)
     m_menus = std::make_unique<ViewerMenus>(bar);
     bar->hide();
     wire();
+    // The strip pops up the tree's "Picture Line" menu, whose items run the strip's operations.
+    if (auto *strip = form.findChild<StripWindow *>())
+        strip->setPictureLineMenu(menu(QStringLiteral("mnuPicLine")));
 
     // The show bar's two buttons of the player.
     if (auto *tools = qobject_cast<QToolBar *>(form.buttonBar())) {
