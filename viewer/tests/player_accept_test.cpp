@@ -442,4 +442,40 @@ TEST(PlayerAcceptBadInput, AnEmptyScriptTakesTheMouseTheStripAndTheMenus)
     }
 }
 
+// The strip over a show of bad titles and pages: a title of a thousand lines, title pictures that climb out of the
+// folder or are missing, a corrupt picture and a pointer block without its closing line. Every page gets its cell
+// and the last one still opens.
+TEST(PlayerAcceptBadInput, TheStripListsAShowOfBadTitlesAndPictures)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("badstrip"));
+    ASSERT_TRUE(QFile::copy(ProgramFolder::file(QStringLiteral("ShowPold/Harbour.jpg")), dir + QStringLiteral("/Harbour.jpg")));
+    testsupport::writeFile(dir + QStringLiteral("/Broken.jpg"), "\xff\xd8\xff not a picture");
+    QString longTitle;
+    for (int i = 1; i <= 1000; ++i)
+        longTitle += QStringLiteral("line %1#").arg(i);
+    const QString script = QStringLiteral("$PATH:\\\r\n::") + longTitle + QStringLiteral("end\r\n") +
+                           QStringLiteral("::Climbing {$pic=\\..\\..\\..\\etc\\passwd}\r\n") +
+                           QStringLiteral("::Missing {$pic=\\\u0416\U0001F600\\Gone.jpg}\r\n") +
+                           QStringLiteral("\\Broken.jpg\r\n$REF {Open}\r\n\\Harbour.jpg\r\n") +
+                           QStringLiteral("$Notes\r\n/\\: Open{\r\n$point (600,600)\r\nNever closed\r\n");
+    const QString file = testsupport::writeFile(dir + QStringLiteral("/bad.q7m"), script.toUtf8());
+    frmHelp w({file, QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    s.tmr.setEnabled(false);
+    QTest::keyClick(w.picture(), Qt::Key_F7);
+    forms::PictureBox &pic1 = dynamic_cast<render::PageRenderer &>(w.renderer()).strip().pic1();
+    ASSERT_TRUE(pic1.isVisible());
+    EXPECT_EQ(s.StripCount, 5);
+    const long cell = s.StripCellSize;
+    const QPointF last = StripRules::CellCorner(5, cell) + QPointF(cell / 2.0, cell / 2.0);
+    QTest::mouseClick(&pic1, Qt::LeftButton, {}, pic1.ToWidget(last.x(), last.y()));
+    QTest::keyClick(&pic1, Qt::Key_Return);
+    EXPECT_FALSE(pic1.isVisible());
+    EXPECT_TRUE(s.CurLine.endsWith(QLatin1String("Harbour.jpg"))) << s.CurLine.toStdString();
+    EXPECT_GT(s.PicWidth, 0);
+}
+
 #include "player_accept_test.moc"
