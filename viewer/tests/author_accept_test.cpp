@@ -20,6 +20,7 @@
 #include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/authoring/frmFavor.h"
+#include "viewer/authoring/frmDoFirst.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowPlayer.h"
@@ -628,4 +629,44 @@ TEST(AuthorAcceptance, HugePicturesInThumbnailsAndOnPages)
     }
     EXPECT_TRUE(bigShown);
     EXPECT_TRUE(endShown);
+}
+
+// "Create Show script" aimed at a show folder that does not exist: the folder is not made, the author is told
+// why, and the picture list stays as it was, on disk and on show.
+TEST(AuthorAcceptance, NewShowIntoAMissingFolderKeepsTheList)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("album"));
+    QString list;
+    for (const char *name : {"Harbour.jpg", "Hills.jpg"}) {
+        const QString to = dir + QLatin1Char('/') + QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::copy(ProgramFolder::path() + QStringLiteral("/ShowPold/") + QString::fromLatin1(name), to));
+        list += to + QStringLiteral("\r\n");
+    }
+    const QString listFile = testsupport::writeFile(dir + QStringLiteral("/album.q7m"), list.toUtf8());
+    frmHelp w({listFile});
+    w.resize(640, 480);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    ASSERT_TRUE(s.mnuDesign.Checked);
+    const QString missing = dir + QStringLiteral("/no/such");
+    modal::ScopedScript answers;
+    answers->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmDoFirst *>(form);
+        if (!f)
+            return 0;
+        f->txtDir->setText(missing);
+        f->chkSave->setChecked(true);
+        f->cmdOk_Click();
+        return 1;
+    };
+    w.authoring().NewShowScript();
+    // The show's name, then why.
+    const QString prompt = QString(answers->lastPrompt()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    EXPECT_TRUE(prompt.startsWith(missing + QStringLiteral("/album.q7m\r\n"))) << prompt.toStdString();
+    EXPECT_GT(prompt.size(), missing.size() + 12) << prompt.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(listFile)), list);
+    EXPECT_EQ(s.ShowScript, list);
+    EXPECT_EQ(s.ShowFile, listFile);
 }
