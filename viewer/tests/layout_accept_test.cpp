@@ -137,7 +137,9 @@ struct PdfOutput {
     QStringList fresh()
     {
         QStringList out;
-        for (const QString &name : QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+        // In the order written: two prints in one second are named "x.pdf" and "x (2).pdf", which sort the other way.
+        for (const QString &name :
+             QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed))
             if (!seen.contains(name)) {
                 seen.insert(name);
                 out << QDir(dir).filePath(name);
