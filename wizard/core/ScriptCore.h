@@ -133,7 +133,8 @@ public:
 private:
     int findEntry(const QString &key) const;
     QString entryValueText(int pos) const;
-    QString callFunction(const QString &name, QString &argument);
+    // source: the argument as it is written back into a generated CALL of a script FUNCTION.
+    QString callFunction(const QString &name, QString &argument, const QString &source);
     QString builtInOne(int id, const QString &argument);
     QString builtInList(int id, const QString &argument);
     QString plainOperand(QString &operand);
