@@ -145,8 +145,8 @@ QString ScriptCore::EvalOperand(QString &operand)
     if (operand.at(0) == k4 || operand.at(0) == kQ)
         value = literal(operand);
     else {
+        const QString written = operand; // shared, for a generated CALL of a script FUNCTION
         const int open = int(operand.indexOf(QLatin1Char('('))) + 1;
-        const QString source = open >= 3 ? asSource(operand.mid(open)) : QString();
         if (open >= 3 && operand.size() >= open + 5 && operand.at(open) == kQ && operand.endsWith(QLatin1String("\")")) &&
             !operand.contains(k4)) {
             // A literal written as the only argument: its doubled quotes stand for one, as in any literal.
@@ -159,7 +159,7 @@ QString ScriptCore::EvalOperand(QString &operand)
         if (p >= 3) {
             const QString name = operand.left(p).toUpper();
             QString argument = operand.mid(p);
-            value = callFunction(name, argument, source);
+            value = callFunction(name, argument, written);
             called = true;
         } else
             value = plainOperand(operand);
@@ -255,7 +255,7 @@ QString ScriptCore::plainOperand(QString &operand)
     return QString();
 }
 
-QString ScriptCore::callFunction(const QString &name, QString &argument, const QString &source)
+QString ScriptCore::callFunction(const QString &name, QString &argument, const QString &written)
 {
     const auto it = functionTable().constFind(name);
     if (it != functionTable().cend()) {
@@ -275,7 +275,8 @@ QString ScriptCore::callFunction(const QString &name, QString &argument, const Q
     QString objectArgument = argument;
     if (CallObjectFunction(bare, objectArgument, value))
         return value;
-    QString call = QStringLiteral("Call ") + name + source + QLatin1Char(':');
+    QString call = QStringLiteral("Call ") + name + asSource(written.mid(written.indexOf(QLatin1Char('(')) + 1)) +
+                   QLatin1Char(':');
     RunStatements(call);
     return ResultText();
 }
