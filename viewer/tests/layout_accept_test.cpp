@@ -263,6 +263,13 @@ TEST(LayoutAccept, PhotoPageFromTheMenuMovedSizedFramedPrintedAndSaved)
     QTest::keyClick(pic, Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(s.PrintOffsetX, x);
     EXPECT_EQ(win.panel().cmLeft->toolTip(), win.panel().cmRight->toolTip());
+    // Ctrl+Left puts the picture's left edge on the page's; Shift with "+" and "-" steps by half a percent.
+    QTest::keyClick(pic, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_NEAR(s.PrintPicLeft, s.PageLeft, 1.0);
+    QTest::keyClick(pic, Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(s.PrintScale, fitted * 1.005);
+    QTest::keyClick(pic, Qt::Key_Minus, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(s.PrintScale, fitted);
 
     // The margin typed in millimetres and Enter: the yellow mark 10 mm in from the page edges.
     win.panel().txtPrip->clear();
