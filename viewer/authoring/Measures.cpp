@@ -71,4 +71,18 @@ QString CollectWindow(ViewerState &s, const QString &setting)
     return QStringLiteral("Window coordinates are placed into ClipBoard.") + kCrLf + kCrLf + s.FrameBuffer + tail;
 }
 
+QString ZoomPointSpec(const ViewerState &s)
+{
+    if (s.PicMouseX < 30 || s.PicMouseY < 30 || s.PicBoxWidth <= 0 || s.PicBoxHeight <= 0)
+        return QString();
+    return SpecNumber(s.PicMouseX / s.PicBoxWidth, 2) + QLatin1Char(',') + SpecNumber(s.PicMouseY / s.PicBoxHeight, 2);
+}
+
+QString ColorInfo(const ViewerState &s)
+{
+    return QStringLiteral("Background=") + s.BackSpec + kCrLf + QStringLiteral("Text color=") +
+           QString::number(s.TextColorNo) + kCrLf + QStringLiteral("Border color=") + QString::number(s.TextFrameNo) +
+           kCrLf;
+}
+
 } // namespace viewer

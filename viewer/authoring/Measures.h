@@ -20,5 +20,10 @@ QString RectSpec(const QRectF &selection, double originX, double originY, double
 // "Get Window": adds the frame setting as the next numbered "$Frame" line of the four-frame buffer while fewer
 // than four are collected; returns the message shown with the setting on the clipboard ("" when the setting is empty).
 QString CollectWindow(ViewerState &s, const QString &setting);
+// The argument of a zoom step: the last mouse point as fractions of the picture area's width and height ("0.25,0.5");
+// "" when the point is closer than 30 twips to the left or top edge or no picture area is laid out.
+QString ZoomPointSpec(const ViewerState &s);
+// The page's background, text colour and text border, one "name=value" line each, each ended by CR LF.
+QString ColorInfo(const ViewerState &s);
 
 } // namespace viewer

@@ -10,6 +10,7 @@
 #include "viewer/Renderer.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/DesignWiring.h"
+#include "viewer/authoring/Measures.h"
 #include "viewer/authoring/PageLineEdit.h"
 #include "viewer/authoring/PhotoTools.h"
 #include "viewer/authoring/ShowAuthoring.h"
@@ -110,6 +111,9 @@ MenuHandlers::MenuHandlers(frmHelp &form) : QObject(&form), m_form(form)
     m_menus = std::make_unique<ViewerMenus>(bar);
     bar->hide();
     wire();
+    // The strip pops up the tree's "Picture Line" menu, whose items run the strip's operations.
+    if (auto *strip = form.findChild<StripWindow *>())
+        strip->setPictureLineMenu(menu(QStringLiteral("mnuPicLine")));
 
     // The show bar's two buttons of the player.
     if (auto *tools = qobject_cast<QToolBar *>(form.buttonBar())) {
@@ -208,6 +212,7 @@ void MenuHandlers::wire()
     add("mnuGetWnd", [&a] { a.mnuGetWnd_Click(); });
     add("mnuDevided", [&a] { a.GetTwoWindows(0); });
     addHosted("mnuRect", &ControlHost::mnuRectClick);
+    add("mnuColorInf", [this] { mnuColorInf_Click(); });
     add("mnuSides", tool(tools, &authoring::ShowTools::mnuSides_Click));
     add("mnuZoom", [&c] { c.mnuZoom_Click(); });
     add("mnuLastShow", [&f] { f.mnuLastShow_Click(); });
@@ -233,6 +238,7 @@ void MenuHandlers::wire()
     add("mnuNavg", [this] { mnuNavg_Click(); });
     add("mnuSZoom", [&c] { c.mnuZoom_Click(); });
     add("mnuAutoZoom", [&c] { c.mnuAutoZoom_Click(); });
+    add("mnuGetZoomPnt", [this] { mnuGetZoomPnt_Click(); });
     add("mnuFade", [&s] { s.mnuFade.Checked = !s.mnuFade.Checked; });
     add("mnuOnOf", [this] { mnuOnOff_Click(); });
     add("mnuFScr", [&s] { s.mnuFScr.Checked = !s.mnuFScr.Checked; });
@@ -654,6 +660,18 @@ void MenuHandlers::mRst_Click()
     case '5': m_form.authoring().mnuPSclpDel_Click(); break;
     default: break;
     }
+}
+
+void MenuHandlers::mnuGetZoomPnt_Click()
+{
+    const QString point = ZoomPointSpec(m_form.state());
+    if (!point.isEmpty())
+        render::CopyToClipboard(point, QStringLiteral("Point coordinates are placed into ClipBoard."));
+}
+
+void MenuHandlers::mnuColorInf_Click()
+{
+    render::CopyToClipboard(ColorInfo(m_form.state()), QStringLiteral("Color Info is placed into ClipBoard."));
 }
 
 void MenuHandlers::LvBuild_Click()

@@ -61,6 +61,9 @@ public:
     void cmdTool_Click();
     void mnuPLclpb_Click();
     void mRst_Click();
+    // "Get AutoZoom Point" and "Get Color info": the text for a "$Zoom" step or the page's colours on the clipboard.
+    void mnuGetZoomPnt_Click();
+    void mnuColorInf_Click();
     // "Build photo album": thumbnails, the CD-image copy or the size measure of the show.
     void LvBuild_Click();
     // Leaves the program through the window's close path (save question, music, screen saver).

@@ -220,6 +220,9 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
         s.fram.Visible = false;
         s.ZoomX = x;
         s.ZoomY = y;
+        // The menu's point items ("Get AutoZoom Point") read the point of the click that opened it.
+        s.PicMouseX = x;
+        s.PicMouseY = y;
         s.pic5.Visible = false;
         if (popupMenu)
             popupMenu();

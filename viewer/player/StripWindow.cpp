@@ -10,7 +10,6 @@
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/StripRules.h"
-#include "viewer/player/ViewerMenus.h"
 #include "viewer/render/Clipboard.h"
 #include "viewer/render/StripCell.h"
 
@@ -137,26 +136,6 @@ StripWindow::StripWindow(ViewerState &state, ShowPlayer &player, ShowControl &co
     }
     connect(m_up, &QPushButton::clicked, this, &StripWindow::cm1Up_Click);
     connect(m_down, &QPushButton::clicked, this, &StripWindow::cm1Dwn_Click);
-
-    m_menu = new QMenu(QStringLiteral("Picture Line"), window);
-    m_menu->setObjectName(QStringLiteral("mnuPicLine"));
-    const QHash<QString, void (StripWindow::*)()> handlers{
-        {QStringLiteral("mnuPLAdd"), &StripWindow::mnuPLAdd_Click},
-        {QStringLiteral("mnuPLCut"), &StripWindow::mnuPLCut_Click},
-        {QStringLiteral("mnuPLRef"), &StripWindow::mnuPLRef_Click},
-        {QStringLiteral("mnuPLclpb"), &StripWindow::mnuPLclpb_Click},
-    };
-    for (const MenuItemSpec &item : ViewerMenuTree()) {
-        if (qstrcmp(item.parent, "mnuPicLine") != 0)
-            continue;
-        QAction *a = m_menu->addAction(QString::fromLatin1(item.caption));
-        const QString name = QString::fromLatin1(item.name);
-        a->setObjectName(name);
-        if (name == QLatin1String("mnuRtit"))
-            connect(a, &QAction::triggered, &m_control, &ShowControl::mnuRtit_Click);
-        else if (handlers.contains(name))
-            connect(a, &QAction::triggered, this, handlers.value(name));
-    }
 
     connect(&pic, &PictureBox::GotFocus, this, &StripWindow::pic_GotFocus);
     pic.installEventFilter(this);
@@ -394,7 +373,8 @@ void StripWindow::pic1_MouseUp(int button, int, double x, double y)
         movePage(source, target, savedPos);
     drawFrame(false);
     if (button == vbRightButton) {
-        m_menu->popup(QCursor::pos());
+        if (m_menu)
+            m_menu->popup(QCursor::pos());
     } else {
         QScrollBar &bar = st->vs1();
         const double inner = m_pic.height() * double(TwipsPerPixel);

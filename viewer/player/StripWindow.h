@@ -69,6 +69,8 @@ public:
     void mnuPLRef_Click();
     void mnuPLclpb_Click();
 
+    // The window's "Picture Line" menu, popped up by a right click on an entry; its items run the operations above.
+    void setPictureLineMenu(QMenu *menu) { m_menu = menu; }
     QMenu *pictureLineMenu() const { return m_menu; }
     QPushButton *upButton() const { return m_up; }
     QPushButton *downButton() const { return m_down; }

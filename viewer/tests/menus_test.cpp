@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPushButton>
 #include <QMainWindow>
 #include <QMenu>
@@ -266,16 +267,10 @@ TEST(MenuWindow, TreeReplacesTheToolsMenusAndTheBarStartsHidden)
     for (const auto &c : cases)
         EXPECT_EQ(captions(m->menu(QString::fromLatin1(c.menu))), c.items) << c.menu;
 
-    // Operations the viewer does not have are disabled; the others are enabled.
-    const QStringList missing = m->MissingOperations();
-    EXPECT_EQ(missing, QStringList({"mnuColorInf", "mnuGetZoomPnt"}));
-    for (const QString &name : missing) {
-        m->action(name)->setVisible(true);
-        m->Sync();
-        EXPECT_FALSE(m->action(name)->isEnabled()) << name.toStdString();
-    }
+    // Every item has its operation and is enabled.
+    EXPECT_EQ(m->MissingOperations(), QStringList());
     for (const char *name : {"mrn", "mnuWith", "mnuTit", "mnuNavg", "mnuHelp", "mnuGetWnd1", "mnuRtit", "mnuQ7M",
-                             "mnuA4opn", "mnuPLRef", "mnuRect1"})
+                             "mnuA4opn", "mnuPLRef", "mnuRect1", "mnuGetZoomPnt", "mnuColorInf"})
         EXPECT_TRUE(m->action(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
@@ -426,6 +421,84 @@ TEST(MenuWindow, ScriptGoesToTheClipboardWithItsNotes)
         EXPECT_EQ(sys::ClipboardText(), s.ShowScript + QStringLiteral("\r\n$Notes\r\nkept notes")) << name;
         EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Picture Show script is placed into ClipBoard.")) << name;
     }
+    w->close();
+}
+
+// "Get AutoZoom Point" puts the last mouse point as fractions of the picture area ("." inside numbers, "," between
+// them, whatever the locale) on the clipboard; a point closer than 30 twips to the left or top edge is not offered.
+TEST(MenuWindow, AutoZoomPointGoesToTheClipboard)
+{
+    auto w = openShow(titledShow());
+    ViewerState &s = w->state();
+    MenuHandlers *m = w->menus();
+    QAction *item = m->action(QStringLiteral("mnuGetZoomPnt"));
+    ASSERT_TRUE(item->isEnabled());
+
+    // The point of the right click that opened the menu is the one offered.
+    QTest::mouseClick(w->picture(), Qt::RightButton, {}, QPoint(200, 150));
+    QMenu *ps = m->menu(QStringLiteral("mnuPS"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ps));
+    ps->hide();
+    {
+        modal::ScopedScript answers;
+        item->trigger();
+        EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Point coordinates are placed into ClipBoard."));
+        const QStringList xy = sys::ClipboardText().split(QLatin1Char(','));
+        ASSERT_EQ(xy.size(), 2) << sys::ClipboardText().toStdString();
+        EXPECT_NEAR(xy[0].toDouble(), 200.0 / w->picture()->width(), 0.006);
+        EXPECT_NEAR(xy[1].toDouble(), 150.0 / w->picture()->height(), 0.006);
+    }
+
+    const QLocale oldLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a decimal comma
+    s.PicBoxWidth = 8000;
+    s.PicBoxHeight = 6000;
+    const struct { double x, y; const char *text; } cases[] = {
+        {2000, 3000, "0.25,0.5"},
+        {1000, 2000, "0.12,0.33"}, // 0.125 rounds to even
+        {30, 600, "0,0.1"},
+        {7999, 5999, "1,1"},
+        {29, 3000, nullptr}, // too near the left edge
+        {3000, 29.5, nullptr}, // too near the top edge
+        {0, 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        s.PicMouseX = c.x;
+        s.PicMouseY = c.y;
+        sys::SetClipboardText(QStringLiteral("before"));
+        modal::ScopedScript answers;
+        item->trigger();
+        if (c.text) {
+            EXPECT_EQ(sys::ClipboardText(), QString::fromLatin1(c.text)) << c.x << " " << c.y;
+            EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Point coordinates are placed into ClipBoard."));
+        } else {
+            EXPECT_EQ(sys::ClipboardText(), QStringLiteral("before")) << c.x << " " << c.y;
+            EXPECT_TRUE(answers->records.empty()) << c.x << " " << c.y;
+        }
+    }
+    // Without a laid-out picture area nothing is offered (and nothing is divided by zero).
+    s.PicBoxWidth = 0;
+    s.PicMouseX = s.PicMouseY = 500;
+    sys::SetClipboardText(QStringLiteral("before"));
+    item->trigger();
+    EXPECT_EQ(sys::ClipboardText(), QStringLiteral("before"));
+    QLocale::setDefault(oldLocale);
+    w->close();
+}
+
+// "Get Color info": the page's background, text colour and border as three lines on the clipboard.
+TEST(MenuWindow, ColourInfoGoesToTheClipboard)
+{
+    auto w = openShow(titledShow());
+    ViewerState &s = w->state();
+    s.BackSpec = QStringLiteral("(0.1|0.2|0.5|0.5|1)");
+    s.TextColorNo = 4;
+    s.TextFrameNo = 21;
+    modal::ScopedScript answers;
+    w->menus()->action(QStringLiteral("mnuColorInf"))->trigger();
+    EXPECT_EQ(sys::ClipboardText(),
+              QStringLiteral("Background=(0.1|0.2|0.5|0.5|1)\r\nText color=4\r\nBorder color=21\r\n"));
+    EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Color Info is placed into ClipBoard."));
     w->close();
 }
 

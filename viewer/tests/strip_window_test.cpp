@@ -13,6 +13,7 @@
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/StripPicture.h"
 #include "viewer/player/StripRules.h"
+#include "viewer/player/MenuHandlers.h"
 #include "viewer/player/StripWindow.h"
 #include "viewer/render/PageRenderer.h"
 #include "viewer/render/StripCell.h"
@@ -401,7 +402,11 @@ TEST(StripWindow, PictureLineMenuCopiesPathsAndScript)
     show.openStrip();
     QTest::mouseClick(&show.pic1(), Qt::RightButton, {}, show.cellCentre(2));
     QMenu *menu = show.control().pictureLineMenu();
+    ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
+    // One "Picture Line" menu in the window: the menu tree's.
+    EXPECT_EQ(menu, show.window->menus()->menu(QStringLiteral("mnuPicLine")));
+    EXPECT_EQ(show.window->findChildren<QMenu *>(QStringLiteral("mnuPicLine")).size(), 1);
     QStringList captions;
     for (QAction *a : menu->actions())
         captions << a->text();
