@@ -1,4 +1,5 @@
 #include "cmdlib/MapAliases.h"
+#include "platform/text/TextFiles.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -75,8 +76,11 @@ QString SyncAliasSection(const QString &mapFile, const QString &text)
     if (changed != page) {
         QSaveFile out(path);
         if (out.open(QIODevice::WriteOnly)) {
-            out.write(changed.toUtf8());
-            out.commit();
+            const QByteArray bytes = changed.toUtf8();
+            if (out.write(bytes) == bytes.size())
+                textfiles::CommitWhole(out);
+            else
+                out.cancelWriting();
         }
     }
     return LoadAliasSection(changed);

@@ -1,4 +1,5 @@
 #include "platform/dts/PackageServer.h"
+#include "platform/text/TextFiles.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/dts/DtsPackage.h"
 
@@ -231,9 +232,14 @@ QString WriteStorageFile(const QString &path, const QList<QJsonObject> &packages
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return QStringLiteral("Cannot write the storage file %1: %2").arg(path, f.errorString());
-    f.write(QJsonDocument(o).toJson(QJsonDocument::Indented));
-    if (!f.commit())
-        return QStringLiteral("Cannot write the storage file %1: %2").arg(path, f.errorString());
+    const QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    QString why;
+    if (f.write(json) != json.size()) {
+        why = f.errorString();
+        f.cancelWriting();
+    }
+    if (!why.isEmpty() || !textfiles::CommitWhole(f, &why))
+        return QStringLiteral("Cannot write the storage file %1: %2").arg(path, why);
     return QString();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/office/Workbook.h"
+#include "platform/text/TextFiles.h"
 
 #include "platform/office/XmlTree.h"
 
@@ -389,8 +390,9 @@ bool Workbook::save(const QString &path, QString *error)
     if (!writeZip(files, order, bytes, error))
         return false;
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = out.errorString();
+    QString why;
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !textfiles::CommitWhole(out, &why)) {
+        *error = why.isEmpty() ? out.errorString() : why;
         return false;
     }
     qCDebug(lcOffice) << "workbook saved" << path << bytes.size() << "bytes";

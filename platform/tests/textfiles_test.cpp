@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -260,6 +261,37 @@ TEST(PutFileText, AFailedWriteTellsItsCause)
     }
     EXPECT_EQ(readFile(old), "old content");
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")}) << "nothing half-written is left";
+}
+
+// Streamed writers (images, zips, JSON) commit through CommitWhole: QSaveFile::commit alone replaces the old file
+// with the cut one when only the final flush failed, and reports success.
+TEST(CommitWhole, AFullDiskAtTheFlushKeepsTheOldFile)
+{
+    const QString dir = freshFolder(QStringLiteral("commitwhole"));
+    const QString old = writeFile(dir + "/old.txt", "old content");
+    const QString cause = QString::fromLocal8Bit(std::strerror(EFBIG));
+    // Small writes wait in the buffer; a large one goes out at once and its short count is the caller's to check.
+    for (const QByteArray &bytes : {QByteArray(10, 'n'), QByteArray(4000, 'n')}) {
+        QSaveFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QString why;
+        bool committed = true;
+        {
+            FileSizeLimit limit(4);
+            EXPECT_EQ(file.write(bytes), bytes.size());
+            committed = CommitWhole(file, &why);
+        }
+        EXPECT_FALSE(committed) << bytes.size();
+        EXPECT_EQ(why, cause) << bytes.size();
+        EXPECT_EQ(readFile(old), "old content");
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")});
+
+    QSaveFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new");
+    EXPECT_TRUE(CommitWhole(file));
+    EXPECT_EQ(readFile(old), "new");
 }
 
 TEST(DelFile, DeletesReadOnlyIgnoresMissingReportsFolder)

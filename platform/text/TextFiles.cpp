@@ -257,6 +257,24 @@ bool WriteWholeFile(const QString &nativePath, const QByteArray &bytes, FileAcce
     return true;
 }
 
+bool CommitWhole(QSaveFile &file, QString *why)
+{
+    errno = 0;
+    if (file.error() != QFileDevice::NoError || !file.flush() || file.error() != QFileDevice::NoError) {
+        const int cause = errno;
+        if (why)
+            *why = cause ? QString::fromLocal8Bit(std::strerror(cause)) : file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool PutFileText(const QString &path, const QString &text, QString *error, LineEnds lineEnds, FileAccess access)
 {
     auto fail = [&](const QString &why) {

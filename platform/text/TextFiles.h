@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+class QSaveFile;
+
 namespace textfiles {
 
 // Reads the whole file into text. A missing path (or a folder) gives "" and true; an existing file that cannot
@@ -35,6 +37,12 @@ enum class FileAccess {
 // renamed over it, so a failed write leaves the old file as it was. Returns false with the cause in *error (the
 // system's own text, such as "No space left on device") when the file was not written.
 bool WriteWholeFile(const QString &nativePath, const QByteArray &bytes, FileAccess access, QString *error = nullptr);
+
+// Commits a QSaveFile that was written by stream (image writers, zip and JSON writers): a write the buffer still
+// held fails only at the flush, and QSaveFile::commit would then replace the old file with the cut one and report
+// success. Checks the file's error state and the flush first, cancels on failure; false, with the reason in *why,
+// when the file was not replaced.
+bool CommitWhole(QSaveFile &file, QString *why = nullptr);
 
 // Writes text as the whole file through WriteWholeFile, as UTF-8; a lone LF in text is written as CR LF unless
 // AsGiven. A read-only target is not replaced. Returns false (and the reason in *error) when the file was not written.

@@ -1,4 +1,5 @@
 #include "viewer/authoring/JpgWriter.h"
+#include "platform/text/TextFiles.h"
 
 #include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
@@ -81,8 +82,9 @@ bool WriteImageFile(const QImage &image, const QString &path, const char *format
         file.cancelWriting();
         return fail(why);
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    QString why;
+    if (!textfiles::CommitWhole(file, &why))
+        return fail(why);
     return true;
 }
 

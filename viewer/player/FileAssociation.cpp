@@ -1,4 +1,5 @@
 #include "viewer/player/FileAssociation.h"
+#include "platform/text/TextFiles.h"
 
 #include "platform/modal/Modal.h"
 
@@ -38,9 +39,11 @@ QStringList envList(const char *name, const QString &fallback)
 bool writeWhole(const QString &path, const QByteArray &data, QString *error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+    QString why;
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !textfiles::CommitWhole(f, &why)) {
         if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString());
+            *error = QStringLiteral("Cannot write \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(path), why.isEmpty() ? f.errorString() : why);
         return false;
     }
     return true;

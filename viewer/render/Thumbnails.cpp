@@ -1,4 +1,5 @@
 #include "viewer/render/Thumbnails.h"
+#include "platform/text/TextFiles.h"
 
 #include "viewer/ViewerState.h"
 #include "viewer/render/RenderMath.h"
@@ -54,9 +55,14 @@ QString MakeJpgByWord(ViewerState &s, int kind, const JpgSources &sources, const
     }
     QImageWriter writer(&file, "jpg");
     writer.setQuality(90);
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB32)) || !file.commit()) {
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
         qCWarning(lcRender) << "cannot write" << target << writer.errorString();
         file.cancelWriting();
+        return QString();
+    }
+    QString why;
+    if (!textfiles::CommitWhole(file, &why)) {
+        qCWarning(lcRender) << "cannot write" << target << why;
         return QString();
     }
     return target;

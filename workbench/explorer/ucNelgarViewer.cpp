@@ -48,8 +48,10 @@ QString viewerProgram()
 bool writeWhole(const QString &path, const QString &text, QString *why)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
-        *why = f.errorString();
+    QString cause;
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) != text.toUtf8().size()
+        || !textfiles::CommitWhole(f, &cause)) {
+        *why = cause.isEmpty() ? f.errorString() : cause;
         return false;
     }
     return true;

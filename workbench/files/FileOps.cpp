@@ -308,8 +308,9 @@ bool WriteConcat(const QString &target, const QString &folder, const QStringList
             return fail(QStringLiteral("Can't write file ") + target + QStringLiteral(": ") + out.errorString());
         }
     }
-    if (!out.commit())
-        return fail(QStringLiteral("Can't write file ") + target + QStringLiteral(": ") + out.errorString());
+    QString why;
+    if (!textfiles::CommitWhole(out, &why))
+        return fail(QStringLiteral("Can't write file ") + target + QStringLiteral(": ") + why);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "workbench/shell/LaunchFolders.h"
+#include "platform/text/TextFiles.h"
 
 #include "workbench/shell/RURereza.h"
 
@@ -34,7 +35,7 @@ bool writeOwner(const QString &folder)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QByteArray::number(qint64(getpid())) + '\n');
-    return file.commit();
+    return textfiles::CommitWhole(file);
 }
 
 // The owner's id as written, 0 when the file is missing or holds anything else.
