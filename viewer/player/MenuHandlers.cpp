@@ -99,18 +99,21 @@ MenuHandlers::MenuHandlers(frmHelp &form) : QObject(&form), m_form(form)
 {
     setObjectName(QStringLiteral("MenuHandlers"));
     QMenuBar *bar = form.menuBar();
-    // The tools put their items into menus of their own before the tree existed; those menus stay alive for the
-    // tools that hold their items, out of the bar and without the names the tree's items carry.
-    for (QAction *top : bar->actions()) {
-        bar->removeAction(top);
-        if (QMenu *m = top->menu())
-            for (QAction *a : m->findChildren<QAction *>())
-                a->setObjectName(QString());
-        top->setObjectName(QString());
-    }
     m_menus = std::make_unique<ViewerMenus>(bar);
     bar->hide();
     wire();
+    // The tools switch and test the tree's items.
+    ShowAuthoring &a = form.authoring();
+    a.mnuDesign = action(QStringLiteral("mnuDesign"));
+    a.edt0 = menu(QStringLiteral("edt0"));
+    a.SyncDesignMode();
+    if (auto *design = form.findChild<authoring::DesignWiring *>())
+        design->mnsCut = action(QStringLiteral("mnsCut"));
+    if (auto *photo = form.findChild<authoring::PhotoTools *>()) {
+        photo->mnu_Size = action(QStringLiteral("mnu_Size"));
+        photo->mnuPrintPic = action(QStringLiteral("mnuPrintPic"));
+        photo->mnuA4opn = action(QStringLiteral("mnuA4opn"));
+    }
     // The strip pops up the tree's "Picture Line" menu, whose items run the strip's operations.
     if (auto *strip = form.findChild<StripWindow *>())
         strip->setPictureLineMenu(menu(QStringLiteral("mnuPicLine")));

@@ -10,6 +10,7 @@
 #include "viewer/ModBas.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmFont.h"
+#include "viewer/authoring/PhotoTools.h"
 #include "viewer/authoring/ShowAuthoring.h"
 #include "controls/LvButton.h"
 #include "viewer/authoring/frmEdit.h"
@@ -251,6 +252,16 @@ TEST(MenuWindow, TreeReplacesTheToolsMenusAndTheBarStartsHidden)
         EXPECT_EQ(w.findChildren<QAction *>(QString::fromLatin1(name)).size(), 1) << name;
         EXPECT_EQ(w.findChild<QAction *>(QString::fromLatin1(name)), m->action(QString::fromLatin1(name))) << name;
     }
+    // The tree's menus are the window's only ones, and the tools switch the tree's items.
+    for (const QMenu *menu : w.findChildren<QMenu *>())
+        EXPECT_EQ(m->menu(menu->objectName()), menu) << menu->title().toStdString();
+    EXPECT_EQ(w.authoring().mnuDesign, m->action(QStringLiteral("mnuDesign")));
+    EXPECT_EQ(w.authoring().edt0, m->menu(QStringLiteral("edt0")));
+    auto *photo = w.findChild<viewer::authoring::PhotoTools *>();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->mnu_Size, m->action(QStringLiteral("mnu_Size")));
+    EXPECT_EQ(photo->mnuPrintPic, m->action(QStringLiteral("mnuPrintPic")));
+    EXPECT_EQ(photo->mnuA4opn, m->action(QStringLiteral("mnuA4opn")));
     const struct { const char *menu; QStringList items; } cases[] = {
         {"mnuPS", {"Title...", "Zooming glass (Ctrl-Z or L)", "Decorate Picture (Ctrl-Shift)", "Design Mode   (ALT-R)",
                    "Run Show with Random background", "Picture Show control", "Edit show",
