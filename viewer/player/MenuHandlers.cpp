@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 Q_LOGGING_CATEGORY(lcMenus, "nelgar.menus")
@@ -321,6 +322,14 @@ void MenuHandlers::wire()
     connect(m_menus->menu(QStringLiteral("mnuPS")), &QMenu::aboutToShow, this, [this] {
         m_form.player().PauseShow();
         m_form.state().tmr1.setEnabled(false);
+    });
+    // "About" has no items: opening it shows the About box, after its empty menu is closed again.
+    QMenu *about = m_menus->menu(QStringLiteral("mnuAbout"));
+    connect(about, &QMenu::aboutToShow, this, [this, about] {
+        QTimer::singleShot(0, this, [this, about] {
+            about->hide();
+            m_form.authoring().mnuAbout_Click();
+        });
     });
 }
 

@@ -435,6 +435,34 @@ TEST(MenuWindow, ScriptGoesToTheClipboardWithItsNotes)
     w->close();
 }
 
+// "About" has no items: clicking it in the menu bar shows the About box, which lists the tree's menus.
+TEST(MenuWindow, AboutInTheBarShowsTheAboutBox)
+{
+    frmHelp w({});
+    w.resize(640, 480);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.state().mnuAbout.Visible = true;
+    w.menuBar()->setVisible(true);
+    MenuHandlers *m = w.menus();
+    m->Sync();
+    modal::ScopedScript answers;
+    QString shown;
+    answers->onForm = [&](QWidget *form) {
+        shown = QString::fromLatin1(form->metaObject()->className());
+        return 0;
+    };
+    QAction *about = m->action(QStringLiteral("mnuAbout"));
+    const QRect place = w.menuBar()->actionGeometry(about);
+    ASSERT_FALSE(place.isEmpty());
+    QTest::mouseClick(w.menuBar(), Qt::LeftButton, {}, place.center());
+    for (int i = 0; i < 20 && shown.isEmpty(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shown, QStringLiteral("frmSplash"));
+    EXPECT_EQ(answers->count(QStringLiteral("Form")), 1);
+    EXPECT_FALSE(m->menu(QStringLiteral("mnuAbout"))->isVisible());
+}
+
 // "Get AutoZoom Point" puts the last mouse point as fractions of the picture area ("." inside numbers, "," between
 // them, whatever the locale) on the clipboard; a point closer than 30 twips to the left or top edge is not offered.
 TEST(MenuWindow, AutoZoomPointGoesToTheClipboard)
