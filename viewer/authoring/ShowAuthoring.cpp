@@ -25,6 +25,7 @@
 #include "viewer/authoring/frmEdit.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/MenuHandlers.h"
 #include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/ShowSave.h"
@@ -741,7 +742,12 @@ QStringList ShowAuthoring::MenuCaptions() const
                 walk(a->menu()->actions());
         }
     };
-    walk(m_form.menuBar()->actions());
+    QList<QAction *> tops = m_form.menuBar()->actions();
+    // The strip's "Picture Line" menu is one of the window's menus too, after "Picture Show", though never in the bar.
+    if (const MenuHandlers *menus = m_form.menus())
+        if (QMenu *line = menus->menu(QStringLiteral("mnuPicLine")))
+            tops.insert(tops.indexOf(menus->action(QStringLiteral("mnuPS"))) + 1, line->menuAction());
+    walk(tops);
     return captions;
 }
 

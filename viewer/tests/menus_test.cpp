@@ -10,6 +10,7 @@
 #include "viewer/ModBas.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmFont.h"
+#include "viewer/authoring/MenuText.h"
 #include "viewer/authoring/PhotoTools.h"
 #include "viewer/authoring/ShowAuthoring.h"
 #include "controls/LvButton.h"
@@ -461,6 +462,13 @@ TEST(MenuWindow, AboutInTheBarShowsTheAboutBox)
     EXPECT_EQ(shown, QStringLiteral("frmSplash"));
     EXPECT_EQ(answers->count(QStringLiteral("Form")), 1);
     EXPECT_FALSE(m->menu(QStringLiteral("mnuAbout"))->isVisible());
+
+    // The box lists every menu of the window in order, the strip's pop-up after "Picture Show".
+    const QString text = viewer::AboutText(w.authoring().MenuCaptions());
+    EXPECT_TRUE(text.contains(QStringLiteral("    Help  (F1)\r\n    Picture Line\r\n    Add into ClipBoard List\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("    Refresh Title\r\n/+\\Favourites/-\\\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("/+\\About/-\\\r\n"))) << text.toStdString();
 }
 
 // "Get AutoZoom Point" puts the last mouse point as fractions of the picture area ("." inside numbers, "," between
