@@ -258,6 +258,9 @@ struct ViewerState {
     int PicMousePointer = 0;
     ItemState Shape2{false, false};
     double Shape2Left = 0, Shape2Top = 0, Shape2Width = 0, Shape2Height = 0;
+    // --- Turning: "line|angle" of the picture turned last, by the player's "$Angle=" or the rotate buttons, so the
+    // next button press adds to the turn the page shows
+    QString RotationState;
 };
 
 // Process-wide values of the viewer module.

@@ -68,7 +68,11 @@ QString GetFavBlock(const QString &text, const QString &header)
     if (h == 0)
         return QString();
     const int start = h + int(header.size()) + 2;
-    const int end = InStr(start, text, QStringLiteral("}") + vbCrLf);
+    int end = InStr(start, text, QStringLiteral("}") + vbCrLf);
+    // A hand-edited file may end in "}" without a line end: that block is read too, or the next save loses it.
+    if (end == 0 && text.trimmed().endsWith(QLatin1Char('}')) && text.lastIndexOf(QLatin1Char('}')) + 1 >= start
+        && !Mid(text, start, text.lastIndexOf(QLatin1Char('}')) + 1 - start).contains(QLatin1Char('{') + vbCrLf))
+        end = int(text.lastIndexOf(QLatin1Char('}'))) + 1;
     if (end == 0)
         return QString();
     const QString body = Trim(Mid(text, start, end - start));

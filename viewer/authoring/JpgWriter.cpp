@@ -1,5 +1,6 @@
 #include "viewer/authoring/JpgWriter.h"
 
+#include "platform/ProgramFolder.h"
 #include "platform/modal/Modal.h"
 #include "platform/text/TextHelpers.h"
 #include "viewer/ViewerState.h"
@@ -13,6 +14,9 @@
 #include <QImageWriter>
 #include <QLoggingCategory>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcPictureFiles, "nelgar.authoring.pictures")
 
@@ -67,9 +71,15 @@ bool WriteImageFile(const QImage &image, const QString &path, const char *format
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     QImageWriter writer(&file, format);
+    errno = 0;
     if (!writer.write(image)) {
+        // A failed write to the file (a full disk) leaves its cause in errno; the writer only knows it failed.
+        const int cause = errno;
+        const QString why = file.error() == QFileDevice::NoError ? writer.errorString()
+                            : cause ? QString::fromLocal8Bit(std::strerror(cause))
+                                    : file.errorString();
         file.cancelWriting();
-        return fail(writer.errorString());
+        return fail(why);
     }
     if (!file.commit())
         return fail(file.errorString());
@@ -79,7 +89,8 @@ bool WriteImageFile(const QImage &image, const QString &path, const char *format
 JpgOutcome WriteJpg(ViewerState &s, const QImage &source, const QString &folder, const QString &name,
                     const QString &prefix, QString *error)
 {
-    const QString target = JpgTarget(folder, name, prefix);
+    // A file of the same name in another letter case is the one the viewer reads: it is the target.
+    const QString target = ProgramFolder::nativePath(JpgTarget(folder, name, prefix));
     if (target.isEmpty())
         return JpgOutcome::NoName;
     if (QFileInfo::exists(target)) {
@@ -110,7 +121,7 @@ JpgOutcome MakeJpgByWord(ViewerState &s, int kind, const QImage &boxImage, const
         return JpgOutcome::NoName;
     if (kind == 2) {
         // Only a target that will be written takes the clipboard's picture.
-        const QString target = JpgTarget(folder, name, prefix);
+        const QString target = ProgramFolder::nativePath(JpgTarget(folder, name, prefix));
         if (!QFileInfo::exists(target) || (prefix == QLatin1String("of_") && s.ShowCopyFolder.isEmpty())) {
             const QImage clip = ClipboardImage();
             if (!clip.isNull())

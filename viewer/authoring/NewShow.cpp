@@ -50,9 +50,20 @@ QString NewShowPictureFolder(const QString &script)
     return first.left(sep - 1);
 }
 
-NewShow BuildNewShow(const QString &listIn, const NewShowChoice &c, bool (*textExists)(const QString &))
+NewShow BuildNewShow(const QString &listGiven, const NewShowChoice &c, bool (*textExists)(const QString &))
 {
     NewShow out;
+    // A brace in a name would start the line's options: such files stay out of the pages, named in "$REM" lines.
+    QString listIn = listGiven;
+    if (listGiven.contains(QLatin1Char('{')) || listGiven.contains(QLatin1Char('}'))) {
+        listIn.clear();
+        for (const QString &line : listGiven.split(kCrLf, Qt::SkipEmptyParts)) {
+            if (line.contains(QLatin1Char('{')) || line.contains(QLatin1Char('}')))
+                out.leftOut << line;
+            else
+                listIn += line + kCrLf;
+        }
+    }
     const QString folder = NewShowPictureFolder(listIn);
     if (folder.isEmpty())
         return out;
@@ -122,6 +133,10 @@ NewShow BuildNewShow(const QString &listIn, const NewShowChoice &c, bool (*textE
         script.prepend(QStringLiteral("$FADE ") + QString::number(FadeNumberOfChoice(c.fade)) + kCrLf);
     if (c.background >= 1)
         script.prepend(QStringLiteral("$BACKGROUND ") + QString::number(c.background) + kCrLf);
+    if (!out.leftOut.isEmpty() && !script.endsWith(kCrLf))
+        script += kCrLf;
+    for (const QString &line : out.leftOut)
+        script += QStringLiteral("$REM ") + line + kCrLf;
     out.script = script;
     return out;
 }

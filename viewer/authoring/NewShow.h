@@ -23,6 +23,7 @@ struct NewShow {
     QString script;          // the new show text
     QString showPath;        // where it is saved
     QStringList textFiles;   // "Text1.txt" / "Text2.txt" files to create with "Put your text here"
+    QStringList leftOut;     // list lines naming files with "{" or "}", which a page line cannot hold: kept as "$REM"
 };
 // Builds the show from the list; textExists tells whether a text page file is already there.
 NewShow BuildNewShow(const QString &script, const NewShowChoice &choice, bool (*textExists)(const QString &));

@@ -117,7 +117,7 @@ void PhotoTools::RotateByAngle(const QString &angleText)
 {
     const QScreen *screen = m_form.screen() ? m_form.screen() : QGuiApplication::primaryScreen();
     const double screenWidth = screen ? screen->geometry().width() : 1024;
-    if (!viewer::RotateByAngle(m_form.state(), m_rotationState, angleText, screenWidth))
+    if (!viewer::RotateByAngle(m_form.state(), m_form.state().RotationState, angleText, screenWidth))
         return;
     QString options;
     m_form.renderer().DrawPicture(options);

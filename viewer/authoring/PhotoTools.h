@@ -74,7 +74,6 @@ private:
     void DrawItemsOnLayout();
     QImage ComposedWithItems(const QImage &page, double pictureWidthTwips);
     frmHelp &m_form;
-    QString m_rotationState; // "line|angle" of the last turn
     QImage m_composed;
 };
 

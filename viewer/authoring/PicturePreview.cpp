@@ -148,7 +148,8 @@ bool WritePreviewScript(const QString &path, const QString &script)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = script.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
+    // The write is buffered: a full disk shows only when the buffer goes out, and a commit would keep a cut file.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -192,6 +192,12 @@ bool SaveComposedPage(const QImage &page, const QString &path, QString *error)
         file.cancelWriting();
         return false;
     }
+    // A small page is still in the write buffer: a full disk shows only here, and a commit would keep a cut file.
+    if (!file.flush()) {
+        Fail(error, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         Fail(error, file.errorString());
         return false;

@@ -288,6 +288,9 @@ StoreResult StorePointer(ViewerState &s, int mode, const std::function<QString(c
             const QString refLine = vbCrLf + QStringLiteral("$REF ") + newRef;
             s.ShowScript.insert(p - 1, refLine);
             s.ScriptPos += int(refLine.size());
+            // The page line moved down too: option writes that follow must still reach it.
+            if (s.PageLinePos >= p)
+                s.PageLinePos += int(refLine.size());
         }
     }
     s.RefBlock = newRef;

@@ -105,6 +105,8 @@ bool RotateByAngle(ViewerState &s, QString &rotationState, const QString &angleT
     if (!render::IsPageLine(s.CurLine, s.img.Tag))
         return false;
     s.tmr.setEnabled(false);
+    // A cancelled or failed turn leaves the page turned as it was: the next press must still add to that turn.
+    const QString shown = rotationState;
     RotationStep step = NextRotation(rotationState, s.CurLine, angleText);
     if (step.previous.isEmpty())
         rotationState.clear();
@@ -114,8 +116,10 @@ bool RotateByAngle(ViewerState &s, QString &rotationState, const QString &angleT
         const std::optional<QString> answer = RotationAnswer(
             modal::InputBox(QStringLiteral("Input Angle (or Use R-Right L-left):"), QStringLiteral("MenuItem caption"),
                             step.angleText));
-        if (!answer)
+        if (!answer) {
+            rotationState = shown;
             return false;
+        }
         step.angle = vb::Val(*answer);
     }
     try {
@@ -128,6 +132,7 @@ bool RotateByAngle(ViewerState &s, QString &rotationState, const QString &angleT
         if (RotationReloads(step))
             LoadThumb(s, s.CurLine, 0);
     } catch (const ShowError &) {
+        rotationState = shown;
         return false; // the picture cannot be loaded again: nothing turned, nothing recorded
     }
     rotationState.clear();

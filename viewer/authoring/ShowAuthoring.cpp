@@ -324,6 +324,15 @@ void ShowAuthoring::NewShowScript()
     const NewShow show = BuildNewShow(s.ShowScript, choice, [](const QString &f) {
         return QFileInfo::exists(ProgramFolder::nativePath(f));
     });
+    if (!show.leftOut.isEmpty())
+        modal::MsgBox(QStringLiteral("A show line cannot name a file whose name holds \"{\" or \"}\". These pictures "
+                                     "stay out of the pages, named in \"$REM\" lines:") +
+                          kCrLf + show.leftOut.join(kCrLf),
+                      modal::vbExclamation);
+    if (show.script.isEmpty()) {
+        focusPic();
+        return;
+    }
     if (choice.save && QFileInfo::exists(ProgramFolder::nativePath(show.showPath)) &&
         modal::MsgBox(QStringLiteral("File ") + show.showPath + QStringLiteral(" exists.") + kCrLf +
                           QStringLiteral("Overwrite it?"),

@@ -219,9 +219,15 @@ QString CopyShow(ViewerState &s, ShowPlayer &player, const QString &destPath, bo
     const int keepPos = s.ScriptPos;
     // Every page of the run hands its picture and thumbnail to the copy.
     auto keepHook = player.host().makeThumbsFolder;
+    auto keepCollect = player.host().collectShowFile;
     player.host().makeThumbsFolder = [&s] { MakeThumbsFolder(s, QSize()); };
+    // Frame pictures named by page lines go along too.
+    player.host().collectShowFile = [&s](int kind, const QString &path, const QString &sub) {
+        render::CollectShowFile(s, kind, path, sub);
+    };
     RunShowThrough(s, player);
     player.host().makeThumbsFolder = keepHook;
+    player.host().collectShowFile = keepCollect;
     s.ScriptPos = keepPos;
     // The comments file of the show folder, which the run has set from the script's "$PATH:".
     render::CollectShowFile(s, 0, showFolderOf(s) + QStringLiteral("/PictCmnt.txt"), QString());

@@ -1,4 +1,5 @@
-// Snapshot scenes of the show tools: the pointer panel over a page, the colour palette and the favourites chooser.
+// Snapshot scenes of the show tools: the pointer panel over a page, the colour palette, the side panel and the
+// favourites chooser.
 #include "platform/ProgramFolder.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/System.h"
@@ -6,6 +7,7 @@
 #include "viewer/ViewerState.h"
 #include "viewer/SampleAtHarbour.h"
 #include "viewer/authoring/BackStyle.h"
+#include "viewer/authoring/BagetSides.h"
 #include "viewer/authoring/Favourites.h"
 #include "viewer/authoring/PointerPanel.h"
 #include "viewer/authoring/ShowTools.h"
@@ -14,6 +16,7 @@
 #include "viewer/player/ShowPlayer.h"
 
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 namespace viewer::authoring {
 
@@ -52,6 +55,26 @@ const scenes::Registrar palette(QStringLiteral("NelgarColourPalette"),
     static ViewerState s;
     DrawColourPalette(s, *box, qint32(forms::RGB(40, 110, 190)));
     return box;
+});
+
+const scenes::Registrar sides(QStringLiteral("NelgarBagetSides"),
+                              QStringLiteral("Nelgar: the side panel with the four sides of a frame measured"), [] {
+    frmHelp *w = harbourPage();
+    ViewerState &s = w->state();
+    ShowTools *tools = w->findChild<ShowTools *>();
+    tools->mnuSides_Click();
+    BagetSidesPanel &p = tools->sides();
+    const double L = s.PicLeft, T = s.PicTop, W = s.PicWidth, H = s.PicHeight;
+    const struct {
+        QRadioButton *side;
+        double x, y, w, h;
+    } drawn[] = {{p.optLeft, L, T, W * 0.12, H / 2}, {p.optRight, L + W * 0.9, T, W * 0.1, H / 2},
+                 {p.optUp, L, T, W / 2, H * 0.1}, {p.optBottom, L, T + H * 0.88, W / 2, H * 0.12}};
+    for (const auto &d : drawn) {
+        d.side->setChecked(true);
+        p.Measure(d.x, d.y, d.w, d.h, L, T, W, H);
+    }
+    return w;
 });
 
 const scenes::Registrar chooser(QStringLiteral("NelgarFavourites"),

@@ -1,4 +1,5 @@
 #include "viewer/player/MouseRules.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -262,7 +263,8 @@ LinkOpen ResolveLink(const QString &hrefTarget, const QString &showFolder)
         }
         t = path;
     } else {
-        const QFileInfo fi(t);
+        // Checked on the file the desktop would get: "\" separators and any case name the same program.
+        const QFileInfo fi(ProgramFolder::nativePath(t));
         if (!t.contains(QLatin1String("://")) && fi.isFile() && fi.isExecutable()) {
             out.reason = QStringLiteral("The link \"%1\" names a program; links do not start programs.").arg(t);
             return out;

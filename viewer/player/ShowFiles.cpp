@@ -2,10 +2,13 @@
 
 #include "viewer/ModBas.h"
 #include "viewer/ViewerState.h"
+#include "viewer/authoring/Rotation.h"
 #include "viewer/player/ShowText.h"
 #include "viewer/player/StripPicture.h"
 
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QScreen>
 #include <cmath>
 
 namespace viewer {
@@ -49,15 +52,12 @@ void LoadThumb(ViewerState &s, const QString &path, int kind)
 
 void RotatePicture(ViewerState &s, double angle)
 {
+    s.RotationState.clear();
     if (s.ImgPicture.isNull())
         return;
-    const double a = angle * M_PI / 180.0;
-    const double w = s.ImgPicture.width(), h = s.ImgPicture.height();
-    const int tw = int(std::ceil(std::abs(w * std::cos(a)) + std::abs(h * std::sin(a)) - 1e-6));
-    const int th = int(std::ceil(std::abs(w * std::sin(a)) + std::abs(h * std::cos(a)) - 1e-6));
-    QImage target(qMax(tw, 1), qMax(th, 1), QImage::Format_RGB32);
-    RotatePoints(s.ImgPicture, target, angle, true);
-    s.ImgPicture = target;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    s.ImgPicture = TurnPicture(s.ImgPicture, angle, screen ? screen->geometry().width() : 1024);
+    s.RotationState = RotationStateFor(s.CurLine, angle);
 }
 
 } // namespace viewer

@@ -12,7 +12,8 @@ struct ViewerState;
 // ImgPicture first; nothing is loaded while StripSkip > 0. A missing file throws ShowError 53, a picture that
 // cannot be read ShowError 481.
 void LoadThumb(ViewerState &s, const QString &path, int kind);
-// Turns ImgPicture by the angle (degrees) into the box that holds the whole turned picture.
+// Turns ImgPicture by the angle (degrees) as the rotate buttons do (working size, quarter-turn box) and keeps
+// the turn in RotationState, so the page shows and counts the same turn as when it was recorded.
 void RotatePicture(ViewerState &s, double angle);
 
 } // namespace viewer

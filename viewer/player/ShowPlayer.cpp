@@ -728,12 +728,31 @@ ShowPlayer::Step ShowPlayer::handlePage(Tick &t)
     s.img.Tag.clear();
     bool reuse = false;
     const int brace = InStrRev(L, QStringLiteral("{"));
-    if (brace > 0) {
+    if (brace > 0 && L.count(QLatin1Char('{')) > 1) {
+        // Design edits append "{$key=value}" groups after a placement group: the path ends at the first group,
+        // the placement is the last group not beginning with "$", and the "$" groups are the page's options.
+        QString options;
+        for (const QString &group : L.mid(L.indexOf(QLatin1Char('{')) + 1).split(QLatin1Char('{'))) {
+            const QString body = group.left(group.lastIndexOf(QLatin1Char('}')) < 0 ? group.size()
+                                                                                  : group.lastIndexOf(QLatin1Char('}')));
+            if (body.trimmed().startsWith(QLatin1Char('$')))
+                options += (options.isEmpty() ? QString() : QStringLiteral("} {")) + body;
+            else
+                t.pageOptions = body;
+        }
+        if (t.pageOptions.isEmpty())
+            t.pageOptions = options; // read by the page drawing as its options
+        else
+            ParseShowOptions(s, QLatin1Char('{') + options + QLatin1Char('}'));
+        L = Trim(L.left(L.indexOf(QLatin1Char('{'))));
+    } else if (brace > 0) {
         t.pageOptions = L.mid(brace);
         L = Trim(L.left(brace - 1));
         const int close = InStrRev(t.pageOptions, QStringLiteral("}"));
         if (close > 0)
             t.pageOptions = t.pageOptions.left(close - 1);
+    }
+    if (brace > 0) {
         if (L == s.LoadedPictureLine && t.menuLabel.isEmpty()) {
             if (!s.StripMode) {
                 reuse = true;

@@ -173,6 +173,9 @@ void SplitPointerBlock(ViewerState &s, const BlockSpan &block)
     ref.replace(stepStart, stepLen, steps);
     s.ShowScript = s.ShowScript.left(start - 1) + ref + s.ShowScript.mid(end);
     s.ScriptPos += int(ref.size() - old.size());
+    // The page line below the reference line moves with it, so later option writes still reach it.
+    if (s.PageLinePos > start)
+        s.PageLinePos += int(ref.size() - old.size());
     s.ScriptChanged = true;
     if (parts.isEmpty())
         return;

@@ -188,6 +188,7 @@ TEST(PointerBlock, FirstPointerMakesBlockAndRefLine)
     EXPECT_EQ(s.ShowScript, crlf(QStringLiteral("::T\n$REF {Draw2}\n\\Hills.jpg\n\\Sunset.jpg\n")));
     EXPECT_EQ(s.ScriptPos, before + int(QStringLiteral("\r\n$REF {Draw2}").size()));
     EXPECT_EQ(vb::Mid(s.ShowScript, s.ScriptPos, 11), QStringLiteral("\\Sunset.jpg"));
+    EXPECT_EQ(vb::Mid(s.ShowScript, s.PageLinePos, 10), QStringLiteral("\\Hills.jpg")); // option writes still land there
     EXPECT_EQ(s.NotesTail, crlf(QStringLiteral("note about draw1\n\n/\\: Draw2{\n$point (1,2) ($size=20)\nHi\n}\n")));
     EXPECT_EQ(render::FindRefLine(s.ShowScript, s.ScriptPos), 6);
 

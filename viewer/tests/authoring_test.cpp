@@ -656,6 +656,17 @@ TEST(DesignWindow, PictureListBecomesAShowEditedSavedAndReopened)
 
     ASSERT_TRUE(tickToPage(w));
     const QString page = s.CurLine;
+    // A comment for the page's picture, kept beside the pictures.
+    answers->onForm = [&](QWidget *form) {
+        auto *e = qobject_cast<frmEdit *>(form);
+        if (!e)
+            return 0;
+        e->ucEdit->Text(QStringLiteral("Boats at dawn"));
+        e->cmdOk_Click();
+        return 1;
+    };
+    a.EditComment(false);
+    EXPECT_EQ(testsupport::readFile(dir + QStringLiteral("/Pics/PictCmnt.txt")), QByteArray("/\\: Harbour.jpg{Boats at dawn}\r\n"));
     answers->colourAnswers.push_back(QColor(255, 0, 0));
     a.SetTextBorderColor();
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$Frame=255}")));
@@ -701,9 +712,20 @@ TEST(DesignWindow, PictureListBecomesAShowEditedSavedAndReopened)
     again.Form_Activate();
     EXPECT_FALSE(again.state().mnuDesign.Checked); // a formatted show starts outside design mode
     EXPECT_EQ(again.state().ShowScript, s.ShowScript);
-    ASSERT_TRUE(tickToPage(again));
-    EXPECT_FALSE(again.state().CurLine.isEmpty());
-    (void)page;
+    // Played from its start, the reopened show shows the pages the author made, comment and all.
+    const auto pages = [](frmHelp &f) {
+        ViewerState &v = f.state();
+        v.ScriptPos = 1;
+        QStringList shown;
+        for (int i = 0; i < 40 && v.ScriptPos <= v.ShowScript.size(); ++i) {
+            f.player().tmr_Timer();
+            shown << v.CurLine + QLatin1Char('|') + v.PictComment + QLatin1Char('|') + v.BackSpec;
+        }
+        return shown;
+    };
+    const QStringList built = pages(w), reopened = pages(again);
+    EXPECT_EQ(reopened, built);
+    EXPECT_GE(built.filter(page + QStringLiteral("|Boats at dawn")).size(), 1) << built.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(DesignWindow, SwitchPanelsAndDisabledButtons)

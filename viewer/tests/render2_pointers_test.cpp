@@ -479,6 +479,7 @@ void splitState(ViewerState &s, const QString &refLine, const QString &notes)
 {
     s.ShowScript = crlf(QStringLiteral("::Title\n")) + refLine + QStringLiteral("\r\nHills.jpg\r\nNext.jpg\r\n");
     s.ScriptPos = s.ShowScript.indexOf(QStringLiteral("Next.jpg")) + 1;
+    s.PageLinePos = s.ShowScript.indexOf(QStringLiteral("Hills.jpg")) + 1;
     s.NotesTail = notes;
     s.SplitPointers = true;
 }
@@ -498,6 +499,7 @@ TEST(PointerSplit, ThreePointersBecomeThreeSteps)
     EXPECT_FALSE(s.SplitPointers);
     EXPECT_TRUE(s.ScriptChanged);
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("\r\n$REF {Draw1,3+Draw1_1,3+Draw1_2}\r\nHills.jpg")));
+    EXPECT_EQ(s.ShowScript.mid(s.PageLinePos - 1, 9), QStringLiteral("Hills.jpg")); // the page line moved with it
     EXPECT_EQ(s.ShowScript.mid(s.ScriptPos - 1), QStringLiteral("Next.jpg\r\n")); // the next line stays
     EXPECT_EQ(s.NotesTail, crlf(QStringLiteral("/\\: Draw1{\n$point (100,200) ($size=16)\nOne\n}\n"
                                                "/\\: Draw1_1{\n$point (300,400) ($size=16)\nTwo\nlines\n}\n"
