@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
+
+#include <algorithm>
 #include <cmath>
 
 namespace viewer {
@@ -18,6 +20,16 @@ QImage readPicture(const QString &path)
 {
     QImageReader reader(DiskPath(path));
     reader.setAutoTransform(true);
+    // A photo larger than the reader may allocate is decoded at a reduced size, so that it is still shown. The
+    // factor is in eighths, which a JPEG decoder applies while decoding instead of after a full-size decode.
+    const QSize size = reader.size();
+    const double limit = double(QImageReader::allocationLimit()) * 1024 * 1024;
+    const double bytes = double(size.width()) * size.height() * 4;
+    if (limit > 0 && size.isValid() && bytes > limit) {
+        const int eighths = std::max(1, int(std::sqrt(limit / bytes) * 0.95 * 8));
+        reader.setScaledSize(QSize(int(std::ceil(size.width() * eighths / 8.0)),
+                                   int(std::ceil(size.height() * eighths / 8.0))));
+    }
     QImage img = reader.read();
     if (img.isNull())
         throw ShowError{481, reader.errorString()};

@@ -11,6 +11,7 @@
 #include "viewer/authoring/Favourites.h"
 #include "viewer/authoring/JpgWriter.h"
 #include "viewer/authoring/NewShow.h"
+#include "viewer/authoring/Thumbs.h"
 #include "viewer/authoring/PictComments.h"
 #include "viewer/player/ShowSave.h"
 #include "viewer/Renderer.h"
@@ -19,6 +20,7 @@
 #include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/authoring/frmFavor.h"
+#include "viewer/authoring/frmDoFirst.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowPlayer.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QApplication>
 #include <QClipboard>
 #include <QCheckBox>
@@ -558,4 +561,112 @@ TEST(AuthorAcceptance, OddPictureNamesBecomePagesThatPlay)
     const NewShow none = BuildNewShow(braced + QStringLiteral("\r\n"), c, [](const QString &) { return false; });
     EXPECT_TRUE(none.script.isEmpty());
     EXPECT_EQ(none.leftOut, QStringList{braced});
+}
+
+namespace {
+
+// A PNG whose header claims width x height: nothing behind it but padding.
+QByteArray pngHeaderOnly(quint32 width, quint32 height, int padding)
+{
+    QByteArray ihdr("IHDR");
+    for (quint32 v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            ihdr += char((v >> shift) & 0xff);
+    ihdr += QByteArray("\x08\x02\x00\x00\x00", 5);
+    quint32 crc = 0xffffffffu; // the chunk's CRC-32 over type and data
+    for (char ch : ihdr) {
+        crc ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += QByteArray("\x00\x00\x00\x0d", 4) + ihdr;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png += char((crc >> shift) & 0xff);
+    return png + QByteArray(padding, '\0');
+}
+
+} // namespace
+
+// Huge pictures: a real 64-megapixel photo gets its thumbnail decoded at thumbnail size; a header claiming
+// 60,000 x 60,000 pixels fails cleanly; a show of both plays on without them going wrong.
+TEST(AuthorAcceptance, HugePicturesInThumbnailsAndOnPages)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("huge"));
+    {
+        QImage big(8000, 8000, QImage::Format_Grayscale8);
+        for (int y = 0; y < big.height(); ++y) {
+            uchar *line = big.scanLine(y);
+            for (int x = 0; x < big.width(); ++x)
+                line[x] = uchar((x * 7 + y * 13 + (x * y) % 251) & 0xff);
+        }
+        ASSERT_TRUE(big.save(dir + QStringLiteral("/Big.jpg"), "jpg", 30));
+    }
+    testsupport::writeFile(dir + QStringLiteral("/Claim.png"), pngHeaderOnly(60000, 60000, 70000));
+    ASSERT_GT(QFileInfo(dir + QStringLiteral("/Big.jpg")).size(), kThumbThreshold);
+
+    ViewerState s;
+    modal::ScopedScript answers;
+    QString error;
+    EXPECT_EQ(MakeThumb(s, dir + QStringLiteral("/Big.jpg"), QSize(200, 200), &error), ThumbOutcome::Made) << error.toStdString();
+    EXPECT_EQ(QImageReader(dir + QStringLiteral("/Thumbs/Big.jpg")).size(), QSize(200, 200));
+    EXPECT_EQ(MakeThumb(s, dir + QStringLiteral("/Claim.png"), QSize(200, 200), &error), ThumbOutcome::Failed);
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/Thumbs/Claim.png")));
+
+    const QString show = testsupport::writeFile(dir + QStringLiteral("/huge.q7m"),
+                                                "$PATH:\\\r\n\\Claim.png\r\n\\Big.jpg\r\n::The end\r\n");
+    frmHelp w({show, QStringLiteral("/show:3")});
+    w.resize(640, 480);
+    w.show();
+    w.Form_Activate();
+    ViewerState &v = w.state();
+    bool bigShown = false, endShown = false;
+    for (int i = 0; i < 8 && !endShown; ++i) {
+        w.player().tmr_Timer();
+        bigShown = bigShown || (v.CurLine.endsWith(QStringLiteral("Big.jpg")) && !v.ImgPicture.isNull());
+        endShown = v.PictComment.startsWith(QStringLiteral("The end"));
+    }
+    EXPECT_TRUE(bigShown);
+    EXPECT_TRUE(endShown);
+}
+
+// "Create Show script" aimed at a show folder that does not exist: the folder is not made, the author is told
+// why, and the picture list stays as it was, on disk and on show.
+TEST(AuthorAcceptance, NewShowIntoAMissingFolderKeepsTheList)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("album"));
+    QString list;
+    for (const char *name : {"Harbour.jpg", "Hills.jpg"}) {
+        const QString to = dir + QLatin1Char('/') + QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::copy(ProgramFolder::path() + QStringLiteral("/ShowPold/") + QString::fromLatin1(name), to));
+        list += to + QStringLiteral("\r\n");
+    }
+    const QString listFile = testsupport::writeFile(dir + QStringLiteral("/album.q7m"), list.toUtf8());
+    frmHelp w({listFile});
+    w.resize(640, 480);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    ASSERT_TRUE(s.mnuDesign.Checked);
+    const QString missing = dir + QStringLiteral("/no/such");
+    modal::ScopedScript answers;
+    answers->onForm = [&](QWidget *form) {
+        auto *f = qobject_cast<frmDoFirst *>(form);
+        if (!f)
+            return 0;
+        f->txtDir->setText(missing);
+        f->chkSave->setChecked(true);
+        f->cmdOk_Click();
+        return 1;
+    };
+    w.authoring().NewShowScript();
+    // The show's name, then why.
+    const QString prompt = QString(answers->lastPrompt()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    EXPECT_TRUE(prompt.startsWith(missing + QStringLiteral("/album.q7m\r\n"))) << prompt.toStdString();
+    EXPECT_GT(prompt.size(), missing.size() + 12) << prompt.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(listFile)), list);
+    EXPECT_EQ(s.ShowScript, list);
+    EXPECT_EQ(s.ShowFile, listFile);
 }

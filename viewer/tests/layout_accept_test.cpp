@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QMap>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
@@ -133,16 +134,25 @@ struct PdfOutput {
     QSet<QString> seen;
     PdfOutput() { sys::Printer::SetPdfFolder(dir); }
     ~PdfOutput() { sys::Printer::SetPdfFolder(QString()); }
-    // The files written since the last call.
+    // The files written since the last call, in the order they were printed: the printer names them by the second,
+    // then " (2)", " (3)" within the same second.
     QStringList fresh()
     {
-        QStringList out;
-        for (const QString &name : QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files))
-            if (!seen.contains(name)) {
-                seen.insert(name);
-                out << QDir(dir).filePath(name);
+        QMap<QString, QString> byOrder;
+        for (const QString &name : QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            if (seen.contains(name))
+                continue;
+            seen.insert(name);
+            QString base = name.chopped(4);
+            int n = 1;
+            if (base.endsWith(QLatin1Char(')')) && base.lastIndexOf(QStringLiteral(" (")) > 0) {
+                const qsizetype open = base.lastIndexOf(QStringLiteral(" ("));
+                n = base.mid(open + 2, base.size() - open - 3).toInt();
+                base.truncate(open);
             }
-        return out;
+            byOrder.insert(base + QStringLiteral("|%1").arg(n, 6, 10, QLatin1Char('0')), QDir(dir).filePath(name));
+        }
+        return byOrder.values();
     }
 };
 
@@ -253,6 +263,13 @@ TEST(LayoutAccept, PhotoPageFromTheMenuMovedSizedFramedPrintedAndSaved)
     QTest::keyClick(pic, Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(s.PrintOffsetX, x);
     EXPECT_EQ(win.panel().cmLeft->toolTip(), win.panel().cmRight->toolTip());
+    // Ctrl+Left puts the picture's left edge on the page's; Shift with "+" and "-" steps by half a percent.
+    QTest::keyClick(pic, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_NEAR(s.PrintPicLeft, s.PageLeft, 1.0);
+    QTest::keyClick(pic, Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(s.PrintScale, fitted * 1.005);
+    QTest::keyClick(pic, Qt::Key_Minus, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(s.PrintScale, fitted);
 
     // The margin typed in millimetres and Enter: the yellow mark 10 mm in from the page edges.
     win.panel().txtPrip->clear();
@@ -938,4 +955,40 @@ TEST(LayoutAccept, PictureLinesWithQuotesBracketsSemicolonsDotsAndSwitchWordsSta
     EXPECT_EQ(s.ShowScript, expected);
     EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0) << answers->lastPrompt().toStdString();
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 7); // the show, three pictures, three pages
+}
+
+TEST(LayoutAccept, EditorFontStepsByFourAndNeverBelowSeven)
+{
+    modal::ScopedScript answers;
+    frmEdit f;
+    const QString show = testsupport::freshFolder(QStringLiteral("font")) + QStringLiteral("/s.q7m");
+    ASSERT_TRUE(f.PrepareDisplay(true, show, QStringLiteral("\\a.jpg\r\n"), 0));
+    f.show();
+    const int start = f.ucEdit->FontSize();
+    ASSERT_GE(start, 7);
+    struct Step {
+        QPushButton *button;
+        int size; // after the press, from the size before
+    };
+    const int up = start + 4;
+    // Down steps while the size is 11 or more; the last press below 11 changes nothing.
+    QList<Step> steps = {{f.cmdFontPl, up}, {f.cmdFontPl, up + 4}, {f.cmdFontMn, up}};
+    int size = up;
+    while (size >= 11) {
+        size -= 4;
+        steps.push_back({f.cmdFontMn, size});
+    }
+    steps.push_back({f.cmdFontMn, size});
+    for (const Step &st : steps) {
+        QTest::mouseClick(st.button, Qt::LeftButton);
+        EXPECT_EQ(f.ucEdit->FontSize(), st.size);
+    }
+    EXPECT_GE(f.ucEdit->FontSize(), 7);
+    EXPECT_LT(f.ucEdit->FontSize(), 11);
+
+    // The single-text editor opens 4 points larger than the editor's own size.
+    frmEdit one;
+    const int own = one.ucEdit->FontSize();
+    one.Prepare(true, QStringLiteral("text\r\n"));
+    EXPECT_EQ(one.ucEdit->FontSize(), own + 4);
 }

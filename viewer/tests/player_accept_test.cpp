@@ -5,6 +5,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Timer.h"
 #include "platform/forms/Twips.h"
+#include "platform/modal/Modal.h"
 #include "tests/support/TestHome.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmHelp.h"
@@ -18,7 +19,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QAction>
+#include <QDirIterator>
+#include <QApplication>
 #include <QFrame>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
@@ -324,6 +331,151 @@ TEST(PlayerAcceptStrip, TheSampleStripGoesToAPageAndMovesOne)
     ASSERT_EQ(st.select(QStringLiteral("Panorama.jpg")), panorama - 1);
     QTest::keyClick(&st.pic1(), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(s.ShowScript, script);
+}
+
+namespace {
+// Every file under the program folder, to see that assigning leaves nothing behind there.
+QStringList programFolderFiles()
+{
+    QStringList out;
+    QDirIterator it(ProgramFolder::path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
+struct XdgHome {
+    QString root = testsupport::freshFolder(QStringLiteral("xdg"));
+    EnvSet data{"XDG_DATA_HOME", root + QStringLiteral("/data")};
+    EnvSet config{"XDG_CONFIG_HOME", root + QStringLiteral("/config")};
+    EnvSet dataDirs{"XDG_DATA_DIRS", root + QStringLiteral("/sys")};
+    EnvSet configDirs{"XDG_CONFIG_DIRS", root + QStringLiteral("/sysconfig")};
+};
+} // namespace
+
+// The "Assign" command of the window with the XDG folders in a temporary folder: the entry, type and default are
+// written, the desktop's own tool names the entry, a second run says it is assigned, and a folder that cannot be
+// written gives its reason instead of success.
+TEST(PlayerAcceptAssociation, TheWindowsCommandAssignsOnceAndReportsABlockedFolder)
+{
+    FakeViewer viewer; // a runnable "Nelgar" in the binaries' folder, which the entry names
+    const QString program = viewer.bin + QStringLiteral("/Nelgar");
+    const QStringList before = programFolderFiles();
+    {
+        XdgHome xdg;
+        frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+        QAction *assign = w.findChild<QAction *>(QStringLiteral("mnuQ7M"));
+        ASSERT_NE(assign, nullptr);
+        modal::ScopedScript answers;
+        assign->trigger();
+        EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Nelgar associated with <.Q7M> successfully."));
+        const QString entry =
+            QString::fromUtf8(testsupport::readFile(xdg.root + QStringLiteral("/data/applications/nelgar-show.desktop")));
+        EXPECT_TRUE(entry.contains(QStringLiteral("Exec=%1 %f\n").arg(program))) << entry.toStdString();
+        EXPECT_TRUE(testsupport::readFile(xdg.root + QStringLiteral("/data/mime/packages/nelgar-show.xml")).contains("*.q7m"));
+        EXPECT_TRUE(testsupport::readFile(xdg.root + QStringLiteral("/config/mimeapps.list")).contains("=nelgar-show.desktop;"));
+        const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+        if (!xdgMime.isEmpty()) {
+            QProcess p;
+            p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), ProgramFolder::file(QStringLiteral("ShowPold/Sample.q7m"))});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            const QString type = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+            p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+            ASSERT_TRUE(p.waitForFinished(30000));
+            EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("nelgar-show.desktop"))
+                << "type " << type.toStdString();
+        }
+        assign->trigger();
+        EXPECT_EQ(answers->lastPrompt(), program + QStringLiteral("\r\nalready assigned to <Q7M>."));
+    }
+    {
+        // The configuration home is taken by a file: the default cannot be written and the command says so.
+        XdgHome xdg;
+        testsupport::writeFile(xdg.root + QStringLiteral("/config"), "in the way");
+        frmHelp w({});
+        modal::ScopedScript answers;
+        w.findChild<QAction *>(QStringLiteral("mnuQ7M"))->trigger();
+        EXPECT_TRUE(answers->lastPrompt().startsWith(QStringLiteral("Nelgar could not be associated with <.Q7M>.")))
+            << answers->lastPrompt().toStdString();
+        EXPECT_TRUE(answers->lastPrompt().contains(QStringLiteral("config"))) << answers->lastPrompt().toStdString();
+    }
+    EXPECT_EQ(programFolderFiles(), before);
+}
+
+// Shows with nothing to play: the user's mouse and keys find nothing to act on, and the window stays usable.
+TEST(PlayerAcceptBadInput, AnEmptyScriptTakesTheMouseTheStripAndTheMenus)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("empty"));
+    const QString scripts[] = {QString(), QStringLiteral("\r\n\r\n"), QStringLiteral("$Notes\r\n/\\: a{\r\n}\r\n")};
+    for (const QString &script : scripts) {
+        SCOPED_TRACE(script.toStdString());
+        const QString file = testsupport::writeFile(dir + QStringLiteral("/empty.q7m"), script.toUtf8());
+        modal::ScopedScript answers;
+        auto w = openWindow(file);
+        ViewerState &s = w->state();
+        tickTo(s, [] { return false; }, 5);
+        forms::PictureBox *pic = w->picture();
+        const QPoint c(pic->width() / 2, pic->height() / 2);
+        for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            QTest::mousePress(pic, Qt::LeftButton, mods, c);
+            QTest::mouseMove(pic, c + QPoint(150, 60));
+            QTest::mouseRelease(pic, Qt::LeftButton, mods, c + QPoint(150, 60));
+        }
+        clickLink(*w);
+        QTest::keyClick(pic, Qt::Key_F7);
+        EXPECT_EQ(s.StripCount, 0);
+        QTest::keyClick(pic, Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(pic, Qt::Key_Escape);
+        QTest::mouseClick(pic, Qt::RightButton, {}, c);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        EXPECT_EQ(s.PicWidth, 0);
+        EXPECT_FALSE(s.ScriptChanged);
+        EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0) << answers->lastPrompt().toStdString();
+        // Still answering: another show plays in the same window, and its strip lists its page.
+        const QString one = testsupport::writeFile(dir + QStringLiteral("/one.q7m"), "$PATH:\\\r\n::A page of its own\r\n$FIN done\r\n");
+        w->ucNelgar1_PlayShow(one);
+        ASSERT_TRUE(tickTo(s, [&] { return s.PictComment.startsWith(QLatin1String("A page of its own")); }, 5));
+        QTest::keyClick(pic, Qt::Key_F7);
+        EXPECT_EQ(s.StripCount, 1);
+    }
+}
+
+// The strip over a show of bad titles and pages: a title of a thousand lines, title pictures that climb out of the
+// folder or are missing, a corrupt picture and a pointer block without its closing line. Every page gets its cell
+// and the last one still opens.
+TEST(PlayerAcceptBadInput, TheStripListsAShowOfBadTitlesAndPictures)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("badstrip"));
+    ASSERT_TRUE(QFile::copy(ProgramFolder::file(QStringLiteral("ShowPold/Harbour.jpg")), dir + QStringLiteral("/Harbour.jpg")));
+    testsupport::writeFile(dir + QStringLiteral("/Broken.jpg"), "\xff\xd8\xff not a picture");
+    QString longTitle;
+    for (int i = 1; i <= 1000; ++i)
+        longTitle += QStringLiteral("line %1#").arg(i);
+    const QString script = QStringLiteral("$PATH:\\\r\n::") + longTitle + QStringLiteral("end\r\n") +
+                           QStringLiteral("::Climbing {$pic=\\..\\..\\..\\etc\\passwd}\r\n") +
+                           QStringLiteral("::Missing {$pic=\\\u0416\U0001F600\\Gone.jpg}\r\n") +
+                           QStringLiteral("\\Broken.jpg\r\n$REF {Open}\r\n\\Harbour.jpg\r\n") +
+                           QStringLiteral("$Notes\r\n/\\: Open{\r\n$point (600,600)\r\nNever closed\r\n");
+    const QString file = testsupport::writeFile(dir + QStringLiteral("/bad.q7m"), script.toUtf8());
+    frmHelp w({file, QStringLiteral("/show:3")});
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    ViewerState &s = w.state();
+    s.tmr.setEnabled(false);
+    QTest::keyClick(w.picture(), Qt::Key_F7);
+    forms::PictureBox &pic1 = dynamic_cast<render::PageRenderer &>(w.renderer()).strip().pic1();
+    ASSERT_TRUE(pic1.isVisible());
+    EXPECT_EQ(s.StripCount, 5);
+    const long cell = s.StripCellSize;
+    const QPointF last = StripRules::CellCorner(5, cell) + QPointF(cell / 2.0, cell / 2.0);
+    QTest::mouseClick(&pic1, Qt::LeftButton, {}, pic1.ToWidget(last.x(), last.y()));
+    QTest::keyClick(&pic1, Qt::Key_Return);
+    EXPECT_FALSE(pic1.isVisible());
+    EXPECT_TRUE(s.CurLine.endsWith(QLatin1String("Harbour.jpg"))) << s.CurLine.toStdString();
+    EXPECT_GT(s.PicWidth, 0);
 }
 
 #include "player_accept_test.moc"

@@ -133,7 +133,9 @@ public:
 private:
     int findEntry(const QString &key) const;
     QString entryValueText(int pos) const;
-    QString callFunction(const QString &name, QString &argument);
+    // written: the operand as it came, before its literal and character 4 values were unwrapped; a generated
+    // CALL of a script FUNCTION is built from it.
+    QString callFunction(const QString &name, QString &argument, const QString &written);
     QString builtInOne(int id, const QString &argument);
     QString builtInList(int id, const QString &argument);
     QString plainOperand(QString &operand);

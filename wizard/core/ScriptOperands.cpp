@@ -70,6 +70,29 @@ QString withoutCloser(const QString &argument)
     return argument.endsWith(QLatin1Char(')')) ? argument.left(argument.size() - 1) : argument;
 }
 
+// An argument text as script source again: every value the evaluator put in (between character 4s) becomes a
+// literal with its quotes doubled, so a value holding a quote or a colon cannot break the statement it goes into.
+QString asSource(const QString &argument)
+{
+    QString out;
+    out.reserve(argument.size() + 8);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = argument.indexOf(k4, from);
+        const qsizetype close = open < 0 ? -1 : argument.indexOf(k4, open + 1);
+        if (close < 0) {
+            out += QStringView(argument).mid(from);
+            out.replace(k4, kQ);
+            return out;
+        }
+        out += QStringView(argument).mid(from, open - from);
+        out += kQ;
+        out += argument.mid(open + 1, close - open - 1).replace(kQ, QStringLiteral("\"\""));
+        out += kQ;
+        from = close + 1;
+    }
+}
+
 QString wholeText(qint64 n)
 {
     return QString::number(n);
@@ -122,6 +145,7 @@ QString ScriptCore::EvalOperand(QString &operand)
     if (operand.at(0) == k4 || operand.at(0) == kQ)
         value = literal(operand);
     else {
+        const QString written = operand; // shared, for a generated CALL of a script FUNCTION
         const int open = int(operand.indexOf(QLatin1Char('('))) + 1;
         if (open >= 3 && operand.size() >= open + 5 && operand.at(open) == kQ && operand.endsWith(QLatin1String("\")")) &&
             !operand.contains(k4)) {
@@ -135,7 +159,7 @@ QString ScriptCore::EvalOperand(QString &operand)
         if (p >= 3) {
             const QString name = operand.left(p).toUpper();
             QString argument = operand.mid(p);
-            value = callFunction(name, argument);
+            value = callFunction(name, argument, written);
             called = true;
         } else
             value = plainOperand(operand);
@@ -231,7 +255,7 @@ QString ScriptCore::plainOperand(QString &operand)
     return QString();
 }
 
-QString ScriptCore::callFunction(const QString &name, QString &argument)
+QString ScriptCore::callFunction(const QString &name, QString &argument, const QString &written)
 {
     const auto it = functionTable().constFind(name);
     if (it != functionTable().cend()) {
@@ -251,7 +275,8 @@ QString ScriptCore::callFunction(const QString &name, QString &argument)
     QString objectArgument = argument;
     if (CallObjectFunction(bare, objectArgument, value))
         return value;
-    QString call = QStringLiteral("Call ") + name + argument + QLatin1Char(':');
+    QString call = QStringLiteral("Call ") + name + asSource(written.mid(written.indexOf(QLatin1Char('(')) + 1)) +
+                   QLatin1Char(':');
     RunStatements(call);
     return ResultText();
 }
@@ -373,10 +398,15 @@ QString ScriptCore::builtInList(int id, const QString &argument)
     } else {
         // One plain operand instead of a list: its value, with nothing applied.
         QString operand = withoutCloser(argument);
-        return EvalOperand(operand);
-    }
-    if (values.size() < 2)
+        const bool given = !operand.isEmpty();
+        inner = EvalOperand(operand);
+        if (id == fInputBox && given && !StopRun)
+            return modal::InputBox(inner);
         return inner;
+    }
+    // INPUTBOX with its prompt alone asks all the same, under the default title.
+    if (values.size() < 2)
+        return id == fInputBox ? modal::InputBox(inner) : inner;
     const bool three = values.size() >= 3;
     const QString &a = values.at(0);
     const QString &b = values.at(1);

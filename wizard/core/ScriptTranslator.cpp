@@ -75,6 +75,9 @@ QString ScriptCore::CompactCode(QString &code)
             continue;
         }
         if (inStr) {
+            // A string never runs over a line end: an unclosed one must not keep the next lines from compaction.
+            if (c == QLatin1Char('\t'))
+                inStr = false;
             out += c;
             ++i;
             continue;
@@ -206,9 +209,19 @@ QString ScriptCore::TranslateCode(QString &code)
                 break;
             }
             if (c == QLatin1Char('(') && stmt.size() >= 3 && stmt.right(3).toUpper() == QLatin1String("VAR")) {
-                // VAR(expression) names a variable: its parentheses are not counted.
-                qsizetype close = cur.indexOf(QStringLiteral(")"), i);
-                if (close < 0)
+                // VAR(expression) names a variable: its parentheses are not counted. A ")" inside a string of the
+                // expression does not close it.
+                qsizetype close = i;
+                for (bool quoted = false; close < size; ++close) {
+                    const QChar v = cur.at(close);
+                    if (v == QLatin1Char('"'))
+                        quoted = !quoted;
+                    else if (v == QLatin1Char('\t'))
+                        quoted = false; // no string runs over a line end
+                    else if (!quoted && v == QLatin1Char(')'))
+                        break;
+                }
+                if (close >= size)
                     close = size - 1;
                 stmt += cur.mid(i, close - i + 1);
                 i = close + 1;
@@ -258,6 +271,11 @@ QString ScriptCore::TranslateCode(QString &code)
             if (!endMark)
                 break;
             continue;
+        }
+        if (inStr && !broken) {
+            // The text ended inside a string: the same fault as a string that runs into a line end.
+            reportTranslateError(QStringLiteral("There is not a pair for \" symbol."), Trim(stmt) + QLatin1Char(':'), QString());
+            broken = true;
         }
         cur.advance(i);
         if (broken)

@@ -151,6 +151,44 @@ TEST_F(BuiltIns, DialogsGoThroughTheModalSeam)
     EXPECT_EQ(call("INPUTBOX(\"Name:\",\"Title\")"), ""); // cancelled
 }
 
+// INPUTBOX asks however many arguments it has: the prompt alone (literal, variable or expression) asks under
+// the default title; a second gives the title, a third the text offered.
+TEST_F(BuiltIns, InputBoxAsksWithOneTwoOrThreeArguments)
+{
+    core.set("w", "Your name:");
+    struct Case {
+        const char *call;
+        QString answer; // null: Cancel; empty queue when "def" is to be taken
+        bool queue;
+        const char *prompt, *title, *value;
+    } cases[] = {
+        {"INPUTBOX(\"Name?\")", "Ann", true, "Name?", "", "Ann"},
+        {"InputBox(w)", "Bob", true, "Your name:", "", "Bob"},
+        {"INPUTBOX(w & \" (short)\")", "Cy", true, "Your name: (short)", "", "Cy"},
+        {"INPUTBOX(\"Say \"\"hi\"\":\")", "hi", true, "Say \"hi\":", "", "hi"},
+        {"INPUTBOX(\"\")", "x", true, "", "", "x"},
+        {"INPUTBOX(\"Name?\")", QString(), true, "Name?", "", ""},
+        {"INPUTBOX(\"Name?\", \"Who\")", "Dee", true, "Name?", "Who", "Dee"},
+        {"INPUTBOX(\"Name?\", \"Who\", \"nobody\")", QString(), false, "Name?", "Who", "nobody"},
+    };
+    for (const auto &c : cases) {
+        const int before = boxes->count("InputBox");
+        boxes->inputAnswers.clear();
+        if (c.queue)
+            boxes->inputAnswers.push_back(c.answer);
+        EXPECT_EQ(call(c.call), QString::fromUtf8(c.value)) << c.call;
+        ASSERT_EQ(boxes->count("InputBox"), before + 1) << c.call;
+        EXPECT_EQ(boxes->records.back().prompt, QString::fromUtf8(c.prompt)) << c.call;
+        EXPECT_EQ(boxes->records.back().title, QString::fromUtf8(c.title)) << c.call;
+    }
+    // Without any argument there is nothing to ask; other list built-ins given one value still apply nothing.
+    const int before = boxes->count("InputBox");
+    EXPECT_EQ(call("INPUTBOX()"), "");
+    EXPECT_EQ(call("MID(\"Name?\")"), "Name?");
+    EXPECT_EQ(boxes->count("InputBox"), before);
+    EXPECT_EQ(boxes->count("MsgBox"), 0) << boxes->lastPrompt().toStdString();
+}
+
 TEST_F(BuiltIns, PagesTasksAndClipboard)
 {
     EXPECT_EQ(call("SHOW(\"PageOne\")"), "2");

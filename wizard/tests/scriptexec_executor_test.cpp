@@ -104,6 +104,34 @@ TEST_F(Executor, SubsAndFunctions)
     EXPECT_TRUE(errors().isEmpty()) << errors().join("; ").toStdString();
 }
 
+// A FUNCTION used in an expression is called with its argument values as they are, whatever quotes, colons
+// and parentheses they hold.
+TEST_F(Executor, FunctionArgumentsHoldingQuotesAndColons)
+{
+    const QStringList functions{"DIM r, y", "y = \"a\"\"b:(\"",
+                                "FUNCTION Tag(a)", "Tag = \"[\" & a & \"]\"", "END FUNCTION",
+                                "FUNCTION Two(a, b)", "Two = a & \"|\" & b", "END FUNCTION"};
+    struct Case {
+        const char *call, *value;
+    } cases[] = {
+        {"r = Tag(\"q\"\"uote: \")", "[q\"uote: ]"},
+        {"r = Tag(\"a\"\"b\")", "[a\"b]"},
+        {"r = Tag(\"\"\"\")", "[\"]"},
+        {"r = Tag(\"with:\")", "[with:]"},
+        {"r = Tag(y)", "[a\"b:(]"},
+        {"r = Tag(y & \"c\")", "[a\"b:(c]"},
+        {"r = Two(\"q\"\"u:ote\", \"b:\"\"\")", "q\"u:ote|b:\""},
+        {"r = Tag(Tag(\"x:\"\"y)\"))", "[[x:\"y)]]"},
+        {"r = \"quote: \" & Tag(y) & \":\"", "quote: [a\"b:(]:"},
+    };
+    for (const auto &c : cases) {
+        go(functions + QStringList{c.call});
+        EXPECT_EQ(var("r"), c.value) << c.call;
+        EXPECT_TRUE(errors().isEmpty()) << c.call << ": " << errors().join("; ").toStdString();
+        boxes->records.clear();
+    }
+}
+
 // The called SUB's position is the call's own: a FUNCTION that the arguments call enters its SUB meanwhile.
 TEST_F(Executor, CallWhoseArgumentCallsAFunction)
 {

@@ -82,6 +82,69 @@ TEST_F(Translator, StatementRecords)
     EXPECT_EQ(boxes->count("MsgBox"), 0) << boxes->lastPrompt().toStdString();
 }
 
+// A ":" or ")" inside a string is text: only the separators outside strings end a statement.
+TEST_F(Translator, StringsKeepTheirColons)
+{
+    struct Case { QString code, records; } cases[] = {
+        {"x = \":start\"", "0200011x=\":start\":::"},
+        {"x = \"mid:dle\"", "0200012x=\"mid:dle\":::"},
+        {"x = \"...with:\"", "0200013x=\"...with:\":::"},
+        {"x = \"a\"\"b:c\"", "0200011x=\"a\"\"b:c\":::"},           // a doubled quote stays inside
+        {"x = \"\"\":\"\"\"", "0200010x=\"\"\":\"\"\":::"},
+        {"MSGBOX(\"quote: \" & x)", "-107020MSGBOX(\"quote: \"&x):::"},
+        {"x = \"a:b\" : y = \":\"", "0200008x=\"a:b\":0200006y=\":\":::"},  // the real separator still cuts
+        {"x = \"a:\"" + T + "Done:", "0200007x=\"a:\":" + L + "DONE:::"},
+        {"IF a THEN x = \"b:c\"", "-100027IF a THEN 0200008x=\"b:c\":::::"},
+        {"VAR(\"x)\" & n) = 5 : y = 1", "1200014VAR(\"x)\"&n)=5:0200004y=1:::"},   // VAR( ends at a ")" outside strings
+        {QString::fromUtf8("s = \"Привет: 🙂\""), QString::fromUtf8("0200015s=\"Привет: 🙂\":::")},
+    };
+    for (const auto &c : cases) {
+        core.ResetTranslator();
+        EXPECT_EQ(translate(c.code), c.records) << c.code.toStdString();
+    }
+    EXPECT_EQ(boxes->count("MsgBox"), 0) << boxes->lastPrompt().toStdString();
+}
+
+// A string left open is reported, at a line end and at the end of the text alike, and the statements around it
+// are kept; nothing hangs or goes quadratic on a line of 100,000 characters.
+TEST_F(Translator, OpenStringsAndHugeLines)
+{
+    struct Case { QString code, records; int messages; } cases[] = {
+        {"s = \"open:" + T + "y = 2", "0200004y=2:::", 1},
+        {"x = 1 : s = \"open:", "0200004x=1:::", 1},
+        {"x = 1 : s = \"a\"\"", "0200004x=1:::", 1},
+        {"s = \"a\"\"" + T + "y = \"b:\"", "0200007y=\"b:\":::", 1},
+        {"s = \"a\"\"\"" + T + "y = \"b:\"", "0200008s=\"a\"\"\":0200007y=\"b:\":::", 0}, // "a""" is closed
+    };
+    for (const auto &c : cases) {
+        core.ResetTranslator();
+        const int before = boxes->count("MsgBox");
+        EXPECT_EQ(translate(c.code), c.records) << c.code.toStdString();
+        EXPECT_EQ(boxes->count("MsgBox"), before + c.messages) << c.code.toStdString();
+        if (c.messages > 0)
+            EXPECT_EQ(firstMessage(), "There is not a pair for \" symbol.") << c.code.toStdString();
+    }
+
+    // Many short statements on one line: every one is cut at its own separator.
+    QString many;
+    for (int i = 0; i < 12500; ++i)
+        many += "x=\"a:b\":";
+    ASSERT_GE(many.size(), 100000);
+    core.ResetTranslator();
+    const int before = boxes->count("MsgBox");
+    EXPECT_EQ(translate(many).count("0200008x=\"a:b\":"), 12500);
+    EXPECT_EQ(boxes->count("MsgBox"), before);
+
+    // One string of 100,000 characters full of colons: refused as too long, not split.
+    const QString huge = "x = \"" + QString(100000, ':') + "\"";
+    EXPECT_EQ(translate(huge), "::");
+    EXPECT_TRUE(firstMessage().startsWith("Statement is too long")) << firstMessage().toStdString();
+
+    // 100,001 quotes: the last string stays open.
+    EXPECT_EQ(translate("x = " + QString(100001, '"') + T + "y = 2"), "0200004y=2:::");
+    EXPECT_EQ(firstMessage(), "There is not a pair for \" symbol.");
+}
+
 TEST_F(Translator, IfBlocks)
 {
     EXPECT_EQ(translate("IF a=1 THEN b=2"), "-100025IF a=1 THEN 0200004b=2:::::");
