@@ -27,7 +27,6 @@
 #include "viewer/player/HoverGlass.h"
 #include "viewer/player/PictureMouse.h"
 #include "viewer/player/PointerRectEdit.h"
-#include "viewer/player/FileAssociation.h"
 #include "viewer/player/MenuHandlers.h"
 #include "viewer/player/PageOptions.h"
 #include "viewer/player/ShowFiles.h"
@@ -77,15 +76,6 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     txt->setReadOnly(true);
     txt->installEventFilter(this);
 
-    QMenu *show = menuBar()->addMenu(QStringLiteral("Picture Show"));
-    m_open = show->addAction(QStringLiteral("Open Picture Show..."));
-    m_last = show->addAction(QStringLiteral("Last played show"));
-    connect(m_open, &QAction::triggered, this, &frmHelp::cmdOpen_Click);
-    connect(m_last, &QAction::triggered, this, &frmHelp::mnuLastShow_Click);
-    QAction *q7m = show->addMenu(QStringLiteral("Properties"))->addAction(QStringLiteral("Assign Q7M extention to Nelgar.exe"));
-    q7m->setObjectName(QStringLiteral("mnuQ7M"));
-    connect(q7m, &QAction::triggered, this, [] { FileAssociation::AssignShowFiles(GetExeCommand()); });
-
     m_plain = std::make_unique<PlainRenderer>(m_state, *pic);
     m_renderer = m_plain.get();
     m_player = std::make_unique<ShowPlayer>(m_state, *m_plain);
@@ -118,7 +108,7 @@ frmHelp::frmHelp(const QStringList &arguments, QWidget *parent)
     auto page = std::make_unique<render::PageRenderer>(m_state, *pic);
     page->onMoveDone = [this] { QTimer::singleShot(0, m_player.get(), &ShowPlayer::ScrollFinished); };
     setRenderer(std::move(page));
-    m_authoring = new ShowAuthoring(*this, show);
+    m_authoring = new ShowAuthoring(*this);
     // A text page's topic opens in the text editor window, gone when the call returns.
     h.editTopicText = [this](const QString &text, const QString &backSpec) {
         frmEdit editor(this);
@@ -669,26 +659,6 @@ void frmHelp::wireControl()
     pic2->setPalette(QPalette(forms::ToQColor(forms::QBColor(3))));
     pic3->setPalette(QPalette(forms::ToQColor(forms::QBColor(12))));
 
-    QMenu *show = menuBar()->actions().isEmpty() ? menuBar()->addMenu(QStringLiteral("Picture Show"))
-                                                 : menuBar()->actions().first()->menu();
-    m_params = show->addAction(QStringLiteral("Hot Parameters"));
-    connect(m_params, &QAction::triggered, c, &ShowControl::cmdParam_Click);
-    m_lupa = show->addAction(QStringLiteral("Zooming glass (Ctrl-Z or L)"));
-    m_lupa->setCheckable(true);
-    connect(m_lupa, &QAction::triggered, c, [c] { c->ToggleGlass(); });
-    QAction *refresh = show->addAction(QStringLiteral("Refresh  (Ctrl-R)"));
-    connect(refresh, &QAction::triggered, c, &ShowControl::mnuRfrPic_Click);
-    m_mnuKar = show->addAction(QStringLiteral("Karaoke timer ON"));
-    m_mnuKar->setVisible(false);
-    connect(m_mnuKar, &QAction::triggered, c, &ShowControl::mnuKar_Click);
-    // "Move picture": its items pan a picture larger than the window; opening it stops a pan under way.
-    QMenu *move = show->addMenu(QStringLiteral("Move picture"));
-    connect(move, &QMenu::aboutToShow, this, [this] { m_state.tmr2.setEnabled(false); });
-    const std::pair<const char *, int> moves[] = {{"Move Right  (Alt-Rigth)", 1}, {"Move Left  (Alt-Left)", 2},
-                                                  {"Move Down  (Alt-Down)", 3}, {"Move Up  (Alt-Up)", 4}};
-    for (const auto &[caption, code] : moves)
-        connect(move->addAction(QLatin1String(caption)), &QAction::triggered, this,
-                [this, code = code] { m_renderer->MovePicture(code); });
     // The effect timers' ticks also move what the window shows.
     connect(&s.tmr1, &forms::FormTimer::Timer, this, [this] { syncMenus(); });
     connect(&s.tmr2, &forms::FormTimer::Timer, this, [this] { showCurtain(); });
@@ -720,10 +690,6 @@ void frmHelp::syncMenus()
     ViewerState &s = m_state;
     if (!s.ScreenSaverMode)
         menuBar()->setVisible(s.mnuPS.Visible || s.mnuAct.Visible);
-    if (m_mnuKar)
-        m_mnuKar->setVisible(s.mnuKar.Visible || !s.KarBlock.isEmpty());
-    if (m_lupa)
-        m_lupa->setChecked(s.mnuLupa1.Checked);
     if (cmdTmr) {
         cmdTmr->move(300 / forms::TwipsPerPixel, 400 / forms::TwipsPerPixel);
         cmdTmr->setVisible(s.cmdTmr.Visible);

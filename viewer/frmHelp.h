@@ -95,8 +95,6 @@ private:
     ViewerState m_state;
     forms::PictureBox *pic;
     QPlainTextEdit *txt;
-    QAction *m_open = nullptr;
-    QAction *m_last = nullptr;
     std::unique_ptr<PlainRenderer> m_plain;
     std::unique_ptr<Renderer> m_own; // a renderer set from outside
     Renderer *m_renderer = nullptr;
@@ -111,9 +109,6 @@ private:
     QWidget *pic3 = nullptr;
     QWidget *fram = nullptr;
     QPushButton *cmdTmr = nullptr;
-    QAction *m_mnuKar = nullptr;
-    QAction *m_lupa = nullptr;
-    QAction *m_params = nullptr;
     bool m_quitting = false;
     ScreenSaverInhibitor m_saver;
     ShowAuthoring *m_authoring = nullptr;

@@ -24,8 +24,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QMenu>
-#include <QMenuBar>
 #include <QFileInfo>
 
 namespace viewer::authoring {
@@ -85,22 +83,6 @@ DesignWiring::DesignWiring(frmHelp &form) : QObject(&form), m_form(form)
     h.quickSaveImage = [this] { QuickSaveImage(); };
     a.saveItem = [this](int item) { SaveItem(item); };
     h.mnuCutClick = [this] { mnuCut_Click(); };
-
-    // "Cut Picture" beside the other clipboard items of the Actions menu.
-    for (QAction *top : form.menuBar()->actions()) {
-        if (!top->menu() || top->text() != QLatin1String("Actions"))
-            continue;
-        for (QAction *sub : top->menu()->actions()) {
-            if (sub->menu() && sub->text() == QLatin1String("Clipboard")) {
-                mnsCut = sub->menu()->addAction(QStringLiteral("Cut Picture  (Ctrl-X)"));
-                mnsCut->setObjectName(QStringLiteral("mnsCut"));
-                connect(mnsCut, &QAction::triggered, this, &DesignWiring::mnuCut_Click);
-                connect(sub->menu(), &QMenu::aboutToShow, this,
-                        [this] { mnsCut->setEnabled(m_form.state().mnuCut.Enabled); });
-                mnsCut->setEnabled(form.state().mnuCut.Enabled);
-            }
-        }
-    }
 }
 
 bool DesignWiring::PrepareCut(const QRect &region)

@@ -24,8 +24,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -68,19 +66,6 @@ PhotoTools::PhotoTools(frmHelp &form)
         m_form.renderer().RedrawPage();
     });
 
-    if (!form.menuBar()->actions().isEmpty()) {
-        if (QMenu *show = form.menuBar()->actions().first()->menu()) {
-            mnu_Size = show->addAction(QStringLiteral("Photo size..."));
-            mnu_Size->setObjectName(QStringLiteral("mnu_Size"));
-            connect(mnu_Size, &QAction::triggered, this, &PhotoTools::ofSize);
-            mnuPrintPic = show->addAction(QStringLiteral("Print Picture(s)..."));
-            mnuPrintPic->setObjectName(QStringLiteral("mnuPrintPic"));
-            connect(mnuPrintPic, &QAction::triggered, this, &PhotoTools::mnuPrintPic_Click);
-            mnuA4opn = show->addAction(QStringLiteral("Open A4 format picture"));
-            mnuA4opn->setObjectName(QStringLiteral("mnuA4opn"));
-            connect(mnuA4opn, &QAction::triggered, this, &PhotoTools::mnuA4opn_Click);
-        }
-    }
     wireHooks();
 }
 

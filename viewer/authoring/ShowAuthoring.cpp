@@ -25,6 +25,7 @@
 #include "viewer/authoring/frmEdit.h"
 #include "viewer/frmFont.h"
 #include "viewer/frmHelp.h"
+#include "viewer/player/MenuHandlers.h"
 #include "viewer/player/ShowFiles.h"
 #include "viewer/player/ShowPlayer.h"
 #include "viewer/player/ShowSave.h"
@@ -60,64 +61,9 @@ struct PanelRow {
 };
 } // namespace
 
-ShowAuthoring::ShowAuthoring(frmHelp &form, QMenu *showMenu) : QObject(&form), m_form(form)
+ShowAuthoring::ShowAuthoring(frmHelp &form) : QObject(&form), m_form(form)
 {
     setObjectName(QStringLiteral("ShowAuthoring"));
-    mnuDesign = showMenu->addAction(QStringLiteral("Design Mode   (ALT-R)"));
-    mnuDesign->setObjectName(QStringLiteral("mnuDesign"));
-    mnuDesign->setCheckable(true);
-    connect(mnuDesign, &QAction::triggered, this, [this] { mnuDesign_Click(); });
-    QAction *save = showMenu->addAction(QStringLiteral("Save changed Picture show"));
-    connect(save, &QAction::triggered, this, &ShowAuthoring::mnuSaveScr_Click);
-    QAction *saveMenu = showMenu->addAction(QStringLiteral("Save..."));
-    saveMenu->setObjectName(QStringLiteral("msav"));
-    connect(saveMenu, &QAction::triggered, this, &ShowAuthoring::msav_Click);
-
-    edt0 = form.menuBar()->addMenu(QStringLiteral("Edit show"));
-    edt0->setObjectName(QStringLiteral("edt0"));
-    QAction *comments = edt0->addAction(QStringLiteral("Edit comments  (Ctrl-E)"));
-    comments->setObjectName(QStringLiteral("mnuEdtComnt"));
-    connect(comments, &QAction::triggered, this, &ShowAuthoring::mnuEdtComnt_Click);
-    QAction *add = edt0->addAction(QStringLiteral("Add to show...  (Ctrl-A)"));
-    add->setObjectName(QStringLiteral("mnuAddInto"));
-    connect(add, &QAction::triggered, this, &ShowAuthoring::ofAdd);
-    QAction *clone = edt0->addAction(QStringLiteral("Clone current picture"));
-    clone->setObjectName(QStringLiteral("mnuAddClone"));
-    connect(clone, &QAction::triggered, this, &ShowAuthoring::mnuAddClone_Click);
-
-    QMenu *actions = form.menuBar()->addMenu(QStringLiteral("Actions"));
-    QAction *wnd = actions->addAction(QStringLiteral("Get Window  (Ctrl-W)"));
-    wnd->setObjectName(QStringLiteral("mnuGetWnd"));
-    connect(wnd, &QAction::triggered, this, &ShowAuthoring::mnuGetWnd_Click);
-    QAction *two = actions->addAction(QStringLiteral("Get devided Window"));
-    two->setObjectName(QStringLiteral("mnuDevided"));
-    connect(two, &QAction::triggered, this, [this] { GetTwoWindows(0); });
-    QMenu *clip = actions->addMenu(QStringLiteral("Clipboard"));
-    QAction *paste = clip->addAction(QStringLiteral("Paste Picture(s) from ClipBoard  (Ctrl-V)"));
-    paste->setObjectName(QStringLiteral("mnuPastePic"));
-    connect(paste, &QAction::triggered, this, &ShowAuthoring::mnuPastePic_Click);
-    connect(clip->addAction(QStringLiteral("Open Picture Show from ClipBoard")), &QAction::triggered, this,
-            &ShowAuthoring::mnuPSclp_Click);
-    connect(clip->addAction(QStringLiteral("Clear ClipBoard Picture Show")), &QAction::triggered, this,
-            &ShowAuthoring::mnuPSclpDel_Click);
-    connect(clip->addAction(QStringLiteral("Get FileName")), &QAction::triggered, this,
-            &ShowAuthoring::mnuClipBoard_Click);
-    QMenu *files = actions->addMenu(QStringLiteral("File actions"));
-    QAction *del = files->addAction(QStringLiteral("Delete picture"));
-    del->setObjectName(QStringLiteral("mnuDelPic"));
-    connect(del, &QAction::triggered, this, &ShowAuthoring::mnuDelPic_Click);
-    connect(files->addAction(QStringLiteral("Rename File...")), &QAction::triggered, this, &ShowAuthoring::mnuFRen_Click);
-    connect(files->addAction(QStringLiteral("Picture properties")), &QAction::triggered, this,
-            &ShowAuthoring::mnuProp_Click);
-    QAction *decorate = actions->addAction(QStringLiteral("Decorate Picture (Ctrl-Shift)"));
-    decorate->setObjectName(QStringLiteral("mnuDcrPic"));
-    connect(decorate, &QAction::triggered, this, &ShowAuthoring::lvBagetTools_Click);
-
-    QMenu *about = form.menuBar()->addMenu(QStringLiteral("About"));
-    QAction *aboutItem = about->addAction(QStringLiteral("About"));
-    aboutItem->setObjectName(QStringLiteral("mnuAbout"));
-    connect(aboutItem, &QAction::triggered, this, &ShowAuthoring::mnuAbout_Click);
-
     const auto makePanel = [this](const QString &name, const std::initializer_list<PanelRow> &rows) {
         auto *frame = new QFrame(m_form.picture());
         frame->setObjectName(name);
@@ -228,8 +174,10 @@ void ShowAuthoring::HidePanels()
 void ShowAuthoring::SyncDesignMode()
 {
     const bool on = state().mnuDesign.Checked;
-    mnuDesign->setChecked(on);
-    edt0->setEnabled(on);
+    if (mnuDesign)
+        mnuDesign->setChecked(on);
+    if (edt0)
+        edt0->setEnabled(on);
     QPalette pal = m_form.palette();
     pal.setColor(QPalette::Window, on ? QApplication::palette().color(QPalette::Button) : QColor(Qt::black));
     m_form.setPalette(pal);
@@ -803,7 +751,12 @@ QStringList ShowAuthoring::MenuCaptions() const
                 walk(a->menu()->actions());
         }
     };
-    walk(m_form.menuBar()->actions());
+    QList<QAction *> tops = m_form.menuBar()->actions();
+    // The strip's "Picture Line" menu is one of the window's menus too, after "Picture Show", though never in the bar.
+    if (const MenuHandlers *menus = m_form.menus())
+        if (QMenu *line = menus->menu(QStringLiteral("mnuPicLine")))
+            tops.insert(tops.indexOf(menus->action(QStringLiteral("mnuPS"))) + 1, line->menuAction());
+    walk(tops);
     return captions;
 }
 

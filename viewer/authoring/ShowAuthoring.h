@@ -21,7 +21,7 @@ struct ViewerState;
 class ShowAuthoring : public QObject {
     Q_OBJECT
 public:
-    ShowAuthoring(frmHelp &form, QMenu *showMenu);
+    explicit ShowAuthoring(frmHelp &form);
 
     // Shows the check of mnuDesign on the menu items, the "Edit show" menu and the window's back colour.
     void SyncDesignMode();
@@ -67,6 +67,7 @@ public:
     QFrame *frMenu = nullptr;
     QFrame *FrameTools = nullptr;
     QComboBox *cmbRGB = nullptr;
+    // The menu tree's "Design Mode" item and "Edit show" menu, handed over once the tree is built.
     QAction *mnuDesign = nullptr;
     QMenu *edt0 = nullptr;
     LvButton *button(const QString &name) const;

@@ -40,25 +40,11 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 
 Q_LOGGING_CATEGORY(lcShowTools, "nelgar.showtools")
 
 namespace viewer::authoring {
-
-namespace {
-
-QMenu *menuNamed(QMenuBar *bar, const QString &title)
-{
-    for (QAction *a : bar->actions())
-        if (a->menu() && a->text() == title)
-            return a->menu();
-    return bar->addMenu(title);
-}
-
-} // namespace
 
 ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
 {
@@ -73,47 +59,7 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
     m_sides = new BagetSidesPanel(form.picture());
     connect(m_sides->lvSide, &QPushButton::clicked, this, &ShowTools::lvSide_Click);
 
-    QMenu *edit = menuNamed(form.menuBar(), QStringLiteral("Edit show"));
-    edit->addSeparator();
-    QAction *pobo = edit->addAction(QStringLiteral("Show Pointers one by one  (Ctrl-P)"));
-    pobo->setObjectName(QStringLiteral("mnPobo"));
-    connect(pobo, &QAction::triggered, this, &ShowTools::mnPobo_Click);
     form.control().host().mnPoboClick = [this] { mnPobo_Click(); };
-    connect(edit->addAction(QStringLiteral("Add new Text pointer")), &QAction::triggered, this, &ShowTools::mnPtrAdd_Click);
-    connect(edit->addAction(QStringLiteral("Add new Picture pointer")), &QAction::triggered, this,
-            &ShowTools::mnPtrAddPic_Click);
-    connect(edit->addAction(QStringLiteral("Edit selected pointer")), &QAction::triggered, this, &ShowTools::mnPtrEdt_Click);
-    connect(edit->addAction(QStringLiteral("Edit all pointers")), &QAction::triggered, this,
-            &ShowTools::mnPtrManual_Click);
-    connect(edit->addAction(QStringLiteral("Delete current pointer")), &QAction::triggered, this,
-            &ShowTools::mnPtrDel_Click);
-
-    QMenu *actions = menuNamed(form.menuBar(), QStringLiteral("Actions"));
-    QMenu *pictures = actions->addMenu(QStringLiteral("Pictures"));
-    connect(pictures->addAction(QStringLiteral("Save picture to the ClipBoard (Ctrl-C)")), &QAction::triggered, this,
-            &ShowTools::mnClpSavPic_Click);
-    connect(pictures->addAction(QStringLiteral("Save screen to the ClipBoard")), &QAction::triggered, this,
-            &ShowTools::mnClpSavScr_Click);
-    connect(pictures->addAction(QStringLiteral("Create JPG from ClipBoard (MOV,AVI)")), &QAction::triggered, this,
-            &ShowTools::mnClpGetPic_Click);
-    connect(pictures->addAction(QStringLiteral("Save current image...")), &QAction::triggered, this,
-            [this] { SavePictureAs(0); });
-    connect(pictures->addAction(QStringLiteral("Save whole picture...")), &QAction::triggered, this,
-            [this] { SavePictureAs(1); });
-    connect(pictures->addAction(QStringLiteral("Save current image for WEB...")), &QAction::triggered, this,
-            &ShowTools::SaveImageForWeb);
-    connect(pictures->addAction(QStringLiteral("Run MSPaint")), &QAction::triggered, this, &ShowTools::RunMSPaint);
-    QMenu *album = actions->addMenu(QStringLiteral("Album"));
-    connect(album->addAction(QStringLiteral("Make Thumbs only for new Pictures")), &QAction::triggered, this,
-            [this] { MakeThumbs(false); });
-    connect(album->addAction(QStringLiteral("Make Thumbs for All Pictures")), &QAction::triggered, this,
-            [this] { MakeThumbs(true); });
-    connect(album->addAction(QStringLiteral("Copy\\Move Show files as CD image...")), &QAction::triggered, this,
-            &ShowTools::mnuMoveShow_Click);
-    connect(album->addAction(QStringLiteral("Measure all Picture Show files size")), &QAction::triggered, this,
-            &ShowTools::MeasureShow);
-    connect(actions->addAction(QStringLiteral("Measure Baget sides")), &QAction::triggered, this,
-            &ShowTools::mnuSides_Click);
 
     form.picture()->installEventFilter(this);
 

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 Q_LOGGING_CATEGORY(lcMenus, "nelgar.menus")
@@ -99,18 +100,21 @@ MenuHandlers::MenuHandlers(frmHelp &form) : QObject(&form), m_form(form)
 {
     setObjectName(QStringLiteral("MenuHandlers"));
     QMenuBar *bar = form.menuBar();
-    // The tools put their items into menus of their own before the tree existed; those menus stay alive for the
-    // tools that hold their items, out of the bar and without the names the tree's items carry.
-    for (QAction *top : bar->actions()) {
-        bar->removeAction(top);
-        if (QMenu *m = top->menu())
-            for (QAction *a : m->findChildren<QAction *>())
-                a->setObjectName(QString());
-        top->setObjectName(QString());
-    }
     m_menus = std::make_unique<ViewerMenus>(bar);
     bar->hide();
     wire();
+    // The tools switch and test the tree's items.
+    ShowAuthoring &a = form.authoring();
+    a.mnuDesign = action(QStringLiteral("mnuDesign"));
+    a.edt0 = menu(QStringLiteral("edt0"));
+    a.SyncDesignMode();
+    if (auto *design = form.findChild<authoring::DesignWiring *>())
+        design->mnsCut = action(QStringLiteral("mnsCut"));
+    if (auto *photo = form.findChild<authoring::PhotoTools *>()) {
+        photo->mnu_Size = action(QStringLiteral("mnu_Size"));
+        photo->mnuPrintPic = action(QStringLiteral("mnuPrintPic"));
+        photo->mnuA4opn = action(QStringLiteral("mnuA4opn"));
+    }
     // The strip pops up the tree's "Picture Line" menu, whose items run the strip's operations.
     if (auto *strip = form.findChild<StripWindow *>())
         strip->setPictureLineMenu(menu(QStringLiteral("mnuPicLine")));
@@ -318,6 +322,14 @@ void MenuHandlers::wire()
     connect(m_menus->menu(QStringLiteral("mnuPS")), &QMenu::aboutToShow, this, [this] {
         m_form.player().PauseShow();
         m_form.state().tmr1.setEnabled(false);
+    });
+    // "About" has no items: opening it shows the About box, after its empty menu is closed again.
+    QMenu *about = m_menus->menu(QStringLiteral("mnuAbout"));
+    connect(about, &QMenu::aboutToShow, this, [this, about] {
+        QTimer::singleShot(0, this, [this, about] {
+            about->hide();
+            m_form.authoring().mnuAbout_Click();
+        });
     });
 }
 

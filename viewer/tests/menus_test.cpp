@@ -10,6 +10,8 @@
 #include "viewer/ModBas.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmFont.h"
+#include "viewer/authoring/MenuText.h"
+#include "viewer/authoring/PhotoTools.h"
 #include "viewer/authoring/ShowAuthoring.h"
 #include "controls/LvButton.h"
 #include "viewer/authoring/frmEdit.h"
@@ -251,6 +253,16 @@ TEST(MenuWindow, TreeReplacesTheToolsMenusAndTheBarStartsHidden)
         EXPECT_EQ(w.findChildren<QAction *>(QString::fromLatin1(name)).size(), 1) << name;
         EXPECT_EQ(w.findChild<QAction *>(QString::fromLatin1(name)), m->action(QString::fromLatin1(name))) << name;
     }
+    // The tree's menus are the window's only ones, and the tools switch the tree's items.
+    for (const QMenu *menu : w.findChildren<QMenu *>())
+        EXPECT_EQ(m->menu(menu->objectName()), menu) << menu->title().toStdString();
+    EXPECT_EQ(w.authoring().mnuDesign, m->action(QStringLiteral("mnuDesign")));
+    EXPECT_EQ(w.authoring().edt0, m->menu(QStringLiteral("edt0")));
+    auto *photo = w.findChild<viewer::authoring::PhotoTools *>();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->mnu_Size, m->action(QStringLiteral("mnu_Size")));
+    EXPECT_EQ(photo->mnuPrintPic, m->action(QStringLiteral("mnuPrintPic")));
+    EXPECT_EQ(photo->mnuA4opn, m->action(QStringLiteral("mnuA4opn")));
     const struct { const char *menu; QStringList items; } cases[] = {
         {"mnuPS", {"Title...", "Zooming glass (Ctrl-Z or L)", "Decorate Picture (Ctrl-Shift)", "Design Mode   (ALT-R)",
                    "Run Show with Random background", "Picture Show control", "Edit show",
@@ -422,6 +434,41 @@ TEST(MenuWindow, ScriptGoesToTheClipboardWithItsNotes)
         EXPECT_EQ(answers->lastPrompt(), QStringLiteral("Picture Show script is placed into ClipBoard.")) << name;
     }
     w->close();
+}
+
+// "About" has no items: clicking it in the menu bar shows the About box, which lists the tree's menus.
+TEST(MenuWindow, AboutInTheBarShowsTheAboutBox)
+{
+    frmHelp w({});
+    w.resize(640, 480);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.state().mnuAbout.Visible = true;
+    w.menuBar()->setVisible(true);
+    MenuHandlers *m = w.menus();
+    m->Sync();
+    modal::ScopedScript answers;
+    QString shown;
+    answers->onForm = [&](QWidget *form) {
+        shown = QString::fromLatin1(form->metaObject()->className());
+        return 0;
+    };
+    QAction *about = m->action(QStringLiteral("mnuAbout"));
+    const QRect place = w.menuBar()->actionGeometry(about);
+    ASSERT_FALSE(place.isEmpty());
+    QTest::mouseClick(w.menuBar(), Qt::LeftButton, {}, place.center());
+    for (int i = 0; i < 20 && shown.isEmpty(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shown, QStringLiteral("frmSplash"));
+    EXPECT_EQ(answers->count(QStringLiteral("Form")), 1);
+    EXPECT_FALSE(m->menu(QStringLiteral("mnuAbout"))->isVisible());
+
+    // The box lists every menu of the window in order, the strip's pop-up after "Picture Show".
+    const QString text = viewer::AboutText(w.authoring().MenuCaptions());
+    EXPECT_TRUE(text.contains(QStringLiteral("    Help  (F1)\r\n    Picture Line\r\n    Add into ClipBoard List\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("    Refresh Title\r\n/+\\Favourites/-\\\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("/+\\About/-\\\r\n"))) << text.toStdString();
 }
 
 // "Get AutoZoom Point" puts the last mouse point as fractions of the picture area ("." inside numbers, "," between
