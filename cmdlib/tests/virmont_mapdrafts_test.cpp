@@ -5,6 +5,7 @@
 #include "cmdlib/MapReport.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,27 +38,7 @@ QString readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Files may grow to a few bytes only while it lives: writes past that fail, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, handler);
-    }
-
-private:
-    rlimit saved{};
-    void (*handler)(int) = nullptr;
-};
+using testsupport::FileSizeLimit;
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "tests/support/TestHome.h"
 #include "tests/support/ToolRun.h"
 #include "workbench/dialogs/frmFind.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -466,27 +467,7 @@ TEST(TextBox, FindAndReplaceThroughTheFindDialog)
 
 namespace {
 
-// Files may grow to a few bytes only while it lives: writes past that fail, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
+using testsupport::FileSizeLimit;
 
 QByteArray contents(const QString &path)
 {

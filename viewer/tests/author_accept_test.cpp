@@ -25,6 +25,7 @@
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowPlayer.h"
 #include "controls/LvButton.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,30 +54,7 @@ using namespace viewer::authoring;
 
 namespace {
 
-// A disk that fills up after `bytes` bytes of any one file: writes past it fail with EFBIG, as a full disk fails
-// a write part-way. Only this process is limited, and only while the guard lives.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit now = m_old;
-        now.rlim_cur = bytes;
-        m_ok = setrlimit(RLIMIT_FSIZE, &now) == 0;
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
+using FullDisk = testsupport::FileSizeLimit;
 
 QStringList entries(const QString &dir)
 {

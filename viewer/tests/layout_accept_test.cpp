@@ -26,6 +26,7 @@
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -664,24 +665,7 @@ TEST(LayoutAccept, ScriptEditorOnTheSampleShowFromTemplatesToTheJumpBackIntoTheS
 // ---------------------------------------------------------------------------------------------- bad input
 
 namespace {
-// Files of this process cannot grow past a few bytes while it lives: a write fails as on a full disk.
-struct FullDisk {
-    rlimit old{};
-    sighandler_t oldHandler;
-    FullDisk()
-    {
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
+using FullDisk = testsupport::FileSizeLimit;
 
 // A printer that cannot print: its PDF would go into a folder below a plain file.
 struct BrokenPrinter {
