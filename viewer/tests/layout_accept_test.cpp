@@ -12,6 +12,7 @@
 #include "platform/system/Clipboard.h"
 #include "platform/system/Printer.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/Poppler.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/Fram2.h"
 #include "viewer/authoring/PhotoTools.h"
@@ -110,18 +111,7 @@ std::function<int(QWidget *)> PickLine(int n)
     };
 }
 
-// Runs one of poppler's tools by argument vector; empty when it is not installed or fails.
-QByteArray Poppler(const QString &tool, const QStringList &args)
-{
-    const QString exe = QStandardPaths::findExecutable(tool);
-    if (exe.isEmpty())
-        return {};
-    QProcess p;
-    p.start(exe, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
+using testsupport::Poppler;
 
 bool HavePoppler()
 {

@@ -8,6 +8,7 @@
 #include "platform/system/Printer.h"
 #include "controls/ucListBox.h"
 #include "viewer/ViewerState.h"
+#include "tests/support/Poppler.h"
 #include "viewer/SampleAtHarbour.h"
 #include "viewer/authoring/Fram2.h"
 #include "viewer/authoring/LayoutBackground.h"
@@ -363,18 +364,7 @@ TEST(PhotoItemsWindow, SavedPageHoldsTheItemScaledAndTheGradient)
 }
 
 namespace {
-// Runs one of poppler's tools by argument vector; empty when it is not installed or fails.
-QByteArray Poppler(const QString &tool, const QStringList &args)
-{
-    const QString exe = QStandardPaths::findExecutable(tool);
-    if (exe.isEmpty())
-        return {};
-    QProcess p;
-    p.start(exe, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
+using testsupport::Poppler;
 } // namespace
 
 TEST(PhotoItemsWindow, PrintedPageCarriesThePointerText)
