@@ -108,9 +108,9 @@ DragGestures::DragGestures(frmHelp &form) : QObject(&form), m_form(form)
     };
     // "Get last frame rectangle" (with or without leaving).
     h.mnuRectClick = [this] {
-        const QString spec = GetRectSpec();
-        if (spec.size() > 2)
-            render::CopyToClipboard(spec, QStringLiteral("Last Rectangle is placed into ClipBoard."));
+        const QString setting = GetRectSpec();
+        if (setting.size() > 2)
+            render::CopyToClipboard(setting, QStringLiteral("Last Rectangle is placed into ClipBoard."));
     };
     if (!h.parseGotoFile)
         h.parseGotoFile = [this](const QString &text) { return render::ParseGotoFile(text, m_form.state().ShowFolder); };
@@ -252,11 +252,11 @@ void DragGestures::takeBackground()
     s.MagY = s.PicTop;
     s.RefPicW = s.PicWidth;
     s.RefPicH = s.PicHeight;
-    const QString spec = GetRectSpec();
-    if (spec.size() < 2)
+    const QString setting = GetRectSpec();
+    if (setting.size() < 2)
         return;
     RememberBack(s);
-    s.BackSpec = spec;
+    s.BackSpec = setting;
     forms::DoEvents();
     ApplyLineOption(s, QStringLiteral("$back="), s.BackSpec);
     m_form.renderer().DrawBackground(s.BackSpec);

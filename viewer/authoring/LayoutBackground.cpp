@@ -17,14 +17,14 @@ namespace viewer {
 
 LayoutBackKind ClassifyLayoutBack(const QString &drawnSpec)
 {
-    const QString spec = drawnSpec.trimmed();
-    if (spec.isEmpty())
+    const QString setting = drawnSpec.trimmed();
+    if (setting.isEmpty())
         return LayoutBackKind::None;
     bool number = false;
-    spec.toLongLong(&number);
+    setting.toLongLong(&number);
     if (number)
         return LayoutBackKind::Colour;
-    if (spec.startsWith(QLatin1String("(F"), Qt::CaseInsensitive))
+    if (setting.startsWith(QLatin1String("(F"), Qt::CaseInsensitive))
         return LayoutBackKind::Gradient;
     return LayoutBackKind::Picture;
 }
@@ -63,15 +63,15 @@ QImage LayoutGradient(ViewerState &s, const QSize &pixels)
 }
 
 namespace {
-QImage backgroundPicture(const ViewerState &s, const QString &spec, const QString &programFolder)
+QImage backgroundPicture(const ViewerState &s, const QString &setting, const QString &programFolder)
 {
     // Where the renderer looks: the setting itself (or the show's folder), the program's BackGrnd, the show's.
-    QString name = spec;
+    QString name = setting;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QString show = s.ShowFile;
     show.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString showFolder = show.left(std::max<qsizetype>(0, show.lastIndexOf(QLatin1Char('/'))));
-    const QString candidates[] = {render::BackgroundPath(s, spec),
+    const QString candidates[] = {render::BackgroundPath(s, setting),
                                   ProgramFolder::nativePath(programFolder + QStringLiteral("/BackGrnd/") + name),
                                   ProgramFolder::nativePath(showFolder + QStringLiteral("/BackGrnd/") + name)};
     for (const QString &path : candidates) {
@@ -90,19 +90,19 @@ QImage backgroundPicture(const ViewerState &s, const QString &spec, const QStrin
 PageBackground LayoutPageBackground(ViewerState &s, const QSize &pixels, const QString &programFolder)
 {
     PageBackground bg;
-    const QString spec = s.PrintBackSpec.trimmed();
-    switch (ClassifyLayoutBack(spec)) {
+    const QString setting = s.PrintBackSpec.trimmed();
+    switch (ClassifyLayoutBack(setting)) {
     case LayoutBackKind::None:
         break;
     case LayoutBackKind::Colour:
-        bg.colour = forms::ToQColor(forms::Color(spec.toLongLong() & 0xFFFFFF));
+        bg.colour = forms::ToQColor(forms::Color(setting.toLongLong() & 0xFFFFFF));
         break;
     case LayoutBackKind::Gradient:
         bg.picture = LayoutGradient(s, pixels);
         bg.stretch = true;
         break;
     case LayoutBackKind::Picture:
-        bg.picture = backgroundPicture(s, spec, programFolder.isEmpty() ? ProgramFolder::path() : programFolder);
+        bg.picture = backgroundPicture(s, setting, programFolder.isEmpty() ? ProgramFolder::path() : programFolder);
         break;
     }
     return bg;

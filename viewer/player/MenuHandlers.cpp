@@ -303,16 +303,16 @@ void MenuHandlers::wire()
     add("mnuPSclp", [&a] { a.mnuPSclp_Click(); });
     add("mnuPSclpDel", [&a] { a.mnuPSclpDel_Click(); });
 
-    for (const MenuItemSpec &spec : ViewerMenuTree()) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const MenuItemSpec &setting : ViewerMenuTree()) {
+        const QString name = QString::fromLatin1(setting.name);
         QAction *act = m_menus->action(name);
         if (!act || act->isSeparator() || act->menu())
             continue;
         connect(act, &QAction::triggered, this, [this, name] { trigger(name); });
     }
     // What an item shows is brought up to date each time its menu opens.
-    for (const MenuItemSpec &spec : ViewerMenuTree())
-        if (QMenu *m = m_menus->menu(QString::fromLatin1(spec.name)))
+    for (const MenuItemSpec &setting : ViewerMenuTree())
+        if (QMenu *m = m_menus->menu(QString::fromLatin1(setting.name)))
             connect(m, &QMenu::aboutToShow, this, &MenuHandlers::Sync);
     connect(m_menus->menu(QStringLiteral("mnuAct")), &QMenu::aboutToShow, this, [this] { m_form.player().PauseShow(); });
     connect(m_menus->menu(QStringLiteral("mnFvr")), &QMenu::aboutToShow, this, [this] { m_form.player().PauseShow(); });
@@ -346,10 +346,10 @@ void MenuHandlers::trigger(const QString &name)
 QStringList MenuHandlers::MissingOperations() const
 {
     QStringList missing;
-    for (const MenuItemSpec &spec : ViewerMenuTree()) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const MenuItemSpec &setting : ViewerMenuTree()) {
+        const QString name = QString::fromLatin1(setting.name);
         const QAction *act = m_menus->action(name);
-        if (!act || act->isSeparator() || act->menu() || QString::fromLatin1(spec.parent).isEmpty())
+        if (!act || act->isSeparator() || act->menu() || QString::fromLatin1(setting.parent).isEmpty())
             continue;
         const auto it = m_entries.constFind(name);
         if (it == m_entries.constEnd() || !it->run || (it->available && !it->available()))

@@ -741,8 +741,8 @@ TEST(MenuWindow, ItemsWithoutAShow)
     // These leave the window, start another program or write the desktop's settings.
     const QSet<QString> outside = {"mnuGetWnd1", "mnuRect1", "mnuHelp", "mnuQ7M", "mnuPSclp", "mnnOf"};
     QHash<QString, QString> parentOf;
-    for (const MenuItemSpec &spec : viewer::ViewerMenuTree())
-        parentOf.insert(QString::fromLatin1(spec.name), QString::fromLatin1(spec.parent));
+    for (const MenuItemSpec &setting : viewer::ViewerMenuTree())
+        parentOf.insert(QString::fromLatin1(setting.name), QString::fromLatin1(setting.parent));
     const auto reachable = [&](QString name) {
         for (; !name.isEmpty(); name = parentOf.value(name))
             if (!m->action(name)->isEnabled())
@@ -750,8 +750,8 @@ TEST(MenuWindow, ItemsWithoutAShow)
         return true;
     };
     int run = 0;
-    for (const MenuItemSpec &spec : viewer::ViewerMenuTree()) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const MenuItemSpec &setting : viewer::ViewerMenuTree()) {
+        const QString name = QString::fromLatin1(setting.name);
         QAction *a = m->action(name);
         if (!a || a->menu() || a->isSeparator() || outside.contains(name))
             continue;
@@ -761,7 +761,7 @@ TEST(MenuWindow, ItemsWithoutAShow)
             continue;
         a->trigger();
         ++run;
-        EXPECT_TRUE(w.state().ShowScript.isEmpty()) << spec.name;
+        EXPECT_TRUE(w.state().ShowScript.isEmpty()) << setting.name;
     }
     EXPECT_GE(run, 40); // the loop reached the tree
     RecordingWizard::sent.clear();

@@ -144,7 +144,7 @@ TEST(PrintItemsTest, JunkItemsNeitherCrashNorDraw)
 TEST(LayoutBackgroundTest, KindsColourGradientAndPicture)
 {
     struct Case {
-        QString spec;
+        QString setting;
         LayoutBackKind kind;
     } cases[] = {{QString(), LayoutBackKind::None},
                  {QStringLiteral("  "), LayoutBackKind::None},
@@ -154,7 +154,7 @@ TEST(LayoutBackgroundTest, KindsColourGradientAndPicture)
                  {QStringLiteral("Blue.jpg"), LayoutBackKind::Picture},
                  {QStringLiteral("(0.1|0.1|0.2|0.2|1)"), LayoutBackKind::Picture}};
     for (const Case &c : cases)
-        EXPECT_EQ(ClassifyLayoutBack(c.spec), c.kind) << c.spec.toStdString();
+        EXPECT_EQ(ClassifyLayoutBack(c.setting), c.kind) << c.setting.toStdString();
 
     ViewerState s;
     s.PrintBackSpec = QStringLiteral("255");
