@@ -200,6 +200,9 @@ void PictureMouse::MouseUp(int button, int shift, double x, double y)
             s.PageTextShown = false;
             if (m_renderer)
                 m_renderer->QuickRedraw(false);
+            // The box takes the focus back, so the keys act on the moved page (and an open strip closes).
+            if (m_control.host().focusPic)
+                m_control.host().focusPic();
             break;
         default:
             if (tools && tools->toolDrag(r, m_sel, x, y))

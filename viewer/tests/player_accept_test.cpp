@@ -23,6 +23,7 @@
 #include <QDirIterator>
 #include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -263,6 +264,41 @@ TEST(PlayerAcceptDrag, ShiftAndAltDragsOnTheSampleFlipAndZoom)
     const double zoomed = s.PicWidth;
     drag(QPoint(20, -60), Qt::AltModifier);
     EXPECT_LT(s.PicWidth, zoomed);
+    EXPECT_FALSE(s.tmr.Enabled());
+}
+
+// A middle-button drag pans the picture and gives the box the focus back, even when something took it during
+// the drag, so the keys act on the moved page.
+TEST(PlayerAcceptDrag, MiddleDragPansTheSampleAndTheBoxTakesTheFocus)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    ViewerState &s = HoldSampleAtHarbour(w);
+    forms::PictureBox *pic = w.picture();
+    QLineEdit other(&w);
+    other.show();
+    const QPoint c(pic->width() / 2, pic->height() / 2);
+    const double left = s.PicLeft, top = s.PicTop;
+    const QImage before = pic->grab().toImage();
+
+    QTest::mousePress(pic, Qt::MiddleButton, {}, c);
+    QTest::mouseMove(pic, c + QPoint(-20, 3));
+    other.setFocus();
+    ASSERT_EQ(w.focusWidget(), &other);
+    QTest::mouseMove(pic, c + QPoint(-40, 6)); // 600 twips left, 90 down
+    QTest::mouseRelease(pic, Qt::MiddleButton, {}, c + QPoint(-40, 6));
+
+    EXPECT_DOUBLE_EQ(s.PicLeft, left - 600);
+    EXPECT_DOUBLE_EQ(s.PicTop, top + 90);
+    EXPECT_EQ(w.focusWidget(), pic);
+    EXPECT_NE(pic->grab().toImage(), before);
+
+    // A release that does not pan leaves the focus where it is.
+    other.setFocus();
+    QTest::mousePress(pic, Qt::MiddleButton, {}, c);
+    other.setFocus();
+    QTest::mouseRelease(pic, Qt::MiddleButton, {}, c);
+    EXPECT_DOUBLE_EQ(s.PicLeft, left - 600);
+    EXPECT_EQ(w.focusWidget(), &other);
     EXPECT_FALSE(s.tmr.Enabled());
 }
 
