@@ -16,6 +16,7 @@
 #include "viewer/render/PageRenderer.h"
 #include "viewer/authoring/DesignMode.h"
 #include "viewer/authoring/ShowAuthoring.h"
+#include "viewer/authoring/PanelMirror.h"
 #include "viewer/authoring/frmEdit.h"
 #include "viewer/authoring/ShowTools.h"
 #include "viewer/authoring/DesignWiring.h"
@@ -696,6 +697,9 @@ void frmHelp::syncMenus()
     }
     if (fram)
         fram->setVisible(s.fram.Visible);
+    // A key or a page change that cleared the tools panel's field closes the panel.
+    if (m_authoring && m_authoring->FrameToolsMirror)
+        m_authoring->FrameToolsMirror->Apply();
     if (lblKara && !s.lblKara.Visible && s.KaraokeLine.isEmpty())
         lblKara->hide();
     if (m_menus)

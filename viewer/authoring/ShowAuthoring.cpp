@@ -18,6 +18,7 @@
 #include "viewer/authoring/Measures.h"
 #include "viewer/authoring/NewShow.h"
 #include "viewer/authoring/PageLineEdit.h"
+#include "viewer/authoring/PanelMirror.h"
 #include "viewer/authoring/ShowInsert.h"
 #include "viewer/authoring/SpecNumber.h"
 #include "viewer/authoring/PictComments.h"
@@ -146,6 +147,7 @@ ShowAuthoring::ShowAuthoring(frmHelp &form) : QObject(&form), m_form(form)
                       QStringLiteral("G3"), QStringLiteral("R3"), QStringLiteral("Axis Rate"), QStringLiteral("Bl & Wh")});
     static_cast<QGridLayout *>(FrameTools->layout())->addWidget(cmbRGB, 15, 0, 1, 2);
     FrameTools->adjustSize();
+    FrameToolsMirror = new PanelMirror(*FrameTools, state().FrameTools);
 
     // A click on the picture closes the panels through the mouse release, which first notes whether they were open.
     SyncDesignMode();

@@ -16,6 +16,7 @@ class QMenu;
 namespace viewer {
 
 class frmHelp;
+class PanelMirror;
 struct ViewerState;
 
 class ShowAuthoring : public QObject {
@@ -67,6 +68,7 @@ public:
     QFrame *frMenu = nullptr;
     QFrame *FrameTools = nullptr;
     QComboBox *cmbRGB = nullptr;
+    PanelMirror *FrameToolsMirror = nullptr; // FrameTools.Visible follows the panel
     // The menu tree's "Design Mode" item and "Edit show" menu, handed over once the tree is built.
     QAction *mnuDesign = nullptr;
     QMenu *edt0 = nullptr;

@@ -513,3 +513,58 @@ TEST(DragGestures, BackgroundPictureOnATitlePageGoesIntoItsTitleLine)
     }
     closeUnsaved(w);
 }
+
+// The tools panel's field follows the panel however it comes back (the button, the colour pick that shows it
+// again), so the next character key only closes it instead of doing its own work.
+TEST(DragGestures, AKeyClosesTheToolsPanelWhereverItWasShownFrom)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    forms::PictureBox *pic = w.picture();
+    QFrame *panel = w.authoring().FrameTools;
+    const int interval = s.ShowInterval;
+    ASSERT_NE(interval, 5000);
+
+    // A digit outside design mode sets the show's delay; with the panel open it only closes the panel.
+    auto keyOnlyCloses = [&](const char *how) {
+        SCOPED_TRACE(how);
+        s.mnuDesign.Checked = false;
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_TRUE(s.FrameTools.Visible);
+        const QPoint middle = panel->mapTo(&w, panel->rect().center());
+        const QRgb drawn = w.grab().toImage().pixel(middle);
+        QTest::keyClick(pic, Qt::Key_5);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_FALSE(s.FrameTools.Visible);
+        EXPECT_EQ(s.ShowInterval, interval);
+        EXPECT_NE(w.grab().toImage().pixel(middle), drawn); // the page shows where the panel was
+    };
+
+    EXPECT_FALSE(s.FrameTools.Visible);
+    w.authoring().lvBagetTools_Click();
+    keyOnlyCloses("opened by its button");
+
+    // A click on the picture closes it; the field follows.
+    w.authoring().lvBagetTools_Click();
+    ASSERT_TRUE(s.FrameTools.Visible);
+    QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(pic->width() / 2, pic->height() / 2));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(s.FrameTools.Visible);
+
+    // "From Screen": the release picks a colour and shows the panel again.
+    s.mnuDesign.Checked = true;
+    w.authoring().lvBagetTools_Click();
+    QTest::mouseClick(tools->chkScreen(), Qt::LeftButton);
+    ASSERT_TRUE(tools->chkScreen()->isChecked());
+    const QPoint from(pic->width() / 2 + 60, pic->height() / 2 + 40);
+    drag(pic, from, from - QPoint(120, 80));
+    keyOnlyCloses("shown again by the colour pick");
+
+    // With the panel closed the digit sets the delay.
+    QTest::keyClick(pic, Qt::Key_5);
+    EXPECT_EQ(s.ShowInterval, 5000);
+    s.tmr1.setEnabled(false);
+    closeUnsaved(w);
+}
