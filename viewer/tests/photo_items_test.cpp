@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QAction>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -554,4 +555,41 @@ TEST(PhotoItemsWindow, CtrlF1OpensTheLastPaperAgainWithTheBackgroundOff)
     EXPECT_EQ(s.PaperName, QStringLiteral("12x12")); // not the photo preset again
     EXPECT_FALSE(win.panel().chkBck->isChecked());
     EXPECT_EQ(s.cmDown.Caption, QStringLiteral("00"));
+}
+
+// On the photo page the page's pointers are not shown, so "Delete current pointer" finds none: it must neither
+// ask nor hand the deletion mark on as a new print item (which would print a blank box), and the items stay.
+TEST(PhotoItemsWindow, DeletePointerOnThePhotoPageAddsNoItemAndKeepsTheOthers)
+{
+    PhotoWindow win;
+    ViewerState &s = win.s();
+    win.tools->SetPrintSize(PaperPreset::Cover12x12);
+    const double x = s.PageLeft + 600, y = s.PageTop + 600;
+    AddFramedPointer(win, x, y, QStringLiteral("Boats"));
+    ASSERT_EQ(PrintItemList(s.PrintItems).size(), 1);
+    const QString items = s.PrintItems;
+    const QString script = s.ShowScript;
+    const QRect box(PhotoWindow::px(x, y), QSize(10, 10));
+    const int green = CountColour(win.layout(), box, LightGreen);
+    ASSERT_GT(green, 50);
+
+    QAction *del = win.w.findChild<QAction *>(QStringLiteral("mnPtrDel"));
+    ASSERT_NE(del, nullptr);
+    ASSERT_TRUE(del->isEnabled());
+    modal::ScopedScript answers;
+    answers->msgBoxAnswers.push_back(modal::vbOK);
+    // Over the item and away from it.
+    for (const QPointF at : {QPointF(x + 100, y + 100), QPointF(s.PageLeft + 3000, s.PageTop + 2000)}) {
+        s.PicMouseX = at.x();
+        s.PicMouseY = at.y();
+        del->trigger();
+        EXPECT_EQ(answers->count(QStringLiteral("MsgBox")), 0);
+        EXPECT_EQ(s.PrintItems, items);
+        EXPECT_EQ(s.ShowScript, script);
+        EXPECT_FALSE(s.ScriptChanged);
+        EXPECT_FALSE(win.w.findChild<authoring::ShowTools *>()->panel().isVisible());
+    }
+    // The item is still drawn after the layout is drawn again.
+    QTest::mouseClick(win.panel().cmUp, Qt::LeftButton);
+    EXPECT_GT(CountColour(win.layout(), box, LightGreen), 50);
 }
