@@ -28,6 +28,7 @@
 #include "viewer/authoring/PageLineEdit.h"
 #include "viewer/player/ShowPlayer.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -59,7 +60,12 @@ ShowTools::ShowTools(frmHelp &form) : QObject(&form), m_form(form)
     m_sides = new BagetSidesPanel(form.picture());
     connect(m_sides->lvSide, &QPushButton::clicked, this, &ShowTools::lvSide_Click);
 
-    form.control().host().mnPoboClick = [this] { mnPobo_Click(); };
+    ControlHost &keys = form.control().host();
+    keys.mnPoboClick = [this] { mnPobo_Click(); };
+    // Letter keys in design mode start a pointer at the mouse; Esc drops the one being edited.
+    keys.mnPtrAddClick = [this] { mnPtrAdd_Click(); };
+    keys.mnPtrAddPicClick = [this] { mnPtrAddPic_Click(); };
+    keys.cmtCancelClick = [this] { CancelPointer(m_form.state(), m_form.renderer(), *m_panel); };
 
     form.picture()->installEventFilter(this);
 
@@ -181,7 +187,9 @@ bool ShowTools::eventFilter(QObject *watched, QEvent *event)
             return false;
         m_panel->setFields(p);
         preview();
-        return true;
+        // Other keys only tidy the crop; they go on to the page, where Esc drops the pointer.
+        static constexpr int moveKeys[] = {107, 187, 109, 189, 37, 38, 39, 40};
+        return std::find(std::begin(moveKeys), std::end(moveKeys), code) != std::end(moveKeys);
     }
     // A release that lets go of the held pointer rectangle writes what the rectangle says, not this point.
     if (event->type() == QEvent::MouseButtonRelease && !s.Shape2.Visible) {

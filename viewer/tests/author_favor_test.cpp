@@ -347,6 +347,42 @@ TEST(ShowToolsWindow, PicturePointerKeysAndClicksOnThePage)
     w.close();
 }
 
+TEST(ShowToolsWindow, LetterKeysStartAPointerAndEscDropsIt)
+{
+    viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    viewer::ViewerState &s = viewer::HoldSampleAtHarbour(w);
+    auto *tools = w.findChild<ShowTools *>();
+    ASSERT_NE(tools, nullptr);
+    PointerPanelFrame &panel = tools->panel();
+    const QString script = s.ShowScript;
+
+    // Outside design mode a letter starts nothing.
+    QTest::keyClick(w.picture(), Qt::Key_A);
+    EXPECT_FALSE(panel.isVisible());
+
+    s.mnuDesign.Checked = true;
+    const struct {
+        Qt::Key key;
+        QString text; // the pointer text the panel opens with
+    } cases[] = {
+        {Qt::Key_A, QStringLiteral("text")},
+        {Qt::Key_P, QStringLiteral("\\Harbour.jpg")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        QTest::keyClick(w.picture(), c.key);
+        ASSERT_TRUE(panel.isVisible());
+        EXPECT_TRUE(s.freeText.Visible);
+        EXPECT_EQ(panel.txFree->toPlainText(), c.text);
+        // A key outside the picture pointer's moves (here Esc) goes on to the page.
+        QTest::keyClick(w.picture(), Qt::Key_Escape);
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_FALSE(s.freeText.Visible);
+    }
+    EXPECT_EQ(s.ShowScript, script);
+    w.close();
+}
+
 TEST(ShowToolsWindow, PictureFilesNeverOverwrite)
 {
     viewer::frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
