@@ -429,7 +429,7 @@ TEST(AuthorAcceptance, DamagedFavouritesAndFrameMeasuresKeepTheirEntries)
     const IniCase inis[] = {
         {"a line without its brace", "\\Gold.jpg{0.1,0.1\r\n\\Pine.jpg{1,2,3,4}\r\n"},
         {"no line end at the end", "\\Pine.jpg{1,2,3,4}"},
-        {"binary garbage", QByteArray("\x00\x01\xff\r\n\\Pine.jpg{1,2,3,4}\r\n", 28)},
+        {"binary garbage", QByteArray("\x00\x01\xff\r\n\\Pine.jpg{1,2,3,4}\r\n", 25)},
         {"a 100,000-character line", QByteArray(100000, 'x') + "\r\n\\Pine.jpg{1,2,3,4}\r\n"},
     };
     for (const IniCase &c : inis) {
