@@ -700,6 +700,8 @@ void frmHelp::syncMenus()
     // A key or a page change that cleared the tools panel's field closes the panel.
     if (m_authoring && m_authoring->FrameToolsMirror)
         m_authoring->FrameToolsMirror->Apply();
+    if (m_authoring && m_authoring->frMenuMirror)
+        m_authoring->frMenuMirror->Apply();
     if (lblKara && !s.lblKara.Visible && s.KaraokeLine.isEmpty())
         lblKara->hide();
     if (m_menus)

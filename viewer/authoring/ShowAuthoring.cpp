@@ -148,6 +148,7 @@ ShowAuthoring::ShowAuthoring(frmHelp &form) : QObject(&form), m_form(form)
     static_cast<QGridLayout *>(FrameTools->layout())->addWidget(cmbRGB, 15, 0, 1, 2);
     FrameTools->adjustSize();
     FrameToolsMirror = new PanelMirror(*FrameTools, state().FrameTools);
+    frMenuMirror = new PanelMirror(*frMenu, state().frMenu);
 
     // A click on the picture closes the panels through the mouse release, which first notes whether they were open.
     SyncDesignMode();

@@ -69,6 +69,7 @@ public:
     QFrame *FrameTools = nullptr;
     QComboBox *cmbRGB = nullptr;
     PanelMirror *FrameToolsMirror = nullptr; // FrameTools.Visible follows the panel
+    PanelMirror *frMenuMirror = nullptr;     // and frMenu.Visible its panel
     // The menu tree's "Design Mode" item and "Edit show" menu, handed over once the tree is built.
     QAction *mnuDesign = nullptr;
     QMenu *edt0 = nullptr;

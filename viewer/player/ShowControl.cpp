@@ -1302,6 +1302,7 @@ void ShowControl::pic_KeyPress(int keyAscii)
         return;
     if (s.frMenu.Visible) {
         s.frMenu.Visible = false;
+        call(m_host.menuBarChanged); // the window hides the panel with the field
         return;
     }
     if (s.FrameTools.Visible) {

@@ -516,6 +516,28 @@ TEST(DragGestures, BackgroundPictureOnATitlePageGoesIntoItsTitleLine)
 
 // The tools panel's field follows the panel however it comes back (the button, the colour pick that shows it
 // again), so the next character key only closes it instead of doing its own work.
+// The design panel's menu likewise: a key only closes it, wherever it was opened from.
+TEST(DragGestures, AKeyClosesTheDesignMenuPanel)
+{
+    frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
+    ViewerState &s = viewer::HoldSampleAtHarbour(w);
+    QFrame *panel = w.authoring().frMenu;
+    ASSERT_NE(panel, nullptr);
+    const int interval = s.ShowInterval;
+    ASSERT_NE(interval, 5000);
+    EXPECT_FALSE(s.frMenu.Visible);
+    w.authoring().cmdTool_Click();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(s.frMenu.Visible);
+    QTest::keyClick(w.picture(), Qt::Key_5);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(s.frMenu.Visible);
+    EXPECT_EQ(s.ShowInterval, interval);
+    // Closed, the digit sets the delay again.
+    QTest::keyClick(w.picture(), Qt::Key_5);
+    EXPECT_EQ(s.ShowInterval, 5000);
+}
+
 TEST(DragGestures, AKeyClosesTheToolsPanelWhereverItWasShownFrom)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
