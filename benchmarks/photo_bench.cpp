@@ -1,7 +1,14 @@
 // Nelgar's photo tool and script sorting: composing the saved page for 6, 12 and 24-megapixel pictures (plain, and
-// with a gradient and a pointer text) beside one QPainter::drawImage of that size; F12's sort of 10,000 / 20,000 / 40,000 picture lines beside std::stable_sort
-// of the same keys.
+// with a gradient and a pointer text) beside one QPainter::drawImage of that size; F12's sort of 10,000 / 20,000 /
+// 40,000 picture lines, alone and pressed in the script editor window, beside std::stable_sort of the same keys.
+#include "controls/ucEditor.h"
+#include "controls/ucListBox.h"
+#include "platform/forms/Keys.h"
+#include "platform/modal/Modal.h"
+#include "viewer/authoring/EditorWindowKeys.h"
 #include "viewer/authoring/MoveSort.h"
+#include "viewer/authoring/frmEdit.h"
+#include "viewer/frmFont.h"
 #include "viewer/authoring/PhotoLayout.h"
 #include "viewer/authoring/PicturePrinting.h"
 #include "viewer/ViewerState.h"
@@ -88,12 +95,18 @@ void BM_DrawImageOfThatSize(benchmark::State &state)
 }
 BENCHMARK(BM_DrawImageOfThatSize)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 
-QString pictureList(int lines)
+// Picture lines under sub-folders of the show's folder, in no order.
+QString relativeList(int lines)
 {
     QString s;
     for (int i = 0; i < lines; ++i)
-        s += QStringLiteral("C:\\Album\\F%1\\picture%2.jpg\r\n").arg(i % 97).arg((i * 7919) % lines);
+        s += QStringLiteral("\\F%1\\picture%2.jpg\r\n").arg(i % 97).arg((i * 7919) % lines);
     return s;
+}
+
+QString pictureList(int lines)
+{
+    return QString(relativeList(lines)).replace(QStringLiteral("\\F"), QStringLiteral("C:\\Album\\F"));
 }
 
 void BM_SortPictures(benchmark::State &state)
@@ -117,6 +130,37 @@ void BM_StableSortKeys(benchmark::State &state)
         benchmark::DoNotOptimize(copy.data());
     }
 }
+// F12 pressed in the script editor window: the chooser answered, the sorted text loaded back into the editor.
+void BM_F12SortInEditor(benchmark::State &state)
+{
+    const QString text = QStringLiteral("$PATH:\r\n") + relativeList(int(state.range(0)));
+    modal::ScopedScript answers;
+    answers->onForm = [](QWidget *form) {
+        auto *list = qobject_cast<viewer::frmFont *>(form);
+        if (!list)
+            return 0;
+        list->list()->SetStrPos(2); // "Sort pictures"
+        list->ucList_DblClick();
+        return 1;
+    };
+    viewer::frmEdit editor;
+    editor.PrepareDisplay(true, QStringLiteral("/shows/album.q7m"), text, 0);
+    editor.setWindowState(Qt::WindowNoState);
+    editor.resize(1000, 700);
+    editor.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.ucEdit->Text(text);
+        state.ResumeTiming();
+        int key = forms::vbKeyF12;
+        editor.keys->KeyDown(key, 0);
+        benchmark::DoNotOptimize(editor.ucEdit->ListCount());
+    }
+    if (editor.ucEdit->Text() == text || editor.ucEdit->ListCount() != int(state.range(0)) + 1)
+        state.SkipWithError("F12 did not sort the script");
+}
+BENCHMARK(BM_F12SortInEditor)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK(BM_StableSortKeys)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 } // namespace

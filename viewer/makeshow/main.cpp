@@ -154,6 +154,26 @@ bool drawFrames()
     return ok;
 }
 
+// A sailing boat whose hull's top left corner is at (bx, by).
+void drawBoat(QPainter &p, double bx, double by)
+{
+    QPainterPath hull;
+    hull.moveTo(bx, by);
+    hull.lineTo(bx + 110, by);
+    hull.lineTo(bx + 90, by + 28);
+    hull.lineTo(bx + 20, by + 28);
+    hull.closeSubpath();
+    p.fillPath(hull, QColor(120, 60, 30));
+    p.setPen(QPen(QColor(60, 40, 20), 3));
+    p.drawLine(QPointF(bx + 55, by), QPointF(bx + 55, by - 90));
+    QPainterPath sail;
+    sail.moveTo(bx + 58, by - 88);
+    sail.lineTo(bx + 58, by - 8);
+    sail.lineTo(bx + 105, by - 8);
+    sail.closeSubpath();
+    p.fillPath(sail, QColor(245, 240, 225));
+}
+
 QImage landscape(int variant)
 {
     QImage img(800, 520, QImage::Format_RGB32);
@@ -199,21 +219,7 @@ QImage landscape(int variant)
     if (variant == 0) {
         for (int i = 0; i < 3; ++i) {
             const double bx = 120 + i * 220, by = 360 + i * 25;
-            QPainterPath hull;
-            hull.moveTo(bx, by);
-            hull.lineTo(bx + 110, by);
-            hull.lineTo(bx + 90, by + 28);
-            hull.lineTo(bx + 20, by + 28);
-            hull.closeSubpath();
-            p.fillPath(hull, QColor(120, 60, 30));
-            p.setPen(QPen(QColor(60, 40, 20), 3));
-            p.drawLine(QPointF(bx + 55, by), QPointF(bx + 55, by - 90));
-            QPainterPath sail;
-            sail.moveTo(bx + 58, by - 88);
-            sail.lineTo(bx + 58, by - 8);
-            sail.lineTo(bx + 105, by - 8);
-            sail.closeSubpath();
-            p.fillPath(sail, QColor(245, 240, 225));
+            drawBoat(p, bx, by);
         }
     }
     return img;
@@ -247,21 +253,7 @@ QImage panorama()
     p.fillPath(hill, QColor(60, 125, 60));
     for (int i = 0; i < 5; ++i) {
         const double bx = 1050 + i * 220, by = 420 + (i % 2) * 30;
-        QPainterPath hull;
-        hull.moveTo(bx, by);
-        hull.lineTo(bx + 110, by);
-        hull.lineTo(bx + 90, by + 28);
-        hull.lineTo(bx + 20, by + 28);
-        hull.closeSubpath();
-        p.fillPath(hull, QColor(120, 60, 30));
-        p.setPen(QPen(QColor(60, 40, 20), 3));
-        p.drawLine(QPointF(bx + 55, by), QPointF(bx + 55, by - 90));
-        QPainterPath sail;
-        sail.moveTo(bx + 58, by - 88);
-        sail.lineTo(bx + 58, by - 8);
-        sail.lineTo(bx + 105, by - 8);
-        sail.closeSubpath();
-        p.fillPath(sail, QColor(245, 240, 225));
+        drawBoat(p, bx, by);
     }
     p.fillRect(2250, 300, w - 2250, 60, QColor(110, 100, 90)); // the pier
     for (int band = 0; band < 6; ++band)
