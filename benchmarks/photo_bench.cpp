@@ -33,16 +33,24 @@ QImage picture(int megapixels)
     return image;
 }
 
-void BM_ComposeSavedPage(benchmark::State &state)
+// The saved 15x10 page of a picture laid out in a 16000 x 13000 box, and the layout's geometry.
+viewer::ComposedPage savedPage(const QImage &pic, viewer::LayoutGeometry *geometry = nullptr)
 {
-    const QImage pic = picture(int(state.range(0)));
     viewer::PhotoLayout layout;
     layout.setPreset(viewer::PaperPreset::Photo15x10);
     viewer::PhotoLayoutInput in;
     in.imgWidth = 8000, in.imgHeight = 8000.0 * pic.height() / pic.width();
     in.boxWidth = 16000, in.boxHeight = 13000, in.scaleHeight = 13000, in.windowHeight = 14000;
     const viewer::LayoutGeometry g = viewer::DrawLayoutGeometry(layout, in, 0);
-    const viewer::ComposedPage page = viewer::ComposeSavedPage(layout, g, 600, pic.width());
+    if (geometry)
+        *geometry = g;
+    return viewer::ComposeSavedPage(layout, g, 600, pic.width());
+}
+
+void BM_ComposeSavedPage(benchmark::State &state)
+{
+    const QImage pic = picture(int(state.range(0)));
+    const viewer::ComposedPage page = savedPage(pic);
     for (auto _ : state)
         benchmark::DoNotOptimize(viewer::ComposePage(page, pic, {QColor(Qt::white), {}}));
 }
@@ -52,13 +60,8 @@ BENCHMARK(BM_ComposeSavedPage)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMilli
 void BM_ComposeSavedPageGradientAndText(benchmark::State &state)
 {
     const QImage pic = picture(int(state.range(0)));
-    viewer::PhotoLayout layout;
-    layout.setPreset(viewer::PaperPreset::Photo15x10);
-    viewer::PhotoLayoutInput in;
-    in.imgWidth = 8000, in.imgHeight = 8000.0 * pic.height() / pic.width();
-    in.boxWidth = 16000, in.boxHeight = 13000, in.scaleHeight = 13000, in.windowHeight = 14000;
-    const viewer::LayoutGeometry g = viewer::DrawLayoutGeometry(layout, in, 0);
-    const viewer::ComposedPage page = viewer::ComposeSavedPage(layout, g, 600, pic.width());
+    viewer::LayoutGeometry g;
+    const viewer::ComposedPage page = savedPage(pic, &g);
     viewer::ViewerState s;
     s.PrintBackSpec = QStringLiteral("(F40|60|200|2)");
     s.GradRed = 40, s.GradGreen = 60, s.GradBlue = 200, s.GradKind = 2;

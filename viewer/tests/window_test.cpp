@@ -34,6 +34,15 @@
 using namespace viewer;
 
 namespace {
+
+// Shows the window at 800 x 600 and runs its first activation.
+ViewerState &activate(frmHelp &w)
+{
+    w.resize(800, 600);
+    w.show();
+    w.Form_Activate();
+    return w.state();
+}
 const QString CRLF = QStringLiteral("\r\n");
 
 int countColour(const QImage &img, QRgb colour)
@@ -69,10 +78,7 @@ TEST(ViewerWindow, SamplePlaysToTheEndScreenAndEntersTheHistory)
     testsupport::writeFile(hist, "\r\n");
     ASSERT_TRUE(QFile::exists(ProgramFolder::path() + QStringLiteral("/ShowPold/Harbour.jpg")));
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:1")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
+    ViewerState &s = activate(w);
     EXPECT_EQ(s.tmr.Interval(), 1000);
     EXPECT_TRUE(s.tmr.Enabled());
     EXPECT_EQ(s.ShowFile, ProgramFolder::path() + QStringLiteral("/ShowPold/Sample.q7m"));
@@ -99,10 +105,7 @@ TEST(ViewerWindow, SamplePlaysToTheEndScreenAndEntersTheHistory)
 TEST(ViewerWindow, StartAtALabelAndLastShowStartsOver)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:2"), QStringLiteral("/lbl:EVENING")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
+    ViewerState &s = activate(w);
     EXPECT_TRUE(s.StartedAtLabel);
     EXPECT_EQ(s.LastPagePicture, s.ShowFolder + QStringLiteral("\\Sunset.jpg"));
     EXPECT_EQ(s.TextColorNo, 14);
@@ -359,10 +362,7 @@ TEST(ViewerWindow, EffectsShowPlaysCurtainScrollZoomGlassAndKaraokeWithKeys)
 {
     modal::ScopedScript dialogs;
     frmHelp w({QStringLiteral("ShowPold/Effects.q7m"), QStringLiteral("/show:2")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
+    ViewerState &s = activate(w);
     ASSERT_FALSE(s.KarBlock.isEmpty());
     s.tmr.Tick(); // the curtain before the first picture
     ASSERT_TRUE(s.pic3.Visible);
@@ -426,10 +426,7 @@ TEST(ViewerWindow, ParametersDialogFillsAppliesAndCancels)
 {
     modal::ScopedScript dialogs;
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
+    ViewerState &s = activate(w);
     QString shown;
     dialogs->onForm = [&](QWidget *form) {
         auto *d = qobject_cast<frmParam *>(form);
@@ -469,10 +466,7 @@ TEST(ViewerWindow, ButtonBarComesWithTheFirstPageAndAnyKeyHidesIt)
 {
     // Started at a picture page: a title page first would keep the bar away (its Tag then reads 2).
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3"), QStringLiteral("/lbl:EVENING")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
+    ViewerState &s = activate(w);
     EXPECT_TRUE(w.buttonBar()->isVisible());
     // "Next" on the bar turns the page and holds the show.
     const QString before = s.PictComment;
@@ -544,10 +538,7 @@ TEST(ViewerWindow, ATextPageTopicOpensInTheTextEditor)
 TEST(ViewerWindow, MouseSwipesTurnPagesAndTheReleasePausesTheShow)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
+    ViewerState &s = activate(w);
     for (int i = 0; i < 3 && s.PicWidth <= 0; ++i)
         s.tmr.Tick();
     ASSERT_GT(s.PicWidth, 0);
@@ -584,10 +575,7 @@ TEST(ViewerWindow, MouseSwipesTurnPagesAndTheReleasePausesTheShow)
 TEST(ViewerWindow, MenuPageItemIsFramedUnderTheMouseAndOpensOnRelease)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
+    ViewerState &s = activate(w);
     s.tmr.setEnabled(false);
     s.MenuList = QStringLiteral("nowhere|1500|3000|300\r\n");
     forms::PictureBox *pic = w.picture();
@@ -654,10 +642,7 @@ TEST(ViewerWindow, AssignCommandWritesTheAssociationAndASecondRunSaysItIsAssigne
 TEST(ViewerWindow, EnterOnAMenuPageOpensTheFramedItemAtTheFixedPoint)
 {
     frmHelp w({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w.resize(800, 600);
-    w.show();
-    w.Form_Activate();
-    ViewerState &s = w.state();
+    ViewerState &s = activate(w);
     s.tmr.setEnabled(false);
     s.MenuList = QStringLiteral("evening|600|3000|300\r\n");
     forms::PictureBox *pic = w.picture();
