@@ -4,6 +4,7 @@
 #include "sampleserver/core/SqliteRun.h"
 
 #include <QHash>
+#include <sqlite3.h>
 
 namespace oracle {
 
@@ -32,13 +33,38 @@ bool isNumber(const QString &declared)
 
 } // namespace
 
+void NarrowColumns::forget()
+{
+    for (sqlite3_stmt *st : std::as_const(m_versionQueries))
+        sqlite3_finalize(st);
+    m_versionQueries.clear();
+    m_db = nullptr;
+    m_versions.clear();
+    m_names.clear();
+    m_numbers.clear();
+}
+
 const QSet<QString> &NarrowColumns::names(sqlite3 *db, const QStringList &schemas)
 {
+    if (db != m_db || schemas != m_schemas) {
+        forget();
+        m_db = db;
+        m_schemas = schemas;
+        for (const QString &schema : schemas) {
+            const QByteArray sql = QStringLiteral("PRAGMA %1.schema_version").arg(embedded::sqlIdent(schema)).toUtf8();
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+            m_versionQueries << st;
+        }
+    }
     QList<qint64> versions;
-    for (const QString &schema : schemas) {
-        QList<QVariantList> rows;
-        embedded::Run(db, QStringLiteral("PRAGMA %1.schema_version").arg(embedded::sqlIdent(schema)), {}, &rows);
-        versions << rows.value(0).value(0).toLongLong();
+    for (sqlite3_stmt *st : std::as_const(m_versionQueries)) {
+        qint64 v = -1;
+        if (st && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        if (st)
+            sqlite3_reset(st);
+        versions << v;
     }
     if (versions == m_versions)
         return m_names;

@@ -7,17 +7,28 @@
 #include <QStringList>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace oracle {
 
 class NarrowColumns {
 public:
+    NarrowColumns() = default;
+    NarrowColumns(const NarrowColumns &) = delete;
+    NarrowColumns &operator=(const NarrowColumns &) = delete;
+    ~NarrowColumns() { forget(); }
+
     // The names (as stored: bare names in capitals), read again only when a schema has changed.
     const QSet<QString> &names(sqlite3 *db, const QStringList &schemas);
     // The names every column of which is a number, as of the last names().
     const QSet<QString> &numberNames() const { return m_numbers; }
+    // Lets go of the connection; before it closes.
+    void forget();
 
 private:
+    sqlite3 *m_db = nullptr;
+    QStringList m_schemas;
+    QList<sqlite3_stmt *> m_versionQueries;  // PRAGMA schema_version of each schema, kept prepared
     QSet<QString> m_names;
     QSet<QString> m_numbers;
     QList<qint64> m_versions;

@@ -203,6 +203,7 @@ public:
         QStringList schemas = owners;
         schemas[own] = QStringLiteral("main");
         m_schemas = schemas;
+        m_schemas << QStringLiteral("temp");  // where the dictionary views are
         for (const QString &schema : std::as_const(schemas))
             writeAhead(schema);
         // Every owner has its DUAL and engine tables; the dictionary views are temporary, found from all.
@@ -219,6 +220,7 @@ public:
     void close() override
     {
         endOpenQueries();
+        m_narrowColumns.forget();
         if (m_db)
             sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -431,11 +433,16 @@ private:
         if (markItems)
             m_itemBlock = firstBlock;
         const QString named = oracle::RewriteLengthSemantics(oracle::RewriteBareNames(statement));
-        const QSet<QString> narrow = oracle::NarrowNamesFor(named, m_narrowColumns.names(m_db, m_schemas));
+        // Which columns are narrow matters only to orderings and to wide numbers written as text.
+        static const QRegularExpression ordering(QStringLiteral("[<>]|BETWEEN|ORDER|\\d[\\d.]{15}"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const bool readColumns = named.contains(ordering);
+        static const QSet<QString> none;
+        const QSet<QString> narrow = readColumns ? oracle::NarrowNamesFor(named, m_narrowColumns.names(m_db, m_schemas)) : none;
         return oracle::RewriteStatement(oracle::RewriteRownum(
             oracle::RewriteConcat(oracle::RewriteClauses(
                 oracle::RewriteEmptyStrings(markItems ? oracle::RewriteResultItems(named, firstBlock) : named), &narrow,
-                &m_narrowColumns.numberNames()), &narrow),
+                readColumns ? &m_narrowColumns.numberNames() : &none), &narrow),
             firstBlock));
     }
 
@@ -971,7 +978,7 @@ private:
     QString m_folder;
     QString m_owner;
     std::unique_ptr<oracle::Dictionary> m_dictionary;
-    QStringList m_schemas;  // of the owners, "main" for the login's own
+    QStringList m_schemas;  // of the owners ("main" for the login's own) and "temp"
     oracle::NarrowColumns m_narrowColumns;
     QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
     QHash<QString, qint64> m_nextCalls;  // "OWNER.SEQ" → the NEXTVAL calls of the running statement
