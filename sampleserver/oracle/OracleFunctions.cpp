@@ -59,9 +59,12 @@ void decode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         if (isOracleNull(expr) || isOracleNull(search)) {
             same = isOracleNull(expr) && isOracleNull(search);
         } else {
+            embedded::Decimal x, y;
             const int te = sqlite3_value_numeric_type(expr);
             const int ts = sqlite3_value_numeric_type(search);
-            if ((te == SQLITE_INTEGER || te == SQLITE_FLOAT) && (ts == SQLITE_INTEGER || ts == SQLITE_FLOAT))
+            if (NumberValue(expr, &x) && NumberValue(search, &y))
+                same = x.compare(y) == 0;
+            else if ((te == SQLITE_INTEGER || te == SQLITE_FLOAT) && (ts == SQLITE_INTEGER || ts == SQLITE_FLOAT))
                 same = sqlite3_value_double(expr) == sqlite3_value_double(search);
             else
                 same = QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(expr))) ==
@@ -78,10 +81,8 @@ void decode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
 }
 
-QString valueText(sqlite3_value *v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
+// Text as Oracle converts a value to it: a number as Oracle writes it.
+QString valueText(sqlite3_value *v) { return ValueText(v); }
 
 void resultText(sqlite3_context *ctx, const QString &text)
 {
@@ -158,7 +159,7 @@ void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         if (isNull(argv[i]))
             continue;
         const int type = sqlite3_value_type(argv[i]);
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || IsNumberKey(argv[i]))
             out.append(NumberValueText(argv[i]).toUtf8());  // 0.5 joins as .5
         else
             out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
@@ -250,12 +251,9 @@ void extreme(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     for (int i = 0; i < argc; ++i)
         if (isOracleNull(argv[i]))
             return sqlite3_result_null(ctx);
-    const int type = sqlite3_value_type(argv[0]);
-    const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
     int best = 0;
     embedded::Decimal bestNumber, n;
-    if (numeric)
-        NumberOf(argv[0], &bestNumber);
+    const bool numeric = NumberValue(argv[0], &bestNumber);
     for (int i = 1; i < argc; ++i) {
         int cmp = 0;
         if (numeric) {
@@ -345,7 +343,7 @@ void instr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     for (int i = 0; i < argc; ++i)
         if (isOracleNull(argv[i]))
             return sqlite3_result_null(ctx);
-    const QString s = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? valueText(argv[0]) : NumberValueText(argv[0]);
+    const QString s = valueText(argv[0]);
     const QString search = valueText(argv[1]);
     qint64 position = 1, occurrence = 1;
     if ((argc > 2 && !intArg(argv[2], &position)) || (argc > 3 && !intArg(argv[3], &occurrence)))
@@ -382,7 +380,7 @@ void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     for (int i = 0; i < argc; ++i)
         if (isOracleNull(argv[i]))
             return sqlite3_result_null(ctx);
-    QString s = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? valueText(argv[0]) : NumberValueText(argv[0]);
+    QString s = valueText(argv[0]);
     qint64 n = 0;
     if (!intArg(argv[1], &n))
         return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
@@ -441,7 +439,7 @@ void ascii(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isOracleNull(argv[0]))
         return sqlite3_result_null(ctx);
-    const QString s = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? valueText(argv[0]) : NumberValueText(argv[0]);
+    const QString s = valueText(argv[0]);
     sqlite3_result_int64(ctx, s.toUcs4().value(0));
 }
 

@@ -4,6 +4,7 @@
 #include "sampleserver/oracle/OracleErrors.h"
 #include "sampleserver/oracle/OracleFunctions.h"
 #include "sampleserver/oracle/OracleNames.h"
+#include "sampleserver/oracle/OracleOrder.h"
 #include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleText.h"
@@ -109,7 +110,10 @@ QList<ado::ColumnInfo> columnInfos(sqlite3_stmt *st, bool onRow, quint64 dateIte
             out << oracle::DeclaredType::parse(u"DATE").columnInfo(c.name);
             continue;
         }
-        c.type = columnType(declared, onRow ? sqlite3_column_type(st, i) : SQLITE_NULL);
+        int valueType = onRow ? sqlite3_column_type(st, i) : SQLITE_NULL;
+        if (valueType == SQLITE_TEXT && oracle::IsNumberKey(sqlite3_column_value(st, i)))
+            valueType = SQLITE_FLOAT;  // a number too wide for SQLite's own forms
+        c.type = columnType(declared, valueType);
         // A column of a table tells its declared sizes, and CHAR stays CHAR.
         const oracle::DeclaredType t = oracle::DeclaredType::parse(QString::fromUtf8(declared ? declared : ""));
         if (t.isCharacter() || t.name == QLatin1String("NUMBER") || t.name == QLatin1String("DATE"))
@@ -151,6 +155,7 @@ public:
         // LIKE tells capitals from small letters, as Oracle's does.
         sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
         if (!oracle::RegisterFunctions(m_db) || !oracle::RegisterValueFunctions(m_db) || !oracle::RegisterTypeFunctions(m_db) ||
+            !oracle::RegisterOrderFunctions(m_db) ||
             !oracle::RegisterRownum(m_db, &m_rownum) ||
             sqlite3_create_function(m_db, "NEXTVAL", 3, SQLITE_UTF8, this, &OracleProvider::nextval, nullptr,
                                     nullptr) != SQLITE_OK ||

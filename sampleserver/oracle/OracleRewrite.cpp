@@ -1,4 +1,5 @@
 #include "sampleserver/oracle/OracleRewrite.h"
+#include "platform/data/Decimal.h"
 #include "sampleserver/oracle/OracleDdl.h"
 #include "sampleserver/oracle/OracleNames.h"
 #include "sampleserver/oracle/OracleTokens.h"
@@ -54,13 +55,67 @@ public:
                 out += t.text(i++);
                 continue;
             }
-            i = chain(i, e, &out);
+            i = comparison(i, e, &out);
         }
         --m_depth;
         return out;
     }
 
 private:
+    // A chain, and when an ordering operator or BETWEEN follows it, the comparison as ORA$CMP calls: SQLite would
+    // order a number's forms by form first (see OracleValues.h). ROWNUM and LEVEL, always whole numbers, are
+    // left as they are for the ROWNUM rewrite to read; so is a comparison after PRIOR.
+    qsizetype comparison(qsizetype i, qsizetype e, QString *out)
+    {
+        QString left;
+        const qsizetype j = chain(i, e, &left);
+        const qsizetype op = t.next(j);
+        const bool keep = isPseudo(i, j) || t.isWord(t.previous(i), L("PRIOR"));
+        if (!keep && op < e && isOrdering(op)) {
+            const qsizetype m = t.next(op + 1);
+            if (startsTerm(m, e)) {
+                QString right;
+                const qsizetype past = chain(m, e, &right);
+                if (!isPseudo(m, past)) {
+                    *out += QStringLiteral("ORA$CMP(%1, %2) %3 0").arg(left, right, t.text(op));
+                    return past;
+                }
+            }
+        }
+        qsizetype between = op;
+        const bool negated = t.isWord(between, L("NOT"));
+        if (negated)
+            between = t.next(between + 1);
+        if (!keep && between < e && t.isWord(between, L("BETWEEN"))) {
+            const qsizetype lo = t.next(between + 1);
+            if (startsTerm(lo, e)) {
+                QString low, high;
+                const qsizetype loEnd = chain(lo, e, &low);
+                const qsizetype andAt = t.next(loEnd);
+                const qsizetype hi = t.next(andAt + 1);
+                if (andAt < e && t.isWord(andAt, L("AND")) && startsTerm(hi, e)) {
+                    const qsizetype past = chain(hi, e, &high);
+                    *out += QStringLiteral("%1(ORA$CMP(%2, %3) >= 0 AND ORA$CMP(%2, %4) <= 0)")
+                                .arg(negated ? QStringLiteral("NOT ") : QString(), left, low, high);
+                    return past;
+                }
+            }
+        }
+        *out += left;
+        return j;
+    }
+
+    bool isOrdering(qsizetype i) const
+    {
+        return t.isSymbol(i, L("<")) || t.isSymbol(i, L("<=")) || t.isSymbol(i, L(">")) || t.isSymbol(i, L(">="));
+    }
+
+    // Tokens [i, j) are ROWNUM or LEVEL alone.
+    bool isPseudo(qsizetype i, qsizetype j) const
+    {
+        return t.next(i + 1) >= j && (t.isWord(i, L("ROWNUM")) || t.isWord(i, L("LEVEL")));
+    }
+
     bool startsTerm(qsizetype i, qsizetype e) const
     {
         if (i >= e)
@@ -140,32 +195,22 @@ private:
         return terms.value(0);
     }
 
-    // Signs, then operands joined by * and /, as ORA$MUL and ORA$DIV calls.
+    // Operands joined by * and /, as ORA$MUL and ORA$DIV calls.
     qsizetype term(qsizetype i, qsizetype e, QString *out)
     {
-        while (t.isSymbol(i, L("+")) || t.isSymbol(i, L("-"))) {
-            const qsizetype m = t.next(i + 1);
-            *out += t.span(i, m);
-            i = m;
-        }
         QString first;
-        qsizetype j = primary(i, e, &first);
+        qsizetype j = signedPrimary(i, e, &first);
         QStringList openers;
         QString rest;
         while (true) {
             const qsizetype op = t.next(j);
             if (op >= e || !(t.isSymbol(op, L("*")) || t.isSymbol(op, L("/"))))
                 break;
-            qsizetype m = t.next(op + 1);
+            const qsizetype m = t.next(op + 1);
             if (!startsTerm(m, e))
                 break;
             QString right;
-            while (t.isSymbol(m, L("+")) || t.isSymbol(m, L("-"))) {
-                const qsizetype k = t.next(m + 1);
-                right += t.span(m, k);
-                m = k;
-            }
-            j = primary(m, e, &right);
+            j = signedPrimary(m, e, &right);
             openers << (t.isSymbol(op, L("*")) ? QStringLiteral("ORA$MUL(") : QStringLiteral("ORA$DIV("));
             rest += QStringLiteral(", ") + right + QLatin1Char(')');
         }
@@ -173,6 +218,54 @@ private:
             *out += openers[k];
         *out += first + rest;
         return j;
+    }
+
+    // Signs, then an operand. On a number literal the signs are part of it; a minus on anything else is
+    // ORA$SUB(0, …), which knows every form of a number (SQLite's own minus would read a key as 0).
+    qsizetype signedPrimary(qsizetype i, qsizetype e, QString *out)
+    {
+        QString signs;
+        bool negative = false;
+        while (t.isSymbol(i, L("+")) || t.isSymbol(i, L("-"))) {
+            const qsizetype m = t.next(i + 1);
+            signs += t.span(i, m);
+            negative = negative != t.isSymbol(i, L("-"));
+            i = m;
+        }
+        if (i < e && t[i].kind == Token::Number) {
+            *out += numberLiteral(i, negative ? QStringLiteral("-") : QString(), signs);
+            return i + 1;
+        }
+        if (!negative) {
+            *out += signs;
+            return primary(i, e, out);
+        }
+        *out += QStringLiteral("ORA$SUB(0, ");
+        const qsizetype j = primary(i, e, out);
+        *out += QLatin1Char(')');
+        return j;
+    }
+
+    // A number literal with its signs; one with more digits than SQLite keeps is read by ORA$NUM.
+    QString numberLiteral(qsizetype i, const QString &sign, const QString &signs) const
+    {
+        const QStringView text = t.text(i);
+        qsizetype digits = 0;
+        for (QChar c : text) {
+            if (c == QLatin1Char('e') || c == QLatin1Char('E'))
+                break;
+            digits += c.isDigit() ? 1 : 0;
+        }
+        if (digits <= 15)
+            return signs + text.toString();
+        embedded::Decimal d;
+        const QString literal = sign + text.toString();
+        if (!embedded::Decimal::parse(literal, &d))
+            return signs + text.toString();
+        qint64 whole = 0;
+        if (d.isIntegral() && d.toInt64(&whole))
+            return signs + text.toString();
+        return QStringLiteral("ORA$NUM('%1')").arg(literal);
     }
 
     // "(" … ")" from open, its inside rewritten; past the ")".
@@ -237,6 +330,12 @@ private:
         }
         const qsizetype open = t.next(j);
         if (open < e && t.isSymbol(open, L("("))) {
+            // MIN and MAX over a window are other functions: the plain ones keep no frame.
+            if (j == i + 1 && (t.isWord(i, L("MIN")) || t.isWord(i, L("MAX"))) && t.closing(open) < e &&
+                t.isWord(t.next(t.closing(open) + 1), L("OVER"))) {
+                out->chop(t[i].length);
+                *out += t.isWord(i, L("MIN")) ? QStringLiteral("ORA$WMIN") : QStringLiteral("ORA$WMAX");
+            }
             *out += t.span(j, open);
             return parens(open, e, out);
         }
@@ -712,9 +811,24 @@ public:
     QString write()
     {
         statementHead();
+        QList<Level> levels(1);
         for (qsizetype i = t.next(0); i < t.size(); i = t.next(i + 1)) {
+            if (t.isSymbol(i, L("("))) {
+                levels.append(Level{});
+                continue;
+            }
+            if (t.isSymbol(i, L(")"))) {
+                if (levels.size() > 1)
+                    levels.removeLast();
+                continue;
+            }
             if (t[i].kind != Token::Word || t.isSymbol(t.previous(i), L(".")))
                 continue;
+            Level &level = levels.last();
+            if (t.isWord(i, L("UNION")) || t.isWord(i, L("INTERSECT")) || t.isWord(i, L("MINUS")) || t.isWord(i, L("EXCEPT")))
+                level.compound = true;
+            else if (t.isWord(i, L("SELECT")) && level.select < 0)
+                level.select = i;
             if (t.isWord(i, L("MINUS")))
                 edit(i, i + 1, QStringLiteral("EXCEPT"));
             else if (t.isWord(i, L("EXTRACT")))
@@ -722,11 +836,12 @@ public:
             else if (t.isWord(i, L("DATE")) || t.isWord(i, L("TIMESTAMP")))
                 dateLiteral(i);
             else if (t.isWord(i, L("ORDER")) && t.isWord(t.next(i + 1), L("BY")))
-                orderBy(t.next(i + 1));
+                orderBy(t.next(i + 1), level);
             else if (t.isWord(i, L("FOR")) && t.isWord(t.next(i + 1), L("UPDATE")) && m_query)
                 edit(i, t.size(), QString());  // rows are not locked here: every statement commits as it runs
         }
-        std::sort(m_edits.begin(), m_edits.end(), [](const Edit &a, const Edit &b) { return a.from < b.from; });
+        // Stable: insertions at one place keep the order they were made in.
+        std::stable_sort(m_edits.begin(), m_edits.end(), [](const Edit &a, const Edit &b) { return a.from < b.from; });
         QString out;
         qsizetype from = 0;
         for (const Edit &e : m_edits) {
@@ -744,6 +859,11 @@ private:
     struct Edit {
         qsizetype from, to;
         QString text;
+    };
+    // A bracket level of the statement: its first SELECT, and whether a set operator joins queries there.
+    struct Level {
+        qsizetype select = -1;
+        bool compound = false;
     };
     void edit(qsizetype from, qsizetype to, const QString &text) { m_edits.append({from, to, text}); }
     bool isName(qsizetype i) const
@@ -858,18 +978,22 @@ private:
         edit(i, s + 1, m_query ? QStringLiteral("TO_DATE(%1)").arg(stored) : stored);
     }
 
-    // ORDER BY items without NULLS FIRST/LAST get Oracle's order: NULLs last ascending, first descending.
-    void orderBy(qsizetype by)
+    // ORDER BY items without NULLS FIRST/LAST get Oracle's order: NULLs last ascending, first descending. Each
+    // item sorts by ORA$SORT, which orders the forms of a number as numbers (see OracleValues.h); not in a
+    // compound query, whose ORDER BY SQLite takes only as names or positions of its columns.
+    void orderBy(qsizetype by, const Level &level)
     {
         int depth = 0;
         bool hasNulls = false;
-        qsizetype last = -1;
+        qsizetype first = -1, last = -1;
         auto close = [&] {
+            if (last >= 0 && !level.compound)
+                sortItem(first, last, level);
             if (last >= 0 && !hasNulls)
                 m_edits.append({last + 1, last + 1,
                                 t.isWord(last, L("DESC")) ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST")});
             hasNulls = false;
-            last = -1;
+            first = last = -1;
         };
         for (qsizetype j = t.next(by + 1); j < t.size(); j = t.next(j + 1)) {
             if (t.isSymbol(j, L("("))) {
@@ -894,9 +1018,79 @@ private:
                 if (t.isWord(j, L("NULLS")))
                     hasNulls = true;
             }
+            if (first < 0)
+                first = j;
             last = j;
         }
         close();
+    }
+
+    // The item [first, last] of an ORDER BY sorted by ORA$SORT; a position or an alias by the select item it names.
+    void sortItem(qsizetype first, qsizetype last, const Level &level)
+    {
+        qsizetype end = last;
+        if ((t.isWord(end, L("FIRST")) || t.isWord(end, L("LAST"))) && t.isWord(t.previous(end), L("NULLS")))
+            end = t.previous(t.previous(end));
+        if (t.isWord(end, L("ASC")) || t.isWord(end, L("DESC")))
+            end = t.previous(end);
+        if (end < first)
+            return;
+        if (end == first) {
+            const QString named = level.select >= 0 ? selectExpression(level.select, first) : QString();
+            if (!named.isEmpty()) {
+                edit(first, first + 1, QStringLiteral("ORA$SORT(%1)").arg(named));
+                return;
+            }
+            if (t[first].kind == Token::Number)
+                return;  // a position left to SQLite, or a constant
+        }
+        edit(first, first, QStringLiteral("ORA$SORT("));
+        edit(end + 1, end + 1, QStringLiteral(")"));
+    }
+
+    // The expression of the select item that the ORDER BY position or alias at item names, in the query whose
+    // SELECT is at select; "" when there is none, or when repeating it could change what the query does.
+    QString selectExpression(qsizetype select, qsizetype item) const
+    {
+        if (t[item].kind != Token::Number && t[item].kind != Token::Word && t[item].kind != Token::QuotedName)
+            return {};
+        const QStringView text = t.span(select, item);
+        if (text.size() > 20000)
+            return {};  // a query this long is not read again for each of its items
+        const Tokens inner(text.toString());
+        QList<QList<qsizetype>> items;
+        if (!selectItems(inner, &items))
+            return {};
+        qsizetype index = -1;
+        if (t[item].kind == Token::Number) {
+            bool ok = false;
+            index = t.text(item).toInt(&ok) - 1;
+            if (!ok)
+                return {};
+        } else {
+            const QStringView name = t.text(item);
+            for (qsizetype k = 0; k < items.size() && index < 0; ++k) {
+                const qsizetype alias = aliasOf(inner, items[k]);
+                if (alias < 0)
+                    continue;
+                const QStringView a = inner.text(alias);
+                const bool quoted = inner[alias].kind == Token::QuotedName || t[item].kind == Token::QuotedName;
+                if (quoted ? a == name : a.compare(name, Qt::CaseInsensitive) == 0)
+                    index = k;
+            }
+        }
+        if (index < 0 || index >= items.size() || items[index].isEmpty())
+            return {};
+        const QList<qsizetype> &it = items[index];
+        qsizetype end = it.size() - 1;
+        if (aliasOf(inner, it) >= 0)
+            end -= end > 1 && inner.isWord(it[end - 1], L("AS")) ? 2 : 1;
+        if (end < 0 || inner.isSymbol(it[end], L("*")))
+            return {};
+        for (qsizetype k = 0; k <= end; ++k)
+            if (inner.isWord(it[k], L("ROWNUM")) || inner.isWord(it[k], L("NEXTVAL")) || inner.isWord(it[k], L("CURRVAL")))
+                return {};
+        return inner.span(it.first(), it[end] + 1).toString();
     }
 
     const Tokens &t;
@@ -1615,7 +1809,8 @@ QString RewriteEmptyStrings(const QString &statement)
 
 QString RewriteConcat(const QString &statement)
 {
-    static const QRegularExpression operators(QStringLiteral("[|+*/-]"));
+    static const QRegularExpression operators(QStringLiteral("[|+*/<>-]|\\d[\\d.]{15}|BETWEEN|OVER"),
+                                              QRegularExpression::CaseInsensitiveOption);
     if (!statement.contains(operators))
         return statement;
     const Tokens t(statement);

@@ -180,7 +180,7 @@ void stored(sqlite3_context *ctx, int, sqlite3_value **argv)
         return ResultNumber(ctx, r);
     }
     if (t.isCharacter()) {
-        QString text = type == SQLITE_TEXT ? argText(v) : NumberValueText(v);
+        QString text = type == SQLITE_TEXT && !IsNumberKey(v) ? argText(v) : NumberValueText(v);
         if (text.isEmpty())
             text = argText(v);
         // VARCHAR2(n) counts bytes unless it says CHAR; the national types count characters.
@@ -196,7 +196,7 @@ void stored(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (t.name == QLatin1String("DATE")) {
         if (DateOf(v, &when))
             return sqlite3_result_value(ctx, v);
-        if (type != SQLITE_TEXT)
+        if (type != SQLITE_TEXT || IsNumberKey(v))
             return fail(ctx, QStringLiteral("ORA-00932: inconsistent datatypes: expected DATE got NUMBER"));
         // Text as the session's date format reads it (DD-MON-RR), or an ISO date.
         const QString text = argText(v).trimmed();
@@ -254,7 +254,8 @@ QString RetypeCreatedTable(sqlite3 *db, const QString &schema, const QString &ta
                                 DeclaredType::parse(type).name == QLatin1String("DATE"))) {
             // Computed: by what its values are.
             QList<QVariantList> kinds;
-            err = embedded::Run(db, QStringLiteral("SELECT SUM(typeof(%1) IN ('integer', 'real')), SUM(typeof(%1) = 'text'), "
+            err = embedded::Run(db, QStringLiteral("SELECT SUM(typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND unicode(%1) = 1)), "
+                                                   "SUM(typeof(%1) = 'text' AND unicode(%1) <> 1), "
                                                    "SUM(typeof(%1) = 'text' AND length(%1) = 19 AND %1 GLOB "
                                                    "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'), "
                                                    "MAX(length(CAST(%1 AS BLOB))) FROM %2").arg(sqlIdent(name), full),

@@ -10,6 +10,19 @@ namespace oracle {
 
 namespace {
 
+// A double holds 15 significant digits exactly; Oracle keeps 40 of a computed value.
+constexpr int kDoubleDigits = 15;
+constexpr int kResultDigits = 40;
+
+// Digits from the first to the last that is not zero.
+int significantDigits(const Decimal &d)
+{
+    if (d.isZero())
+        return 0;
+    const QString key = d.key();  // its digits without leading or trailing zeros
+    return int(key.size()) - 5 - (d.isNegative() ? 1 : 0);
+}
+
 bool isNull(sqlite3_value *v)
 {
     return sqlite3_value_type(v) == SQLITE_NULL || (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
@@ -270,6 +283,141 @@ void mod(sqlite3_context *ctx, int, sqlite3_value **argv)
     ResultNumber(ctx, r);
 }
 
+// ORA$NUM('digits'): a number literal with more digits than SQLite's own forms hold.
+void numberLiteral(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    Decimal d;
+    if (!NumberOf(argv[0], &d))
+        return resultError(ctx, invalidNumber());
+    ResultNumber(ctx, d);
+}
+
+// One number argument, or NULL (true) for a NULL; an ORA- error (false) when it is no number.
+bool numberArg(sqlite3_context *ctx, sqlite3_value *v, Decimal *out, bool *null)
+{
+    *null = isNull(v);
+    if (*null) {
+        sqlite3_result_null(ctx);
+        return false;
+    }
+    QDateTime when;
+    if (DateOf(v, &when))
+        resultError(ctx, QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
+    else if (NumberOf(v, out))
+        return true;
+    else
+        resultError(ctx, invalidNumber());
+    return false;
+}
+
+// ABS, CEIL, FLOOR and SIGN, exact.
+template <char Op>
+void exactUnary(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    Decimal n, r;
+    bool null = false;
+    if (!numberArg(ctx, argv[0], &n, &null))
+        return;
+    switch (Op) {
+    case 'a': return ResultNumber(ctx, n.isNegative() ? n.negated() : n);
+    case 's': return sqlite3_result_int(ctx, n.isZero() ? 0 : n.isNegative() ? -1 : 1);
+    default: {
+        // CEIL rounds toward +infinity, FLOOR toward -infinity: cut toward zero, then step away where a fraction went.
+        RoundNumber(n, 0, true, &r);
+        const bool cutSomething = r.compare(n) != 0;
+        if (cutSomething && (Op == 'c') != n.isNegative())
+            Decimal::add(r, Decimal::fromInt(Op == 'c' ? 1 : -1), &r);
+        return ResultNumber(ctx, r);
+    }
+    }
+}
+
+void resultDouble(sqlite3_context *ctx, double v)
+{
+    if (!std::isfinite(v))
+        return resultError(ctx, QStringLiteral("ORA-01426: numeric overflow"));
+    Decimal d;
+    if (Decimal::fromDouble(v, &d))
+        ResultNumber(ctx, d);
+}
+
+QString outOfRange(const Decimal &n)
+{
+    return QStringLiteral("ORA-01428: argument '%1' is out of range").arg(NumberText(n));
+}
+
+// SQRT, EXP and LN: as precise as a double.
+template <char Op>
+void transcendental(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    Decimal n;
+    bool null = false;
+    if (!numberArg(ctx, argv[0], &n, &null))
+        return;
+    const double x = n.toDouble();
+    if ((Op == 'q' && n.isNegative()) || (Op == 'l' && (n.isNegative() || n.isZero())))
+        return resultError(ctx, outOfRange(n));
+    resultDouble(ctx, Op == 'q' ? std::sqrt(x) : Op == 'e' ? std::exp(x) : std::log(x));
+}
+
+// LOG(base, n).
+void logarithm(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    Decimal b, n;
+    bool null = false;
+    if (!numberArg(ctx, argv[0], &b, &null) || !numberArg(ctx, argv[1], &n, &null))
+        return;
+    if (b.isNegative() || b.isZero() || b.compare(Decimal::fromInt(1)) == 0)
+        return resultError(ctx, outOfRange(b));
+    if (n.isNegative() || n.isZero())
+        return resultError(ctx, outOfRange(n));
+    resultDouble(ctx, std::log(n.toDouble()) / std::log(b.toDouble()));
+}
+
+// POWER(m, n): exact for a whole exponent while the result stays within Oracle's digits, else as a double.
+void power(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    Decimal m, n;
+    bool null = false;
+    if (!numberArg(ctx, argv[0], &m, &null) || !numberArg(ctx, argv[1], &n, &null))
+        return;
+    qint64 e = 0;
+    if (n.isIntegral() && n.toInt64(&e) && e >= -1000 && e <= 1000) {
+        Decimal r = Decimal::fromInt(1), base = m;
+        bool ok = true;
+        for (qint64 k = e < 0 ? -e : e; k > 0 && ok; k >>= 1) {
+            if (k & 1)
+                ok = Decimal::mul(r, base, &r) && r.precision() <= 120;
+            if (ok && k > 1)
+                ok = Decimal::mul(base, base, &base) && base.precision() <= 120;
+        }
+        if (ok && e < 0) {
+            if (r.isZero())
+                return resultError(ctx, QStringLiteral("ORA-01476: divisor is equal to zero"));
+            ok = divide(Decimal::fromInt(1), r, &r);
+        }
+        if (ok)
+            return ResultNumber(ctx, r);
+    } else if (m.isNegative()) {
+        return resultError(ctx, outOfRange(n));
+    }
+    resultDouble(ctx, std::pow(m.toDouble(), n.toDouble()));
+}
+
+// LENGTH(x): characters of its text, a number's as Oracle writes it.
+void length(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
+        return sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
+    const QString text = ValueText(argv[0]);
+    qint64 n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        n += text[i].isLowSurrogate() ? 0 : 1;
+    sqlite3_result_int64(ctx, n);
+}
+
 // SUM and AVG, also as window functions: an exact running sum and a count of the values that are not NULL.
 struct Sum {
     Decimal sum;
@@ -317,17 +465,6 @@ void sumValue(sqlite3_context *ctx)
     Decimal avg;
     divide(s->sum, Decimal::fromInt(s->count), &avg);
     ResultNumber(ctx, avg);
-}
-
-// The first 15 significant digits of a value; what a double holds of it exactly.
-Decimal significant(const Decimal &d)
-{
-    const int excess = d.precision() - 15;
-    if (excess <= 0)
-        return d;
-    Decimal r;
-    RoundNumber(d, d.scale() - excess, false, &r);
-    return r;
 }
 
 } // namespace
@@ -389,20 +526,40 @@ bool NumberOf(sqlite3_value *v, Decimal *out)
         return Decimal::fromDouble(sqlite3_value_double(v), out);
     case SQLITE_TEXT: {
         const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-        return Decimal::parse(text, out);
+        return Decimal::isKey(text) ? Decimal::fromKey(text, out) : Decimal::parse(text, out);
     }
     default:
         return false;
     }
 }
 
+bool IsNumberKey(sqlite3_value *v)
+{
+    return sqlite3_value_type(v) == SQLITE_TEXT &&
+           Decimal::isKey(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+}
+
+bool NumberValue(sqlite3_value *v, Decimal *out)
+{
+    const int type = sqlite3_value_type(v);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT && !IsNumberKey(v))
+        return false;
+    return NumberOf(v, out);
+}
+
 void ResultNumber(sqlite3_context *ctx, const Decimal &d)
 {
+    Decimal r = d;
+    // Oracle keeps 40 significant digits of a result.
+    if (r.precision() > kResultDigits && !RoundNumber(d, d.scale() - (d.precision() - kResultDigits), false, &r))
+        r = d;
     qint64 whole = 0;
-    if (d.isIntegral() && d.integerDigits() <= 18 && d.toInt64(&whole))
-        sqlite3_result_int64(ctx, whole);
-    else
-        sqlite3_result_double(ctx, significant(d).toDouble());
+    if (r.isIntegral() && r.toInt64(&whole))
+        return sqlite3_result_int64(ctx, whole);
+    if (r.precision() <= kDoubleDigits || significantDigits(r) <= kDoubleDigits)
+        return sqlite3_result_double(ctx, r.toDouble());
+    const QByteArray key = r.key().toUtf8();
+    sqlite3_result_text(ctx, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
 QString NumberText(const Decimal &d)
@@ -421,9 +578,20 @@ QString NumberValueText(sqlite3_value *v)
     if (type == SQLITE_INTEGER)
         return QString::number(sqlite3_value_int64(v));
     Decimal d;
-    if (type == SQLITE_FLOAT && Decimal::fromDouble(sqlite3_value_double(v), &d))
+    if ((type == SQLITE_FLOAT || IsNumberKey(v)) && NumberOf(v, &d))
         return NumberText(d);
     return {};
+}
+
+QString ValueText(sqlite3_value *v)
+{
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || IsNumberKey(v)) {
+        const QString n = NumberValueText(v);
+        if (!n.isEmpty())
+            return n;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 bool RegisterValueFunctions(sqlite3 *db)
@@ -440,7 +608,12 @@ bool RegisterValueFunctions(sqlite3 *db)
            scalar("ORA$MUL", 2, arithmetic<'*'>) && scalar("ORA$DIV", 2, arithmetic<'/'>) &&
            scalar("ROUND", 1, roundOrTrunc<false>) && scalar("ROUND", 2, roundOrTrunc<false>) &&
            scalar("TRUNC", 1, roundOrTrunc<true>) && scalar("TRUNC", 2, roundOrTrunc<true>) && scalar("MOD", 2, mod) &&
-           window("SUM", sumValue<false>) && window("AVG", sumValue<true>);
+           window("SUM", sumValue<false>) && window("AVG", sumValue<true>) && scalar("ORA$NUM", 1, numberLiteral) &&
+           scalar("ABS", 1, exactUnary<'a'>) && scalar("SIGN", 1, exactUnary<'s'>) &&
+           scalar("CEIL", 1, exactUnary<'c'>) && scalar("FLOOR", 1, exactUnary<'f'>) &&
+           scalar("SQRT", 1, transcendental<'q'>) && scalar("EXP", 1, transcendental<'e'>) &&
+           scalar("LN", 1, transcendental<'l'>) && scalar("LOG", 2, logarithm) && scalar("POWER", 2, power) &&
+           scalar("LENGTH", 1, length);
 }
 
 } // namespace oracle
