@@ -1,4 +1,5 @@
 #include "sampleserver/oracle/OracleDictionary.h"
+#include "sampleserver/oracle/OracleRewrite.h"
 #include "sampleserver/oracle/OracleNames.h"
 #include "sampleserver/oracle/OracleSequences.h"
 #include "sampleserver/oracle/OracleTokens.h"
@@ -330,13 +331,15 @@ QString Dictionary::enforce(const QString &schema, const QString &owner, const Q
     for (qsizetype i = 0; i < t.size(); ++i)
         if (t.isWord(i, QLatin1StringView("SELECT")))
             return QStringLiteral("ORA-02251: subquery not allowed here");
+    // Compared as every statement compares (numbers in all their stored forms).
+    const QString condition = RewriteConcat(c.condition);
     QString err;
-    const QVariant bad = scalar(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE NOT (%2) LIMIT 1").arg(qualified, c.condition), {}, &err);
+    const QVariant bad = scalar(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE NOT (%2) LIMIT 1").arg(qualified, condition), {}, &err);
     if (!err.isEmpty())
         return err;
     if (bad.isValid())
         return QStringLiteral("ORA-02293: cannot validate (%1) - check constraint violated").arg(full);
-    return checkTriggers(schema, tableName, c.name, c.condition,
+    return checkTriggers(schema, tableName, c.name, condition,
                          QStringLiteral("ORA-02290: check constraint (%1) violated").arg(full));
 }
 

@@ -40,8 +40,14 @@ QString OracleError(const QString &message, const Dictionary &dictionary)
             .arg(dictionary.ownerOfTable(m.captured(1)), m.captured(1), m.captured(2));
     if ((m = matchOf("^CHECK constraint failed: (.+)$", message)).hasMatch()) {
         const QString owner = dictionary.ownerOfConstraint(m.captured(1));
+        QString shown = m.captured(1);
+        if (owner.isEmpty()) {
+            // An unnamed condition as it was written, not as the server compares.
+            static const QRegularExpression compare(QStringLiteral("ORA\\$CMP\\(([^(),]*), ([^(),]*)\\) (<=|>=|<|>) 0"));
+            shown.replace(compare, QStringLiteral("\\1 \\3 \\2"));
+        }
         return QStringLiteral("ORA-02290: check constraint (%1) violated")
-            .arg(owner.isEmpty() ? m.captured(1) : owner + QLatin1Char('.') + m.captured(1));
+            .arg(owner.isEmpty() ? shown : owner + QLatin1Char('.') + m.captured(1));
     }
     if (matchOf("^(?:table|view|index|trigger) .+ already exists$", message).hasMatch())
         return QStringLiteral("ORA-00955: name is already used by an existing object");

@@ -97,8 +97,9 @@ void resultDateOrError(sqlite3_context *ctx, const QDateTime &when)
 
 bool divide(const Decimal &a, const Decimal &b, Decimal *out)
 {
-    // Enough places for Oracle's 38 significant digits whatever the sizes of a and b.
-    const int scale = qBound(40, 40 + b.integerDigits() - a.integerDigits(), 120);
+    // Enough places for Oracle's 40 significant digits whatever the sizes of a and b, and two more for
+    // ResultNumber to round the last of them.
+    const int scale = qBound(42, 42 + b.integerDigits() - a.integerDigits(), 122);
     return Decimal::div(a, b, scale, out);
 }
 
