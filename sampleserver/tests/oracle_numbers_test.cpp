@@ -13,7 +13,7 @@ protected:
     {
         OracleServer::SetUp();
         for (const char *t : {"WN_STORE", "WN_CMP", "WN_CMP2", "WN_SORT", "WN_AGG", "WN_FN", "WN_STMT", "WN_COPY",
-                              "WN_CALC", "WN_NARROW", "WN_KEYS", "WN_DEFS"})
+                              "WN_CALC", "WN_NARROW", "WN_KEYS", "WN_DEFS", "WN_CHK"})
             conn.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
     }
 
@@ -287,7 +287,7 @@ TEST_F(OracleNumbers, StatementsCarryWideValuesWhole)
                  "123456789012345678901234567890123456790|123456789012345678901234567890123456790"}});
 }
 
-TEST_F(OracleNumbers, KeysAndDefaultsHoldWideValues)
+TEST_F(OracleNumbers, KeysChecksAndDefaultsHoldWideValues)
 {
     ok(QStringLiteral("CREATE TABLE WN_KEYS (ID NUMBER CONSTRAINT PK_WN_KEYS PRIMARY KEY);\n"
                       "INSERT INTO WN_KEYS (ID) VALUES (12345678901234567890123456789012345678);\n"
@@ -306,6 +306,17 @@ TEST_F(OracleNumbers, KeysAndDefaultsHoldWideValues)
         {"SELECT ID FROM WN_KEYS WHERE ID = 12345678901234567890123456789012345677", "12345678901234567890123456789012345677"},
         {"SELECT COUNT(*) FROM WN_KEYS WHERE ID > 5", "2"},
     });
+    ok(QStringLiteral("CREATE TABLE WN_CHK (N NUMBER CONSTRAINT CK_WN_CHK CHECK (N < 12345678901234567890123456789012345678 "
+                      "AND N > 0.12345678901234567890123));\n"
+                      "INSERT INTO WN_CHK VALUES (12345678901234567890123456789012345677);\n"
+                      "INSERT INTO WN_CHK VALUES (0.12345678901234567890124)"));
+    expectRefused({
+        {"INSERT INTO WN_CHK VALUES (12345678901234567890123456789012345678)",
+         "ORA-02290: check constraint (SCOTT.CK_WN_CHK) violated"},
+        {"INSERT INTO WN_CHK VALUES (0.12345678901234567890123)", "ORA-02290"},
+        {"UPDATE WN_CHK SET N = N + 1 WHERE N > 1", "ORA-02290"},
+    });
+    expectRows({{"SELECT COUNT(*) FROM WN_CHK", "2"}});
     ok(QStringLiteral("CREATE TABLE WN_DEFS (K NUMBER, D NUMBER DEFAULT 12345678901234567890123, "
                       "E NUMBER(30,25) DEFAULT 0.123456789012345678901234567);\n"
                       "INSERT INTO WN_DEFS (K) VALUES (1);\n"
