@@ -1,4 +1,5 @@
 #include "sampleserver/oracle/OracleProvider.h"
+#include "sampleserver/oracle/OracleColumns.h"
 #include "sampleserver/oracle/OracleDdl.h"
 #include "sampleserver/oracle/OracleDictionary.h"
 #include "sampleserver/oracle/OracleErrors.h"
@@ -192,6 +193,7 @@ public:
         m_names.install(m_db);
         QStringList schemas = owners;
         schemas[own] = QStringLiteral("main");
+        m_schemas = schemas;
         for (const QString &schema : std::as_const(schemas))
             writeAhead(schema);
         // Every owner has its DUAL and engine tables; the dictionary views are temporary, found from all.
@@ -420,9 +422,10 @@ private:
         if (markItems)
             m_itemBlock = firstBlock;
         const QString named = oracle::RewriteLengthSemantics(oracle::RewriteBareNames(statement));
+        const QSet<QString> &narrow = m_narrowColumns.names(m_db, m_schemas);
         return oracle::RewriteStatement(oracle::RewriteRownum(
             oracle::RewriteConcat(oracle::RewriteClauses(
-                oracle::RewriteEmptyStrings(markItems ? oracle::RewriteResultItems(named, firstBlock) : named))),
+                oracle::RewriteEmptyStrings(markItems ? oracle::RewriteResultItems(named, firstBlock) : named), &narrow), &narrow),
             firstBlock));
     }
 
@@ -958,6 +961,8 @@ private:
     QString m_folder;
     QString m_owner;
     std::unique_ptr<oracle::Dictionary> m_dictionary;
+    QStringList m_schemas;  // of the owners, "main" for the login's own
+    oracle::NarrowColumns m_narrowColumns;
     QHash<QString, qint64> m_currval;  // "OWNER.SEQ" → the last NEXTVAL of this session
     QHash<QString, qint64> m_nextCalls;  // "OWNER.SEQ" → the NEXTVAL calls of the running statement
     oracle::RownumCounters m_rownum;

@@ -36,10 +36,34 @@ bool isBoundaryWord(QStringView word)
     return words.contains(word.toString().toUpper());
 }
 
+// Whether tokens [i, j) are a column (name, table.name, owner.table.name) whose name is in *narrow.
+bool isNarrowColumn(const Tokens &t, qsizetype i, qsizetype j, const QSet<QString> *narrow)
+{
+    if (!narrow)
+        return false;
+    qsizetype last = -1;
+    bool expectName = true;
+    for (qsizetype k = t.next(i); k < j; k = t.next(k + 1)) {
+        if (expectName) {
+            if (!(t[k].kind == Token::QuotedName && t[k].length >= 2) && !(t[k].kind == Token::Word && !isBoundaryWord(t.text(k))))
+                return false;
+            last = k;
+        } else if (!t.isSymbol(k, L("."))) {
+            return false;
+        }
+        expectName = !expectName;
+    }
+    if (last < 0 || expectName)
+        return false;
+    const QString name = t[last].kind == Token::QuotedName ? t.text(last).sliced(1, t[last].length - 2).toString()
+                                                           : t.text(last).toString().toUpper();
+    return narrow->contains(name);
+}
+
 // Writes a statement again with every chain of operands joined by || turned into ORA$CONCAT calls.
 class ConcatWriter {
 public:
-    explicit ConcatWriter(const Tokens &t) : t(t) {}
+    explicit ConcatWriter(const Tokens &t, const QSet<QString> *narrow = nullptr) : t(t), m_narrow(narrow) {}
 
     // The text of tokens [b, e) with their chains rewritten.
     QString range(qsizetype b, qsizetype e)
@@ -77,7 +101,10 @@ private:
                 QString right;
                 const qsizetype past = chain(m, e, &right);
                 if (!isPseudo(m, past)) {
-                    *out += QStringLiteral("ORA$CMP(%1, %2) %3 0").arg(left, right, t.text(op));
+                    if ((isNarrowColumn(t, i, j, m_narrow) || isNarrowColumn(t, m, past, m_narrow)) && isExact(i, j) && isExact(m, past))
+                        *out += left + QLatin1Char(' ') + t.text(op).toString() + QLatin1Char(' ') + right;  // an index can serve it
+                    else
+                        *out += QStringLiteral("ORA$CMP(%1, %2) %3 0").arg(left, right, t.text(op));
                     return past;
                 }
             }
@@ -95,6 +122,10 @@ private:
                 const qsizetype hi = t.next(andAt + 1);
                 if (andAt < e && t.isWord(andAt, L("AND")) && startsTerm(hi, e)) {
                     const qsizetype past = chain(hi, e, &high);
+                    if (isNarrowColumn(t, i, j, m_narrow) && isExact(lo, loEnd) && isExact(hi, past)) {
+                        *out += QStringLiteral("%1 %2BETWEEN %3 AND %4").arg(left, negated ? QStringLiteral("NOT ") : QString(), low, high);
+                        return past;
+                    }
                     *out += QStringLiteral("%1(ORA$CMP(%2, %3) >= 0 AND ORA$CMP(%2, %4) <= 0)")
                                 .arg(negated ? QStringLiteral("NOT ") : QString(), left, low, high);
                     return past;
@@ -103,6 +134,27 @@ private:
         }
         *out += left;
         return j;
+    }
+
+    // Tokens [i, j) compare exactly as SQLite compares them with a narrow column: such a column, a number literal
+    // SQLite keeps exactly, a string, or a bind.
+    bool isExact(qsizetype i, qsizetype j) const
+    {
+        if (isNarrowColumn(t, i, j, m_narrow))
+            return true;
+        qsizetype k = t.next(i);
+        while (k < j && (t.isSymbol(k, L("+")) || t.isSymbol(k, L("-"))))
+            k = t.next(k + 1);
+        if (k >= j)
+            return false;
+        const qsizetype after = t.next(k + 1);
+        if (t[k].kind == Token::Number)
+            return after >= j && numberLiteral(k, QString(), QString()) == t.text(k);
+        if (k != t.next(i))
+            return false;  // signs on anything but a number
+        if (t[k].kind == Token::String || t.isSymbol(k, L("?")))
+            return after >= j;
+        return t.isSymbol(k, L(":")) && after < j && t[after].kind == Token::Word && t.next(after + 1) >= j;
     }
 
     bool isOrdering(qsizetype i) const
@@ -344,6 +396,7 @@ private:
 
     static constexpr int kMaxDepth = 200;
     const Tokens &t;
+    const QSet<QString> *m_narrow;
     int m_depth = 0;
 };
 
@@ -806,7 +859,7 @@ private:
 // Oracle's clauses in the words SQLite takes, as edits of token ranges.
 class ClauseWriter {
 public:
-    explicit ClauseWriter(const Tokens &t) : t(t) {}
+    explicit ClauseWriter(const Tokens &t, const QSet<QString> *narrow) : t(t), m_narrow(narrow) {}
 
     QString write()
     {
@@ -1038,12 +1091,16 @@ private:
         if (end == first) {
             const QString named = level.select >= 0 ? selectExpression(level.select, first) : QString();
             if (!named.isEmpty()) {
-                edit(first, first + 1, QStringLiteral("ORA$SORT(%1)").arg(named));
+                const Tokens n(named);
+                if (!isNarrowColumn(n, 0, n.size(), m_narrow))
+                    edit(first, first + 1, QStringLiteral("ORA$SORT(%1)").arg(named));
                 return;
             }
             if (t[first].kind == Token::Number)
                 return;  // a position left to SQLite, or a constant
         }
+        if (isNarrowColumn(t, first, end + 1, m_narrow))
+            return;  // SQLite's order is the number order there, and an index can give it
         edit(first, first, QStringLiteral("ORA$SORT("));
         edit(end + 1, end + 1, QStringLiteral(")"));
     }
@@ -1055,8 +1112,8 @@ private:
         if (t[item].kind != Token::Number && t[item].kind != Token::Word && t[item].kind != Token::QuotedName)
             return {};
         const QStringView text = t.span(select, item);
-        if (text.size() > 20000)
-            return {};  // a query this long is not read again for each of its items
+        if (text.size() > 4000)
+            return {};  // a query this long is not read again for each of its items: left to SQLite
         const Tokens inner(text.toString());
         QList<QList<qsizetype>> items;
         if (!selectItems(inner, &items))
@@ -1094,16 +1151,17 @@ private:
     }
 
     const Tokens &t;
+    const QSet<QString> *m_narrow;
     QList<Edit> m_edits;
     bool m_query = false;
 };
 
 } // namespace
 
-QString RewriteClauses(const QString &statement)
+QString RewriteClauses(const QString &statement, const QSet<QString> *narrow)
 {
     const Tokens t(statement);
-    return ClauseWriter(t).write();
+    return ClauseWriter(t, narrow).write();
 }
 
 namespace {
@@ -1807,14 +1865,14 @@ QString RewriteEmptyStrings(const QString &statement)
     return out;
 }
 
-QString RewriteConcat(const QString &statement)
+QString RewriteConcat(const QString &statement, const QSet<QString> *narrow)
 {
     static const QRegularExpression operators(QStringLiteral("[|+*/<>-]|\\d[\\d.]{15}|BETWEEN|OVER"),
                                               QRegularExpression::CaseInsensitiveOption);
     if (!statement.contains(operators))
         return statement;
     const Tokens t(statement);
-    return ConcatWriter(t).range(0, t.size());
+    return ConcatWriter(t, narrow).range(0, t.size());
 }
 
 QString RewriteRownum(const QString &statement, quint32 firstBlock)

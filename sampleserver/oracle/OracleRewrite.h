@@ -1,6 +1,7 @@
 // Rewrites that let SQLite answer Oracle's expressions as Oracle documents them. Each takes one statement (not a
 // PL/SQL unit, whose text is kept as given) and leaves strings, quoted names and comments alone.
 #pragma once
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,8 @@ QString RewriteBareNames(const QString &statement);
 // Oracle's clauses as SQLite takes them: MINUS as EXCEPT, DELETE without FROM, TRUNCATE TABLE as DELETE, FOR
 // UPDATE left out, EXTRACT(part FROM d), DATE and TIMESTAMP literals as stored dates, and ORDER BY items with
 // Oracle's place for NULLs (last ascending, first descending).
-QString RewriteClauses(const QString &statement);
+// Each ORDER BY item sorts by ORA$SORT, unless it is a column whose name is in *narrow (see OracleColumns.h).
+QString RewriteClauses(const QString &statement, const QSet<QString> *narrow = nullptr);
 
 // The headings Oracle gives the columns of a query: the expression as typed, without blanks and in capitals
 // (quoted names as written), a column's name for a column, "" where the query names the column (an alias);
@@ -54,7 +56,10 @@ QString RewriteEmptyStrings(const QString &statement);
 
 // a || b as ORA$CONCAT(a, b): NULL counts as '' and || binds as tightly as + and -, left to right; + - * / as
 // ORA$ADD, ORA$SUB, ORA$MUL and ORA$DIV calls (exact, true division, date arithmetic).
-QString RewriteConcat(const QString &statement);
+// <, <=, >, >= and BETWEEN as ORA$CMP calls, unless a column named in *narrow is compared with such columns,
+// literals SQLite keeps exactly, or binds; a literal wider than SQLite's numbers as ORA$NUM('…'); a minus as
+// ORA$SUB(0, …); MIN and MAX over a window as ORA$WMIN and ORA$WMAX.
+QString RewriteConcat(const QString &statement, const QSet<QString> *narrow = nullptr);
 
 // ROWNUM: each query block that uses it counts the rows that pass its WHERE, in the order they come, before its
 // ORDER BY, through the ROWNUM$ functions of the connection with block numbers from firstBlock on. An ordered

@@ -151,8 +151,8 @@ TEST_F(OracleStream, SinkDropsASetThatFailsPartWay)
 {
     CollectingSink sink;
     const ExecResult r = provider->executeStreaming(
-        // The second set is read in the order the rows were stored: a sorted one is read whole before its first row.
-        "SELECT ID FROM T ORDER BY ID; SELECT TO_NUMBER(CASE WHEN ID = 3 THEN 'x' ELSE '1' END) FROM T", 30, &sink);
+        "SELECT ID FROM T ORDER BY ID; SELECT TO_NUMBER(CASE WHEN ID = 3 THEN 'x' ELSE '1' END) FROM T ORDER BY ID", 30,
+        &sink);
     EXPECT_TRUE(r.error.contains("ORA-01722")) << r.error.toStdString();
     ASSERT_EQ(sink.rows.size(), 2);
     EXPECT_EQ(sink.rows[0].size(), 3);
