@@ -13,7 +13,7 @@ protected:
     {
         OracleServer::SetUp();
         for (const char *t : {"WN_STORE", "WN_CMP", "WN_CMP2", "WN_SORT", "WN_AGG", "WN_FN", "WN_STMT", "WN_COPY",
-                              "WN_CALC", "WN_NARROW", "WN_KEYS", "WN_DEFS", "WN_CHK"})
+                              "WN_CALC", "WN_NARROW", "WN_KEYS", "WN_DEFS", "WN_CHK", "WN_NAR", "WN_MIX"})
             conn.Execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
     }
 
@@ -285,6 +285,43 @@ TEST_F(OracleNumbers, StatementsCarryWideValuesWhole)
     ok(QStringLiteral("UPDATE WN_STMT SET N = N * 10 WHERE K = 1"));
     expectRows({{"SELECT N, TO_CHAR(N) FROM WN_STMT WHERE K = 1",
                  "123456789012345678901234567890123456790|123456789012345678901234567890123456790"}});
+}
+
+// Columns of narrow types (NUMBER(5), NUMBER(7,2), VARCHAR2) hold no wide value but meet them in comparisons,
+// joins, sorts and unions; a wide value may also take the name of such a column as an alias.
+TEST_F(OracleNumbers, NarrowColumnsMeetWideValues)
+{
+    fillMixed("WN_MIX");
+    ok(QStringLiteral("CREATE TABLE WN_NAR (NK NUMBER(3), X NUMBER(5), Y NUMBER(7,2), NAME VARCHAR2(5));\n"
+                      "INSERT INTO WN_NAR VALUES (1, 5, 1.25, 'a');\n"
+                      "INSERT INTO WN_NAR VALUES (2, -3, -0.5, 'b');\n"
+                      "INSERT INTO WN_NAR VALUES (3, 0, 0, 'c');\n"
+                      "INSERT INTO WN_NAR VALUES (4, NULL, NULL, NULL)"));
+    expectRows({
+        {"SELECT NK FROM WN_NAR WHERE X > -98765432109876543210.5 ORDER BY NK", "1;2;3"},
+        {"SELECT NK FROM WN_NAR WHERE X < 12345678901234567890123456789012345678 ORDER BY NK", "1;2;3"},
+        {"SELECT NK FROM WN_NAR WHERE X < 0.12345678901234567890123 ORDER BY NK", "2;3"},
+        {"SELECT NK FROM WN_NAR WHERE Y BETWEEN -98765432109876543210.5 AND 0.12345678901234567890123 ORDER BY NK", "2;3"},
+        {"SELECT NK FROM WN_NAR WHERE X >= 12345678901234567890123456789012345678", ""},
+        {"SELECT NK FROM WN_NAR WHERE X IN (5, 12345678901234567890123456789012345678)", "1"},
+        {"SELECT A.NK, COUNT(*) FROM WN_NAR A, WN_MIX B WHERE A.X < B.N GROUP BY A.NK ORDER BY 1", "1|3;2|8;3|7"},
+        {"SELECT A.NK, B.K FROM WN_NAR A, WN_MIX B WHERE A.X = B.N ORDER BY 1", "1|4;2|5;3|7"},
+        {"SELECT GREATEST(A.X, B.N), LEAST(A.X, B.N) FROM WN_NAR A, WN_MIX B WHERE A.NK = 1 AND B.K = 2",
+         "5|-98765432109876543210.5"},
+        // Nulls sort last ascending and first descending here too.
+        {"SELECT NK FROM WN_NAR ORDER BY X", "2;3;1;4"},
+        {"SELECT NK FROM WN_NAR ORDER BY X DESC", "4;1;3;2"},
+        {"SELECT NK FROM WN_NAR ORDER BY NAME DESC", "4;3;2;1"},
+        // A wide value under a narrow column's name.
+        {"SELECT K FROM (SELECT K, N AS X FROM WN_MIX) WHERE X > 5 ORDER BY X, K", "9;1;11"},
+        {"SELECT N AS X FROM WN_MIX WHERE G IN ('b', 'c', 'd') ORDER BY X DESC",
+         "5;0.12345678901234567890124;0.12345678901234567890123;-3;-98765432109876543210.5"},
+        // Both in one column.
+        {"SELECT X FROM WN_NAR UNION SELECT N FROM WN_MIX WHERE G IN ('b', 'c') ORDER BY 1",
+         "-98765432109876543210.5;-3;0;0.12345678901234567890123;0.12345678901234567890124;5;NULL"},
+        {"SELECT MIN(V), MAX(V) FROM (SELECT X V FROM WN_NAR UNION ALL SELECT N FROM WN_MIX)",
+         "-98765432109876543210.5|12345678901234567890123456789012345678"},
+    });
 }
 
 TEST_F(OracleNumbers, KeysChecksAndDefaultsHoldWideValues)
