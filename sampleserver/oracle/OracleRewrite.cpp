@@ -889,7 +889,7 @@ public:
             else if (t.isWord(i, L("DATE")) || t.isWord(i, L("TIMESTAMP")))
                 dateLiteral(i);
             else if (t.isWord(i, L("ORDER")) && t.isWord(t.next(i + 1), L("BY")))
-                orderBy(t.next(i + 1), level);
+                orderBy(t.next(i + 1), level, levels.size() == 1);
             else if (t.isWord(i, L("FOR")) && t.isWord(t.next(i + 1), L("UPDATE")) && m_query)
                 edit(i, t.size(), QString());  // rows are not locked here: every statement commits as it runs
         }
@@ -1034,14 +1034,17 @@ private:
     // ORDER BY items without NULLS FIRST/LAST get Oracle's order: NULLs last ascending, first descending. Each
     // item sorts by ORA$SORT, which orders the forms of a number as numbers (see OracleValues.h); not in a
     // compound query, whose ORDER BY SQLite takes only as names or positions of its columns.
-    void orderBy(qsizetype by, const Level &level)
+    void orderBy(qsizetype by, const Level &level, bool outermost)
     {
         int depth = 0;
         bool hasNulls = false;
         qsizetype first = -1, last = -1;
+        QList<QPair<qsizetype, qsizetype>> compoundItems;
         auto close = [&] {
             if (last >= 0 && !level.compound)
                 sortItem(first, last, level);
+            else if (last >= 0)
+                compoundItems.append({first, last});
             if (last >= 0 && !hasNulls)
                 m_edits.append({last + 1, last + 1,
                                 t.isWord(last, L("DESC")) ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST")});
@@ -1076,6 +1079,61 @@ private:
             last = j;
         }
         close();
+        if (outermost && !compoundItems.isEmpty())
+            sortCompound(t.previous(by), compoundItems);
+    }
+
+    // The ORDER BY of a compound query, which SQLite takes only as names or positions of its columns: where an
+    // item needs ORA$SORT, the query is read as SELECT * FROM (query) ORDER BY ORA$SORT(name), … . Left to SQLite
+    // where an item names no column it can tell.
+    void sortCompound(qsizetype order, const QList<QPair<qsizetype, qsizetype>> &items)
+    {
+        if (!t.isWord(t.next(0), L("SELECT")))
+            return;
+        QList<QList<qsizetype>> columns;
+        const bool listed = selectItems(t, &columns);
+        QList<Edit> edits;
+        bool needed = false;
+        for (const auto &[first, last] : items) {
+            qsizetype end = last;
+            if ((t.isWord(end, L("FIRST")) || t.isWord(end, L("LAST"))) && t.isWord(t.previous(end), L("NULLS")))
+                end = t.previous(t.previous(end));
+            if (t.isWord(end, L("ASC")) || t.isWord(end, L("DESC")))
+                end = t.previous(end);
+            if (end != first)
+                return;  // SQLite refuses it as Oracle does
+            QString name;
+            if (t[first].kind == Token::Number) {
+                bool ok = false;
+                const int k = t.text(first).toInt(&ok) - 1;
+                if (!ok || !listed || k < 0 || k >= columns.size() || columns[k].isEmpty())
+                    return;
+                const qsizetype alias = aliasOf(t, columns[k]);
+                if (alias >= 0)
+                    name = t.text(alias).toString();
+                else if (isColumn(t, columns[k]))
+                    name = t.text(columns[k].last()).toString();
+                else {
+                    // A computed column gets a name to be sorted by; its heading comes from the query as written.
+                    name = QStringLiteral("\"ORA$K%1\"").arg(k + 1);
+                    edits.append({columns[k].last() + 1, columns[k].last() + 1, QLatin1Char(' ') + name});
+                }
+            } else if (t[first].kind == Token::Word || t[first].kind == Token::QuotedName) {
+                name = t.text(first).toString();
+            } else {
+                return;
+            }
+            const Tokens n(name);
+            if (isNarrowColumn(n, 0, n.size(), m_narrow))
+                continue;
+            needed = true;
+            edits.append({first, first + 1, QStringLiteral("ORA$SORT(%1)").arg(name)});
+        }
+        if (!needed)
+            return;
+        edit(t.next(0), t.next(0), QStringLiteral("SELECT * FROM ("));
+        edit(order, order, QStringLiteral(") "));
+        m_edits += edits;
     }
 
     // The item [first, last] of an ORDER BY sorted by ORA$SORT; a position or an alias by the select item it names.
