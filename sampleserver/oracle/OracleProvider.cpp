@@ -19,6 +19,7 @@
 #include "platform/data/Decimal.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -70,10 +71,18 @@ void columnCell(sqlite3_stmt *st, int i, int adoType, ado::Cell *cell)
         cell->number = sqlite3_column_int64(st, i);
         cell->kind = ado::Cell::BigInt;
         return;
-    case SQLITE_FLOAT:
+    case SQLITE_FLOAT: {
         cell->real = sqlite3_column_double(st, i);
         cell->kind = ado::Cell::Double;
+        // A NUMBER is a decimal to the client: where a double would be written with an exponent, its digits.
+        const double magnitude = std::fabs(cell->real);
+        embedded::Decimal d;
+        if (magnitude != 0 && (magnitude >= 1e15 || magnitude < 1e-4) && embedded::Decimal::fromDouble(cell->real, &d)) {
+            cell->value = embedded::Decimal::toVariant(d);
+            cell->kind = ado::Cell::Variant;
+        }
         return;
+    }
     case SQLITE_BLOB:
         cell->data = static_cast<const char *>(sqlite3_column_blob(st, i));
         cell->size = sqlite3_column_bytes(st, i);
@@ -422,7 +431,7 @@ private:
         if (markItems)
             m_itemBlock = firstBlock;
         const QString named = oracle::RewriteLengthSemantics(oracle::RewriteBareNames(statement));
-        const QSet<QString> &narrow = m_narrowColumns.names(m_db, m_schemas);
+        const QSet<QString> narrow = oracle::NarrowNamesFor(named, m_narrowColumns.names(m_db, m_schemas));
         return oracle::RewriteStatement(oracle::RewriteRownum(
             oracle::RewriteConcat(oracle::RewriteClauses(
                 oracle::RewriteEmptyStrings(markItems ? oracle::RewriteResultItems(named, firstBlock) : named), &narrow), &narrow),

@@ -317,7 +317,7 @@ private:
         qint64 whole = 0;
         if (d.isIntegral() && d.toInt64(&whole))
             return signs + text.toString();
-        return QStringLiteral("ORA$NUM('%1')").arg(literal);
+        return QStringLiteral("(ORA$NUM('%1'))").arg(literal);  // bracketed: a DEFAULT takes only those
     }
 
     // "(" … ")" from open, its inside rewritten; past the ")".
@@ -1123,10 +1123,7 @@ private:
             } else {
                 return;
             }
-            const Tokens n(name);
-            if (isNarrowColumn(n, 0, n.size(), m_narrow))
-                continue;
-            needed = true;
+            needed = true;  // a column of a compound query holds its members' values, whatever its name
             edits.append({first, first + 1, QStringLiteral("ORA$SORT(%1)").arg(name)});
         }
         if (!needed)
@@ -1920,6 +1917,40 @@ QString RewriteEmptyStrings(const QString &statement)
     out.reserve(statement.size());
     for (qsizetype i = 0; i < t.size(); ++i)
         out += t[i].kind == Token::String && t[i].length == 2 ? QStringView(u"NULL") : t.text(i);
+    return out;
+}
+
+QSet<QString> NarrowNamesFor(const QString &statement, const QSet<QString> &narrow)
+{
+    if (narrow.isEmpty())
+        return {};
+    const Tokens t(statement);
+    QSet<QString> out = narrow;
+    int selects = 0;
+    for (qsizetype i = t.next(0); i < t.size() && !out.isEmpty(); i = t.next(i + 1)) {
+        if (t[i].kind != Token::Word || t.isSymbol(t.previous(i), L(".")))
+            continue;
+        if (t.isWord(i, L("UNION")) || t.isWord(i, L("INTERSECT")) || t.isWord(i, L("MINUS")) || t.isWord(i, L("EXCEPT")) ||
+            t.isWord(i, L("WITH")))
+            return {};  // a column of such a query can hold other columns' values under a narrow name
+        if (!t.isWord(i, L("SELECT")))
+            continue;
+        if (++selects > 200)
+            return {};
+        // Read only the head of each select list, so that nested queries are not read again for each.
+        const Tokens inner(t.span(i, t.size()).left(4000).toString());
+        QList<QList<qsizetype>> items;
+        if (!selectItems(inner, &items))
+            return {};
+        for (const QList<qsizetype> &item : std::as_const(items)) {
+            const qsizetype alias = aliasOf(inner, item);
+            if (alias < 0)
+                continue;
+            out.remove(inner[alias].kind == Token::QuotedName && inner[alias].length >= 2
+                           ? inner.text(alias).sliced(1, inner[alias].length - 2).toString()
+                           : inner.text(alias).toString().toUpper());
+        }
+    }
     return out;
 }
 

@@ -61,6 +61,11 @@ QString RewriteEmptyStrings(const QString &statement);
 // ORA$SUB(0, …); MIN and MAX over a window as ORA$WMIN and ORA$WMAX.
 QString RewriteConcat(const QString &statement, const QSet<QString> *narrow = nullptr);
 
+// The names of narrow (see OracleColumns.h) that stand for narrow columns in the statement: none where a set
+// operator or WITH is used (a column of such a query holds other columns' values), and none that a select list
+// gives as an alias.
+QSet<QString> NarrowNamesFor(const QString &statement, const QSet<QString> &narrow);
+
 // ROWNUM: each query block that uses it counts the rows that pass its WHERE, in the order they come, before its
 // ORDER BY, through the ROWNUM$ functions of the connection with block numbers from firstBlock on. An ordered
 // subquery keeps its order for the block that counts its rows.
