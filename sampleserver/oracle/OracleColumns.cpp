@@ -23,6 +23,13 @@ bool isNarrow(const QString &declared)
     return t.precision <= 15 || (t.scale == 0 && t.precision <= 18);
 }
 
+bool isNumber(const QString &declared)
+{
+    static const QStringList names = {"NUMBER", "INTEGER", "INT", "SMALLINT", "DECIMAL", "NUMERIC", "FLOAT", "REAL",
+                                      "DOUBLE PRECISION"};
+    return names.contains(DeclaredType::parse(declared).name);
+}
+
 } // namespace
 
 const QSet<QString> &NarrowColumns::names(sqlite3 *db, const QStringList &schemas)
@@ -35,7 +42,7 @@ const QSet<QString> &NarrowColumns::names(sqlite3 *db, const QStringList &schema
     }
     if (versions == m_versions)
         return m_names;
-    QHash<QString, bool> narrow;
+    QHash<QString, bool> narrow, number;
     for (const QString &schema : schemas) {
         QList<QVariantList> rows;
         embedded::Run(db, QStringLiteral("SELECT p.name, p.type FROM %1.sqlite_schema m, pragma_table_info(m.name, ?1) p "
@@ -44,12 +51,17 @@ const QSet<QString> &NarrowColumns::names(sqlite3 *db, const QStringList &schema
         for (const QVariantList &r : rows) {
             const QString name = r.value(0).toString();
             narrow[name] = narrow.value(name, true) && isNarrow(r.value(1).toString());
+            number[name] = number.value(name, true) && isNumber(r.value(1).toString());
         }
     }
     m_names.clear();
     for (auto it = narrow.cbegin(); it != narrow.cend(); ++it)
         if (it.value())
             m_names.insert(it.key());
+    m_numbers.clear();
+    for (auto it = number.cbegin(); it != number.cend(); ++it)
+        if (it.value())
+            m_numbers.insert(it.key());
     m_versions = versions;
     return m_names;
 }

@@ -14,9 +14,12 @@ class NarrowColumns {
 public:
     // The names (as stored: bare names in capitals), read again only when a schema has changed.
     const QSet<QString> &names(sqlite3 *db, const QStringList &schemas);
+    // The names every column of which is a number, as of the last names().
+    const QSet<QString> &numberNames() const { return m_numbers; }
 
 private:
     QSet<QString> m_names;
+    QSet<QString> m_numbers;
     QList<qint64> m_versions;
 };
 

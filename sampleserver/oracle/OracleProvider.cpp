@@ -434,7 +434,8 @@ private:
         const QSet<QString> narrow = oracle::NarrowNamesFor(named, m_narrowColumns.names(m_db, m_schemas));
         return oracle::RewriteStatement(oracle::RewriteRownum(
             oracle::RewriteConcat(oracle::RewriteClauses(
-                oracle::RewriteEmptyStrings(markItems ? oracle::RewriteResultItems(named, firstBlock) : named), &narrow), &narrow),
+                oracle::RewriteEmptyStrings(markItems ? oracle::RewriteResultItems(named, firstBlock) : named), &narrow,
+                &m_narrowColumns.numberNames()), &narrow),
             firstBlock));
     }
 

@@ -60,6 +60,26 @@ bool isNarrowColumn(const Tokens &t, qsizetype i, qsizetype j, const QSet<QStrin
     return narrow->contains(name);
 }
 
+// Whether token k is a string literal holding a number with more significant digits than SQLite keeps of a number
+// it reads from text (it would read it as a double); its text in *number.
+bool isWideNumberString(const Tokens &t, qsizetype k, QString *number)
+{
+    if (k >= t.size() || t[k].kind != Token::String || t[k].length < 3)
+        return false;
+    const QStringView inside = t.text(k).sliced(1, t[k].length - 2);
+    if (inside.size() > 200 || inside.contains(QLatin1Char('\'')))
+        return false;
+    embedded::Decimal d;
+    const QString text = inside.trimmed().toString();
+    qint64 whole = 0;
+    if (!embedded::Decimal::parse(text, &d) || (d.isIntegral() && d.toInt64(&whole)))
+        return false;
+    if (d.key().size() - 5 - (d.isNegative() ? 1 : 0) <= 15)
+        return false;
+    *number = text;
+    return true;
+}
+
 // Writes a statement again with every chain of operands joined by || turned into ORA$CONCAT calls.
 class ConcatWriter {
 public:
@@ -109,6 +129,39 @@ private:
                 }
             }
         }
+        // = and <> with a string that holds a wide number: Oracle reads it as that number beside a number.
+        QString number;
+        if (!keep && op < e && isEquality(op)) {
+            const qsizetype m = t.next(op + 1);
+            if (startsTerm(m, e)) {
+                QString right;
+                const qsizetype past = chain(m, e, &right);
+                if ((t.next(i + 1) >= j && isWideNumberString(t, i, &number)) ||
+                    (t.next(m + 1) >= past && isWideNumberString(t, m, &number))) {
+                    *out += QStringLiteral("ORA$CMP(%1, %2) %3 0").arg(left, right, t.isSymbol(op, L("=")) ? L("=") : L("<>"));
+                    return past;
+                }
+            }
+        }
+        qsizetype in = op;
+        const bool notIn = t.isWord(in, L("NOT"));
+        if (notIn)
+            in = t.next(in + 1);
+        const qsizetype list = t.next(in + 1);
+        if (!keep && in < e && t.isWord(in, L("IN")) && t.isSymbol(list, L("(")) && t.closing(list) < e &&
+            !t.isWord(t.next(list + 1), L("SELECT")) && !t.isWord(t.next(list + 1), L("WITH"))) {
+            const auto elements = t.elements(list);
+            bool wide = false;
+            for (const auto &[b, eEnd] : elements)
+                wide = wide || (t.next(t.next(b) + 1) >= eEnd && isWideNumberString(t, t.next(b), &number));
+            if (wide) {
+                QStringList terms;
+                for (const auto &[b, eEnd] : elements)
+                    terms << QStringLiteral("ORA$CMP(%1, %2) = 0").arg(left, range(b, eEnd).trimmed());
+                *out += QStringLiteral("%1(%2)").arg(notIn ? QStringLiteral("NOT ") : QString(), terms.join(QStringLiteral(" OR ")));
+                return t.closing(list) + 1;
+            }
+        }
         qsizetype between = op;
         const bool negated = t.isWord(between, L("NOT"));
         if (negated)
@@ -155,6 +208,11 @@ private:
         if (t[k].kind == Token::String || t.isSymbol(k, L("?")))
             return after >= j;
         return t.isSymbol(k, L(":")) && after < j && t[after].kind == Token::Word && t.next(after + 1) >= j;
+    }
+
+    bool isEquality(qsizetype i) const
+    {
+        return t.isSymbol(i, L("=")) || t.isSymbol(i, L("<>")) || t.isSymbol(i, L("!=")) || t.isSymbol(i, L("^="));
     }
 
     bool isOrdering(qsizetype i) const
@@ -859,7 +917,10 @@ private:
 // Oracle's clauses in the words SQLite takes, as edits of token ranges.
 class ClauseWriter {
 public:
-    explicit ClauseWriter(const Tokens &t, const QSet<QString> *narrow) : t(t), m_narrow(narrow) {}
+    ClauseWriter(const Tokens &t, const QSet<QString> *narrow, const QSet<QString> *numbers)
+        : t(t), m_narrow(narrow), m_numbers(numbers)
+    {
+    }
 
     QString write()
     {
@@ -943,6 +1004,12 @@ private:
                 edit(n, n, QStringLiteral("FROM "));
         } else if (t.isWord(f, L("INSERT")) && t.isWord(t.next(f + 1), L("INTO"))) {
             defaultValues(t.next(t.next(f + 1) + 1));
+        } else if (t.isWord(f, L("UPDATE")) && isName(t.next(f + 1))) {
+            const qsizetype set = t.next(pastName(t.next(f + 1)));
+            // A table alias may stand between the name and SET.
+            const qsizetype at = t.isWord(set, L("SET")) ? set : t.next(set + 1);
+            if (t.isWord(at, L("SET")))
+                wideAssignments(at);
         } else if (t.isWord(f, L("TRUNCATE")) && t.isWord(t.next(f + 1), L("TABLE"))) {
             const qsizetype n = t.next(t.next(f + 1) + 1);
             if (!isName(n))
@@ -984,14 +1051,63 @@ private:
             if (t.isWord(only, L("DEFAULT")) && t.next(only + 1) >= v[k].second)
                 continue;
             keptColumns << t.span(c[k].first, c[k].second).toString().trimmed();
-            keptValues << t.span(v[k].first, v[k].second).toString().trimmed();
+            const QString number = wideText(c[k].first, c[k].second, v[k].first, v[k].second);
+            keptValues << (number.isEmpty() ? t.span(v[k].first, v[k].second).toString().trimmed() : number);
         }
-        if (keptColumns.size() == c.size())
+        if (keptColumns.size() == c.size()) {
+            for (qsizetype k = 0; k < c.size(); ++k) {
+                const QString number = wideText(c[k].first, c[k].second, v[k].first, v[k].second);
+                if (!number.isEmpty())
+                    edit(t.next(v[k].first), t.next(v[k].first) + 1, number);
+            }
             return;
+        }
         edit(cols, t.closing(vals) + 1,
              keptColumns.isEmpty() ? QStringLiteral("DEFAULT VALUES")
                                    : QStringLiteral("(%1) VALUES (%2)").arg(keptColumns.join(QStringLiteral(", ")),
                                                                            keptValues.join(QStringLiteral(", "))));
+    }
+
+    // UPDATE t SET a = '…', …: a string holding a wide number, set to a number column, as that number.
+    void wideAssignments(qsizetype set)
+    {
+        qsizetype start = t.next(set + 1);
+        int depth = 0;
+        for (qsizetype j = start; j <= t.size(); j = j < t.size() ? t.next(j + 1) : j + 1) {
+            const bool end = j >= t.size() || (depth == 0 && (t.isWord(j, L("WHERE")) || t.isWord(j, L("RETURNING")) ||
+                                                             t.isSymbol(j, L(";"))));
+            if (!end && t.isSymbol(j, L("(")))
+                ++depth;
+            else if (!end && t.isSymbol(j, L(")")))
+                --depth;
+            if (end || (depth == 0 && t.isSymbol(j, L(",")))) {
+                const qsizetype name = t.next(start);
+                const qsizetype eq = t.next(name + 1);
+                if (eq < j && t.isSymbol(eq, L("="))) {
+                    const QString number = wideText(name, eq, eq + 1, j);
+                    if (!number.isEmpty())
+                        edit(t.next(eq + 1), t.next(eq + 1) + 1, number);
+                }
+                if (end)
+                    return;
+                start = t.next(j + 1);
+            }
+        }
+    }
+
+    // The value [vb, ve) for the column [cb, ce) as ORA$NUM('…') where it is a string holding a wide number and
+    // every column of that name is a number: SQLite would keep 15 digits of it. "" otherwise.
+    QString wideText(qsizetype cb, qsizetype ce, qsizetype vb, qsizetype ve) const
+    {
+        const qsizetype name = t.next(cb), value = t.next(vb);
+        QString number;
+        if (!m_numbers || t.next(name + 1) < ce || t.next(value + 1) < ve || !isWideNumberString(t, value, &number))
+            return {};
+        if (name >= ce || !(t[name].kind == Token::Word || (t[name].kind == Token::QuotedName && t[name].length >= 2)))
+            return {};
+        const QString key = t[name].kind == Token::QuotedName ? t.text(name).sliced(1, t[name].length - 2).toString()
+                                                              : t.text(name).toString().toUpper();
+        return m_numbers->contains(key) ? QStringLiteral("(ORA$NUM('%1'))").arg(number) : QString();
     }
 
     // EXTRACT(part FROM d) → ORA$EXTRACT('part', d).
@@ -1207,16 +1323,17 @@ private:
 
     const Tokens &t;
     const QSet<QString> *m_narrow;
+    const QSet<QString> *m_numbers;
     QList<Edit> m_edits;
     bool m_query = false;
 };
 
 } // namespace
 
-QString RewriteClauses(const QString &statement, const QSet<QString> *narrow)
+QString RewriteClauses(const QString &statement, const QSet<QString> *narrow, const QSet<QString> *numbers)
 {
     const Tokens t(statement);
-    return ClauseWriter(t, narrow).write();
+    return ClauseWriter(t, narrow, numbers).write();
 }
 
 namespace {

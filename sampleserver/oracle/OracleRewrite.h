@@ -13,8 +13,10 @@ QString RewriteBareNames(const QString &statement);
 // Oracle's clauses as SQLite takes them: MINUS as EXCEPT, DELETE without FROM, TRUNCATE TABLE as DELETE, FOR
 // UPDATE left out, EXTRACT(part FROM d), DATE and TIMESTAMP literals as stored dates, and ORDER BY items with
 // Oracle's place for NULLs (last ascending, first descending).
-// Each ORDER BY item sorts by ORA$SORT, unless it is a column whose name is in *narrow (see OracleColumns.h).
-QString RewriteClauses(const QString &statement, const QSet<QString> *narrow = nullptr);
+// Each ORDER BY item sorts by ORA$SORT, unless it is a column whose name is in *narrow (see OracleColumns.h); a
+// string holding a wide number, inserted or set into a column named in *numbers, as ORA$NUM('…').
+QString RewriteClauses(const QString &statement, const QSet<QString> *narrow = nullptr,
+                       const QSet<QString> *numbers = nullptr);
 
 // The headings Oracle gives the columns of a query: the expression as typed, without blanks and in capitals
 // (quoted names as written), a column's name for a column, "" where the query names the column (an alias);
