@@ -154,7 +154,8 @@ private:
             bool wide = false;
             for (const auto &[b, eEnd] : elements)
                 wide = wide || (t.next(t.next(b) + 1) >= eEnd && isWideNumberString(t, t.next(b), &number));
-            if (wide) {
+            // Each element repeats the left side: not where that would blow the statement up.
+            if (wide && left.size() * elements.size() <= 1000000) {
                 QStringList terms;
                 for (const auto &[b, eEnd] : elements)
                     terms << QStringLiteral("ORA$CMP(%1, %2) = 0").arg(left, range(b, eEnd).trimmed());

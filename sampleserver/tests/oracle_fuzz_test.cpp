@@ -34,6 +34,11 @@ const char *const kStatements[] = {
     "SELECT K, COUNT(*) FROM FUZZ_T GROUP BY K ORDER BY K DESC NULLS LAST",
     "SELECT TO_DATE('2024-02-30', 'YYYY-MM-DD') FROM DUAL",
     "SELECT NVL(NULL, 1) + DECODE(1, 1, 2) || 'x' FROM DUAL FOR UPDATE",
+    "CREATE TABLE FUZZ_W (N NUMBER, M NUMBER(38) DEFAULT 12345678901234567890123)",
+    "INSERT INTO FUZZ_W (N) VALUES ('-98765432109876543210.5')",
+    "SELECT N FROM FUZZ_W WHERE N BETWEEN -1E30 AND 12345678901234567890.5 OR N IN ('123456789012345678901', 5) "
+    "ORDER BY 1 DESC",
+    "SELECT MAX(N) OVER (ORDER BY N ROWS 1 PRECEDING), -N AS X FROM FUZZ_W UNION SELECT 1, 2 FROM DUAL ORDER BY X",
 };
 
 const char *const kTokens[] = {
@@ -41,6 +46,7 @@ const char *const kTokens[] = {
     "CASE", "WHEN", "THEN", "END", "*", "/", "-", "+", "=", "DATE", "'2024-01-01'", "TO_CHAR(", "TO_DATE(", "MINUS",
     "ORDER BY", "GROUP BY", "NULLS", "DESC", "EXTRACT(", "FOR UPDATE", "DEFAULT", "VALUES", "AND", "OR", "q'[x]'",
     "'Жук 😀'", "9999999999999999999999999", ".5", ";", "\n/\n", "BEGIN", "DECLARE", "\r\n", "HR.", "SALES.",
+    "BETWEEN", "<", ">=", "IN (", "OVER (", "UNION", "'12345678901234567890.5'", "-0.12345678901234567890123",
 };
 
 // Statements that would take the sample tables away rather than test the engine.
@@ -155,6 +161,15 @@ TEST(OracleFuzz, LongStatementsAnswerInTime)
         QStringLiteral("SELECT 1 A FROM DUAL WHERE A IN (").repeated(2000) + QStringLiteral("1") + QStringLiteral(")").repeated(2000),
         QStringLiteral("SELECT ROWNUM R FROM DUAL X, DUAL Y WHERE ROWNUM IN (").repeated(2000) + QStringLiteral("1") +
             QStringLiteral(")").repeated(2000),
+        QStringLiteral("SELECT 1 FROM DUAL WHERE ") + QStringLiteral("1 < 2 AND 3 BETWEEN 1 AND 4 AND ").repeated(10000) +
+            QStringLiteral("1 = 1"),
+        QStringLiteral("SELECT 1 FROM DUAL WHERE ") + QStringLiteral("(").repeated(30000) + QStringLiteral("1 < 2") +
+            QStringLiteral(")").repeated(30000),
+        QStringLiteral("SELECT 1 FROM DUAL WHERE ") + QStringLiteral("1 + ").repeated(20000) +
+            QStringLiteral("1 IN ('12345678901234567890.5', ") + QStringLiteral("1, ").repeated(20000) + QStringLiteral("2)"),
+        QStringLiteral("SELECT -12345678901234567890.5 A FROM DUAL UNION SELECT 1 FROM DUAL ORDER BY ") +
+            QStringLiteral("A, ").repeated(10000) + QStringLiteral("1"),
+        QStringLiteral("SELECT ") + QStringLiteral("MAX(1) OVER (ORDER BY -1), ").repeated(5000) + QStringLiteral("1 FROM DUAL"),
     };
     for (const QString &sql : statements) {
         QElapsedTimer timer;
