@@ -3,6 +3,7 @@
 #include "sampleserver/oracle/OracleDdl.h"
 #include "sampleserver/oracle/OracleNames.h"
 #include "sampleserver/oracle/OracleTokens.h"
+#include "sampleserver/oracle/OracleTypes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -162,6 +163,12 @@ private:
                 *out += QStringLiteral("%1(%2)").arg(notIn ? QStringLiteral("NOT ") : QString(), terms.join(QStringLiteral(" OR ")));
                 return t.closing(list) + 1;
             }
+        }
+        // LIKE reads a number as Oracle writes it (SQLite would read a key's own text).
+        if (!keep && op < e && (t.isWord(op, L("LIKE")) || (t.isWord(op, L("NOT")) && t.isWord(t.next(op + 1), L("LIKE")))) &&
+            !isNarrowColumn(t, i, j, m_narrow)) {
+            *out += QStringLiteral("ORA$TEXT(%1)").arg(left);
+            return j;
         }
         qsizetype between = op;
         const bool negated = t.isWord(between, L("NOT"));
@@ -946,6 +953,8 @@ public:
                 level.select = i;
             if (t.isWord(i, L("MINUS")))
                 edit(i, i + 1, QStringLiteral("EXCEPT"));
+            else if (t.isWord(i, L("CAST")))
+                cast(i);
             else if (t.isWord(i, L("EXTRACT")))
                 extract(i);
             else if (t.isWord(i, L("DATE")) || t.isWord(i, L("TIMESTAMP")))
@@ -1109,6 +1118,44 @@ private:
         const QString key = t[name].kind == Token::QuotedName ? t.text(name).sliced(1, t[name].length - 2).toString()
                                                               : t.text(name).toString().toUpper();
         return m_numbers->contains(key) ? QStringLiteral("(ORA$NUM('%1'))").arg(number) : QString();
+    }
+
+    // CAST(x AS NUMBER(p, s)) and the other number types → ORA$STORED(x, 'type', …): the number as a column of
+    // the type keeps it, rounded to its scale or refused (SQLite's CAST would read a wide value as 0).
+    void cast(qsizetype i)
+    {
+        const qsizetype open = t.next(i + 1);
+        if (!t.isSymbol(open, L("(")))
+            return;
+        const qsizetype close = t.closing(open);
+        if (close >= t.size())
+            return;
+        qsizetype as = -1;
+        for (qsizetype j = t.next(open + 1); j < close; j = t.next(j + 1)) {
+            if (t.isSymbol(j, L("(")))
+                j = t.closing(j);
+            else if (t.isWord(j, L("AS")))
+                as = j;
+        }
+        if (as < 0)
+            return;
+        QString type;
+        for (qsizetype j = t.next(as + 1); j < close; j = t.next(j + 1)) {
+            if (t[j].kind != Token::Word && t[j].kind != Token::Number && !t.isSymbol(j, L("(")) && !t.isSymbol(j, L(")")) &&
+                !t.isSymbol(j, L(",")) && !t.isSymbol(j, L("*")))
+                return;
+            type += (type.isEmpty() || t.isSymbol(j, L("(")) || t.isSymbol(j, L(")")) || t.isSymbol(j, L(",")) ||
+                     type.endsWith(QLatin1Char('(')) || type.endsWith(QLatin1Char(','))
+                         ? QString()
+                         : QStringLiteral(" ")) +
+                    t.text(j).toString().toUpper();
+        }
+        static const QStringList numbers = {"NUMBER", "INTEGER", "INT", "SMALLINT", "DECIMAL", "NUMERIC", "FLOAT",
+                                            "REAL", "DOUBLE PRECISION"};
+        if (!numbers.contains(DeclaredType::parse(type).name))
+            return;
+        edit(i, open + 1, QStringLiteral("ORA$STORED("));
+        edit(as, close, QStringLiteral(", '%1', '', '', ''").arg(type));
     }
 
     // EXTRACT(part FROM d) → ORA$EXTRACT('part', d).
@@ -2074,7 +2121,7 @@ QSet<QString> NarrowNamesFor(const QString &statement, const QSet<QString> &narr
 
 QString RewriteConcat(const QString &statement, const QSet<QString> *narrow)
 {
-    static const QRegularExpression operators(QStringLiteral("[|+*/<>-]|\\d[\\d.]{15}|BETWEEN|OVER"),
+    static const QRegularExpression operators(QStringLiteral("[|+*/<>-]|\\d[\\d.]{15}|BETWEEN|OVER|LIKE"),
                                               QRegularExpression::CaseInsensitiveOption);
     if (!statement.contains(operators))
         return statement;

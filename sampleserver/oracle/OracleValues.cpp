@@ -293,6 +293,15 @@ void numberLiteral(sqlite3_context *ctx, int, sqlite3_value **argv)
     ResultNumber(ctx, d);
 }
 
+// ORA$TEXT(x): a number as the text Oracle writes for it, anything else as it is.
+void oracleText(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT && !IsNumberKey(argv[0]))
+        return sqlite3_result_value(ctx, argv[0]);
+    resultText(ctx, NumberValueText(argv[0]));
+}
+
 // One number argument, or NULL (true) for a NULL; an ORA- error (false) when it is no number.
 bool numberArg(sqlite3_context *ctx, sqlite3_value *v, Decimal *out, bool *null)
 {
@@ -609,7 +618,7 @@ bool RegisterValueFunctions(sqlite3 *db)
            scalar("ORA$MUL", 2, arithmetic<'*'>) && scalar("ORA$DIV", 2, arithmetic<'/'>) &&
            scalar("ROUND", 1, roundOrTrunc<false>) && scalar("ROUND", 2, roundOrTrunc<false>) &&
            scalar("TRUNC", 1, roundOrTrunc<true>) && scalar("TRUNC", 2, roundOrTrunc<true>) && scalar("MOD", 2, mod) &&
-           window("SUM", sumValue<false>) && window("AVG", sumValue<true>) && scalar("ORA$NUM", 1, numberLiteral) &&
+           window("SUM", sumValue<false>) && window("AVG", sumValue<true>) && scalar("ORA$NUM", 1, numberLiteral) && scalar("ORA$TEXT", 1, oracleText) &&
            scalar("ABS", 1, exactUnary<'a'>) && scalar("SIGN", 1, exactUnary<'s'>) &&
            scalar("CEIL", 1, exactUnary<'c'>) && scalar("FLOOR", 1, exactUnary<'f'>) &&
            scalar("SQRT", 1, transcendental<'q'>) && scalar("EXP", 1, transcendental<'e'>) &&
