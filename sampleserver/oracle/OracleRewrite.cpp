@@ -14,6 +14,8 @@
 
 namespace oracle {
 
+QString nameOf(const Tokens &t, qsizetype i);
+
 namespace {
 
 using L = QLatin1StringView;
@@ -56,9 +58,7 @@ bool isNarrowColumn(const Tokens &t, qsizetype i, qsizetype j, const QSet<QStrin
     }
     if (last < 0 || expectName)
         return false;
-    const QString name = t[last].kind == Token::QuotedName ? t.text(last).sliced(1, t[last].length - 2).toString()
-                                                           : t.text(last).toString().toUpper();
-    return narrow->contains(name);
+    return narrow->contains(nameOf(t, last));
 }
 
 // Whether token k is a string literal holding a number with more significant digits than SQLite keeps of a number
@@ -1115,9 +1115,7 @@ private:
             return {};
         if (name >= ce || !(t[name].kind == Token::Word || (t[name].kind == Token::QuotedName && t[name].length >= 2)))
             return {};
-        const QString key = t[name].kind == Token::QuotedName ? t.text(name).sliced(1, t[name].length - 2).toString()
-                                                              : t.text(name).toString().toUpper();
-        return m_numbers->contains(key) ? QStringLiteral("(ORA$NUM('%1'))").arg(number) : QString();
+        return m_numbers->contains(nameOf(t, name)) ? QStringLiteral("(ORA$NUM('%1'))").arg(number) : QString();
     }
 
     // CAST(x AS NUMBER(p, s)) and the other number types → ORA$STORED(x, 'type', …): the number as a column of
@@ -1259,11 +1257,7 @@ private:
         QList<Edit> edits;
         bool needed = false;
         for (const auto &[first, last] : items) {
-            qsizetype end = last;
-            if ((t.isWord(end, L("FIRST")) || t.isWord(end, L("LAST"))) && t.isWord(t.previous(end), L("NULLS")))
-                end = t.previous(t.previous(end));
-            if (t.isWord(end, L("ASC")) || t.isWord(end, L("DESC")))
-                end = t.previous(end);
+            const qsizetype end = sortedEnd(last);
             if (end != first)
                 return;  // SQLite refuses it as Oracle does
             QString name;
@@ -1297,14 +1291,21 @@ private:
         m_edits += edits;
     }
 
-    // The item [first, last] of an ORDER BY sorted by ORA$SORT; a position or an alias by the select item it names.
-    void sortItem(qsizetype first, qsizetype last, const Level &level)
+    // The last token of what an ORDER BY item ending at last sorts by: before its ASC, DESC and NULLS FIRST or LAST.
+    qsizetype sortedEnd(qsizetype last) const
     {
         qsizetype end = last;
         if ((t.isWord(end, L("FIRST")) || t.isWord(end, L("LAST"))) && t.isWord(t.previous(end), L("NULLS")))
             end = t.previous(t.previous(end));
         if (t.isWord(end, L("ASC")) || t.isWord(end, L("DESC")))
             end = t.previous(end);
+        return end;
+    }
+
+    // The item [first, last] of an ORDER BY sorted by ORA$SORT; a position or an alias by the select item it names.
+    void sortItem(qsizetype first, qsizetype last, const Level &level)
+    {
+        const qsizetype end = sortedEnd(last);
         if (end < first)
             return;
         if (end == first) {
@@ -2111,9 +2112,8 @@ QSet<QString> NarrowNamesFor(const QString &statement, const QSet<QString> &narr
             const qsizetype alias = aliasOf(inner, item);
             if (alias < 0)
                 continue;
-            out.remove(inner[alias].kind == Token::QuotedName && inner[alias].length >= 2
-                           ? inner.text(alias).sliced(1, inner[alias].length - 2).toString()
-                           : inner.text(alias).toString().toUpper());
+            if (inner[alias].kind == Token::Word || inner[alias].length >= 2)
+                out.remove(nameOf(inner, alias));
         }
     }
     return out;
