@@ -561,20 +561,21 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
             syntaxError(cur());
         into = takeName();
     }
-    auto *scope = new Scope;
+    // Owned here until it is handed over: an error on the way (a missing table) throws past this.
+    auto scope = std::make_unique<Scope>();
     scope->parent = parent;
     QString from;
     if (acceptKw("FROM"))
-        from = parseFrom(scope);
+        from = parseFrom(scope.get());
     const int afterFrom = m_pos;
     m_pos = itemsBegin;
-    const QString items = parseItems(scope, first);
+    const QString items = parseItems(scope.get(), first);
     m_pos = afterFrom;
     QString sql = head + items;
     if (!from.isEmpty())
         sql += QStringLiteral(" FROM ") + from;
     if (acceptKw("WHERE"))
-        sql += QStringLiteral(" WHERE ") + parseExpr(scope).sql;
+        sql += QStringLiteral(" WHERE ") + parseExpr(scope.get()).sql;
     if (atKw("GROUP") && atKw("BY", 1)) {
         take();
         take();
@@ -582,17 +583,17 @@ QString Parser::parseSelectCore(Scope *parent, Translated *info, bool first, boo
             fail(QStringLiteral("GROUP BY ALL is not supported by the embedded server."));
         QStringList g;
         do {
-            g << parseExpr(scope).sql;
+            g << parseExpr(scope.get()).sql;
         } while (acceptType(Token::Comma));
         sql += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
         if (atKw("WITH") && (atKw("ROLLUP", 1) || atKw("CUBE", 1)))
             fail(QStringLiteral("WITH %1 is not supported by the embedded server.").arg(peek(1).text.toUpper()));
     }
     if (acceptKw("HAVING"))
-        sql += QStringLiteral(" HAVING ") + parseExpr(scope).sql;
+        sql += QStringLiteral(" HAVING ") + parseExpr(scope.get()).sql;
     if (info && first && !into.isEmpty())
         info->into = into;
-    *coreScope = scope;
+    *coreScope = scope.release();
     --m_depth;
     return sql;
 }
