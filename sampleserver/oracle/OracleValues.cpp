@@ -560,8 +560,11 @@ bool NumberValue(sqlite3_value *v, Decimal *out)
 void ResultNumber(sqlite3_context *ctx, const Decimal &d)
 {
     Decimal r = d;
-    // Oracle keeps 40 significant digits of a result.
-    if (r.precision() > kResultDigits && !RoundNumber(d, d.scale() - (d.precision() - kResultDigits), false, &r))
+    // Oracle keeps 20 base-100 digits, paired from the decimal point: 40 decimal digits when the leading pair is
+    // full (1/3, 100/3), 39 when it holds one digit (10/3, 1/30).
+    const int exponent = d.precision() - d.scale();  // the place of the leading digit
+    const int kept = (exponent & 1) ? kResultDigits - 1 : kResultDigits;
+    if (r.precision() > kept && !RoundNumber(d, d.scale() - (d.precision() - kept), false, &r))
         r = d;
     qint64 whole = 0;
     if (r.isIntegral() && r.toInt64(&whole))
