@@ -522,7 +522,9 @@ TEST(StripMove, HugeScriptMovesQuickly)
     t.start();
     for (int i = 0; i < 200; ++i)
         ASSERT_TRUE(SR::MoveEntry(show.script, show.positions, 19999, 19993));
-    EXPECT_LT(t.elapsed(), 5000);
+    // A guard against moves that walk the script quadratically (minutes for these 200), not a speed figure: a
+    // sanitizer build on a loaded machine takes several times what a plain one does.
+    EXPECT_LT(t.elapsed(), 30000);
 }
 
 } // namespace

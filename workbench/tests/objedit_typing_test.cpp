@@ -140,8 +140,9 @@ TEST(KeywordCase, BadInputStaysLinear)
     EXPECT_EQ(SetKeywordCase(longLine, keywords(), EditorKeywordCase(), false), longLine);
     EXPECT_EQ(SetKeywordCase(commas, keywords(), EditorKeywordCase(), true).size(), commas.size() + 100000 - 1);
     EXPECT_TRUE(SetKeywordCase(mixed, keywords(), EditorKeywordCase(), false).startsWith(S("Select 😀 FROM Таблица")));
-    // generous bound: a quadratic walk over these texts takes minutes
-    EXPECT_LT(clock.elapsed(), 20000);
+    // A guard against a quadratic walk, which takes minutes over these texts; not a speed figure: a sanitizer
+    // build on a loaded machine takes several times the seconds a plain one does.
+    EXPECT_LT(clock.elapsed(), 60000);
 }
 
 TEST(VbToSql, Translations)
