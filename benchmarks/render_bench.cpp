@@ -1,6 +1,7 @@
 // Nelgar's page drawing: pages of 1, 4 and 16 megapixel pictures on a gradient, a tiled and a framed
 // background, beside QImage's own load, smooth scale and paint of the same pictures; and a generated show of
 // 2,000 / 4,000 / 8,000 large-picture pages opened, jumped to near its end and paged through ten pages.
+#include "benchmarks/Scenery.h"
 #include "benchmarks/WidgetBenchMain.h"
 #include "platform/forms/PictureBox.h"
 #include "viewer/ViewerState.h"
@@ -27,19 +28,7 @@ QTemporaryDir &folder()
     return dir;
 }
 
-QImage scenery(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    QPainter p(&img);
-    QLinearGradient sky(0, 0, 0, h);
-    sky.setColorAt(0, QColor(40, 90, 200));
-    sky.setColorAt(1, QColor(20, 120, 60));
-    p.fillRect(img.rect(), sky);
-    QRandomGenerator gen(7);
-    for (int i = 0; i < 400; ++i)
-        p.fillRect(int(gen.bounded(w)), int(gen.bounded(h)), w / 40, h / 60, QColor::fromRgb(gen.generate()));
-    return img;
-}
+QImage scenery(int w, int h) { return Scenery(w, h, 7, 400); }
 
 // Pictures p1, p4, p16 (megapixels at 4:3), a tile texture and a frame with its Baget.ini.
 QString program()

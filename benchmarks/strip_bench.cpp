@@ -3,6 +3,7 @@
 // 8,000 large-picture pages with titles and pointers opened, paged near their end and the strip filled at the
 // window of that page, beside QImage load, smooth scale and paint of the same pictures.
 // The photos are made once at start in a temporary folder (one encoded, the others copies of its file).
+#include "benchmarks/Scenery.h"
 #include "benchmarks/WidgetBenchMain.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/System.h"
@@ -32,19 +33,7 @@ QTemporaryDir &folder()
     return dir;
 }
 
-QImage scenery(int w, int h, int seed)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    QPainter p(&img);
-    QLinearGradient sky(0, 0, 0, h);
-    sky.setColorAt(0, QColor(40, 90, 200));
-    sky.setColorAt(1, QColor(20, 120, 60));
-    p.fillRect(img.rect(), sky);
-    QRandomGenerator gen(seed);
-    for (int i = 0; i < 600; ++i)
-        p.fillRect(int(gen.bounded(w)), int(gen.bounded(h)), w / 40, h / 60, QColor::fromRgb(gen.generate()));
-    return img;
-}
+QImage scenery(int w, int h, int seed) { return Scenery(w, h, seed, 600); }
 
 // A folder of `count` copies of one photo of that many megapixels (4:3), with "Thumbs/" copies of 640 x 480.
 QString photoFolder(const QString &name, int megapixels, int count)

@@ -6,6 +6,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/ViewerState.h"
+#include "viewer/SceneWindows.h"
 #include "viewer/frmHelp.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,7 @@ namespace {
 
 frmHelp *sampleAtLabel(const QString &label)
 {
-    auto *w = new frmHelp({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3"), QStringLiteral("/lbl:") + label});
-    w->resize(900, 640);
-    w->show();
-    forms::DoEvents();
-    w->Form_Activate();
-    return w;
+    return NewSceneWindow({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3"), QStringLiteral("/lbl:") + label});
 }
 
 void pressKey(frmHelp *w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -82,11 +78,7 @@ const scenes::Registrar coast(QStringLiteral("NelgarSampleCoast"),
 // The strip of the whole show as F7 fills it: its picture pages, its titles, its movie and its book.
 const scenes::Registrar strip(QStringLiteral("NelgarSampleStrip"),
                               QStringLiteral("Nelgar: the thumbnail strip of the whole sample show"), [] {
-    auto *w = new frmHelp({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:100")});
-    w->resize(900, 640);
-    w->show();
-    forms::DoEvents();
-    w->Form_Activate();
+    frmHelp *w = NewSceneWindow({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:100")});
     pressKey(w, Qt::Key_F7);
     return held(w);
 });

@@ -3,6 +3,7 @@
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/frmHelp.h"
+#include "viewer/SceneWindows.h"
 #include "viewer/frmParam.h"
 #include "viewer/ViewerState.h"
 #include "viewer/player/ShowPlayer.h"
@@ -23,15 +24,7 @@
 namespace viewer {
 
 namespace {
-frmHelp *sampleAt(const QStringList &args)
-{
-    auto *w = new frmHelp(args);
-    w->resize(900, 640);
-    w->show();
-    forms::DoEvents();
-    w->Form_Activate();
-    return w;
-}
+frmHelp *sampleAt(const QStringList &args) { return NewSceneWindow(args); }
 
 const scenes::Registrar page(QStringLiteral("NelgarPage"), QStringLiteral("Nelgar: a page of the sample show"), [] {
     return sampleAt({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3"), QStringLiteral("/lbl:evening")});

@@ -3,6 +3,7 @@
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/ViewerState.h"
+#include "viewer/SceneWindows.h"
 #include "viewer/authoring/ShowAuthoring.h"
 #include "viewer/authoring/frmDoFirst.h"
 #include "viewer/authoring/frmEdit.h"
@@ -15,11 +16,7 @@ namespace viewer {
 namespace {
 const scenes::Registrar frameTools(QStringLiteral("NelgarFrameTools"),
                                    QStringLiteral("Nelgar: the decorate-picture panel in design mode"), [] {
-    auto *w = new frmHelp({QStringLiteral("ShowPold/Sample.q7m")});
-    w->resize(900, 640);
-    w->show();
-    forms::DoEvents();
-    w->Form_Activate();
+    frmHelp *w = NewSceneWindow({QStringLiteral("ShowPold/Sample.q7m")});
     w->authoring().mnuDesign_Click();
     w->authoring().lvBagetTools_Click();
     return w;

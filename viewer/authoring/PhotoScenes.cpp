@@ -2,6 +2,7 @@
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/ViewerState.h"
+#include "viewer/SceneWindows.h"
 #include "viewer/SampleAtHarbour.h"
 #include "viewer/authoring/Fram2.h"
 #include "viewer/authoring/PhotoTools.h"
@@ -21,12 +22,8 @@ namespace {
 const scenes::Registrar photoLayout(QStringLiteral("NelgarPhotoLayout"),
                                     QStringLiteral("Nelgar: photo layout, CD cover with gradient, frame and a pointer text"),
                                     [] {
-    auto *w = new frmHelp({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w->resize(900, 640);
-    w->show();
-    forms::DoEvents();
-    ViewerState &s = HoldSampleAtHarbour(*w);
-    s.mnuDesign.Checked = true;
+    frmHelp *w = NewSceneAtHarbour(true);
+    ViewerState &s = w->state();
     auto *photo = w->findChild<PhotoTools *>();
     photo->SetPrintSize(PaperPreset::Cover12x12);
     s.PrintBackSpec = QStringLiteral("(F40|60|200|2)");

@@ -5,6 +5,7 @@
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/ViewerState.h"
+#include "viewer/SceneWindows.h"
 #include "viewer/SampleAtHarbour.h"
 #include "viewer/authoring/BackStyle.h"
 #include "viewer/authoring/BagetSides.h"
@@ -22,16 +23,7 @@ namespace viewer::authoring {
 
 namespace {
 
-frmHelp *harbourPage()
-{
-    auto *w = new frmHelp({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w->resize(900, 640);
-    w->show();
-    forms::DoEvents();
-    ViewerState &s = HoldSampleAtHarbour(*w);
-    s.mnuDesign.Checked = true;
-    return w;
-}
+frmHelp *harbourPage() { return NewSceneAtHarbour(true); }
 
 const scenes::Registrar pointerPanel(QStringLiteral("NelgarPointerPanel"),
                                      QStringLiteral("Nelgar: the pointer panel previewing a new text pointer"), [] {

@@ -3,6 +3,7 @@
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/Renderer.h"
+#include "viewer/SceneWindows.h"
 #include "viewer/SampleAtHarbour.h"
 #include "viewer/ViewerState.h"
 #include "viewer/frmHelp.h"
@@ -17,11 +18,8 @@ namespace {
 
 const scenes::Registrar highlighted(QStringLiteral("NelgarHighlightedMenu"),
                                     QStringLiteral("Nelgar: a menu page with the second item framed under the pointer"), [] {
-    auto *w = new frmHelp({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:3")});
-    w->resize(900, 640);
-    w->show();
-    forms::DoEvents();
-    ViewerState &s = HoldSampleAtHarbour(*w);
+    frmHelp *w = NewSceneAtHarbour(false);
+    ViewerState &s = w->state();
     s.BackSpec = QStringLiteral("\\GreenMarble.jpg");
     s.TextColorNo = 14;
     s.CurLine = QStringLiteral("\\Harbour.jpg,evening,Boats in the harbour\r\n"

@@ -4,6 +4,7 @@
 #include "platform/forms/System.h"
 #include "platform/snapshot/Scenes.h"
 #include "viewer/ViewerState.h"
+#include "viewer/SceneWindows.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/StripWindow.h"
 
@@ -13,11 +14,7 @@ namespace {
 
 const scenes::Registrar stripWindow(QStringLiteral("NelgarStripWindow"),
                                     QStringLiteral("Nelgar: the thumbnail strip of the sample show, entry 3 framed"), [] {
-    auto *w = new frmHelp({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:100")});
-    w->resize(900, 640);
-    w->show();
-    forms::DoEvents();
-    w->Form_Activate();
+    frmHelp *w = NewSceneWindow({QStringLiteral("ShowPold/Sample.q7m"), QStringLiteral("/show:100")});
     w->state().tmr.setEnabled(false);
     int f7 = forms::vbKeyF7;
     emit w->picture()->KeyDown(f7, 0);

@@ -11,6 +11,7 @@
 #include "platform/forms/PictureBox.h"
 #include "viewer/authoring/ScriptEditorKeys.h"
 #include "viewer/frmFont.h"
+#include "viewer/tests/PopupAnswers.h"
 #include "platform/system/Clipboard.h"
 #include "controls/ucEditor.h"
 #include "controls/ucListBox.h"
@@ -1031,19 +1032,6 @@ TEST(Fram2Test, BackgroundMarginPrintSaveAndExit)
 }
 
 namespace {
-// Answers the next popup list with line n (0: cancels it).
-std::function<int(QWidget *)> PickLine(int n)
-{
-    return [n](QWidget *form) {
-        auto *f = qobject_cast<frmFont *>(form);
-        if (!f || n == 0)
-            return 0;
-        f->list()->SetStrPos(n);
-        f->ucList_DblClick();
-        return 1;
-    };
-}
-
 struct ScriptEditor {
     ucEditor editor{ControlBuild::HelpViewer};
     explicit ScriptEditor(const QString &text, int line)

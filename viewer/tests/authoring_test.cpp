@@ -23,6 +23,7 @@
 #include "viewer/player/ScriptFormat.h"
 #include "viewer/player/ShowSave.h"
 #include "viewer/frmFont.h"
+#include "viewer/tests/PopupAnswers.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowPlayer.h"
 
@@ -594,18 +595,6 @@ bool tickToPage(frmHelp &w)
     return false;
 }
 
-// Answers the next popup list of the viewer with line n.
-std::function<int(QWidget *)> pickLine(int n)
-{
-    return [n](QWidget *form) {
-        auto *f = qobject_cast<frmFont *>(form);
-        if (!f)
-            return 0;
-        f->list()->SetStrPos(n);
-        f->ucList_DblClick();
-        return 1;
-    };
-}
 } // namespace
 
 TEST(DesignWindow, PictureListBecomesAShowEditedSavedAndReopened)
@@ -670,10 +659,10 @@ TEST(DesignWindow, PictureListBecomesAShowEditedSavedAndReopened)
     answers->colourAnswers.push_back(QColor(255, 0, 0));
     a.SetTextBorderColor();
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$Frame=255}")));
-    answers->onForm = pickLine(6); // "Add $ZOOM after current Picture"
+    answers->onForm = PickLine(6); // "Add $ZOOM after current Picture"
     a.ofAdd();
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("{$Frame=255}\r\n$Zoom 0,0\r\n"))) << s.ShowScript.toStdString();
-    answers->onForm = pickLine(5); // "Add MenuItem"
+    answers->onForm = PickLine(5); // "Add MenuItem"
     answers->inputAnswers.push_back(QStringLiteral("Harbour at dawn"));
     a.ofAdd();
     EXPECT_TRUE(answers->lastPrompt().endsWith(QStringLiteral("successfully added to show.")));
@@ -687,14 +676,14 @@ TEST(DesignWindow, PictureListBecomesAShowEditedSavedAndReopened)
         a.mnuGetWnd_Click();
     EXPECT_TRUE(answers->lastPrompt().endsWith(QStringLiteral("Use Add 4-frame window")));
     EXPECT_EQ(QApplication::clipboard()->text(), GetFrameSpec(s));
-    answers->onForm = pickLine(4);
+    answers->onForm = PickLine(4);
     a.ofAdd();
     EXPECT_EQ(s.ShowScript.count(QStringLiteral("$Frame \\Pics\\Harbour.jpg{R")), 4) << s.ShowScript.toStdString();
-    answers->onForm = pickLine(1);
+    answers->onForm = PickLine(1);
     a.ofAdd();
     EXPECT_EQ(s.ShowScript.count(QStringLiteral("::Put title#here")), 2);
     ASSERT_TRUE(tickToPage(w));
-    answers->onForm = pickLine(3);
+    answers->onForm = PickLine(3);
     a.ofAdd();
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("$Curt Please input show parameters\r\n"))) << s.ShowScript.toStdString();
     EXPECT_TRUE(s.ShowScript.startsWith(QStringLiteral("$BACKGROUND 5\r\n$PATH:\r\n$Frame \\")));
@@ -1151,26 +1140,26 @@ TEST(DesignWindow, AboutGlassMeasuresAndSaveMenu)
     }
     EXPECT_EQ(s.LupaBuffer, QString(QChar(1)) + QStringLiteral("$Lup {1.5,1.35} 0.25,0.25,0.5,0.25,"));
     EXPECT_EQ(s.tmr1.Tag(), QStringLiteral("-105"));
-    answers->onForm = pickLine(10);
+    answers->onForm = PickLine(10);
     a.ofAdd();
     EXPECT_TRUE(s.ShowScript.contains(QStringLiteral("\r\n$Lup {1.5,1.35} 0.25,0.25,0.5,0.25,\r\n")))
         << s.ShowScript.toStdString();
     EXPECT_TRUE(s.LupaBuffer.isEmpty());
 
     // "Save Show as...": a copy under the name given, ".q7m" added; the show stays bound to its file.
-    answers->onForm = pickLine(1);
+    answers->onForm = PickLine(1);
     answers->fileAnswers.push_back(dir + QStringLiteral("/copy"));
     a.LvSaveAs_Click();
     EXPECT_EQ(QString::fromUtf8(testsupport::readFile(dir + QStringLiteral("/copy.q7m"))), s.ShowScript);
     EXPECT_EQ(s.ShowFile, show);
     // HTML pages: the converter is not installed, so nothing happens and nothing is asked.
     const size_t asked = answers->records.size();
-    answers->onForm = pickLine(2);
+    answers->onForm = PickLine(2);
     a.LvSaveAs_Click();
     EXPECT_EQ(answers->records.size(), asked + 1); // only the pop-up list itself
 
     // "Save..." item 5 saves the script.
-    answers->onForm = pickLine(5);
+    answers->onForm = PickLine(5);
     a.msav_Click();
     EXPECT_FALSE(s.ScriptChanged);
     EXPECT_EQ(QString::fromUtf8(testsupport::readFile(show)), s.ShowScript);

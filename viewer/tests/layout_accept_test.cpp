@@ -13,6 +13,7 @@
 #include "platform/system/Printer.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/Poppler.h"
+#include "tests/support/Pixels.h"
 #include "viewer/ViewerState.h"
 #include "viewer/authoring/Fram2.h"
 #include "viewer/authoring/PhotoTools.h"
@@ -24,6 +25,7 @@
 #include "viewer/authoring/frmEdit.h"
 #include "viewer/authoring/frmFavor.h"
 #include "viewer/frmFont.h"
+#include "viewer/tests/PopupAnswers.h"
 #include "viewer/frmHelp.h"
 #include "viewer/player/ShowControl.h"
 #include "viewer/player/ShowPlayer.h"
@@ -52,6 +54,7 @@
 #include <sys/resource.h>
 
 using namespace viewer;
+using testsupport::CountColour;
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -97,19 +100,6 @@ struct SampleWindow {
     // Layout twips to pixels of pic.
     static QPoint px(double x, double y) { return QPoint(int(x / 15), int(y / 15)); }
 };
-
-// Answers the next popup list with line n.
-std::function<int(QWidget *)> PickLine(int n)
-{
-    return [n](QWidget *form) {
-        auto *f = qobject_cast<frmFont *>(form);
-        if (!f)
-            return 0;
-        f->list()->SetStrPos(n);
-        f->ucList_DblClick();
-        return 1;
-    };
-}
 
 using testsupport::Poppler;
 
@@ -176,16 +166,6 @@ QRect InkBox(const QImage &img)
                 box |= QRect(x, y, 1, 1);
         }
     return box;
-}
-
-int CountColour(const QImage &img, const QRect &area, const QColor &colour)
-{
-    int n = 0;
-    const QRect r = area.intersected(img.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += img.pixelColor(x, y) == colour;
-    return n;
 }
 
 bool Near(const QColor &a, const QColor &b, int tolerance)

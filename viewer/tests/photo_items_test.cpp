@@ -9,6 +9,7 @@
 #include "controls/ucListBox.h"
 #include "viewer/ViewerState.h"
 #include "tests/support/Poppler.h"
+#include "tests/support/Pixels.h"
 #include "viewer/SampleAtHarbour.h"
 #include "viewer/authoring/Fram2.h"
 #include "viewer/authoring/LayoutBackground.h"
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 using namespace viewer;
+using testsupport::CountColour;
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -273,16 +275,6 @@ void AddFramedPointer(PhotoWindow &win, double x, double y, const QString &text)
     p.tSize->setText(QStringLiteral("20"));
     QTest::mouseClick(p.cmfSave, Qt::LeftButton);
     EXPECT_FALSE(p.isVisible());
-}
-
-int CountColour(const QImage &img, const QRect &area, const QColor &colour)
-{
-    int n = 0;
-    const QRect r = area.intersected(img.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += img.pixelColor(x, y) == colour;
-    return n;
 }
 
 const QColor LightGreen(0, 255, 0);
